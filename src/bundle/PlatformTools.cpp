@@ -1,0 +1,48 @@
+#include "bundle/PlatformTools.h"
+
+#include "model/PlayerManifest.h"
+#include "platform/Resources.h"
+#include "text/Intl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace brindle::platformTools {
+
+namespace {
+
+QString resolve(const char *setting, const QString &systemTool, const QString &ownTool)
+{
+    const QString configured = qEnvironmentVariable(setting);
+    if (!configured.isEmpty())
+        return configured; // a configured program that is missing fails when it is run, naming it
+#ifdef Q_OS_MACOS
+    Q_UNUSED(ownTool);
+    const QString tool = systemTool;
+#else
+    // Elsewhere a /usr/bin program of that name (if any) speaks another language.
+    Q_UNUSED(systemTool);
+    const QString tool = QDir(resources::executableDir()).absoluteFilePath(ownTool);
+#endif
+    if (QFileInfo(tool).isExecutable())
+        return tool;
+    throw PlayerManifest::failure(text::format(
+        playerExporterIntl().text("toolNotFound",
+                                  "Could not find the program %1$@. Set %2$@ to the full path of a program that "
+                                  "takes the same arguments."),
+        {tool, QString::fromLatin1(setting)}));
+}
+
+} // namespace
+
+QString codesign()
+{
+    return resolve("BRINDLE_CODESIGN", QStringLiteral("/usr/bin/codesign"), QStringLiteral("brindle-codesign"));
+}
+
+QString xattr()
+{
+    return resolve("BRINDLE_XATTR", QStringLiteral("/usr/bin/xattr"), QStringLiteral("brindle-xattr"));
+}
+
+} // namespace brindle::platformTools

@@ -1,0 +1,216 @@
+#include "bundle/PlayerExporter.h"
+
+#include "bundle/IconEncoder.h"
+#include "bundle/PlatformTools.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+#include "platform/PropertyList.h"
+#include "platform/Uuid.h"
+#include "platform/WorkFolder.h"
+#include "snapshot/PlayerSnapshot.h"
+#include "text/Intl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace brindle {
+
+namespace {
+
+QString exporterText(const char *key, const char *defaultText)
+{
+    return playerExporterIntl().text(key, defaultText);
+}
+
+QString resourcesOf(const QString &bundle)
+{
+    return bundle + QStringLiteral("/Contents/Resources");
+}
+
+bool startsWith(const QStringList &list, const QStringList &prefix)
+{
+    if (prefix.size() > list.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (list[i] != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// What the checks decided before anything is written.
+struct ExportPlan {
+    QString name;
+    QString bundleIdentifier;
+    PlayerManifest manifest;
+    QString codesign;
+    QString xattr;
+};
+
+ExportPlan plan(const PlayerExporter::ExportArguments &a)
+{
+    ExportPlan p;
+    // 1
+    if (files::exists(a.destination))
+        throw PlayerManifest::failure(
+            exporterText("thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
+    // 2
+    p.name = PlayerManifest::checkedName(a.displayName ? *a.displayName : QFileInfo(a.destination).completeBaseName());
+    // 3
+    QStringList diskFiles;
+    for (const QString &disk : a.disks)
+        diskFiles.append(QFileInfo(disk).fileName());
+    if (QSet<QString>(diskFiles.cbegin(), diskFiles.cend()).size() != diskFiles.size())
+        throw PlayerManifest::failure(
+            exporterText("eachDiskMustHaveADifferent", "Each disk must have a different filename."));
+    // 4
+    const qint64 bootSlot =
+        a.availableDrives && a.availableDrives->size() == 1 ? a.availableDrives->first().slot : a.slot;
+    // 5
+    if (bootSlot < 5 || bootSlot > 7 || a.disks.isEmpty())
+        throw PlayerManifest::failure(
+            playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
+    // 6
+    QList<DiskMount> mounts;
+    if (a.mounts) {
+        mounts = *a.mounts;
+    } else {
+        const qint64 drivesInSlot = bootSlot == 7 ? 16 : 2;
+        for (qint64 i = 0; i < a.disks.size() && i < drivesInSlot; ++i)
+            mounts.append(DiskMount{i, {bootSlot, i}});
+    }
+    // 7, 8
+    PlayerManifest &m = p.manifest;
+    m.configurationRevision = a.configurationRevision ? *a.configurationRevision : newUuidString();
+    m.startupSnapshot = a.startupSnapshot.has_value();
+    m.expansionMemoryKB = a.expansionMemoryKB;
+    m.startInFullScreen = a.startInFullScreen;
+    m.initialSpeed = a.initialSpeed;
+    m.availableDrives = a.availableDrives;
+    m.diskNames = a.diskNames;
+    m.initialMounts = mounts;
+    m.version = 1;
+    m.diskFiles = diskFiles;
+    m.bootSlot = bootSlot;
+    m.bram1 = PlayerManifest::batteryRAM(bootSlot, false);
+    m.bram3 = PlayerManifest::batteryRAM(bootSlot, true);
+    m.validate();
+    // 9
+    if (a.startupSnapshot) {
+        const PlayerSnapshot snapshot = PlayerSnapshot::read(*a.startupSnapshot);
+        const QList<DriveAddress> drives = m.drives();
+        bool fits = startsWith(diskFiles, snapshot.diskFiles);
+        for (const DiskMount &mount : snapshot.mounts)
+            fits = fits && drives.contains(mount.address);
+        if (!fits)
+            throw PlayerManifest::failure(exporterText("theStartupSnapshotMustUseThis",
+                                                       "The startup snapshot must use this player's disks and "
+                                                       "available drives."));
+        m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(*a.startupSnapshot);
+        m.validate();
+        PlayerSnapshot::checkCore(*a.startupSnapshot, a.templateBundle);
+        p.xattr = platformTools::xattr();
+    }
+    p.bundleIdentifier = a.bundleIdentifier
+                             ? *a.bundleIdentifier
+                             : PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.")
+                                   + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
+    // Found now, so a missing signer fails before anything is written.
+    p.codesign = platformTools::codesign();
+    return p;
+}
+
+// The disk images a template's own manifest lists do not belong in a new player.
+void removeTemplateDisks(const QString &resources)
+{
+    PlayerManifest templateManifest;
+    try {
+        templateManifest =
+            PlayerManifest::decode(files::readAll(resources + QStringLiteral("/Player.json")));
+    } catch (const Error &) {
+        return; // no manifest, or not one we read: nothing to remove
+    }
+    for (const QString &name : templateManifest.diskFiles) {
+        // Only bare names: a hostile manifest must not reach outside Resources.
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+            || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+            continue;
+        files::removeIgnoringErrors(resources + QLatin1Char('/') + name);
+    }
+}
+
+// The platform's custom-folder-icon file ("Icon" + carriage return) of the snapshot folder.
+void removeCustomIcon(const QString &folder)
+{
+    const QString icon = folder + QStringLiteral("/Icon\r");
+    if (files::exists(icon))
+        files::remove(icon);
+}
+
+void rewriteInfoPlist(const QString &bundle, const QString &name, const QString &bundleIdentifier)
+{
+    const QString path = bundle + QStringLiteral("/Contents/Info.plist");
+    PropertyList plist = PropertyList::readFile(path);
+    if (!plist.isDictionary())
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list \"%1\" is not a dictionary.").arg(path));
+    plist.setString("CFBundleName", name);
+    plist.setString("CFBundleDisplayName", name);
+    plist.setString("CFBundleIdentifier", bundleIdentifier);
+    files::writeAtomically(path, plist.toXml(path));
+}
+
+} // namespace
+
+QString PlayerExporter::identifierPrefix()
+{
+    return QStringLiteral(BRINDLE_IDENTIFIER_PREFIX);
+}
+
+void PlayerExporter::exportPlayer(const ExportArguments &a)
+{
+    const ExportPlan p = plan(a);
+
+    // 10: from here on every way out removes the staging bundle.
+    const QString parent = QFileInfo(a.destination).absolutePath();
+    const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
+    // 11
+    files::copy(a.templateBundle, staging.path());
+    const QString resources = resourcesOf(staging.path());
+    // 12, 13
+    removeTemplateDisks(resources);
+    const QString snapshotCopy = resources + QStringLiteral("/Startup.a2snapshot");
+    if (files::exists(snapshotCopy))
+        files::remove(snapshotCopy);
+    // 14
+    if (a.startupSnapshot) {
+        files::copy(*a.startupSnapshot, snapshotCopy);
+        removeCustomIcon(snapshotCopy);
+        if (runProcess(p.xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
+            throw PlayerManifest::failure(exporterText("couldNotPrepareTheStartupSnapshot",
+                                                       "Could not prepare the startup snapshot for signing."));
+    }
+    // 15
+    for (qsizetype i = 0; i < a.disks.size(); ++i)
+        files::copyFileContents(a.disks[i], resources + QLatin1Char('/') + p.manifest.diskFiles[i]);
+    // 16
+    files::writeAtomically(resources + QStringLiteral("/Player.json"), p.manifest.encode());
+    // 17
+    rewriteInfoPlist(staging.path(), p.name, p.bundleIdentifier);
+    // 18
+    if (a.icon) {
+        files::writeAtomically(resources + QStringLiteral("/PlayerIcon.png"), *a.icon);
+        IconEncoder::writeICNS(*a.icon, resources + QStringLiteral("/Player.icns"));
+    }
+    // 19
+    if (runProcess(p.codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"),
+                                staging.path()})
+        != 0)
+        throw PlayerManifest::failure(
+            exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
+    // 20
+    files::moveNoReplace(staging.path(), a.destination);
+}
+
+} // namespace brindle

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "model/PlayerManifest.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace brindle {
+
+// Writes, replaces and reads player application bundles. Stateless.
+class PlayerExporter {
+public:
+    // The arguments of an export, in their documented order; fill it with
+    // designated initializers.
+    struct ExportArguments {
+        QStringList disks;                               // disk image paths, in disk order
+        qint64 slot = 0;                                 // requested startup slot
+        QString templateBundle;                          // the template player bundle
+        QString destination;                             // the bundle to create; must not exist
+        std::optional<QByteArray> icon;                  // PNG data of the icon
+        std::optional<QString> displayName;              // none: the destination's name
+        std::optional<QList<DiskMount>> mounts;          // none: the default mounts
+        std::optional<QStringList> diskNames;
+        std::optional<QList<DriveAddress>> availableDrives;
+        EmulationSpeed initialSpeed = EmulationSpeed::oneMHz;
+        bool startInFullScreen = false;
+        std::optional<QString> bundleIdentifier;         // none: derived from the first disk
+        std::optional<QString> configurationRevision;    // none: a fresh UUID
+        std::optional<QString> startupSnapshot;          // a snapshot directory
+        qint64 expansionMemoryKB = 8192;                 // replaced by the snapshot's own value
+    };
+
+    // Builds the player in a hidden staging bundle beside the destination
+    // and moves it into place only when it is complete and signed. A failure
+    // leaves no destination and no staging bundle; the inputs are never changed.
+    static void exportPlayer(const ExportArguments &arguments);
+
+    // The maker's identifier prefix of generated bundle identifiers.
+    static QString identifierPrefix();
+};
+
+} // namespace brindle

@@ -1,0 +1,143 @@
+#include "disk/DiskImageDevice.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace brindle::diskImageDevice {
+
+namespace {
+
+DiskImageDevice kindForSize(uint64_t size, DiskImageDevice fallback)
+{
+    switch (size) {
+    case 116480:
+    case 143360:
+    case 163840:
+        return DiskImageDevice::fivePointTwoFiveInch;
+    case 409600:
+    case 819200:
+        return DiskImageDevice::threePointFiveInch;
+    default:
+        return size > 819200 ? DiskImageDevice::smartPortHardDisk : fallback;
+    }
+}
+
+uint32_t littleEndian32(const uint8_t *p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Closes the file on every way out.
+struct OpenFile {
+    int fd;
+    ~OpenFile() { ::close(fd); }
+};
+
+ssize_t readFully(int fd, uint8_t *buffer, size_t count)
+{
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(fd, buffer + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+DiskImageDevice detectTwoImg(const uint8_t *header, size_t headerLength, uint64_t fileSize,
+                             DiskImageDevice fallback)
+{
+    if (headerLength < 32)
+        return fallback;
+    auto word = [&](size_t offset) { return offset + 4 <= headerLength ? littleEndian32(header + offset) : 0u; };
+    const uint32_t format = word(12);
+    if (format == 2)
+        return DiskImageDevice::fivePointTwoFiveInch;
+    uint64_t length = word(28);
+    if (length == 0 && format == 1)
+        length = uint64_t(word(20)) * 512;
+    // Some writers store 819,200 byte-swapped.
+    if (length == 0x800C00)
+        length = 819200;
+    const uint64_t dataOffset = word(24);
+    if (length == 0 || dataOffset < 32 || fileSize < dataOffset || fileSize - dataOffset < length)
+        return fallback;
+    return kindForSize(length, fallback);
+}
+
+DiskImageDevice detectWoz(int fd, uint64_t fileSize)
+{
+    uint64_t position = 12;
+    for (;;) {
+        if (fileSize < position || fileSize - position < 10)
+            return DiskImageDevice::fivePointTwoFiveInch;
+        if (::lseek(fd, off_t(position), SEEK_SET) < 0)
+            return DiskImageDevice::fivePointTwoFiveInch;
+        uint8_t chunk[10];
+        if (readFully(fd, chunk, sizeof chunk) < ssize_t(sizeof chunk))
+            return DiskImageDevice::fivePointTwoFiveInch;
+        if (std::memcmp(chunk, "INFO", 4) == 0)
+            return chunk[9] == 2 ? DiskImageDevice::threePointFiveInch : DiskImageDevice::fivePointTwoFiveInch;
+        const uint64_t chunkLength = littleEndian32(chunk + 4);
+        if (fileSize - position - 8 < chunkLength)
+            return DiskImageDevice::fivePointTwoFiveInch;
+        position += 8 + chunkLength;
+    }
+}
+
+} // namespace
+
+DiskImageDevice detect(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("hdv"))
+        return DiskImageDevice::smartPortHardDisk;
+    if (extension == QLatin1String("nib"))
+        return DiskImageDevice::fivePointTwoFiveInch;
+    const DiskImageDevice fallback = extension == QLatin1String("2mg") || extension == QLatin1String("2img")
+                                         ? DiskImageDevice::threePointFiveInch
+                                         : DiskImageDevice::fivePointTwoFiveInch;
+
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block us
+    if (fd < 0)
+        return fallback;
+    OpenFile file{fd};
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0)
+        return fallback;
+    const uint64_t fileSize = uint64_t(end);
+    ::lseek(fd, 0, SEEK_SET);
+    std::array<uint8_t, 256> header{};
+    const ssize_t got = readFully(fd, header.data(), header.size());
+    const size_t headerLength = got > 0 ? size_t(got) : 0;
+
+    if (headerLength >= 4 && std::memcmp(header.data(), "2IMG", 4) == 0)
+        return detectTwoImg(header.data(), headerLength, fileSize, fallback);
+    if (headerLength >= 4 && (std::memcmp(header.data(), "WOZ1", 4) == 0 || std::memcmp(header.data(), "WOZ2", 4) == 0))
+        return detectWoz(fd, fileSize);
+    return kindForSize(fileSize, fallback);
+}
+
+int startupSlot(DiskImageDevice device)
+{
+    switch (device) {
+    case DiskImageDevice::fivePointTwoFiveInch:
+        return 6;
+    case DiskImageDevice::threePointFiveInch:
+        return 5;
+    case DiskImageDevice::smartPortHardDisk:
+        return 7;
+    }
+    return 6;
+}
+
+} // namespace brindle::diskImageDevice

@@ -1,0 +1,310 @@
+#include "platform/Files.h"
+
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
+
+namespace brindle::files {
+
+namespace {
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+MoveFaultInjector &moveFaultInjector()
+{
+    static MoveFaultInjector injector;
+    return injector;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+    int release() { int fd = m_fd; m_fd = -1; return fd; }
+private:
+    int m_fd;
+};
+
+[[noreturn]] void throwCopyError(const QString &from, const QString &to, int err)
+{
+    throw Error::fromErrno(QStringLiteral("Could not copy"), from, to, err);
+}
+
+bool copyBytes(int in, int out)
+{
+#ifdef __linux__
+    // copy_file_range lets the kernel (or the file system) move the data.
+    for (;;) {
+        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n > 0)
+            continue;
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
+            break; // fall back to plain reads and writes
+        return false;
+    }
+    if (::lseek(in, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0 || ::ftruncate(out, 0) < 0)
+        return false;
+#endif
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+void copyFile(const QString &from, const QString &to, const struct stat &info, int extraOpenFlags)
+{
+    FileDescriptor in(::open(native(from).constData(), O_RDONLY | O_CLOEXEC | extraOpenFlags));
+    if (in.get() < 0)
+        throwCopyError(from, to, errno);
+    const mode_t mode = info.st_mode & 07777;
+    FileDescriptor out(::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
+    if (out.get() < 0)
+        throwCopyError(from, to, errno);
+    if (!copyBytes(in.get(), out.get())) {
+        const int err = errno;
+        ::unlink(native(to).constData());
+        throwCopyError(from, to, err);
+    }
+    // open() applied the umask; set the source's exact bits.
+    if (::fchmod(out.get(), mode) < 0 || ::close(out.release()) < 0) {
+        const int err = errno;
+        ::unlink(native(to).constData());
+        throwCopyError(from, to, err);
+    }
+}
+
+void copyLink(const QString &from, const QString &to, const struct stat &info)
+{
+    std::vector<char> target(size_t(info.st_size > 0 ? info.st_size : 255) + 1);
+    for (;;) {
+        ssize_t n = ::readlink(native(from).constData(), target.data(), target.size());
+        if (n < 0)
+            throwCopyError(from, to, errno);
+        if (size_t(n) < target.size()) {
+            target[size_t(n)] = '\0';
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    if (::symlink(target.data(), native(to).constData()) < 0)
+        throwCopyError(from, to, errno);
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    struct stat info;
+    if (::lstat(native(from).constData(), &info) < 0)
+        throwCopyError(from, to, errno);
+    if (S_ISLNK(info.st_mode)) {
+        copyLink(from, to, info);
+    } else if (S_ISREG(info.st_mode)) {
+        copyFile(from, to, info, O_NOFOLLOW);
+    } else if (S_ISDIR(info.st_mode)) {
+        // Created writable for the copy; the source's bits are applied at the end.
+        if (::mkdir(native(to).constData(), S_IRWXU) < 0)
+            throwCopyError(from, to, errno);
+        DIR *dir = ::opendir(native(from).constData());
+        if (!dir)
+            throwCopyError(from, to, errno);
+        std::vector<QString> names;
+        errno = 0;
+        while (struct dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            names.push_back(QFile::decodeName(entry->d_name));
+        }
+        const int readError = errno;
+        ::closedir(dir);
+        if (readError)
+            throwCopyError(from, to, readError);
+        for (const QString &name : names)
+            copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
+        if (::chmod(native(to).constData(), info.st_mode & 07777) < 0)
+            throwCopyError(from, to, errno);
+    } else {
+        throwCopyError(from, to, EINVAL); // devices, sockets, pipes: not part of a bundle
+    }
+}
+
+int removeTree(const QByteArray &path)
+{
+    struct stat info;
+    if (::lstat(path.constData(), &info) < 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(path.constData()) < 0 ? errno : 0;
+    DIR *dir = ::opendir(path.constData());
+    if (!dir) {
+        // A folder without read permission may still be empty and removable.
+        return ::rmdir(path.constData()) < 0 ? errno : 0;
+    }
+    std::vector<QByteArray> names;
+    while (struct dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    int firstError = 0;
+    for (const QByteArray &name : names) {
+        const int err = removeTree(path + '/' + name);
+        if (err && !firstError)
+            firstError = err;
+    }
+    if (::rmdir(path.constData()) < 0 && !firstError)
+        firstError = errno;
+    return firstError;
+}
+
+} // namespace
+
+bool exists(const QString &path)
+{
+    struct stat info;
+    return ::lstat(native(path).constData(), &info) == 0;
+}
+
+bool isDirectory(const QString &path)
+{
+    struct stat info;
+    return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+QByteArray readAll(const QString &path)
+{
+    const QString action = QStringLiteral("Could not read");
+    FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw Error::fromErrno(action, path, errno);
+    struct stat info;
+    if (::fstat(fd.get(), &info) < 0)
+        throw Error::fromErrno(action, path, errno);
+    if (S_ISDIR(info.st_mode))
+        throw Error::fromErrno(action, path, EISDIR);
+    QByteArray data;
+    data.reserve(qsizetype(info.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error::fromErrno(action, path, errno);
+        }
+        data.append(chunk, qsizetype(n));
+    }
+    return data;
+}
+
+void writeAtomically(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error::fromErrno(QStringLiteral("Could not write"), path, errno ? errno : EIO);
+    if (file.write(data) != data.size()) {
+        const int err = errno ? errno : EIO;
+        file.cancelWriting();
+        throw Error::fromErrno(QStringLiteral("Could not write"), path, err);
+    }
+    errno = 0;
+    if (!file.commit())
+        throw Error::fromErrno(QStringLiteral("Could not write"), path, errno ? errno : EIO);
+}
+
+void copy(const QString &from, const QString &to)
+{
+    if (exists(to))
+        throwCopyError(from, to, EEXIST);
+    try {
+        copyTree(from, to);
+    } catch (...) {
+        // A failed copy leaves nothing of itself behind.
+        removeTree(native(to));
+        throw;
+    }
+}
+
+void copyFileContents(const QString &from, const QString &to)
+{
+    struct stat info;
+    if (::stat(native(from).constData(), &info) < 0)
+        throwCopyError(from, to, errno);
+    if (S_ISDIR(info.st_mode))
+        throwCopyError(from, to, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throwCopyError(from, to, EINVAL);
+    copyFile(from, to, info, 0);
+}
+
+void remove(const QString &path)
+{
+    if (const int err = removeTree(native(path)))
+        throw Error::fromErrno(QStringLiteral("Could not remove"), path, err);
+}
+
+void removeIgnoringErrors(const QString &path) noexcept
+{
+    removeTree(native(path));
+}
+
+void moveNoReplace(const QString &from, const QString &to)
+{
+    if (const MoveFaultInjector &inject = moveFaultInjector()) {
+        if (const int err = inject(from, to))
+            throw Error::fromErrno(QStringLiteral("Could not move"), from, to, err);
+    }
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not move"), from, to, errno);
+#else
+    if (::renamex_np(native(from).constData(), native(to).constData(), RENAME_EXCL) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not move"), from, to, errno);
+#endif
+}
+
+void setMoveFaultInjector(MoveFaultInjector injector)
+{
+    moveFaultInjector() = std::move(injector);
+}
+
+} // namespace brindle::files

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// File operations of the whole program. Every failure throws brindle::Error
+// naming the file(s) and the operating system's reason.
+namespace brindle::files {
+
+// True when anything is at the path, a dangling symbolic link included.
+bool exists(const QString &path);
+bool isDirectory(const QString &path); // follows no link
+
+QByteArray readAll(const QString &path);
+
+// Whole-file write: the data goes to a temporary file in the same folder
+// that then replaces the destination, so a reader sees the old file or the
+// new one, never a partial one.
+void writeAtomically(const QString &path, const QByteArray &data);
+
+// Copies a file or a whole folder tree. Symbolic links are copied as links,
+// permission bits are kept, and nothing existing is ever replaced: the copy
+// fails when the destination (or anything inside it) already exists.
+void copy(const QString &from, const QString &to);
+
+// Copies the bytes of one file (following a link to it) to a new file with
+// the same permission bits; fails when the destination exists.
+void copyFileContents(const QString &from, const QString &to);
+
+// Removes a file, a link (not its target) or a whole tree.
+void remove(const QString &path);
+void removeIgnoringErrors(const QString &path) noexcept;
+
+// Renames without ever replacing what is at `to` (an empty folder included).
+void moveNoReplace(const QString &from, const QString &to);
+
+// Test seam: when set, every moveNoReplace asks it first; returning an errno
+// value other than 0 makes that move fail with it, untouched.
+using MoveFaultInjector = std::function<int(const QString &from, const QString &to)>;
+void setMoveFaultInjector(MoveFaultInjector injector);
+
+} // namespace brindle::files

@@ -1,0 +1,86 @@
+#include "platform/PropertyList.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <plist/plist.h>
+
+#include <limits>
+
+namespace brindle {
+
+PropertyList::~PropertyList()
+{
+    if (m_node)
+        plist_free(m_node);
+}
+
+PropertyList &PropertyList::operator=(PropertyList &&other) noexcept
+{
+    if (this != &other) {
+        if (m_node)
+            plist_free(m_node);
+        m_node = other.m_node;
+        other.m_node = nullptr;
+    }
+    return *this;
+}
+
+PropertyList PropertyList::parse(const QByteArray &data, const QString &source)
+{
+    plist_t node = nullptr;
+    if (!data.isEmpty() && quint64(data.size()) <= std::numeric_limits<uint32_t>::max())
+        plist_from_memory(data.constData(), uint32_t(data.size()), &node);
+    if (!node)
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list \"%1\" could not be read because it is not in the correct format.")
+                        .arg(source));
+    return PropertyList(node);
+}
+
+PropertyList PropertyList::readFile(const QString &path)
+{
+    return parse(files::readAll(path), path);
+}
+
+bool PropertyList::isDictionary() const
+{
+    return m_node && plist_get_node_type(m_node) == PLIST_DICT;
+}
+
+std::optional<QString> PropertyList::stringValue(const char *key) const
+{
+    if (!isDictionary())
+        return std::nullopt;
+    plist_t item = plist_dict_get_item(m_node, key);
+    if (!item || plist_get_node_type(item) != PLIST_STRING)
+        return std::nullopt;
+    char *value = nullptr;
+    plist_get_string_val(item, &value);
+    if (!value)
+        return std::nullopt;
+    QString text = QString::fromUtf8(value);
+    free(value);
+    return text;
+}
+
+void PropertyList::setString(const char *key, const QString &value)
+{
+    plist_dict_set_item(m_node, key, plist_new_string(value.toUtf8().constData()));
+}
+
+QByteArray PropertyList::toXml(const QString &destination) const
+{
+    char *xml = nullptr;
+    uint32_t length = 0;
+    if (m_node)
+        plist_to_xml(m_node, &xml, &length);
+    if (!xml)
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list for \"%1\" could not be written.").arg(destination));
+    QByteArray data(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return data;
+}
+
+} // namespace brindle

@@ -1,0 +1,104 @@
+#include "text/Text.h"
+
+#include <QDir>
+#include <QTranslator>
+
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+namespace brindle::text {
+
+namespace {
+
+struct Tables {
+    std::shared_mutex mutex;
+    std::unique_ptr<QTranslator> translator;
+};
+
+Tables &tables()
+{
+    static Tables instance;
+    return instance;
+}
+
+} // namespace
+
+QString lookup(const Entry &entry)
+{
+    Tables &t = tables();
+    std::shared_lock lock(t.mutex);
+    if (t.translator) {
+        // The table is the translation context, the key the source text.
+        const QString translated = t.translator->translate(entry.table, entry.key);
+        if (!translated.isEmpty())
+            return translated;
+    }
+    return QString::fromUtf8(entry.defaultText);
+}
+
+void loadTables(const QString &folder, const QLocale &locale)
+{
+    auto translator = std::make_unique<QTranslator>();
+    const bool loaded = translator->load(locale, QStringLiteral("brindle"), QStringLiteral("_"), folder);
+    Tables &t = tables();
+    std::unique_lock lock(t.mutex);
+    t.translator = loaded ? std::move(translator) : nullptr;
+}
+
+QString format(const QString &pattern, const std::vector<Argument> &arguments)
+{
+    QString out;
+    out.reserve(pattern.size() + 32);
+    qsizetype nextSequential = 0;
+    const QLocale locale;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c != QLatin1Char('%') || i + 1 >= pattern.size()) {
+            out += c;
+            continue;
+        }
+        qsizetype j = i + 1;
+        if (pattern.at(j) == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            i = j;
+            continue;
+        }
+        // Optional position: digits followed by '$'.
+        qsizetype position = -1;
+        qsizetype k = j;
+        while (k < pattern.size() && pattern.at(k).isDigit())
+            ++k;
+        if (k > j && k < pattern.size() && pattern.at(k) == QLatin1Char('$')) {
+            position = pattern.mid(j, k - j).toLongLong() - 1;
+            j = k + 1;
+        }
+        auto takeIndex = [&] { return position >= 0 ? position : nextSequential++; };
+        auto argumentAt = [&](qsizetype index) -> const Argument * {
+            return index >= 0 && size_t(index) < arguments.size() ? &arguments[size_t(index)] : nullptr;
+        };
+        if (pattern.mid(j, 1) == QLatin1String("@")) {
+            if (const Argument *a = argumentAt(takeIndex())) {
+                if (const QString *s = std::get_if<QString>(a))
+                    out += *s;
+                else
+                    out += locale.toString(std::get<qlonglong>(*a));
+            }
+            i = j;
+        } else if (pattern.mid(j, 2) == QLatin1String("ld") || pattern.mid(j, 1) == QLatin1String("d")) {
+            const qsizetype length = pattern.at(j) == QLatin1Char('l') ? 2 : 1;
+            if (const Argument *a = argumentAt(takeIndex())) {
+                if (const qlonglong *n = std::get_if<qlonglong>(a))
+                    out += locale.toString(*n);
+                else
+                    out += std::get<QString>(*a);
+            }
+            i = j + length - 1;
+        } else {
+            out += c; // not a placeholder we know: keep it as written
+        }
+    }
+    return out;
+}
+
+} // namespace brindle::text

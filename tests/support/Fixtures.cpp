@@ -1,0 +1,127 @@
+#include "support/Fixtures.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace fixtures {
+
+QString writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        qFatal("fixture: cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString makeDiskImage(const QString &path, qint64 size, const QByteArray &header)
+{
+    QByteArray data(size, '\0');
+    for (qint64 i = 0; i < size; ++i)
+        data[i] = char((i * 7 + 3) & 0xFF);
+    data.replace(0, qMin<qint64>(header.size(), size), header.left(size));
+    return writeFile(path, data);
+}
+
+QString makeTemplateBundle(const QString &path, const TemplateOptions &options)
+{
+    QDir().mkpath(path + "/Contents/MacOS");
+    if (options.withInfoPlist) {
+        const QByteArray plist = !options.infoPlist.isEmpty() ? options.infoPlist : QByteArray(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+            "<plist version=\"1.0\"><dict>"
+            "<key>CFBundleExecutable</key><string>Player</string>"
+            "<key>CFBundleIdentifier</key><string>com.example.template</string>"
+            "<key>CFBundleName</key><string>Template</string>"
+            "<key>CFBundleShortVersionString</key><string>1.0</string>"
+            "<key>LSMinimumSystemVersion</key><string>11.0</string>"
+            "</dict></plist>\n");
+        writeFile(path + "/Contents/Info.plist", plist);
+    }
+    const QString executable = writeFile(path + "/Contents/MacOS/Player", "#!/bin/sh\necho player\n");
+    QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther);
+    if (options.withResources) {
+        QDir().mkpath(path + "/Contents/Resources");
+        writeFile(path + "/Contents/Resources/Snapshot-Core-ID.txt", QByteArray(64, 'C') + "\n");
+        if (!options.playerJson.isEmpty())
+            writeFile(path + "/Contents/Resources/Player.json", options.playerJson);
+        for (const QString &name : options.extraResources)
+            writeFile(path + "/Contents/Resources/" + name, name.toUtf8());
+        if (options.withStartupSnapshot)
+            writeFile(path + "/Contents/Resources/Startup.a2snapshot/Snapshot.json", "{}");
+    }
+    if (options.withSymlink) {
+        writeFile(path + "/Contents/Frameworks/Core.framework/Versions/A/Core", "core");
+        QFile::link("A", path + "/Contents/Frameworks/Core.framework/Versions/Current");
+    }
+    return path;
+}
+
+QString makeRecordingTool(const QString &path, const QString &log, int status)
+{
+    const QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.toUtf8()
+                              + "'; done\nprintf -- '--\\n' >> '" + log.toUtf8() + "'\nexit "
+                              + QByteArray::number(status) + "\n";
+    writeFile(path, script);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+QList<QStringList> recordedCalls(const QString &log)
+{
+    QFile file(log);
+    QList<QStringList> calls;
+    if (!file.open(QIODevice::ReadOnly))
+        return calls;
+    QStringList current;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line == "--") {
+            calls.append(current);
+            current.clear();
+        } else if (!line.isEmpty()) {
+            current.append(QString::fromUtf8(line));
+        }
+    }
+    return calls;
+}
+
+QMap<QString, QString> treeState(const QString &root)
+{
+    QMap<QString, QString> state;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(root).relativeFilePath(path);
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        QString description = QString::number(info.st_mode, 8);
+        if (S_ISLNK(info.st_mode)) {
+            description += " link " + QFileInfo(path).symLinkTarget();
+        } else if (S_ISREG(info.st_mode)) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            description += " " + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        state.insert(relative, description);
+    }
+    return state;
+}
+
+QString testData(const QString &relative)
+{
+    const QString path = QStringLiteral(BRINDLE_SHARED_TESTDATA) + "/" + relative;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+} // namespace fixtures

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// Small fixtures that tests build on purpose, in their own temporary folders.
+namespace fixtures {
+
+QString writeFile(const QString &path, const QByteArray &data);
+
+// A disk image of `size` bytes whose first bytes are `header`.
+QString makeDiskImage(const QString &path, qint64 size, const QByteArray &header = {});
+
+struct TemplateOptions {
+    bool withInfoPlist = true;
+    QByteArray infoPlist;            // empty: a normal XML dictionary
+    bool withResources = true;
+    QByteArray playerJson;           // written as Resources/Player.json when not empty
+    QStringList extraResources;      // files written into Resources
+    bool withStartupSnapshot = false;
+    bool withSymlink = true;         // Contents/Frameworks/Current -> A, as in real bundles
+};
+
+// A template player bundle with an executable, an identity file and, by default, a link.
+QString makeTemplateBundle(const QString &path, const TemplateOptions &options = {});
+
+// A program that appends its arguments, one per line and then "--", to
+// `log` and exits with `status`.
+QString makeRecordingTool(const QString &path, const QString &log, int status);
+QList<QStringList> recordedCalls(const QString &log);
+
+// Everything under a folder: relative path -> kind, permissions and content
+// (or link target). Two equal maps mean an unchanged tree.
+QMap<QString, QString> treeState(const QString &root);
+
+// The shared reference data, or an empty string when absent.
+QString testData(const QString &relative);
+
+} // namespace fixtures
+
+// Skips the current test with a reason when the reference data is absent.
+#define REQUIRE_TESTDATA(var, relative)                                                                   \
+    const QString var = fixtures::testData(relative);                                                     \
+    if (var.isEmpty())                                                                                    \
+        QSKIP("reference data " relative " is not present (../shared/testdata)");
