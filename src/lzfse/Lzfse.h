@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Decoder of the published LZFSE stream format (blocks bvx-, bvxn, bvx1,
+// bvx2, ending at bvx$). No Qt here: the library stands on its own.
+namespace brindle::lzfse {
+
+class DecodeError : public std::runtime_error {
+public:
+    enum class Kind {
+        Malformed,        // the stream breaks the format
+        CapacityExceeded, // the stream expands to more than the caller's buffer
+    };
+    DecodeError(Kind kind, const std::string &what) : std::runtime_error(what), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// Decodes the whole stream `source[0, sourceSize)` into `destination`,
+// which holds `capacity` bytes, and returns the number of bytes produced.
+// Never reads past the source, never writes past the capacity, and never
+// allocates in proportion to sizes the stream claims. Throws DecodeError.
+size_t decode(const uint8_t *source, size_t sourceSize, uint8_t *destination, size_t capacity);
+
+} // namespace brindle::lzfse
