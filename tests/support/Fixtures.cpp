@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fixtures {
 
@@ -107,7 +108,9 @@ QMap<QString, QString> treeState(const QString &root)
             continue;
         QString description = QString::number(info.st_mode, 8);
         if (S_ISLNK(info.st_mode)) {
-            description += " link " + QFileInfo(path).symLinkTarget();
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            description += " link " + QString::fromLocal8Bit(target, n > 0 ? n : 0);
         } else if (S_ISREG(info.st_mode)) {
             QFile file(path);
             file.open(QIODevice::ReadOnly);
