@@ -1,0 +1,97 @@
+#include "text/Intl.h"
+#include "text/Text.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brindle;
+
+class TestText : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { text::loadTables(QString(), QLocale::c()); }
+
+    void defaultsWithoutTables()
+    {
+        QCOMPARE(playerExporterIntl().text("thatAppAlreadyExistsChooseA", "That app already exists."),
+                 QString("That app already exists."));
+        QCOMPARE(builderIntl().edit("Game.app"), QString("Edit Game.app"));
+        QCOMPARE(builderIntl().editing("Game.app"), QString("Editing Game.app"));
+        QCOMPARE(builderIntl().savedChangesTo("Game.app"), QString("Saved changes to Game.app"));
+        QCOMPARE(builderIntl().untitledDisk("po"), QString("Untitled.po"));
+        QCOMPARE(builderIntl().unhandledFiles({"/a/one.txt", "/b/two.txt"}),
+                 QString("These files could not be handled:\n/a/one.txt\n/b/two.txt"));
+        QCOMPARE(iconPickerIntl().apple2GsGame("Lode Runner"), QString("Apple 2gs game Lode Runner"));
+        QCOMPARE(playerSnapshotIntl().theSnapshotIsIncompleteOrDamaged("Preview.png"),
+                 QString("The snapshot is incomplete or damaged: Preview.png."));
+        QCOMPARE(playerSnapshotIntl().theCompressedSnapshotPayloadIsDamaged("Machine.state"),
+                 QString("The compressed snapshot payload is damaged: Machine.state."));
+        QVERIFY(aboutIntl().versionInfo("1.2").startsWith("Version 1.2\n\n"));
+        QVERIFY(aboutIntl().versionInfo("1.2").contains("Corbel"));
+        QCOMPARE(playerManifestIntl().plainComment(),
+                 QString("PlayerManifest: User-visible label, instruction, or error message."));
+    }
+
+    void singularAndPlural_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "0 disk images selected";
+        QTest::newRow("1") << 1 << "1 disk image selected";
+        QTest::newRow("2") << 2 << "2 disk images selected";
+    }
+    void singularAndPlural()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(builderIntl().diskImagesSelected(count), text);
+    }
+
+    void argumentsAreInsertedLiterally()
+    {
+        QCOMPARE(builderIntl().edit("100% %1$@ %ld.app"), QString("Edit 100% %1$@ %ld.app"));
+        QCOMPARE(text::format("%2$@ then %1$@", {QString("a%2$@"), QString("b")}), QString("b then a%2$@"));
+        QCOMPARE(text::format("%@ and %ld, 50%%", {QString("x"), qlonglong(7)}), QString("x and 7, 50%"));
+        QCOMPARE(text::format("SmartPort Drive %1$ld", {qlonglong(3)}), QString("SmartPort Drive 3"));
+        QCOMPARE(text::format("%1$@ Drive %2$ld", {QString("3.5\""), qlonglong(2)}), QString("3.5\" Drive 2"));
+        QCOMPARE(text::format("missing %1$@ and 100%", {}), QString("missing  and 100%"));
+    }
+
+    void aTableOverridesTheDefaults()
+    {
+        const QString lrelease = QStandardPaths::findExecutable("lrelease", {"/usr/lib/qt6/bin", "/usr/bin"});
+        if (lrelease.isEmpty())
+            QSKIP("lrelease (package qt6-l10n-tools) is not installed");
+        QTemporaryDir dir;
+        QFile ts(dir.filePath("brindle_de.ts"));
+        QVERIFY(ts.open(QIODevice::WriteOnly));
+        ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+                 "<context><name>Builder</name>\n"
+                 "<message><source>edit</source><translation>%1$@ bearbeiten</translation></message>\n"
+                 "<message><source>diskImagesSelected</source><translation>%ld Abbilder gewählt</translation></message>\n"
+                 "</context>\n<context><name>PlayerExporter</name>\n"
+                 "<message><source>couldNotSignTheExportedPlayer</source><translation>Signieren fehlgeschlagen.</translation></message>\n"
+                 "</context>\n</TS>\n");
+        ts.close();
+        QProcess release;
+        release.start(lrelease, {"-silent", ts.fileName(), "-qm", dir.filePath("brindle_de.qm")});
+        QVERIFY(release.waitForFinished() && release.exitCode() == 0);
+
+        text::loadTables(dir.path(), QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(builderIntl().edit("Spiel.app"), QString("Spiel.app bearbeiten"));
+        QCOMPARE(builderIntl().diskImagesSelected(1), QString("1 Abbilder gewählt")); // one entry replaces both forms
+        QCOMPARE(playerExporterIntl().text("couldNotSignTheExportedPlayer", "Could not sign the exported player."),
+                 QString("Signieren fehlgeschlagen."));
+        // Same key in another table, and keys the table lacks: the defaults.
+        QCOMPARE(playerManifestIntl().text("edit", "Default"), QString("Default"));
+        QCOMPARE(builderIntl().editing("Spiel.app"), QString("Editing Spiel.app"));
+
+        text::loadTables(dir.path(), QLocale(QLocale::French));
+        QCOMPARE(builderIntl().edit("Jeu.app"), QString("Edit Jeu.app"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestText)
+#include "TestText.moc"
