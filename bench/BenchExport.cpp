@@ -1,0 +1,81 @@
+// Export of a player from a 40 MB / 500-file template with one 32 MB disk,
+// against `cp -a` of the same template and disk, measured in the same run.
+#include "bundle/PlayerExporter.h"
+#include "platform/Files.h"
+#include "support/Fixtures.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace brindle;
+
+namespace {
+
+void buildTemplate(const QString &app)
+{
+    fixtures::makeTemplateBundle(app);
+    QByteArray block(80 * 1024, '\0');
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char((i * 131 + 7) & 0xFF);
+    // About 500 files of about 80 KB in nested folders, and some links.
+    for (int f = 0; f < 500; ++f) {
+        const QString dir = QString("%1/Contents/Frameworks/Lib%2.framework/Versions/A/Resources").arg(app).arg(f / 25);
+        block[0] = char(f);
+        fixtures::writeFile(QString("%1/res%2.bin").arg(dir).arg(f), block);
+        if (f % 25 == 0) {
+            const QString versions = QString("%1/Contents/Frameworks/Lib%2.framework/Versions").arg(app).arg(f / 25);
+            QFile::link("A", versions + "/Current");
+            QFile::link("Versions/Current/Resources", versions + "/../Resources");
+        }
+    }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    QTemporaryDir dir;
+    const QString app = dir.filePath("Template.app");
+    buildTemplate(app);
+    const QString disk = fixtures::makeDiskImage(dir.filePath("HardDisk.hdv"), 32 << 20);
+    qputenv("BRINDLE_CODESIGN", "/bin/true");
+    const int runs = 7;
+
+    std::vector<double> exportTimes, copyTimes;
+    for (int i = 0; i < runs; ++i) {
+        const QString out = dir.filePath(QString("out%1").arg(i));
+        QDir().mkpath(out);
+        QElapsedTimer timer;
+        timer.start();
+        PlayerExporter::exportPlayer({.disks = {disk}, .slot = 7, .templateBundle = app,
+                                      .destination = out + "/Player.app"});
+        exportTimes.push_back(timer.nsecsElapsed() / 1e6);
+
+        const QString copy = dir.filePath(QString("copy%1").arg(i));
+        QDir().mkpath(copy);
+        timer.restart();
+        QProcess cp;
+        cp.start("/bin/sh", {"-c", QString("cp -a '%1' '%2/Player.app' && cp -a '%3' '%2/Player.app/Contents/Resources/'")
+                                       .arg(app, copy, disk)});
+        cp.waitForFinished(-1);
+        copyTimes.push_back(timer.nsecsElapsed() / 1e6);
+        files::remove(out);
+        files::remove(copy);
+    }
+    const double e = median(exportTimes), c = median(copyTimes);
+    std::printf("export: median %.1f ms over %d runs\n", e, runs);
+    std::printf("cp -a : median %.1f ms over %d runs\n", c, runs);
+    std::printf("ratio export / cp -a = %.2f (goal <= 1.3)\n", e / c);
+    return 0;
+}
