@@ -1,0 +1,51 @@
+// The stand-in template player that the build makes: a real export from it
+// runs and reports its configuration.
+#include "bundle/PlayerExporter.h"
+#include "platform/PropertyList.h"
+#include "support/Fixtures.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brindle;
+
+class TestStandInPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void exportedPlayerRunsAndPrintsItsConfiguration()
+    {
+        const QString templateBundle = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE);
+        const PropertyList info = PropertyList::readFile(templateBundle + "/Contents/Info.plist");
+        const std::optional<QString> executable = info.stringValue("CFBundleExecutable");
+        QVERIFY(executable);
+        for (const char *key : {"CFBundleIdentifier", "CFBundleName", "CFBundleShortVersionString"})
+            QVERIFY2(info.stringValue(key), key);
+        QFile identity(templateBundle + "/Contents/Resources/Snapshot-Core-ID.txt");
+        QVERIFY(identity.open(QIODevice::ReadOnly));
+        QCOMPARE(identity.readAll().trimmed().size(), 64);
+
+        QTemporaryDir dir;
+        const QString log = dir.filePath("sign.log");
+        qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), log, 0).toUtf8());
+        const QString disk = fixtures::makeDiskImage(dir.filePath("Karateka.dsk"), 143360);
+        const QString app = dir.filePath("Karateka.app");
+        PlayerExporter::exportPlayer({.disks = {disk}, .slot = 6, .templateBundle = templateBundle, .destination = app,
+                                      .diskNames = QStringList{"Karateka Disk"}});
+        qunsetenv("BRINDLE_CODESIGN");
+
+        QProcess player;
+        player.start(app + "/Contents/MacOS/" + *executable, {"--temporary-player"});
+        QVERIFY(player.waitForFinished(30000));
+        const QString out = QString::fromUtf8(player.readAllStandardOutput());
+        QCOMPARE(player.exitCode(), 0);
+        QVERIFY2(out.contains("no emulator core"), qPrintable(out));
+        QVERIFY2(out.contains("temporary player"), qPrintable(out));
+        QVERIFY2(out.contains("Disk 0: Karateka Disk (Karateka.dsk)"), qPrintable(out));
+        QVERIFY2(out.contains("Boot slot: 6"), qPrintable(out));
+        QVERIFY2(out.contains("Mount: disk 0 in slot 6 drive 1"), qPrintable(out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandInPlayer)
+#include "TestStandInPlayer.moc"
