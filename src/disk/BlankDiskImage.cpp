@@ -1,0 +1,172 @@
+#include "disk/BlankDiskImage.h"
+
+#include "disk/BlankDiskVolumes.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "text/Intl.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace brindle {
+
+namespace blankDiskImage {
+
+namespace {
+
+constexpr qsizetype twoImgHeaderLength = 64;
+constexpr qint64 blockSize = 512;
+
+void put16(QByteArray &buffer, qsizetype at, quint32 value)
+{
+    buffer[at] = char(value & 0xFF);
+    buffer[at + 1] = char((value >> 8) & 0xFF);
+}
+
+void put32(QByteArray &buffer, qsizetype at, quint32 value)
+{
+    put16(buffer, at, value & 0xFFFF);
+    put16(buffer, at + 2, value >> 16);
+}
+
+// The 800 KB disk goes out as 2IMG so that emulators see a 3.5-inch
+// ProDOS-order disk and not a small hard disk.
+void writeTwoImgHeader(QByteArray &buffer, quint32 dataLength)
+{
+    std::memcpy(buffer.data(), "2IMG", 4);
+    std::memcpy(buffer.data() + 4, "KVRN", 4); // creator
+    put16(buffer, 8, twoImgHeaderLength);
+    put16(buffer, 10, 1);              // version
+    put32(buffer, 12, 1);              // ProDOS block order
+    put32(buffer, 16, 0);              // flags
+    put32(buffer, 20, dataLength / blockSize);
+    put32(buffer, 24, twoImgHeaderLength);
+    put32(buffer, 28, dataLength);
+    // Comment and creator data: none; the rest of the header is reserved.
+}
+
+// The file name without its last extension; a leading dot starts no extension.
+QString volumeBaseName(const QString &destination)
+{
+    const QString name = QFileInfo(destination).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+} // namespace
+
+QString title(BlankDiskImage image)
+{
+    const BlankDiskIntl &intl = blankDiskIntl();
+    switch (image) {
+    case BlankDiskImage::floppy525:
+        return intl.text("floppy525", "5.25-inch floppy — 140 KB");
+    case BlankDiskImage::floppy35:
+        return intl.text("floppy35", "3.5-inch floppy — 800 KB");
+    case BlankDiskImage::smartportHardDisk5Mb:
+        return intl.text("smartportHardDisk5Mb", "SmartPort hard disk — 5 MB");
+    case BlankDiskImage::smartportHardDisk10Mb:
+        return intl.text("smartportHardDisk10Mb", "SmartPort hard disk — 10 MB");
+    case BlankDiskImage::smartportHardDisk20Mb:
+        return intl.text("smartportHardDisk20Mb", "SmartPort hard disk — 20 MB");
+    case BlankDiskImage::smartportHardDisk32Mb:
+        return intl.text("smartportHardDisk32Mb", "SmartPort hard disk — 32 MB");
+    }
+    Q_UNREACHABLE();
+}
+
+bool supports(BlankDiskImage image, BlankDiskFormat format)
+{
+    return image == BlankDiskImage::floppy525 || format != BlankDiskFormat::dos33DataDisk;
+}
+
+QString fileExtension(BlankDiskImage image, BlankDiskFormat format)
+{
+    if (format == BlankDiskFormat::dos33DataDisk)
+        return QStringLiteral("do");
+    switch (image) {
+    case BlankDiskImage::floppy35:
+        return QStringLiteral("2mg");
+    case BlankDiskImage::smartportHardDisk5Mb:
+    case BlankDiskImage::smartportHardDisk10Mb:
+    case BlankDiskImage::smartportHardDisk20Mb:
+    case BlankDiskImage::smartportHardDisk32Mb:
+        return QStringLiteral("hdv");
+    case BlankDiskImage::floppy525:
+        break;
+    }
+    return QStringLiteral("po");
+}
+
+int proDOSBlocks(BlankDiskImage image)
+{
+    switch (image) {
+    case BlankDiskImage::floppy525:
+        return 280;
+    case BlankDiskImage::floppy35:
+        return 1600;
+    case BlankDiskImage::smartportHardDisk5Mb:
+        return 10240;
+    case BlankDiskImage::smartportHardDisk10Mb:
+        return 20480;
+    case BlankDiskImage::smartportHardDisk20Mb:
+        return 40960;
+    case BlankDiskImage::smartportHardDisk32Mb:
+        return 65535; // block numbers are 16 bits wide
+    }
+    Q_UNREACHABLE();
+}
+
+qint64 imageBytes(BlankDiskImage image)
+{
+    return proDOSBlocks(image) * blockSize;
+}
+
+void write(BlankDiskImage image, const QString &destination, BlankDiskFormat format)
+{
+    if (!supports(image, format))
+        throw Error(errorDomain, 1,
+                    blankDiskIntl().text("incompatibleFormat", "DOS 3.3 requires a 140 KB 5.25-inch disk.",
+                                         "Disk creation option or validation message."));
+
+    const qsizetype dataOffset = image == BlankDiskImage::floppy35 ? twoImgHeaderLength : 0;
+    QByteArray buffer(dataOffset + imageBytes(image), '\0');
+    if (dataOffset > 0)
+        writeTwoImgHeader(buffer, quint32(imageBytes(image)));
+
+    switch (format) {
+    case BlankDiskFormat::proDOS:
+        detail::initializeProDOS(buffer, dataOffset, proDOSBlocks(image), volumeBaseName(destination));
+        break;
+    case BlankDiskFormat::dos33DataDisk:
+        detail::initializeDOS33(buffer);
+        break;
+    case BlankDiskFormat::unformatted:
+        break;
+    }
+
+    files::writeAtomically(destination, buffer);
+}
+
+} // namespace blankDiskImage
+
+namespace blankDiskFormat {
+
+QString title(BlankDiskFormat format)
+{
+    switch (format) {
+    case BlankDiskFormat::proDOS:
+        return QStringLiteral("ProDOS");
+    case BlankDiskFormat::dos33DataDisk:
+        return blankDiskIntl().text("dos33DataDisk", "DOS 3.3 — data disk",
+                                    "DOS 3.3 filesystem without DOS system tracks; usable as data storage, not bootable.");
+    case BlankDiskFormat::unformatted:
+        return blankDiskIntl().text("unformatted", "Unformatted", "Disk creation option or validation message.");
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace blankDiskFormat
+
+} // namespace brindle
