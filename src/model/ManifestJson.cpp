@@ -161,7 +161,8 @@ PlayerManifest PlayerManifest::decode(const QByteArray &data, const QString &sou
         Json j;
         try {
             j = Json::parse(data.constBegin(), data.constEnd());
-        } catch (const Json::parse_error &e) {
+        } catch (const Json::exception &) {
+            // Syntax errors, and numbers beyond any integer or double.
             fail("it is not valid JSON");
         }
         if (!j.is_object())

@@ -55,13 +55,13 @@ std::optional<QString> PropertyList::stringValue(const char *key) const
     plist_t item = plist_dict_get_item(m_node, key);
     if (!item || plist_get_node_type(item) != PLIST_STRING)
         return std::nullopt;
-    char *value = nullptr;
-    plist_get_string_val(item, &value);
+    // Not plist_get_string_val: it asserts on strings holding a NUL, which
+    // a binary property list can carry.
+    uint64_t length = 0;
+    const char *value = plist_get_string_ptr(item, &length);
     if (!value)
         return std::nullopt;
-    QString text = QString::fromUtf8(value);
-    free(value);
-    return text;
+    return QString::fromUtf8(value, qsizetype(length));
 }
 
 void PropertyList::setString(const char *key, const QString &value)
