@@ -39,6 +39,33 @@ public:
     // leaves no destination and no staging bundle; the inputs are never changed.
     static void exportPlayer(const ExportArguments &arguments);
 
+    // Opens a player bundle and checks it completely (manifest, rules, its
+    // disks, its startup snapshot); returns its manifest. Never writes.
+    static PlayerManifest read(const QString &app);
+
+    // The arguments of an update, in their documented order; fill it with
+    // designated initializers. Unlike an export, an update always has a
+    // name, mounts, disk names and drives.
+    struct UpdateArguments {
+        QString app;                                     // the player to replace
+        QStringList disks;                               // disk image paths, in disk order
+        qint64 slot = 0;
+        std::optional<QByteArray> icon;                  // PNG data of the icon
+        QString displayName;
+        QList<DiskMount> mounts;
+        QStringList diskNames;
+        QList<DriveAddress> availableDrives;
+        EmulationSpeed initialSpeed = EmulationSpeed::oneMHz;
+        bool startInFullScreen = false;
+        std::optional<QString> startupSnapshot;          // a snapshot directory
+        qint64 expansionMemoryKB = 8192;
+    };
+
+    // Replaces a sound player in place with a fresh export that keeps its
+    // bundle identifier. On failure the old player stays at its path (or, if
+    // even putting it back fails, at the hidden backup path beside it).
+    static void update(const UpdateArguments &arguments);
+
     // The maker's identifier prefix of generated bundle identifiers.
     static QString identifierPrefix();
 };

@@ -1,0 +1,54 @@
+#include "bundle/PlayerExporter.h"
+
+#include "platform/Files.h"
+#include "snapshot/PlayerSnapshot.h"
+#include "text/Intl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace brindle {
+
+namespace {
+
+[[noreturn]] void fail(const char *key, const char *defaultText)
+{
+    throw PlayerManifest::failure(playerExporterIntl().text(key, defaultText));
+}
+
+bool startsWith(const QStringList &list, const QStringList &prefix)
+{
+    return prefix.size() <= list.size() && list.mid(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+PlayerManifest PlayerExporter::read(const QString &app)
+{
+    // A folder path may end in a slash; its extension is still that of its last component.
+    const QString bundle = QDir::cleanPath(app);
+    if (QFileInfo(bundle).suffix().toLower() != QLatin1String("app"))
+        fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
+
+    const QString resources = bundle + QStringLiteral("/Contents/Resources");
+    const PlayerManifest manifest = PlayerManifest::decode(files::readAll(resources + QStringLiteral("/Player.json")));
+    // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
+    manifest.validate();
+
+    for (const QString &name : manifest.diskFiles) {
+        if (!files::exists(resources + QLatin1Char('/') + name))
+            fail("thisPlayerIsMissingABundled", "This player is missing a bundled disk image.");
+    }
+
+    if (manifest.startupSnapshot.value_or(false)) {
+        const QString snapshotDir = resources + QStringLiteral("/Startup.a2snapshot");
+        const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
+        if (!startsWith(manifest.diskFiles, snapshot.diskFiles))
+            fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
+        // The player carries the core its snapshot must come from.
+        PlayerSnapshot::checkCore(snapshotDir, bundle);
+    }
+    return manifest;
+}
+
+} // namespace brindle
