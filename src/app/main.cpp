@@ -1,3 +1,4 @@
+#include "app/BlankDiskCommand.h"
 #include "app/CommandLine.h"
 #include "platform/Resources.h"
 #include "text/Text.h"
@@ -13,12 +14,13 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
-    if (brindle::commandLine::isHeadless(arguments)) {
+    const bool exportRequested = brindle::commandLine::isHeadless(arguments);
+    if (exportRequested || brindle::blankDiskCommand::isRequested(arguments)) {
         // Headless: no GUI application object and no display needed.
         QCoreApplication app(argc, argv);
         brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
                                   QLocale::system());
-        return brindle::commandLine::runHeadless(arguments);
+        return exportRequested ? brindle::commandLine::runHeadless(arguments) : brindle::blankDiskCommand::run(arguments);
     }
 
     std::fputs("The Brindle window is not part of this build yet. Export a player with:\n"
