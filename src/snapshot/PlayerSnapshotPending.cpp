@@ -1,5 +1,5 @@
-// Placeholder until the snapshot reader lands: every snapshot operation
-// reports that snapshots are not supported by this build yet.
+// Placeholder until the LZFSE decoder lands: the operations that look inside
+// snapshot entries report that this build cannot do so yet.
 #include "model/PlayerManifest.h"
 #include "snapshot/PlayerSnapshot.h"
 
@@ -12,12 +12,8 @@ namespace {
 }
 } // namespace
 
-PlayerSnapshot PlayerSnapshot::read(const QString &) { unsupported(); }
-QString PlayerSnapshot::digest(const QString &) { unsupported(); }
 void PlayerSnapshot::extract(const QString &, const QString &, const QString &) const { unsupported(); }
 void PlayerSnapshot::checkCore(const QString &, const QString &) { unsupported(); }
 qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &) const { unsupported(); }
-PlayerSnapshot PlayerSnapshot::decode(const QByteArray &, const QString &) { unsupported(); }
-QByteArray PlayerSnapshot::encode() const { unsupported(); }
 
 } // namespace brindle

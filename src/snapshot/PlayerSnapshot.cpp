@@ -1,0 +1,198 @@
+// Reading a snapshot directory: layout, metadata and the hash of every
+// entry, in that order. Reading writes nothing.
+//
+// Every name is looked up relative to an open descriptor of the folder that
+// was checked, without following links, so a link swapped in after a check
+// is refused instead of followed.
+#include "snapshot/PlayerSnapshot.h"
+#include "snapshot/SnapshotLayout.h"
+
+#include "platform/Sha256.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindle {
+
+namespace {
+
+using namespace snapshotLayout;
+
+#ifdef O_PATH
+constexpr int folderOpenFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int folderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+#endif
+// Non-blocking, so a pipe put in an entry's place cannot hang the reader.
+constexpr int fileOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { if (m_fd >= 0) ::close(m_fd); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+private:
+    int m_fd;
+};
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+[[noreturn]] void readError(const QString &path, int err)
+{
+    throw Error::fromErrno(QStringLiteral("Could not read"), path, err);
+}
+
+// lstat of `name` inside the folder `at`; false when nothing is there.
+bool statNoFollow(int at, const QString &name, const QString &path, struct stat &info, bool missingIsError)
+{
+    if (::fstatat(at, QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (errno == ENOENT && !missingIsError)
+        return false;
+    readError(path, errno);
+}
+
+// Opens a checked real folder; a link or non-folder there now fails as `notAFolder`.
+int openFolder(int at, const QString &name, const QString &path)
+{
+    const int fd = ::openat(at, QFile::encodeName(name).constData(), folderOpenFlags);
+    if (fd >= 0)
+        return fd;
+    if (errno == ELOOP || errno == ENOTDIR)
+        throw failure("snapshotsMustContainTheirOwnDisk",
+                      "Snapshots must contain their own disk directory, without symbolic links.");
+    readError(path, errno);
+}
+
+Error notOwnFolders()
+{
+    return failure("snapshotsMustContainTheirOwnDisk",
+                   "Snapshots must contain their own disk directory, without symbolic links.");
+}
+
+Error metadataTooLarge()
+{
+    return failure("theSnapshotMetadataIsTooLarge", "The snapshot metadata is too large.");
+}
+
+// Reads Snapshot.json, never more than the size limit.
+QByteArray readMetadata(int folder, const QString &path)
+{
+    const Descriptor fd(::openat(folder, QFile::encodeName(metadataName).constData(), fileOpenFlags));
+    if (fd.get() < 0) {
+        if (errno == ELOOP)
+            throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
+        readError(path, errno);
+    }
+    struct stat info;
+    if (::fstat(fd.get(), &info) < 0)
+        readError(path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
+    QByteArray data(qsizetype(metadataSizeLimit), Qt::Uninitialized);
+    qsizetype length = 0;
+    while (length < data.size()) {
+        const ssize_t n = ::read(fd.get(), data.data() + length, size_t(data.size() - length));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            readError(path, errno);
+        }
+        length += n;
+    }
+    // A file that grew past the limit after its size was checked.
+    if (length >= metadataSizeLimit)
+        throw metadataTooLarge();
+    data.truncate(length);
+    return data;
+}
+
+// Step 7 for one entry: a regular file, not a link, with the recorded hash.
+void verifyEntry(const PlayerSnapshot &snapshot, int folder, const QString &folderPath, const QString &name)
+{
+    const QString path = joined(folderPath, name);
+    struct stat info;
+    if (!statNoFollow(folder, name, path, info, false) || !S_ISREG(info.st_mode))
+        throw incompleteOrDamaged(name);
+    const Descriptor fd(::openat(folder, QFile::encodeName(name).constData(), fileOpenFlags));
+    if (fd.get() < 0) {
+        if (errno == ELOOP || errno == ENOENT)
+            throw incompleteOrDamaged(name); // replaced or removed since the check
+        readError(path, errno);
+    }
+    if (::fstat(fd.get(), &info) < 0)
+        readError(path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw incompleteOrDamaged(name);
+    // The descriptor was opened non-blocking; regular files ignore that.
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    const QString digest = Sha256::ofDescriptor(fd.get(), path);
+    const auto recorded = snapshot.hashes.find(name);
+    if (recorded == snapshot.hashes.end() || recorded->second != digest)
+        throw incompleteOrDamaged(name);
+}
+
+} // namespace
+
+PlayerSnapshot PlayerSnapshot::read(const QString &snapshotPath)
+{
+    // A trailing slash would make the system follow a link in the last component.
+    QString snapshotDir = snapshotPath;
+    while (snapshotDir.size() > 1 && snapshotDir.endsWith(QLatin1Char('/')))
+        snapshotDir.chop(1);
+
+    // 1: the snapshot itself is a real folder.
+    struct stat info;
+    statNoFollow(AT_FDCWD, snapshotDir, snapshotDir, info, true);
+    if (!S_ISDIR(info.st_mode))
+        throw notOwnFolders();
+    const Descriptor folder(openFolder(AT_FDCWD, snapshotDir, snapshotDir));
+
+    // 2: so is its Disks.
+    const QString disksPath = joined(snapshotDir, disksName);
+    statNoFollow(folder.get(), disksName, disksPath, info, true);
+    if (!S_ISDIR(info.st_mode))
+        throw notOwnFolders();
+    const Descriptor disks(openFolder(folder.get(), disksName, disksPath));
+
+    // 3: the metadata is an ordinary file of bounded size.
+    const QString metadataPath = joined(snapshotDir, metadataName);
+    statNoFollow(folder.get(), metadataName, metadataPath, info, true);
+    if (!S_ISREG(info.st_mode))
+        throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
+    if (info.st_size >= metadataSizeLimit)
+        throw metadataTooLarge();
+
+    // 4 to 6
+    PlayerSnapshot snapshot = decode(readMetadata(folder.get(), metadataPath), metadataPath);
+    checkMetadata(snapshot);
+
+    // 7: every entry, in entry order.
+    for (const QString &name : entries(snapshot)) {
+        if (isTopLevelEntry(name))
+            verifyEntry(snapshot, folder.get(), snapshotDir, name);
+        else
+            verifyEntry(snapshot, disks.get(), disksPath, name);
+    }
+    return snapshot;
+}
+
+QString PlayerSnapshot::digest(const QString &file)
+{
+    return Sha256::ofFile(file);
+}
+
+} // namespace brindle
