@@ -1,0 +1,164 @@
+// `brindle --blank-disk KIND FORMAT PATH`, driven through the real executable.
+#include "platform/Files.h"
+#include "support/DiskVolumeReader.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace brindle;
+
+namespace {
+
+QString brindleExecutable()
+{
+    const QString configured = qEnvironmentVariable("BRINDLE_EXECUTABLE");
+    return configured.isEmpty() ? QStringLiteral(BRINDLE_BINARY_DIR "/bin/brindle") : configured;
+}
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &workingDirectory, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A headless run must not need a display.
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(brindleExecutable(), arguments);
+    if (!process.waitForFinished(60000))
+        process.kill();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class TestBlankDiskCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo(brindleExecutable()).isExecutable())
+            QSKIP("the brindle executable is not built");
+    }
+
+    void writesAndPrintsThePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("freeBlocks"); // ProDOS: free blocks; DOS 3.3: free sectors; -1: all zero
+        QTest::newRow("140 KB ProDOS") << "floppy525" << "proDOS" << "Work Disk.po" << qint64(143360) << 273;
+        QTest::newRow("800 KB ProDOS") << "floppy35" << "proDOS" << "Work Disk.2mg" << qint64(819264) << 1593;
+        QTest::newRow("32 MB ProDOS") << "smartportHardDisk32Mb" << "proDOS" << "Work Disk.hdv" << qint64(33553920)
+                                      << 65513;
+        QTest::newRow("140 KB DOS 3.3") << "floppy525" << "dos33DataDisk" << "Work Disk.do" << qint64(143360) << 496;
+        QTest::newRow("5 MB unformatted") << "smartportHardDisk5Mb" << "unformatted" << "Work Disk.hdv"
+                                          << qint64(5242880) << -1;
+    }
+    void writesAndPrintsThePath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QFETCH(QString, file);
+        QFETCH(qint64, size);
+        QFETCH(int, freeBlocks);
+        QTemporaryDir dir;
+        // A relative path is resolved against the working directory and printed in full.
+        const Run r = run(dir.path(), {"--blank-disk", kind, format, file});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        const QString path = QDir(dir.path()).absoluteFilePath(file);
+        QCOMPARE(r.out, path + "\n");
+        QCOMPARE(entriesOf(dir.path()), QStringList{file});
+        const QByteArray image = files::readAll(path);
+        QCOMPARE(qint64(image.size()), size);
+        if (format == "proDOS") {
+            const fixtures::ProDosVolume volume = fixtures::readProDosVolume(image);
+            QVERIFY2(volume.error.isEmpty(), qPrintable(volume.error));
+            QCOMPARE(volume.name, QByteArray("WORK.DISK"));
+            QCOMPARE(volume.freeBlocks, freeBlocks);
+        } else if (format == "dos33DataDisk") {
+            const fixtures::Dos33Disk disk = fixtures::readDos33Disk(image);
+            QVERIFY2(disk.error.isEmpty(), qPrintable(disk.error));
+            QCOMPARE(disk.freeSectors, freeBlocks);
+        } else {
+            QCOMPARE(image.count('\0'), image.size());
+        }
+    }
+
+    void replacesAnEarlierFile()
+    {
+        QTemporaryDir dir;
+        fixtures::makeDiskImage(dir.filePath("d.po"), 1 << 20);
+        const Run r = run(dir.path(), {"--blank-disk", "floppy525", "proDOS", "d.po"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(QFileInfo(dir.filePath("d.po")).size(), qint64(143360));
+    }
+
+    // Failures print one line and leave the folder as it was.
+    void failures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message"); // the line on standard error starts with it
+        QTest::addColumn<QString>("mentions"); // ...and contains this
+        QTest::newRow("DOS 3.3 on a hard disk")
+            << QStringList{"--blank-disk", "smartportHardDisk5Mb", "dos33DataDisk", "d.do"}
+            << "DOS 3.3 requires a 140 KB 5.25-inch disk." << "";
+        QTest::newRow("DOS 3.3 on an earlier 800 KB file")
+            << QStringList{"--blank-disk", "floppy35", "dos33DataDisk", "earlier.po"}
+            << "DOS 3.3 requires a 140 KB 5.25-inch disk." << "";
+        QTest::newRow("missing folder") << QStringList{"--blank-disk", "floppy525", "proDOS", "missing/d.po"}
+                                        << "Could not write" << "/missing/d.po";
+        QTest::newRow("parent is a file") << QStringList{"--blank-disk", "floppy525", "proDOS", "earlier.po/d.po"}
+                                          << "Could not write" << "/earlier.po/d.po";
+        QTest::newRow("no values") << QStringList{"--blank-disk"} << "The option --blank-disk" << "";
+        QTest::newRow("two values") << QStringList{"--blank-disk", "floppy525", "proDOS"}
+                                    << "The option --blank-disk" << "";
+        QTest::newRow("unknown kind") << QStringList{"--blank-disk", "floppy140K", "proDOS", "d.po"}
+                                      << "The option --blank-disk" << "floppy140K";
+        QTest::newRow("kind in other case") << QStringList{"--blank-disk", "Floppy525", "proDOS", "d.po"}
+                                            << "The option --blank-disk" << "Floppy525";
+        QTest::newRow("unknown format") << QStringList{"--blank-disk", "floppy525", "prodos", "d.po"}
+                                        << "The option --blank-disk" << "prodos";
+        // With --export present the export runs, and it lacks its options.
+        QTest::newRow("export wins") << QStringList{"--blank-disk", "floppy525", "proDOS", "d.po", "--export", "x.po"}
+                                     << "Missing option --template" << "";
+    }
+    void failures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(QString, mentions);
+        QTemporaryDir dir;
+        fixtures::writeFile(dir.filePath("earlier.po"), "earlier content");
+        const QMap<QString, QString> before = fixtures::treeState(dir.path());
+        const Run r = run(dir.path(), arguments);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+        QVERIFY2(r.err.contains(mentions), qPrintable(r.err));
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY(r.err.endsWith('\n'));
+        QCOMPARE(fixtures::treeState(dir.path()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBlankDiskCommand)
+#include "TestBlankDiskCommand.moc"
