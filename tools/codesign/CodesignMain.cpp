@@ -1,0 +1,31 @@
+// brindle-codesign: ad-hoc signing of an application bundle where the
+// system's own signing tool is not available.
+//   brindle-codesign --force --sign - BUNDLE
+
+#include "BundleSigner.h"
+#include "platform/Error.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    if (argc != 5 || std::strcmp(argv[1], "--force") != 0 || std::strcmp(argv[2], "--sign") != 0
+        || std::strcmp(argv[3], "-") != 0) {
+        std::fputs("usage: brindle-codesign --force --sign - BUNDLE\n", stderr);
+        return 2;
+    }
+    try {
+        brindle::codesign::signBundle(QString::fromLocal8Bit(argv[4]));
+    } catch (const brindle::Error &error) {
+        std::fprintf(stderr, "brindle-codesign: %s\n", error.description().simplified().toUtf8().constData());
+        return 1;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "brindle-codesign: %s: %s\n", argv[4], error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// Digests through OpenSSL EVP. Code directories name their digest by a
+// one-byte type; sizes follow from it.
+namespace brindle::codesign {
+
+enum class HashType : uint8_t { Sha1 = 1, Sha256 = 2, Sha384 = 4 };
+
+int hashSize(HashType type);
+bool isKnownHashType(uint8_t value);
+
+QByteArray digest(HashType type, const char *data, size_t size);
+inline QByteArray digest(HashType type, const QByteArray &data)
+{
+    return digest(type, data.constData(), size_t(data.size()));
+}
+
+// One digest per page of `pageSize` bytes of data[0, limit); the last page
+// may be short. Returned back to back.
+QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t pageSize = 4096);
+
+struct FileDigests {
+    QByteArray sha1;
+    QByteArray sha256;
+};
+
+// Both digests of a file's bytes in one pass over it.
+FileDigests digestFile(const QString &path);
+
+} // namespace brindle::codesign

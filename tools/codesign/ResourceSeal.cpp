@@ -1,0 +1,135 @@
+#include "ResourceSeal.h"
+
+#include "Digest.h"
+#include "NestedCode.h"
+#include "ResourceRules.h"
+#include "platform/PropertyList.h"
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace brindle::codesign {
+
+namespace {
+
+struct Sealed {
+    FileDigests digests;
+    NestedCode nested;
+};
+
+// Hashing is the whole cost of sealing, and files are independent.
+std::vector<Sealed> digestAll(const std::vector<SealItem> &items)
+{
+    std::vector<Sealed> results(items.size());
+    std::atomic<size_t> next{0};
+    std::exception_ptr firstError;
+    std::mutex errorLock;
+    auto work = [&] {
+        for (;;) {
+            const size_t i = next.fetch_add(1);
+            if (i >= items.size())
+                return;
+            try {
+                if (items[i].kind == SealItem::Kind::File)
+                    results[i].digests = digestFile(items[i].path);
+                else if (items[i].kind == SealItem::Kind::NestedCode)
+                    results[i].nested = nestedCode(items[i].path);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(errorLock);
+                if (!firstError)
+                    firstError = std::current_exception();
+                next = items.size();
+                return;
+            }
+        }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::min<size_t>(threads, items.size()); ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &thread : pool)
+        thread.join();
+    if (firstError)
+        std::rethrow_exception(firstError);
+    return results;
+}
+
+plist_t data(const QByteArray &bytes)
+{
+    return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+}
+
+plist_t currentEntry(const SealItem &item, const Sealed &sealed)
+{
+    plist_t entry = plist_new_dict();
+    switch (item.kind) {
+    case SealItem::Kind::File:
+        plist_dict_set_item(entry, "hash", data(sealed.digests.sha1));
+        plist_dict_set_item(entry, "hash2", data(sealed.digests.sha256));
+        break;
+    case SealItem::Kind::Link:
+        plist_dict_set_item(entry, "symlink", plist_new_string(item.linkTarget.toUtf8().constData()));
+        break;
+    case SealItem::Kind::NestedCode:
+        plist_dict_set_item(entry, "cdhash", data(sealed.nested.cdhash));
+        plist_dict_set_item(entry, "requirement", plist_new_string(sealed.nested.requirement.toUtf8().constData()));
+        break;
+    }
+    if (item.optional)
+        plist_dict_set_item(entry, "optional", plist_new_bool(1));
+    return entry;
+}
+
+plist_t firstVersionEntry(const SealItem &item, const Sealed &sealed)
+{
+    if (!item.firstVersionOptional)
+        return data(sealed.digests.sha1);
+    plist_t entry = plist_new_dict();
+    plist_dict_set_item(entry, "hash", data(sealed.digests.sha1));
+    plist_dict_set_item(entry, "optional", plist_new_bool(1));
+    return entry;
+}
+
+} // namespace
+
+QByteArray resourceSeal(const std::vector<SealItem> &items)
+{
+    const std::vector<Sealed> sealed = digestAll(items);
+
+    // Keys in code point order, as property list writers sort them.
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<QByteArray> keys;
+    for (const SealItem &item : items)
+        keys.push_back(item.relative.toUtf8());
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+
+    plist_t files = plist_new_dict();
+    plist_t files2 = plist_new_dict();
+    for (const size_t i : order) {
+        // A file that is nested code in the current seal is still a file to the first version.
+        if (items[i].inFirstVersion && items[i].kind != SealItem::Kind::Link) {
+            Sealed digests = sealed[i];
+            if (items[i].kind == SealItem::Kind::NestedCode)
+                digests.digests = digestFile(items[i].path);
+            plist_dict_set_item(files, keys[i].constData(), firstVersionEntry(items[i], digests));
+        }
+        if (items[i].inCurrent)
+            plist_dict_set_item(files2, keys[i].constData(), currentEntry(items[i], sealed[i]));
+    }
+    PropertyList seal(plist_new_dict());
+    plist_dict_set_item(seal.node(), "files", files);
+    plist_dict_set_item(seal.node(), "files2", files2);
+    plist_dict_set_item(seal.node(), "rules", rulesDictionary(firstVersionRules()));
+    plist_dict_set_item(seal.node(), "rules2", rulesDictionary(currentRules()));
+    return seal.toXml(QStringLiteral("CodeResources"));
+}
+
+} // namespace brindle::codesign

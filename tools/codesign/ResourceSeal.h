@@ -1,0 +1,19 @@
+#pragma once
+
+#include "BundleWalker.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// The resource seal, Contents/_CodeSignature/CodeResources: digests of every
+// sealed file, links as links, nested code by its code directory hash, and
+// the rules that chose them.
+namespace brindle::codesign {
+
+// Digests the items' files (each read once, on several threads) and returns
+// the seal as an XML property list.
+QByteArray resourceSeal(const std::vector<SealItem> &items);
+
+} // namespace brindle::codesign

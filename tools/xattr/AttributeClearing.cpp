@@ -1,0 +1,93 @@
+#include "AttributeClearing.h"
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <vector>
+
+namespace brindle::xattr {
+
+namespace {
+
+// The kernel's own metadata (security labels, access control lists) is
+// stored in these namespaces; it is not an attribute that travels with a file.
+bool isSystemMetadata(const char *name)
+{
+    return std::strncmp(name, "security.", 9) == 0 || std::strncmp(name, "system.", 7) == 0;
+}
+
+void clearFile(const QByteArray &native, const QString &path)
+{
+    std::vector<char> names;
+    for (;;) {
+        const ssize_t size = ::llistxattr(native.constData(), nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP)
+                return; // the file system keeps no attributes
+            throw Error::fromErrno(QStringLiteral("Could not list the extended attributes of"), path, errno);
+        }
+        if (size == 0)
+            return;
+        names.resize(size_t(size));
+        const ssize_t got = ::llistxattr(native.constData(), names.data(), names.size());
+        if (got < 0 && errno == ERANGE)
+            continue; // attributes added meanwhile
+        if (got < 0)
+            throw Error::fromErrno(QStringLiteral("Could not list the extended attributes of"), path, errno);
+        names.resize(size_t(got));
+        break;
+    }
+    for (size_t at = 0; at < names.size();) {
+        const char *name = names.data() + at;
+        at += std::strlen(name) + 1;
+        if (*name == '\0' || isSystemMetadata(name))
+            continue;
+        if (::lremovexattr(native.constData(), name) != 0 && errno != ENODATA)
+            throw Error::fromErrno(QStringLiteral("Could not remove the extended attribute %1 of")
+                                       .arg(QString::fromUtf8(name)),
+                                   path, errno);
+    }
+}
+
+void clear(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(native.constData(), &info) != 0)
+        throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
+    clearFile(native, path);
+    if (!S_ISDIR(info.st_mode))
+        return;
+    DIR *directory = ::opendir(native.constData());
+    if (!directory)
+        throw Error::fromErrno(QStringLiteral("Could not read the folder"), path, errno);
+    std::vector<QString> children;
+    errno = 0;
+    while (const dirent *entry = ::readdir(directory)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            children.push_back(path + QLatin1Char('/') + QFile::decodeName(entry->d_name));
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(directory);
+    if (error)
+        throw Error::fromErrno(QStringLiteral("Could not read the folder"), path, error);
+    for (const QString &child : children)
+        clear(child);
+}
+
+} // namespace
+
+void clearTree(const QString &path)
+{
+    clear(path);
+}
+
+} // namespace brindle::xattr
