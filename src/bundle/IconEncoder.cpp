@@ -6,7 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QPainter>
+#include <QImageWriter>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <array>
@@ -24,32 +24,33 @@ constexpr std::array<Element, 7> elements{{
     {"icp4", 16}, {"icp5", 32}, {"icp6", 64}, {"ic07", 128}, {"ic08", 256}, {"ic09", 512}, {"ic10", 1024},
 }};
 
+// Qt's PNG quality 85 is zlib level 1. On photo-like icons it compresses
+// within a few percent of the default level at about a fifth of the time;
+// flat artwork compresses well at any level.
+constexpr int pngQuality = 85;
+
 void appendBigEndian32(QByteArray &out, quint32 value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
     out.append(bytes, 4);
 }
 
-// One square RGBA rendering, stretched to fill, as PNG bytes; empty on failure.
+// One square 8-bit RGBA rendering of the whole source, stretched to fill, as
+// PNG bytes; empty on failure. The source is premultiplied, so Qt's smooth
+// scaling averages whole source areas (no aliasing at 16 and 32 pixels) and
+// transparent pixels add no colour fringes.
 QByteArray renderPng(const QImage &source, int pixels)
 {
-    QImage bitmap(pixels, pixels, QImage::Format_RGBA8888);
-    if (bitmap.isNull())
+    const QImage bitmap = source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGBA8888);
+    if (bitmap.isNull() || bitmap.width() != pixels || bitmap.height() != pixels)
         return {};
-    bitmap.fill(Qt::transparent);
-    {
-        // Smooth scaling straight from the source: good down to 16 pixels.
-        const QImage scaled = source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QPainter painter(&bitmap);
-        if (!painter.isActive())
-            return {};
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QRect(0, 0, pixels, pixels), scaled);
-    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!bitmap.save(&buffer, "PNG"))
+    QImageWriter writer(&buffer, "PNG");
+    writer.setQuality(pngQuality);
+    if (!writer.write(bitmap))
         return {};
     return png;
 }
@@ -61,12 +62,15 @@ void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
     QImage source;
     if (!source.loadFromData(png) || source.isNull())
         throw PlayerManifest::failure(iconEncoderIntl().text("theIconImageIsInvalid", "The icon image is invalid."));
-    source = source.convertToFormat(QImage::Format_RGBA8888);
+    source = std::move(source).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (source.isNull())
+        throw PlayerManifest::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
 
+    // The sizes are independent: encode them side by side, the largest
+    // (slowest) first so it never waits behind the small ones.
     std::array<QByteArray, elements.size()> encoded;
-    std::array<int, elements.size()> order{0, 1, 2, 3, 4, 5, 6};
-    // The seven sizes are independent; render them side by side.
-    QtConcurrent::blockingMap(order, [&](int i) { encoded[size_t(i)] = renderPng(source, elements[size_t(i)].pixels); });
+    std::array<size_t, elements.size()> largestFirst{6, 5, 4, 3, 2, 1, 0};
+    QtConcurrent::blockingMap(largestFirst, [&](size_t i) { encoded[i] = renderPng(source, elements[i].pixels); });
 
     QByteArray body;
     for (size_t i = 0; i < elements.size(); ++i) {
@@ -79,6 +83,7 @@ void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
     QByteArray file("icns");
     appendBigEndian32(file, quint32(body.size() + 8));
     file.append(body);
+    // Only now, with all seven encoded, is anything written.
     files::writeAtomically(destination, file);
 }
 
