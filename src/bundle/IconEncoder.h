@@ -8,7 +8,9 @@ namespace brindle {
 // Turns an icon picture into a macOS icon file holding PNGs of 16 to 1024 pixels.
 class IconEncoder {
 public:
-    // Writes the whole file atomically, or nothing when any size fails to encode.
+    // `png` may be any image Qt decodes; it is stretched to each square size.
+    // Writes the whole file atomically, or nothing when any size fails to
+    // encode; the seven sizes are encoded in parallel.
     static void writeICNS(const QByteArray &png, const QString &destination);
 };
 
