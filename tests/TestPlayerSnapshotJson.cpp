@@ -30,12 +30,14 @@ PlayerSnapshot complete()
 
 QByteArray withMember(const char *key, const char *value)
 {
+    // The value goes in as text, so that numbers no parser holds can be tried.
     Json j = Json::parse(complete().encode().toStdString());
-    if (value)
-        j[key] = Json::parse(value);
-    else
+    if (!value) {
         j.erase(key);
-    return QByteArray::fromStdString(j.dump());
+        return QByteArray::fromStdString(j.dump());
+    }
+    j[key] = "@value@";
+    return QByteArray::fromStdString(j.dump()).replace("\"@value@\"", value);
 }
 
 } // namespace
@@ -84,6 +86,9 @@ private slots:
         QTest::newRow("lower-case id") << withMember("id", "\"0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9\"") << "";
         QTest::newRow("not JSON") << QByteArray("{") << "it is not valid JSON";
         QTest::newRow("invalid UTF-8") << QByteArray("{\"title\":\"\xff\"}") << "it is not valid JSON";
+        QTest::newRow("number beyond any double") << withMember("createdAt", "1E400") << "it is not valid JSON";
+        QTest::newRow("integer beyond 64 bits") << withMember("version", "123456789012345678901234567890")
+                                                << "\"version\" is not an integer";
         QTest::newRow("a number") << QByteArray("12") << "it is not a JSON object";
         QTest::newRow("version missing") << withMember("version", nullptr)
                                          << "the required member \"version\" is missing";
