@@ -262,19 +262,23 @@ private slots:
     void updateReplacesThePlayerInPlace_data()
     {
         QTest::addColumn<bool>("withBuilderTemplate");
-        QTest::newRow("from the builder's template") << true;
-        QTest::newRow("the player as its own template") << false;
+        QTest::addColumn<QString>("pathSuffix");
+        QTest::newRow("from the builder's template") << true << "";
+        QTest::newRow("the player as its own template") << false << "";
+        QTest::newRow("path ending in a slash") << false << "/";
     }
     void updateReplacesThePlayerInPlace()
     {
         QFETCH(bool, withBuilderTemplate);
+        QFETCH(QString, pathSuffix);
         Setup s(withBuilderTemplate);
         s.exportOriginal({"Old.po"});
         const PlayerManifest old = s.manifest();
         fixtures::writeFile(s.resources() + "LeftByTheOldPlayer.txt", "old");
         const qsizetype signsBefore = fixtures::recordedCalls(s.signLog).size();
 
-        const auto arguments = s.update({"New.po", "Two.po"});
+        auto arguments = s.update({"New.po", "Two.po"});
+        arguments.app += pathSuffix; // the work folders still go beside the bundle
         PlayerExporter::update(arguments);
 
         QCOMPARE(entries(s.players), QStringList{"Game.app"});
