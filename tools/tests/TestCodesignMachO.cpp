@@ -108,7 +108,7 @@ private slots:
         const Run run = codesign(app);
         QCOMPARE(run.err, QString());
         QCOMPARE(run.status, 0);
-        QCOMPARE(signaturecheck::checkBundle(app), QStringList());
+        VERIFY_SIGNED(app);
 
         const QString executable = app + "/Contents/MacOS/" + which;
         QStringList problems;
@@ -131,7 +131,7 @@ private slots:
         // Signing again replaces the signature in the room it has: same bytes.
         const QByteArray once = readAll(executable);
         QCOMPARE(codesign(app).status, 0);
-        QCOMPARE(signaturecheck::checkBundle(app), QStringList());
+        VERIFY_SIGNED(app);
         QCOMPARE(readAll(executable), once);
     }
 
@@ -148,7 +148,7 @@ private slots:
         QVERIFY(!signaturecheck::checkBundle(app).isEmpty());
         const qint64 before = QFileInfo(app + "/Contents/MacOS/universal").size();
         QCOMPARE(codesign(app).status, 0);
-        QCOMPARE(signaturecheck::checkBundle(app), QStringList());
+        VERIFY_SIGNED(app);
         QVERIFY(QFileInfo(app + "/Contents/MacOS/universal").size() > before);
     }
 
@@ -159,7 +159,7 @@ private slots:
         writeFile(withThem, withEntitlements(readAll(m_arm64), entitlementsXml));
         const QString app = makeApp(dir.filePath("Game.app"), withThem);
         QCOMPARE(codesign(app).err, QString());
-        QCOMPARE(signaturecheck::checkBundle(app), QStringList());
+        VERIFY_SIGNED(app);
         QStringList problems;
         const auto slices = signaturecheck::readEmbedded(readAll(app + "/Contents/MacOS/entitled"), problems);
         QCOMPARE(slices.size(), 1);

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -141,8 +142,8 @@ SliceSignature readSlice(const QByteArray &slice, QStringList &problems, const Q
     qint64 total = 12 + 8 * qint64(blobCount);
     for (const QByteArray &blob : s.blobs)
         total += blob.size();
-    if (total != superLength)
-        problems << where + ": the super blob length is not the sum of its blobs";
+    s.superLength = superLength;
+    s.packedLength = total;
     for (qint64 i = superLength; i < super.size(); ++i) {
         if (super[i] != 0) {
             problems << where + ": non-zero bytes after the super blob";
@@ -415,17 +416,37 @@ void checkSeal(const QString &contents, const QString &mainExecutable, const QBy
             const QByteArray content = readFile(e.path);
             if (dataOf(item(entry, "hash")) != hashOf(1, content) || dataOf(item(entry, "hash2")) != hashOf(2, content))
                 problems << it.key() + ": digest does not match the file";
-            if (it.key().startsWith("Resources/")) {
-                plist_t old = item(files, it.key().toUtf8().constData());
-                const QByteArray oldHash = plist_get_node_type(old) == PLIST_DICT ? dataOf(item(old, "hash")) : dataOf(old);
-                if (oldHash != hashOf(1, content))
-                    problems << it.key() + ": first-version digest does not match the file";
-            }
         }
     }
-    for (const QString &key : keysOf(files)) {
-        if (!expected.contains(key) || expected.value(key).kind != Expected::File || !(key.startsWith("Resources/") || key == "version.plist"))
-            problems << "files lists " + key;
+    // The first version seals the regular files of Resources and version.plist, by SHA-1.
+    QStringList firstVersion;
+    QDirIterator walk(contents + "/Resources", QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && !(path.contains(".lproj/") && path.endsWith("/locversion.plist")))
+            firstVersion << QDir(contents).relativeFilePath(path);
+    }
+    if (QFileInfo(contents + "/version.plist").isFile())
+        firstVersion << "version.plist";
+    firstVersion.sort();
+    QStringList listed = keysOf(files);
+    listed.sort();
+    if (listed != firstVersion)
+        problems << "files lists " + listed.join(", ") + "; expected " + firstVersion.join(", ");
+    for (const QString &key : firstVersion) {
+        plist_t old = item(files, key.toUtf8().constData());
+        if (!old)
+            continue;
+        const bool optional = key.contains(".lproj/") && !key.startsWith("Resources/Base.lproj/");
+        const bool isDict = plist_get_node_type(old) == PLIST_DICT;
+        const QByteArray oldHash = isDict ? dataOf(item(old, "hash")) : dataOf(old);
+        if (oldHash != hashOf(1, readFile(contents + "/" + key)))
+            problems << key + ": first-version digest does not match the file";
+        if (optional != (isDict && isTrue(item(old, "optional"))))
+            problems << key + ": first-version optional flag is wrong";
     }
 }
 
@@ -528,7 +549,12 @@ QStringList checkBundle(const QString &bundle)
     QStringList problems;
     const QString contents = bundle + "/Contents";
     const QByteArray infoBytes = readFile(contents + "/Info.plist");
-    const brindle::PropertyList info = brindle::PropertyList::parse(infoBytes, "Info.plist");
+    brindle::PropertyList info;
+    try {
+        info = brindle::PropertyList::parse(infoBytes, "Info.plist");
+    } catch (...) {
+        return {"Info.plist is not a property list"};
+    }
     const QString name = info.stringValue("CFBundleExecutable").value_or(QString());
     const QByteArray identifier = info.stringValue("CFBundleIdentifier").value_or(name).toUtf8();
     const QString executable = contents + "/MacOS/" + name;
@@ -546,6 +572,8 @@ QStringList checkBundle(const QString &bundle)
                 if (s.blobs.contains(slot))
                     extra.insert(slot, s.blobs.value(slot));
             }
+            if (s.packedLength != s.superLength)
+                problems << where + ": the super blob length is not the sum of its blobs";
             if (s.blobs.value(2) != emptyRequirements)
                 problems << where + ": the requirement set is not empty";
             if (s.blobs.value(0x10000) != emptyWrapper)

@@ -33,6 +33,8 @@ struct SliceSignature {
     quint32 dataSize = 0;
     quint64 textOffset = 0;
     quint64 textSize = 0;
+    quint32 superLength = 0;        // as the super blob states it
+    qint64 packedLength = 0;        // its index and blobs back to back
     QByteArray slice;               // the slice's bytes
     QMap<quint32, QByteArray> blobs; // by slot type
     CodeDirectory directory;          // slot 0
@@ -50,3 +52,10 @@ QList<QByteArray> pageDigests(const QByteArray &data, quint32 limit, quint8 hash
 QStringList checkBundle(const QString &bundle);
 
 } // namespace signaturecheck
+
+// Fails the test with every problem found when the bundle's signature is not valid.
+#define VERIFY_SIGNED(bundle)                                                                          \
+    do {                                                                                               \
+        const QStringList problems_ = signaturecheck::checkBundle(bundle);                              \
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join("; ")));                                \
+    } while (false)
