@@ -122,7 +122,12 @@ QString writeSnapshot(const QString &path, const SnapshotDescription &d)
 
     // Stores one entry, compressed or plain, and records its hashes.
     const auto store = [&](const QString &name, const QString &file, const QByteArray &raw, bool compressed) {
-        if (compressed) {
+        if (d.storedStreams.contains(name)) {
+            const StoredStream &s = d.storedStreams[name];
+            writeFile(file, s.stored);
+            hashes[name.toStdString()] = sha256Hex(s.stored).toStdString();
+            payloads[name.toStdString()] = {{"size", s.expandedSize}, {"hash", s.expandedHash.toStdString()}};
+        } else if (compressed) {
             const QByteArray stream = storedLzfseStream(raw);
             writeFile(file, stream);
             hashes[name.toStdString()] = sha256Hex(stream).toStdString();
@@ -137,7 +142,7 @@ QString writeSnapshot(const QString &path, const SnapshotDescription &d)
     for (const SnapshotDisk &disk : d.disks) {
         diskFiles.push_back(disk.name.toStdString());
         const QString file = path + "/Disks/" + disk.name;
-        if (disk.content.isEmpty() && !disk.compressed)
+        if (disk.content.isEmpty() && !disk.compressed && !d.storedStreams.contains(disk.name))
             hashes[disk.name.toStdString()] = writePattern(file, disk.generatedSize, seedOf(disk.name)).toStdString();
         else
             store(disk.name, file,

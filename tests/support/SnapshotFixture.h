@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +51,15 @@ struct SnapshotDisk {
     qint64 generatedSize;
 };
 
+// An entry stored as exactly these bytes and listed as compressed with this
+// expanded size and hash: streams from elsewhere, or broken on purpose while
+// the snapshot stays intact as stored.
+struct StoredStream {
+    QByteArray stored;
+    qint64 expandedSize = 0;
+    QString expandedHash;
+};
+
 struct SnapshotDescription {
     QList<SnapshotDisk> disks = {SnapshotDisk{QStringLiteral("Game.po")}};
     QList<brindle::DiskMount> mounts = {brindle::DiskMount{0, {6, 0}}};
@@ -64,6 +74,7 @@ struct SnapshotDescription {
     std::optional<QByteArray> machineState;         // replaces the generated state
     bool compressMachineState = false;
     QByteArray preview = tinyPng();
+    QMap<QString, StoredStream> storedStreams;      // by entry name
     // Last changes to the metadata before Snapshot.json is written.
     std::function<void(SnapshotJson &)> editMetadata;
     // Changes to the written directory, e.g. a damaged entry.

@@ -1,0 +1,234 @@
+// The operations that look inside the entries of a read snapshot: unpacking
+// one entry, the emulator-core check and the captured expansion RAM.
+#include "snapshot/PlayerSnapshot.h"
+#include "snapshot/SnapshotLayout.h"
+
+#include "lzfse/Lzfse.h"
+#include "platform/Files.h"
+#include "platform/Sha256.h"
+#include "platform/Uuid.h"
+#include "platform/WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brindle {
+
+namespace {
+
+using namespace snapshotLayout;
+
+constexpr qint64 headerCheckLength = 73;   // magic, identity and one byte more
+constexpr qint64 headerLength = 80;        // up to the memory size
+const QByteArray stateMagic = QByteArrayLiteral("A2STATE1");
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { if (m_fd >= 0) ::close(m_fd); } // a close error changes nothing read
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+private:
+    int m_fd;
+};
+
+[[noreturn]] void readError(const QString &path, int err)
+{
+    throw Error::fromErrno(QStringLiteral("Could not read"), path, err);
+}
+
+Error payloadInvalid()
+{
+    return failure("theCompressedSnapshotPayloadIsInvalid", "The compressed snapshot payload is invalid.");
+}
+
+Error unsupportedRam()
+{
+    return failure("thisSnapshotUsesAnUnsupportedRam", "This snapshot uses an unsupported RAM configuration.");
+}
+
+// Reads up to `limit` bytes from an open file.
+QByteArray readUpTo(int fd, const QString &path, qint64 limit)
+{
+    QByteArray data(qsizetype(limit), Qt::Uninitialized);
+    qsizetype length = 0;
+    while (length < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + length, size_t(data.size() - length));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            readError(path, errno);
+        }
+        length += n;
+    }
+    data.truncate(length);
+    return data;
+}
+
+QByteArray readHead(const QString &path, qint64 length)
+{
+    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        readError(path, errno);
+    return readUpTo(fd.get(), path, length);
+}
+
+// The stored bytes of a compressed entry. Sizes are checked before the
+// read, so a huge file is refused without being loaded.
+QByteArray readStored(const QString &path, const QString &name)
+{
+    const Descriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        readError(path, errno);
+    struct stat info;
+    if (::fstat(fd.get(), &info) < 0)
+        readError(path, errno);
+    if (!S_ISREG(info.st_mode))
+        throw incompleteOrDamaged(name); // replaced since it was read
+    if (info.st_size > PlayerSnapshot::maximumExpandedSize)
+        throw payloadInvalid();
+    // One byte past the limit tells a file that grew since fstat.
+    const QByteArray stored = readUpTo(fd.get(), path, PlayerSnapshot::maximumExpandedSize + 1);
+    if (stored.isEmpty() || stored.size() > PlayerSnapshot::maximumExpandedSize)
+        throw payloadInvalid();
+    return stored;
+}
+
+QByteArray expand(const QByteArray &stored, const ExpandedPayload &payload, const QString &name)
+{
+    QByteArray expanded(qsizetype(payload.size), Qt::Uninitialized);
+    size_t produced = 0;
+    try {
+        produced = lzfse::decode(reinterpret_cast<const uint8_t *>(stored.constData()), size_t(stored.size()),
+                                 reinterpret_cast<uint8_t *>(expanded.data()), size_t(expanded.size()));
+    } catch (const lzfse::DecodeError &) {
+        throw payloadDamaged(name); // malformed, or longer than announced
+    }
+    if (produced != size_t(payload.size))
+        throw payloadDamaged(name);
+    if (Sha256::hex(expanded) != payload.hash)
+        throw payloadDamaged(name);
+    return expanded;
+}
+
+// A fresh, empty folder in the system's temporary folder.
+QString makeWorkFolder()
+{
+    const QString temporary = QDir::tempPath();
+    QDir().mkpath(temporary); // a failure shows in the mkdir below
+    const QString path = temporary + QLatin1Char('/') + newUuidString();
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not create"), path, errno);
+    return path;
+}
+
+// Strict UTF-8: invalid bytes never equal any text.
+std::optional<QString> strictUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString coreIdentity(const QString &bundle)
+{
+    const QString path = bundle + QStringLiteral("/Contents/Resources/Snapshot-Core-ID.txt");
+    const std::optional<QString> text = strictUtf8(files::readAll(path));
+    if (!text)
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("Could not read \"%1\": the file is not UTF-8 text.").arg(path));
+    return text->trimmed();
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    // Texts compare as characters, whatever their composition.
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+qint64 expansionKBFromHeader(quint32 memoryBytes)
+{
+    if (memoryBytes == 0xDF0000)
+        return 14336;
+    const qint64 base = (memoryBytes & 0xFFFFF) == 0x20000 ? 131072 : 1048576;
+    const qint64 expansion = qMax<qint64>(0, qint64(memoryBytes) - base);
+    return expansion / 1024;
+}
+
+} // namespace
+
+void PlayerSnapshot::extract(const QString &name, const QString &snapshotDir, const QString &destination) const
+{
+    const QString stored = location(*this, snapshotDir, name);
+    if (compressedPayloads) {
+        const auto payload = compressedPayloads->find(name);
+        if (payload != compressedPayloads->end()) {
+            if (payload->second.size < 1 || payload->second.size > maximumExpandedSize)
+                throw failure("theExpandedSnapshotPayloadIsToo", "The expanded snapshot payload is too large.");
+            const QByteArray expanded = expand(readStored(stored, name), payload->second, name);
+            files::writeAtomically(destination, expanded);
+            return;
+        }
+    }
+    // read() refused links; one put in place since is not followed either.
+    struct stat info;
+    if (::lstat(QFile::encodeName(stored).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw incompleteOrDamaged(name);
+    files::copy(stored, destination);
+}
+
+void PlayerSnapshot::checkCore(const QString &snapshotDir, const QString &bundle)
+{
+    const PlayerSnapshot snapshot = read(snapshotDir);
+    const RemoveOnExit work(makeWorkFolder());
+    const QString state = work.path() + QLatin1Char('/') + machineStateName;
+    snapshot.extract(machineStateName, snapshotDir, state);
+    const QByteArray head = readHead(state, headerCheckLength);
+    const QString identity = coreIdentity(bundle);
+
+    bool matches = head.size() == headerCheckLength && head.left(8) == stateMagic;
+    if (matches) {
+        const std::optional<QString> written = strictUtf8(head.mid(8, 64));
+        matches = written && sameText(*written, identity);
+    }
+    if (!matches)
+        throw failure("thisSnapshotWasSavedByA", "This snapshot was saved by a different emulator build. "
+                                                 "Capture a new one with this player version.");
+}
+
+qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) const
+{
+    const QList<qint64> &choices = PlayerManifest::expansionMemoryChoices();
+    if (expansionMemoryKB) {
+        if (!choices.contains(*expansionMemoryKB))
+            throw unsupportedRam();
+        return *expansionMemoryKB;
+    }
+    const RemoveOnExit work(makeWorkFolder());
+    const QString state = work.path() + QLatin1Char('/') + machineStateName;
+    extract(machineStateName, snapshotDir, state);
+    const QByteArray head = readHead(state, headerLength);
+    if (head.size() < headerLength)
+        throw failure("theSnapshotHeaderIsIncomplete", "The snapshot header is incomplete.");
+    const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
+    const quint32 memoryBytes = quint32(bytes[76]) | quint32(bytes[77]) << 8 | quint32(bytes[78]) << 16
+                                | quint32(bytes[79]) << 24;
+    const qint64 kb = expansionKBFromHeader(memoryBytes);
+    if (!choices.contains(kb))
+        throw unsupportedRam();
+    return kb;
+}
+
+} // namespace brindle
