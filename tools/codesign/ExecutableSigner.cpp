@@ -45,9 +45,12 @@ std::vector<QByteArray> specialSlots(HashType type, const BoundFiles &bound, con
     return digests;
 }
 
-QByteArray signSlice(const char *data, size_t size, const QString &path, const BoundFiles &bound)
+QByteArray signSlice(const char *data, size_t size, const QString &path, const BoundFiles &bound,
+                     const macho::Architecture *tableEntry = nullptr)
 {
     const macho::Slice layout = macho::parseSlice(data, size, path);
+    if (tableEntry && tableEntry->cpuType != layout.cpuType)
+        throw failure(path, QStringLiteral("malformed Mach-O file (a slice's CPU type differs from the universal table)"));
     const std::map<uint32_t, QByteArray> entitlements = carriedEntitlements(data, layout, path);
     const QByteArray requirements = blobs::emptyRequirementSet();
 
@@ -99,7 +102,7 @@ QByteArray signMachO(const QByteArray &file, const QString &path, const BoundFil
         return signSlice(file.constData(), size_t(file.size()), path, bound);
     std::vector<QByteArray> slices;
     for (const macho::Architecture &arch : image.architectures)
-        slices.push_back(signSlice(file.constData() + arch.offset, size_t(arch.size), path, bound));
+        slices.push_back(signSlice(file.constData() + arch.offset, size_t(arch.size), path, bound, &arch));
     return macho::assembleUniversal(image, slices, path);
 }
 

@@ -2,6 +2,8 @@
 // unsigned, re-signed, with entitlements, and malformed.
 
 #include "Digest.h"
+#include "ExecutableSigner.h"
+#include "platform/Error.h"
 #include "support/Fixtures.h"
 #include "support/MachOFixtures.h"
 #include "support/SignatureCheck.h"
@@ -167,6 +169,54 @@ private slots:
         QCOMPARE(slices.first().directory.special.size(), 5);
         // get-task-allow lets the debugger's unsigned pages in.
         QCOMPARE(slices.first().directory.execSegFlags, quint64(0x11));
+    }
+
+    // Damaged headers either fail cleanly or come out validly signed.
+    void damagedHeadersNeverGiveABrokenSignature_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("arm64, signed") << "arm64";
+        QTest::newRow("x86_64, unsigned") << "x86_64";
+        QTest::newRow("universal") << "universal";
+    }
+    void damagedHeadersNeverGiveABrokenSignature()
+    {
+        QFETCH(QString, which);
+        const QByteArray original = readAll(which == "arm64" ? m_arm64 : which == "x86_64" ? m_x86_64 : m_universal);
+        const brindle::codesign::BoundFiles bound{"org.example.game", "<plist/>", "<plist/>"};
+        quint32 state = 12345;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        int signedCount = 0;
+        for (int round = 0; round < 800; ++round) {
+            QByteArray bytes = original;
+            const int changes = 1 + int(next() % 4);
+            for (int c = 0; c < changes; ++c) {
+                // Mostly the headers and load commands, sometimes anywhere.
+                const quint32 at = next() % 8 == 0 ? next() % quint32(bytes.size()) : next() % 2048;
+                bytes[at] = char(next());
+            }
+            if (next() % 16 == 0)
+                bytes.truncate(next() % bytes.size());
+            QByteArray out;
+            try {
+                out = brindle::codesign::signMachO(bytes, "damaged", bound);
+            } catch (const brindle::Error &) {
+                continue;
+            }
+            ++signedCount;
+            QStringList problems;
+            const auto slices = signaturecheck::readEmbedded(out, problems);
+            for (const auto &slice : slices) {
+                if (slice.directory.code
+                    != signaturecheck::pageDigests(slice.slice, slice.dataOffset, 2))
+                    problems << "page digests";
+            }
+            QVERIFY2(problems.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(problems.join("; "))));
+        }
+        QVERIFY(signedCount > 0);
     }
 
     void malformedExecutableLeavesTheBundleAsItWas_data()
