@@ -214,6 +214,20 @@ private slots:
         QVERIFY(!signaturecheck::checkBundle(app).isEmpty());
     }
 
+    void aMachOExecutableReplacesSeparateSignatureFiles()
+    {
+        REQUIRE_MACHO_TOOLS();
+        QTemporaryDir dir;
+        const QString app = makeApp(dir.filePath("Game.app"), script(dir.path()));
+        QCOMPARE(codesign(app).status, 0);
+        const QString machO = machofixtures::build(dir.path(), "machO", {machofixtures::Arch::Arm64, 0});
+        QVERIFY(QFile::remove(app + "/Contents/MacOS/Player"));
+        QVERIFY(QFile::copy(machO, app + "/Contents/MacOS/Player"));
+        QCOMPARE(codesign(app).status, 0);
+        QCOMPARE(QDir(app + "/Contents/_CodeSignature").entryList(QDir::Files), QStringList{"CodeResources"});
+        VERIFY_SIGNED(app);
+    }
+
     void keepsTheExecutablesPermissions()
     {
         QTemporaryDir dir;
