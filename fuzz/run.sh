@@ -18,5 +18,16 @@ case "$target" in
     cp build-fuzz/share/brindle/PlayerTemplate.app/Contents/Info.plist "$corpus/seed.plist" ;;
   fuzz_disk_detect)
     if [ -d "$data/disks" ]; then for f in "$data"/disks/*; do head -c 4096 "$f" > "$corpus/$(basename "$f")"; done; fi ;;
+  fuzz_macho)
+    # Seeds: a thin arm64, a thin x86_64 and a universal executable.
+    work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+    printf -- '--- !tapi-tbd\ntbd-version: 4\ntargets: [ x86_64-macos, arm64-macos ]\ninstall-name: /usr/lib/libSystem.B.dylib\nexports:\n  - targets: [ x86_64-macos, arm64-macos ]\n    symbols: [ _puts, dyld_stub_binder ]\n...\n' > "$work/libSystem.tbd"
+    printf 'extern int puts(const char *);\nint main(void){puts("p");return 0;}\n' > "$work/m.c"
+    ld=$(command -v ld64.lld || command -v ld64.lld-14); lipo=$(command -v llvm-lipo || command -v llvm-lipo-14)
+    clang -target arm64-apple-macos11 -c "$work/m.c" -o "$work/a.o"
+    clang -target x86_64-apple-macos10.15 -c "$work/m.c" -o "$work/x.o"
+    "$ld" -arch arm64 -platform_version macos 11.0 11.0 -o "$corpus/arm64" "$work/a.o" "$work/libSystem.tbd"
+    "$ld" -arch x86_64 -platform_version macos 10.15 10.15 -o "$corpus/x86_64" "$work/x.o" "$work/libSystem.tbd"
+    "$lipo" -create "$corpus/arm64" "$corpus/x86_64" -output "$corpus/universal" ;;
 esac
 exec "build-fuzz/bin/$target" -max_total_time="$seconds" "$corpus"
