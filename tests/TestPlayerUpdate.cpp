@@ -50,11 +50,6 @@ QByteArray pngOf(QColor colour)
 
 const QRegularExpression uuidForm("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$");
 
-// Until the snapshot checks of this build are complete, cases that need them are skipped.
-#define SKIP_IF_SNAPSHOTS_UNSUPPORTED(error)                                                                      \
-    if ((error).contains("not supported by this build yet"))                                                     \
-        QSKIP("snapshot operations are not supported by this build yet");
-
 // A folder with a builder resource folder (with or without its own
 // PlayerTemplate.app), an original template, a recording signer and a
 // players folder that holds the player under test.
@@ -246,9 +241,7 @@ private slots:
         Setup s;
         s.exportOriginal(playerDisks);
         s.bundleSnapshot(snapshotDisks);
-        const QString error = errorOf([&] { PlayerExporter::read(s.app); });
-        SKIP_IF_SNAPSHOTS_UNSUPPORTED(error);
-        QCOMPARE(error, QString());
+        QCOMPARE(errorOf([&] { PlayerExporter::read(s.app); }), QString());
 
         // The core check runs against the player itself.
         fixtures::writeFile(s.resources() + "Snapshot-Core-ID.txt", QByteArray(64, 'D') + "\n");
@@ -466,9 +459,7 @@ private slots:
         arguments.startupSnapshot = fixtures::writeSnapshot(
             s.dir.filePath("in/Level.a2snapshot"),
             {.disks = {fixtures::SnapshotDisk{"A.po"}}, .mounts = {{0, {6, 0}}}});
-        const QString error = errorOf([&] { PlayerExporter::update(arguments); });
-        SKIP_IF_SNAPSHOTS_UNSUPPORTED(error);
-        QCOMPARE(error, QString());
+        PlayerExporter::update(arguments);
         const PlayerManifest m = PlayerExporter::read(s.app);
         QCOMPARE(m.startupSnapshot, std::optional<bool>(true));
         QCOMPARE(m.expansionMemoryKB, std::optional<qint64>(8192)); // the snapshot's own memory size
@@ -477,7 +468,7 @@ private slots:
 
         // Updating it again without a snapshot drops the bundled one (the player is its own template).
         resources::setBuilderResourceDirForTesting(s.dir.filePath("elsewhere"));
-        PlayerExporter::update(s.update({"A.po"}));
+        PlayerExporter::update(s.update({"A.po", "B.po"}));
         QVERIFY(!files::exists(s.resources() + "Startup.a2snapshot"));
         QCOMPARE(PlayerExporter::read(s.app).startupSnapshot, std::optional<bool>(false));
     }
@@ -487,12 +478,16 @@ private slots:
     void updateOfAPlayerMadeByTheProgram_data()
     {
         QTest::addColumn<bool>("withBuilderTemplate");
-        QTest::newRow("with the builder's template") << true;
-        QTest::newRow("the player as its own template") << false;
+        QTest::addColumn<bool>("withSnapshot");
+        QTest::newRow("with the builder's template") << true << false;
+        QTest::newRow("the player as its own template") << false << false;
+        QTest::newRow("snapshot, with the builder's template") << true << true;
+        QTest::newRow("snapshot, the player as its own template") << false << true;
     }
     void updateOfAPlayerMadeByTheProgram()
     {
         QFETCH(bool, withBuilderTemplate);
+        QFETCH(bool, withSnapshot);
         const QString brindle = qEnvironmentVariable("BRINDLE_EXECUTABLE");
         const QString realTemplate = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE);
         if (brindle.isEmpty() || !QFileInfo(brindle).isExecutable() || !files::exists(realTemplate))
@@ -502,12 +497,25 @@ private slots:
         const QString app = dir.filePath("Lode Runner.app");
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(brindle, {"--export", disk, "--template", realTemplate, "--output", app});
+        QStringList command{"--export", disk, "--template", realTemplate, "--output", app};
+        std::optional<QString> snapshot;
+        if (withSnapshot) {
+            // A snapshot of this disk taken by the real template's core.
+            const QByteArray core =
+                files::readAll(realTemplate + "/Contents/Resources/Snapshot-Core-ID.txt").trimmed();
+            snapshot = fixtures::writeSnapshot(dir.filePath("in/Level.a2snapshot"),
+                                               {.disks = {fixtures::SnapshotDisk{"Lode Runner.po"}},
+                                                .mounts = {{0, {6, 0}}},
+                                                .coreIdentity = core});
+            command << "--snapshot" << *snapshot;
+        }
+        process.start(brindle, command);
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         const PlayerManifest exported = PlayerExporter::read(app);
         const auto identifier = PropertyList::readFile(app + "/Contents/Info.plist").stringValue("CFBundleIdentifier");
         QVERIFY(identifier.has_value());
+        QCOMPARE(exported.startupSnapshot, std::optional<bool>(withSnapshot));
 
         resources::setBuilderResourceDirForTesting(withBuilderTemplate ? QFileInfo(realTemplate).absolutePath()
                                                                        : dir.filePath("no-resources"));
@@ -522,10 +530,12 @@ private slots:
                                 .availableDrives = {{6, 0}, {6, 1}},
                                 .initialSpeed = EmulationSpeed::oneMHz,
                                 .startInFullScreen = false,
-                                .startupSnapshot = std::nullopt,
+                                .startupSnapshot = snapshot,
                                 .expansionMemoryKB = 8192});
-        QCOMPARE(entries(dir.path()), (QStringList{"Lode Runner.app", "Lode Runner.po", "Side B.po"}));
+        QCOMPARE(entries(dir.path()).filter(QRegularExpression("^\\.|\\.app$")), QStringList{"Lode Runner.app"});
         const PlayerManifest updated = PlayerExporter::read(app);
+        QCOMPARE(updated.startupSnapshot, std::optional<bool>(withSnapshot));
+        QCOMPARE(files::exists(app + "/Contents/Resources/Startup.a2snapshot"), withSnapshot);
         QCOMPARE(updated.diskFiles, (QStringList{"Lode Runner.po", "Side B.po"}));
         QVERIFY(updated.configurationRevision != exported.configurationRevision);
         const PropertyList plist = PropertyList::readFile(app + "/Contents/Info.plist");
@@ -539,6 +549,7 @@ private slots:
         QVERIFY(player.waitForFinished(30000));
         const QString shown = QString::fromUtf8(player.readAllStandardOutput());
         QVERIFY2(shown.contains("Side B.po") && !shown.contains("missing"), qPrintable(shown));
+        QVERIFY2(shown.contains(withSnapshot ? "Startup snapshot: yes" : "Startup snapshot: no"), qPrintable(shown));
     }
 };
 
