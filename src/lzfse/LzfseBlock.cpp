@@ -84,7 +84,8 @@ void decodeLiterals(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWork
     uint32_t s0 = h.literalState[0], s1 = h.literalState[1], s2 = h.literalState[2], s3 = h.literalState[3];
     const LiteralEntry *table = w.literalTable;
     uint8_t *out = w.literals;
-    for (uint32_t i = 0; i < h.literalCount; i += 4) {
+    const uint32_t count = h.literalCount; // a local: the byte stores below could alias the header
+    for (uint32_t i = 0; i < count; i += 4) {
         bits.refill(); // four literals take at most 40 bits
         out[i + 0] = decodeLiteral(s0, table, bits);
         out[i + 1] = decodeLiteral(s1, table, bits);
@@ -113,11 +114,13 @@ void decodeMatches(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWorks
     const uint8_t *const history = out.begin;
     size_t distance = 0; // none yet in this block
 
-    for (uint32_t i = 0; i < h.matchCount; ++i) {
+    const ValueEntry *const lTable = w.lTable, *const mTable = w.mTable, *const dTable = w.dTable;
+    const uint32_t count = h.matchCount; // locals: the byte stores below could alias them
+    for (uint32_t i = 0; i < count; ++i) {
         bits.refill(); // one L, M and D take at most 14 + 17 + 23 bits
-        const size_t l = decodeValue(lState, w.lTable, bits);
-        const size_t m = decodeValue(mState, w.mTable, bits);
-        const size_t d = decodeValue(dState, w.dTable, bits);
+        const size_t l = decodeValue(lState, lTable, bits);
+        const size_t m = decodeValue(mState, mTable, bits);
+        const size_t d = decodeValue(dState, dTable, bits);
         if (d != 0)
             distance = d;
         if (l > size_t(literalEnd - literal)) [[unlikely]]
