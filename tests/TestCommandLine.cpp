@@ -53,10 +53,7 @@ struct Setup {
     {
         return PlayerManifest::decode(files::readAll(dir.filePath(app + "/Contents/Resources/Player.json")));
     }
-    QStringList entries() const
-    {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    QStringList entries() const { return fixtures::entries(dir.path()); }
 };
 
 } // namespace

@@ -103,21 +103,6 @@ bool checkIcnsFile(const QString &path, QList<QImage> *images = nullptr)
     return true;
 }
 
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Error &e) {
-        return e.description();
-    }
-    return QString();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
 } // namespace
 
 class TestIconEncoder : public QObject {
@@ -149,7 +134,7 @@ private slots:
         const QString path = dir.filePath("Player.icns");
         IconEncoder::writeICNS(input, path);
         QVERIFY(checkIcnsFile(path));
-        QCOMPARE(entries(dir.path()), QStringList{"Player.icns"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Player.icns"});
     }
 
     void stretchesNeitherCroppingNorPadding()
@@ -245,8 +230,8 @@ private slots:
         const QString path = dir.filePath("Player.icns");
         if (existingFile)
             fixtures::writeFile(path, "old icon");
-        QCOMPARE(errorOf([&] { IconEncoder::writeICNS(input, path); }), QString("The icon image is invalid."));
-        QCOMPARE(entries(dir.path()), existingFile ? QStringList{"Player.icns"} : QStringList{});
+        QCOMPARE(fixtures::errorOf([&] { IconEncoder::writeICNS(input, path); }), QString("The icon image is invalid."));
+        QCOMPARE(fixtures::entries(dir.path()), existingFile ? QStringList{"Player.icns"} : QStringList{});
         if (existingFile)
             QCOMPARE(files::readAll(path), QByteArray("old icon"));
     }
@@ -258,14 +243,14 @@ private slots:
         fixtures::writeFile(path, QByteArray(8 << 20, 'x'));
         IconEncoder::writeICNS(encoded(filled(8, 8, Qt::yellow)), path);
         QVERIFY(checkIcnsFile(path));
-        QCOMPARE(entries(dir.path()), QStringList{"Player.icns"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Player.icns"});
     }
 
     void writeErrorsArePassedOn()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("missing/Player.icns");
-        const QString error = errorOf([&] { IconEncoder::writeICNS(encoded(filled(8, 8, Qt::yellow)), path); });
+        const QString error = fixtures::errorOf([&] { IconEncoder::writeICNS(encoded(filled(8, 8, Qt::yellow)), path); });
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY(!files::exists(dir.filePath("missing")));
     }
@@ -343,14 +328,14 @@ private slots:
         const QString log = dir.filePath("log");
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("in/sign"), log, 0).toUtf8());
         QDir().mkpath(dir.filePath("out"));
-        const QString error = errorOf([&] {
+        const QString error = fixtures::errorOf([&] {
             PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("in/Game.po"), 143360)},
                                           .slot = 6, .templateBundle = templateBundle,
                                           .destination = dir.filePath("out/Game.app"), .icon = QByteArray("GIF89a?")});
         });
         qunsetenv("BRINDLE_CODESIGN");
         QCOMPARE(error, QString("The icon image is invalid."));
-        QCOMPARE(entries(dir.filePath("out")), QStringList{});
+        QCOMPARE(fixtures::entries(dir.filePath("out")), QStringList{});
         QVERIFY(fixtures::recordedCalls(log).isEmpty());
     }
 };

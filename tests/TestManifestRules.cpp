@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include "support/Fixtures.h"
+
 #include <functional>
 
 using namespace brindle;
@@ -26,16 +28,6 @@ PlayerManifest valid(qint64 slot = 6)
 }
 
 using Change = std::function<void(PlayerManifest &)>;
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Error &e) {
-        return e.description();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -106,7 +98,7 @@ private slots:
         QFETCH(QString, error);
         PlayerManifest m = valid();
         change(m);
-        QCOMPARE(errorOf([&] { m.validate(); }), error);
+        QCOMPARE(fixtures::errorOf([&] { m.validate(); }), error);
     }
 
     void checkedName_data()
@@ -128,7 +120,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, result);
         if (result.isEmpty()) {
-            QCOMPARE(errorOf([&] { PlayerManifest::checkedName(name); }),
+            QCOMPARE(fixtures::errorOf([&] { PlayerManifest::checkedName(name); }),
                      QString("Enter an app name without slashes, colons or control characters."));
         } else {
             QCOMPARE(PlayerManifest::checkedName(name), result);

@@ -45,21 +45,8 @@ struct Setup {
     {
         return PropertyList::readFile(out + "/" + name + "/Contents/Info.plist");
     }
-    QStringList outEntries() const
-    {
-        return QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    }
+    QStringList outEntries() const { return fixtures::entries(out); }
 };
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Error &e) {
-        return e.description();
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -317,7 +304,7 @@ private slots:
         const auto inputsBefore = fixtures::treeState(s.dir.filePath("in"));
         const QStringList outBefore = s.outEntries();
         const auto destinationBefore = fixtures::treeState(a.destination);
-        const QString description = errorOf([&] { PlayerExporter::exportPlayer(a); });
+        const QString description = fixtures::errorOf([&] { PlayerExporter::exportPlayer(a); });
         QVERIFY2(description.startsWith(error), qPrintable(description));
         QCOMPARE(s.outEntries(), outBefore); // no staging bundle, no new destination
         QCOMPARE(fixtures::treeState(a.destination), destinationBefore);
@@ -331,7 +318,7 @@ private slots:
         // A failing check must not even run the signer or create the staging folder.
         Setup s;
         Arguments a = s.arguments({s.disk("Game.po")}, 4);
-        QVERIFY(!errorOf([&] { PlayerExporter::exportPlayer(a); }).isEmpty());
+        QVERIFY(!fixtures::errorOf([&] { PlayerExporter::exportPlayer(a); }).isEmpty());
         QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
         QVERIFY(s.outEntries().isEmpty());
     }

@@ -22,21 +22,6 @@ using namespace brindle;
 
 namespace {
 
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Error &e) {
-        return e.description();
-    }
-    return QString();
-}
-
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
 QByteArray pngOf(QColor colour)
 {
     QImage image(64, 64, QImage::Format_RGBA8888);
@@ -198,7 +183,7 @@ private slots:
             files::remove(s.resources() + "Player.json");
         } else if (breakage == "bad json") {
             files::writeAtomically(s.resources() + "Player.json", "{\"version\": 1,");
-            error = errorOf([&] { PlayerManifest::decode("{\"version\": 1,"); }).left(20);
+            error = fixtures::errorOf([&] { PlayerManifest::decode("{\"version\": 1,"); }).left(20);
         } else if (breakage == "version 2" || breakage == "bad memory") {
             PlayerManifest m = s.manifest();
             if (breakage == "version 2")
@@ -214,15 +199,15 @@ private slots:
             PlayerManifest m = s.manifest();
             m.startupSnapshot = true;
             s.writeManifest(m);
-            error = errorOf([&] { PlayerSnapshot::read(snapshot); });
+            error = fixtures::errorOf([&] { PlayerSnapshot::read(snapshot); });
         } else if (breakage == "damaged snapshot") {
             s.bundleSnapshot({"A.po"});
             fixtures::flipByte(snapshot + "/Disks/A.po", 100);
-            error = errorOf([&] { PlayerSnapshot::read(snapshot); });
+            error = fixtures::errorOf([&] { PlayerSnapshot::read(snapshot); });
         }
         QVERIFY(!error.isEmpty());
         const auto before = fixtures::treeState(s.dir.path());
-        const QString actual = errorOf([&] { PlayerExporter::read(app); });
+        const QString actual = fixtures::errorOf([&] { PlayerExporter::read(app); });
         QVERIFY2(actual.startsWith(error), qPrintable(actual));
         QCOMPARE(fixtures::treeState(s.dir.path()), before);
     }
@@ -241,12 +226,12 @@ private slots:
         Setup s;
         s.exportOriginal(playerDisks);
         s.bundleSnapshot(snapshotDisks);
-        QCOMPARE(errorOf([&] { PlayerExporter::read(s.app); }), QString());
+        QCOMPARE(fixtures::errorOf([&] { PlayerExporter::read(s.app); }), QString());
 
         // The core check runs against the player itself.
         fixtures::writeFile(s.resources() + "Snapshot-Core-ID.txt", QByteArray(64, 'D') + "\n");
-        const QString coreError = errorOf([&] { PlayerExporter::read(s.app); });
-        QCOMPARE(coreError, errorOf([&] {
+        const QString coreError = fixtures::errorOf([&] { PlayerExporter::read(s.app); });
+        QCOMPARE(coreError, fixtures::errorOf([&] {
                      PlayerSnapshot::checkCore(s.resources() + "Startup.a2snapshot", s.app);
                  }));
         QVERIFY(!coreError.isEmpty());
@@ -274,7 +259,7 @@ private slots:
         arguments.app += pathSuffix; // the work folders still go beside the bundle
         PlayerExporter::update(arguments);
 
-        QCOMPARE(entries(s.players), QStringList{"Game.app"});
+        QCOMPARE(fixtures::entries(s.players), QStringList{"Game.app"});
         QCOMPARE(s.identifier(), std::optional<QString>("com.example.game"));
         const PropertyList plist = PropertyList::readFile(s.app + "/Contents/Info.plist");
         QCOMPARE(plist.stringValue("CFBundleName"), std::optional<QString>("Renamed Game"));
@@ -385,7 +370,7 @@ private slots:
             arguments.mounts = {{0, {6, 1}}};
         }
         const auto before = fixtures::treeState(s.players);
-        const QString actual = errorOf([&] { PlayerExporter::update(arguments); });
+        const QString actual = fixtures::errorOf([&] { PlayerExporter::update(arguments); });
         QVERIFY2(actual.startsWith(error), qPrintable(actual));
         QCOMPARE(fixtures::treeState(s.players), before); // hidden work folders would show here
     }
@@ -422,7 +407,7 @@ private slots:
                 return 0;
             return kind == "backup" ? EXDEV : kind == "update" ? EIO : EACCES;
         });
-        const QString error = errorOf([&] { PlayerExporter::update(s.update()); });
+        const QString error = fixtures::errorOf([&] { PlayerExporter::update(s.update()); });
         files::setMoveFaultInjector(nullptr);
 
         const int expectedErrno = failedMove == "update" ? EIO : EACCES;
@@ -438,7 +423,7 @@ private slots:
         }
         QCOMPARE(attempted, expectedMoves);
 
-        const QStringList left = entries(s.players);
+        const QStringList left = fixtures::entries(s.players);
         if (oldPlayerAt == "app") {
             QCOMPARE(left, QStringList{"Game.app"});
             QCOMPARE(fixtures::treeState(s.app), oldPlayer);
@@ -532,7 +517,7 @@ private slots:
                                 .startInFullScreen = false,
                                 .startupSnapshot = snapshot,
                                 .expansionMemoryKB = 8192});
-        QCOMPARE(entries(dir.path()).filter(QRegularExpression("^\\.|\\.app$")), QStringList{"Lode Runner.app"});
+        QCOMPARE(fixtures::entries(dir.path()).filter(QRegularExpression("^\\.|\\.app$")), QStringList{"Lode Runner.app"});
         const PlayerManifest updated = PlayerExporter::read(app);
         QCOMPARE(updated.startupSnapshot, std::optional<bool>(withSnapshot));
         QCOMPARE(files::exists(app + "/Contents/Resources/Startup.a2snapshot"), withSnapshot);

@@ -1,5 +1,6 @@
 #include "app/BlankDiskCommand.h"
 
+#include "app/Console.h"
 #include "app/CommandLine.h"
 #include "platform/Error.h"
 
@@ -12,13 +13,6 @@ namespace brindle::blankDiskCommand {
 namespace {
 
 const QString blankDiskOption = QStringLiteral("--blank-disk");
-
-void printLine(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 template <typename Case, size_t N>
 QString namesOf(const std::array<Case, N> &cases)
@@ -91,19 +85,19 @@ int run(const QStringList &arguments)
     // The three arguments after the first --blank-disk, whatever they are.
     const qsizetype at = arguments.indexOf(blankDiskOption, 1);
     if (at < 0 || at + 3 >= arguments.size()) {
-        printLine(stderr, QStringLiteral("The option --blank-disk needs three values (usage: brindle --blank-disk "
+        console::printLine(stderr, QStringLiteral("The option --blank-disk needs three values (usage: brindle --blank-disk "
                                          "KIND FORMAT PATH)."));
         return 1;
     }
     const std::optional<BlankDiskImage> image = imageNamed(arguments[at + 1]);
     if (!image) {
-        printLine(stderr, QStringLiteral("The option --blank-disk needs a disk kind (%1), not \"%2\".")
+        console::printLine(stderr, QStringLiteral("The option --blank-disk needs a disk kind (%1), not \"%2\".")
                               .arg(namesOf(blankDiskImage::allCases), arguments[at + 1]));
         return 1;
     }
     const std::optional<BlankDiskFormat> format = formatNamed(arguments[at + 2]);
     if (!format) {
-        printLine(stderr, QStringLiteral("The option --blank-disk needs a format (%1), not \"%2\".")
+        console::printLine(stderr, QStringLiteral("The option --blank-disk needs a format (%1), not \"%2\".")
                               .arg(namesOf(blankDiskFormat::allCases), arguments[at + 2]));
         return 1;
     }
@@ -112,10 +106,10 @@ int run(const QStringList &arguments)
     try {
         blankDiskImage::write(*image, path, *format);
     } catch (const Error &error) {
-        printLine(stderr, error.description());
+        console::printLine(stderr, error.description());
         return 1;
     }
-    printLine(stdout, path);
+    console::printLine(stdout, path);
     return 0;
 }
 

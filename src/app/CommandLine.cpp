@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Console.h"
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
@@ -14,13 +15,6 @@ namespace brindle::commandLine {
 namespace {
 
 const QString exportOption = QStringLiteral("--export");
-
-void printLine(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 QString requiredValue(const QStringList &arguments, const QString &option)
 {
@@ -121,17 +115,17 @@ int runHeadless(const QStringList &arguments)
             .expansionMemoryKB = 8192,
         };
     } catch (const UsageError &usage) {
-        printLine(stderr, usage.message);
+        console::printLine(stderr, usage.message);
         return 1;
     }
 
     try {
         PlayerExporter::exportPlayer(request);
     } catch (const Error &error) {
-        printLine(stderr, error.description());
+        console::printLine(stderr, error.description());
         return 1;
     }
-    printLine(stdout, QStringLiteral("Player exported."));
+    console::printLine(stdout, QStringLiteral("Player exported."));
     return 0;
 }
 

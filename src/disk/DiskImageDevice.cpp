@@ -1,5 +1,7 @@
 #include "disk/DiskImageDevice.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,12 +34,6 @@ uint32_t littleEndian32(const uint8_t *p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-
-// Closes the file on every way out.
-struct OpenFile {
-    int fd;
-    ~OpenFile() { ::close(fd); }
-};
 
 ssize_t readFully(int fd, uint8_t *buffer, size_t count)
 {
@@ -110,7 +106,7 @@ DiskImageDevice detect(const QString &path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block us
     if (fd < 0)
         return fallback;
-    OpenFile file{fd};
+    const FileDescriptor file(fd); // closed on every way out
     const off_t end = ::lseek(fd, 0, SEEK_END);
     if (end < 0)
         return fallback;

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,18 +30,6 @@ MoveFaultInjector &moveFaultInjector()
     static MoveFaultInjector injector;
     return injector;
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { int fd = m_fd; m_fd = -1; return fd; }
-private:
-    int m_fd;
-};
 
 [[noreturn]] void throwCopyError(const QString &from, const QString &to, int err)
 {
@@ -274,6 +263,25 @@ void copyFileContents(const QString &from, const QString &to)
     if (!S_ISREG(info.st_mode))
         throwCopyError(from, to, EINVAL);
     copyFile(from, to, info, 0);
+}
+
+QByteArray readUpTo(int fd, const QString &path, qint64 limit)
+{
+    QByteArray data(qsizetype(limit), Qt::Uninitialized);
+    qsizetype length = 0;
+    while (length < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + length, size_t(data.size() - length));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
+        }
+        length += n;
+    }
+    data.truncate(length);
+    return data;
 }
 
 void remove(const QString &path)

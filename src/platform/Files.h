@@ -15,6 +15,10 @@ bool isDirectory(const QString &path); // follows no link
 
 QByteArray readAll(const QString &path);
 
+// Reads at most `limit` bytes from an open file (fewer at its end); `path`
+// names the file in an error.
+QByteArray readUpTo(int fd, const QString &path, qint64 limit);
+
 // Whole-file write: the data goes to a temporary file in the same folder
 // that then replaces the destination, so a reader sees the old file or the
 // new one, never a partial one.

@@ -7,6 +7,8 @@
 #include "snapshot/PlayerSnapshot.h"
 #include "snapshot/SnapshotLayout.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/Files.h"
 #include "platform/Sha256.h"
 
 #include <QFile>
@@ -29,17 +31,6 @@ constexpr int folderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 #endif
 // Non-blocking, so a pipe put in an entry's place cannot hang the reader.
 constexpr int fileOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { if (m_fd >= 0) ::close(m_fd); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-private:
-    int m_fd;
-};
 
 QString joined(const QString &folder, const QString &name)
 {
@@ -87,7 +78,7 @@ Error metadataTooLarge()
 // Reads Snapshot.json, never more than the size limit.
 QByteArray readMetadata(int folder, const QString &path)
 {
-    const Descriptor fd(::openat(folder, QFile::encodeName(metadataName).constData(), fileOpenFlags));
+    const FileDescriptor fd(::openat(folder, QFile::encodeName(metadataName).constData(), fileOpenFlags));
     if (fd.get() < 0) {
         if (errno == ELOOP)
             throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
@@ -98,23 +89,10 @@ QByteArray readMetadata(int folder, const QString &path)
         readError(path, errno);
     if (!S_ISREG(info.st_mode))
         throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
-    QByteArray data(qsizetype(metadataSizeLimit), Qt::Uninitialized);
-    qsizetype length = 0;
-    while (length < data.size()) {
-        const ssize_t n = ::read(fd.get(), data.data() + length, size_t(data.size() - length));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            readError(path, errno);
-        }
-        length += n;
-    }
+    const QByteArray data = files::readUpTo(fd.get(), path, metadataSizeLimit);
     // A file that grew past the limit after its size was checked.
-    if (length >= metadataSizeLimit)
+    if (data.size() >= metadataSizeLimit)
         throw metadataTooLarge();
-    data.truncate(length);
     return data;
 }
 
@@ -125,7 +103,7 @@ void verifyEntry(const PlayerSnapshot &snapshot, int folder, const QString &fold
     struct stat info;
     if (!statNoFollow(folder, name, path, info, false) || !S_ISREG(info.st_mode))
         throw incompleteOrDamaged(name);
-    const Descriptor fd(::openat(folder, QFile::encodeName(name).constData(), fileOpenFlags));
+    const FileDescriptor fd(::openat(folder, QFile::encodeName(name).constData(), fileOpenFlags));
     if (fd.get() < 0) {
         if (errno == ELOOP || errno == ENOENT)
             throw incompleteOrDamaged(name); // replaced or removed since the check
@@ -159,14 +137,14 @@ PlayerSnapshot PlayerSnapshot::read(const QString &snapshotPath)
     statNoFollow(AT_FDCWD, snapshotDir, snapshotDir, info, true);
     if (!S_ISDIR(info.st_mode))
         throw notOwnFolders();
-    const Descriptor folder(openFolder(AT_FDCWD, snapshotDir, snapshotDir));
+    const FileDescriptor folder(openFolder(AT_FDCWD, snapshotDir, snapshotDir));
 
     // 2: so is its Disks.
     const QString disksPath = joined(snapshotDir, disksName);
     statNoFollow(folder.get(), disksName, disksPath, info, true);
     if (!S_ISDIR(info.st_mode))
         throw notOwnFolders();
-    const Descriptor disks(openFolder(folder.get(), disksName, disksPath));
+    const FileDescriptor disks(openFolder(folder.get(), disksName, disksPath));
 
     // 3: the metadata is an ordinary file of bounded size.
     const QString metadataPath = joined(snapshotDir, metadataName);

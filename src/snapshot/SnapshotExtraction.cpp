@@ -4,6 +4,7 @@
 #include "snapshot/SnapshotLayout.h"
 
 #include "lzfse/Lzfse.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Sha256.h"
 #include "platform/Uuid.h"
@@ -28,17 +29,6 @@ constexpr qint64 headerCheckLength = 73;   // magic, identity and one byte more
 constexpr qint64 headerLength = 80;        // up to the memory size
 const QByteArray stateMagic = QByteArrayLiteral("A2STATE1");
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { if (m_fd >= 0) ::close(m_fd); } // a close error changes nothing read
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-private:
-    int m_fd;
-};
-
 [[noreturn]] void readError(const QString &path, int err)
 {
     throw Error::fromErrno(QStringLiteral("Could not read"), path, err);
@@ -54,39 +44,19 @@ Error unsupportedRam()
     return failure("thisSnapshotUsesAnUnsupportedRam", "This snapshot uses an unsupported RAM configuration.");
 }
 
-// Reads up to `limit` bytes from an open file.
-QByteArray readUpTo(int fd, const QString &path, qint64 limit)
-{
-    QByteArray data(qsizetype(limit), Qt::Uninitialized);
-    qsizetype length = 0;
-    while (length < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + length, size_t(data.size() - length));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            readError(path, errno);
-        }
-        length += n;
-    }
-    data.truncate(length);
-    return data;
-}
-
 QByteArray readHead(const QString &path, qint64 length)
 {
-    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         readError(path, errno);
-    return readUpTo(fd.get(), path, length);
+    return files::readUpTo(fd.get(), path, length);
 }
 
 // The stored bytes of a compressed entry. Sizes are checked before the
 // read, so a huge file is refused without being loaded.
 QByteArray readStored(const QString &path, const QString &name)
 {
-    const Descriptor fd(
+    const FileDescriptor fd(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         readError(path, errno);
@@ -98,7 +68,7 @@ QByteArray readStored(const QString &path, const QString &name)
     if (info.st_size > PlayerSnapshot::maximumExpandedSize)
         throw payloadInvalid();
     // One byte past the limit tells a file that grew since fstat.
-    const QByteArray stored = readUpTo(fd.get(), path, PlayerSnapshot::maximumExpandedSize + 1);
+    const QByteArray stored = files::readUpTo(fd.get(), path, PlayerSnapshot::maximumExpandedSize + 1);
     if (stored.isEmpty() || stored.size() > PlayerSnapshot::maximumExpandedSize)
         throw payloadInvalid();
     return stored;

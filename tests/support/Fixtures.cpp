@@ -1,5 +1,7 @@
 #include "support/Fixtures.h"
 
+#include "platform/Error.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -119,6 +121,21 @@ QMap<QString, QString> treeState(const QString &root)
         state.insert(relative, description);
     }
     return state;
+}
+
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const brindle::Error &e) {
+        return e.description();
+    }
+    return QString();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 QString testData(const QString &relative)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Small fixtures that tests build on purpose, in their own temporary folders.
 namespace fixtures {
 
@@ -34,6 +36,12 @@ QList<QStringList> recordedCalls(const QString &log);
 // Everything under a folder: relative path -> kind, permissions and content
 // (or link target). Two equal maps mean an unchanged tree.
 QMap<QString, QString> treeState(const QString &root);
+
+// The description of the error `call` throws, or an empty text when it succeeds.
+QString errorOf(const std::function<void()> &call);
+
+// Every entry of a folder, hidden ones included.
+QStringList entries(const QString &folder);
 
 // The shared reference data, or an empty string when absent.
 QString testData(const QString &relative);
