@@ -26,6 +26,11 @@ private:
 // which holds `capacity` bytes, and returns the number of bytes produced.
 // Never reads past the source, never writes past the capacity, and never
 // allocates in proportion to sizes the stream claims. Throws DecodeError.
+//
+// The stream ends at its first bvx$ block; what follows is ignored. Bytes of
+// `destination` past the returned size (up to `capacity`) may be changed:
+// copies run in chunks while there is room. After a DecodeError the buffer
+// holds partial output and must not be used.
 size_t decode(const uint8_t *source, size_t sourceSize, uint8_t *destination, size_t capacity);
 
 } // namespace brindle::lzfse
