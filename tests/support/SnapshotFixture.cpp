@@ -2,6 +2,7 @@
 
 #include "platform/Sha256.h"
 #include "support/Fixtures.h"
+#include "support/LzfseWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,14 +70,7 @@ QByteArray machineState(qint64 size, const QByteArray &identity, quint32 memoryB
 
 QByteArray storedLzfseStream(const QByteArray &raw, qsizetype blockSize)
 {
-    QByteArray out;
-    for (qsizetype at = 0; at < raw.size(); at += blockSize) {
-        const QByteArray block = raw.mid(at, blockSize);
-        out += "bvx-";
-        appendLittleEndian32(out, quint32(block.size()));
-        out += block;
-    }
-    return out + "bvx$";
+    return lzfseUncompressedStream(raw, blockSize);
 }
 
 QString sha256Hex(const QByteArray &data)
