@@ -16,4 +16,4 @@ if [ -d "$data" ]; then
 fi
 # Longer inputs only expand past the 1 MiB bound; they slow the run down.
 exec "$build/bin/fuzz_lzfse" -max_total_time="$seconds" -max_len=262144 -dict=fuzz/lzfse.dict \
-  -print_final_stats=1 "$corpus"
+  -artifact_prefix="$build/" -print_final_stats=1 "$corpus"
