@@ -133,6 +133,11 @@ private slots:
         QVERIFY(!files::exists(s.dir.filePath("Second.app")));
         QCOMPARE(PropertyList::readFile(s.dir.filePath("First.app/Contents/Info.plist")).stringValue("CFBundleName"),
                  std::optional<QString>("--odd"));
+
+        // A trailing slash still names the bundle itself.
+        QCOMPARE(s.run({"--export", "lr.dsk", "--template", "Template.app/", "--output", "Slash.app/"}).status, 0);
+        QCOMPARE(PropertyList::readFile(s.dir.filePath("Slash.app/Contents/Info.plist")).stringValue("CFBundleName"),
+                 std::optional<QString>("Slash"));
     }
 
     void exporterErrors()

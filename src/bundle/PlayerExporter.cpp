@@ -168,8 +168,12 @@ QString PlayerExporter::identifierPrefix()
     return QStringLiteral(BRINDLE_IDENTIFIER_PREFIX);
 }
 
-void PlayerExporter::exportPlayer(const ExportArguments &a)
+void PlayerExporter::exportPlayer(const ExportArguments &arguments)
 {
+    // "Game.app/" names the bundle Game.app: its name and its parent folder
+    // come from the last real component.
+    ExportArguments a = arguments;
+    a.destination = QDir::cleanPath(a.destination);
     const ExportPlan p = plan(a);
 
     // 10: from here on every way out removes the staging bundle.
