@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(slot4.err, QString("Choose slot 5, 6 or 7 and at least one disk.\n"));
         const Run missing = s.run({"--export", "nothing.po", "--template", "Template.app", "--output", "G.app"});
         QCOMPARE(missing.status, 1);
-        QVERIFY2(missing.err.startsWith("Could not copy \"") && missing.err.count('\n') == 1, qPrintable(missing.err));
+        QCOMPARE(missing.err, "Could not read \"" + s.dir.filePath("nothing.po") + "\": No such file or directory\n");
         QVERIFY(!s.entries().contains("G.app"));
         for (const QString &entry : s.entries())
             QVERIFY2(!entry.startsWith(".a2-export-"), qPrintable(entry));

@@ -239,13 +239,13 @@ private slots:
             << "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
         QTest::newRow("unsupported memory") << "memory 8000" << "Choose a supported expansion RAM size.";
         QTest::newRow("disk named Player.json") << "reserved disk name" << "The player machine configuration is invalid.";
-        QTest::newRow("missing disk") << "missing disk" << "Could not copy \"";
-        QTest::newRow("disk is a folder") << "folder disk" << "Could not copy \"";
+        QTest::newRow("missing disk") << "missing disk" << "Could not read \"";
+        QTest::newRow("disk is a folder") << "folder disk" << "Could not read \"";
         QTest::newRow("disk named like a template file") << "template file name" << "Could not copy \"";
         QTest::newRow("template without Info.plist") << "no info plist" << "Could not read \"";
         QTest::newRow("Info.plist not a dictionary") << "array info plist" << "The property list \"";
         QTest::newRow("Info.plist malformed") << "bad info plist" << "The property list \"";
-        QTest::newRow("template missing") << "no template" << "Could not copy \"";
+        QTest::newRow("template missing") << "no template" << "Could not read \"";
         QTest::newRow("signing fails") << "sign fails" << "Could not sign the exported player.";
         QTest::newRow("signing tool missing") << "no sign tool" << "Could not run \"";
     }
@@ -306,6 +306,10 @@ private slots:
         const auto destinationBefore = fixtures::treeState(a.destination);
         const QString description = fixtures::errorOf([&] { PlayerExporter::exportPlayer(a); });
         QVERIFY2(description.startsWith(error), qPrintable(description));
+        if (failure == "missing disk")
+            QCOMPARE(description, "Could not read \"" + a.disks.first() + "\": No such file or directory");
+        if (failure == "folder disk")
+            QCOMPARE(description, "Could not read \"" + a.disks.first() + "\": Is a directory");
         QCOMPARE(s.outEntries(), outBefore); // no staging bundle, no new destination
         QCOMPARE(fixtures::treeState(a.destination), destinationBefore);
         QCOMPARE(fixtures::treeState(s.dir.filePath("in")), inputsBefore);

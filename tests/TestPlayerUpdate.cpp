@@ -324,7 +324,7 @@ private slots:
         QTest::newRow("Info.plist missing") << "no plist" << "Could not read \"";
         QTest::newRow("export: name with a colon") << "colon name"
                                                    << "Enter an app name without slashes, colons or control characters.";
-        QTest::newRow("export: missing disk") << "missing disk" << "Could not copy \"";
+        QTest::newRow("export: missing disk") << "missing disk" << "Could not read \"";
         QTest::newRow("export: invalid icon") << "bad icon" << "The icon image is invalid.";
         QTest::newRow("export: signing fails") << "sign fails" << "Could not sign the exported player.";
         QTest::newRow("export: rules") << "no boot disk"

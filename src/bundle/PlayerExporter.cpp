@@ -116,6 +116,11 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
                              ? *a.bundleIdentifier
                              : PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.")
                                    + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
+    // The inputs must be there before anything is written: a missing disk
+    // should not cost a copy of the whole template first.
+    files::requireReadableFile(a.templateBundle + QStringLiteral("/Contents/Info.plist"));
+    for (const QString &disk : a.disks)
+        files::requireReadableFile(disk);
     // Found now, so a missing signer fails before anything is written.
     p.codesign = platformTools::codesign();
     return p;

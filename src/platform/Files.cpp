@@ -265,6 +265,21 @@ void copyFileContents(const QString &from, const QString &to)
     copyFile(from, to, info, 0);
 }
 
+void requireReadableFile(const QString &path)
+{
+    const QString action = QStringLiteral("Could not read");
+    struct stat info;
+    if (::stat(native(path).constData(), &info) < 0)
+        throw Error::fromErrno(action, path, errno);
+    if (S_ISDIR(info.st_mode))
+        throw Error::fromErrno(action, path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw Error::fromErrno(action, path, EINVAL);
+    const FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        throw Error::fromErrno(action, path, errno);
+}
+
 QByteArray readUpTo(int fd, const QString &path, qint64 limit)
 {
     QByteArray data(qsizetype(limit), Qt::Uninitialized);

@@ -15,6 +15,10 @@ bool isDirectory(const QString &path); // follows no link
 
 QByteArray readAll(const QString &path);
 
+// Throws the read error unless the path (or the file a link leads to) is a
+// regular file that can be opened for reading.
+void requireReadableFile(const QString &path);
+
 // Reads at most `limit` bytes from an open file (fewer at its end); `path`
 // names the file in an error.
 QByteArray readUpTo(int fd, const QString &path, qint64 limit);
