@@ -35,24 +35,6 @@ QString script(const QString &dir)
     return path;
 }
 
-QStringList keys(plist_t dict)
-{
-    QStringList out;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(dict, &it);
-    for (;;) {
-        char *key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dict, it, &key, &value);
-        if (!key)
-            break;
-        out << QString::fromUtf8(key);
-        free(key);
-    }
-    free(it);
-    return out;
-}
-
 // A bundle with every kind of entry the rules tell apart.
 void addResources(const QString &app)
 {
@@ -88,21 +70,21 @@ private slots:
 
         const brindle::PropertyList seal =
             brindle::PropertyList::readFile(app + "/Contents/_CodeSignature/CodeResources");
-        QStringList files2 = keys(plist_dict_get_item(seal.node(), "files2"));
+        QStringList files2 = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files2"));
         files2.sort();
         QCOMPARE(files2, (QStringList{"Frameworks/Plain/readme.txt", "Resources/Alias.txt", "Resources/Base.lproj/Menu.nib",
                                       "Resources/Dangling", "Resources/Disks/game.po", "Resources/Empty.txt",
                                       "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Main.strings",
                                       "version.plist"}));
-        QStringList files = keys(plist_dict_get_item(seal.node(), "files"));
+        QStringList files = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files"));
         files.sort();
         // The first-version rules omit no .DS_Store.
         QCOMPARE(files, (QStringList{"Resources/.DS_Store", "Resources/Base.lproj/Menu.nib", "Resources/Disks/game.po", "Resources/Empty.txt",
                                      "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Main.strings",
                                      "version.plist"}));
         // The default rule sets, as stored.
-        QCOMPARE(keys(plist_dict_get_item(seal.node(), "rules")).size(), 5);
-        QCOMPARE(keys(plist_dict_get_item(seal.node(), "rules2")).size(), 13);
+        QCOMPARE(signaturecheck::keysOf(plist_dict_get_item(seal.node(), "rules")).size(), 5);
+        QCOMPARE(signaturecheck::keysOf(plist_dict_get_item(seal.node(), "rules2")).size(), 13);
         const QByteArray xml = readAll(app + "/Contents/_CodeSignature/CodeResources");
         QVERIFY(xml.contains("<key>^(Frameworks|SharedFrameworks|PlugIns|Plug-ins|XPCServices|Helpers|MacOS|Library/"
                              "(Automator|Spotlight|LoginItems))/</key>\n\t\t<dict>\n\t\t\t<key>nested</key>\n\t\t\t<true/>"
@@ -166,7 +148,7 @@ private slots:
         QCOMPARE(run.err, QString());
         VERIFY_SIGNED(app);
         const brindle::PropertyList seal = brindle::PropertyList::readFile(c + "_CodeSignature/CodeResources");
-        QStringList files2 = keys(plist_dict_get_item(seal.node(), "files2"));
+        QStringList files2 = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files2"));
         files2.sort();
         QCOMPARE(files2, (QStringList{"Frameworks/Core.framework", "Frameworks/libHelper.dylib", "Helpers/Helper.app",
                                       "PlugIns/Fat.app", "Resources/Disks/game.po", "Resources/Player.json"}));

@@ -176,6 +176,8 @@ bool isTrue(plist_t node)
     return value;
 }
 
+} // namespace
+
 QStringList keysOf(plist_t dict)
 {
     QStringList keys;
@@ -195,8 +197,6 @@ QStringList keysOf(plist_t dict)
     free(it);
     return keys;
 }
-
-} // namespace
 
 void checkSeal(const QString &contents, const QString &mainExecutable, const QByteArray &sealBytes, QStringList &problems)
 {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+typedef void *plist_t;
+
 // An independent reader of ad-hoc signatures for the tests: it re-reads a
 // signed bundle from its bytes and recomputes every digest, sharing no code
 // with the signer.
@@ -47,6 +49,10 @@ CodeDirectory readCodeDirectory(const QByteArray &blob, QStringList &problems);
 QList<SliceSignature> readEmbedded(const QByteArray &file, QStringList &problems);
 // Page digests of data[0, limit) for a hash type (1 SHA-1, 2 SHA-256).
 QList<QByteArray> pageDigests(const QByteArray &data, quint32 limit, quint8 hashType);
+
+// The keys of a property-list dictionary node, in stored order (none for
+// anything else).
+QStringList keysOf(plist_t dict);
 
 // The full check of a signed bundle; empty when it is valid.
 QStringList checkBundle(const QString &bundle);
