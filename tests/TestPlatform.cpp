@@ -59,6 +59,20 @@ private slots:
         QVERIFY(!files::exists(dir.filePath("dst")));
     }
 
+    void copyRefusesAFolderIntoItself()
+    {
+        QTemporaryDir dir;
+        const QString from = fixtures::makeTemplateBundle(dir.filePath("T.app"));
+        const auto before = fixtures::treeState(from);
+        for (const QString &to : {from + "/Contents/Copy.app", from + "/Copy.app"}) {
+            QCOMPARE(fixtures::errorOf([&] { files::copy(from, to); }),
+                     QStringLiteral("Could not copy \"%1\" to \"%2\": Invalid argument").arg(from, to));
+        }
+        QCOMPARE(fixtures::treeState(from), before);
+        files::copy(from, dir.filePath("T.app.copy")); // a sibling whose name starts the same is fine
+        QCOMPARE(fixtures::treeState(dir.filePath("T.app.copy")), before);
+    }
+
     void copyFileContentsFollowsALink()
     {
         QTemporaryDir dir;

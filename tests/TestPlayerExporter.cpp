@@ -246,6 +246,7 @@ private slots:
         QTest::newRow("Info.plist not a dictionary") << "array info plist" << "The property list \"";
         QTest::newRow("Info.plist malformed") << "bad info plist" << "The property list \"";
         QTest::newRow("template missing") << "no template" << "Could not read \"";
+        QTest::newRow("destination inside the template") << "inside template" << "Could not copy \"";
         QTest::newRow("signing fails") << "sign fails" << "Could not sign the exported player.";
         QTest::newRow("signing tool missing") << "no sign tool" << "Could not run \"";
     }
@@ -296,6 +297,8 @@ private slots:
         }
         if (failure == "template file name")
             a.disks = {s.disk("Clash.po")};
+        if (failure == "inside template")
+            a.destination = s.templateBundle + "/Contents/Resources/Game.app";
         if (failure == "no template")
             a.templateBundle = s.dir.filePath("in/Nothing.app");
         if (failure == "no sign tool")

@@ -240,10 +240,23 @@ void writeAtomically(const QString &path, const QByteArray &data)
         throw Error::fromErrno(QStringLiteral("Could not write"), path, errno ? errno : EIO);
 }
 
+// True when `to` would lie inside the folder `from`: such a copy would
+// copy itself until the path grew too long.
+bool isInside(const QString &from, const QString &to)
+{
+    const QString source = QFileInfo(from).canonicalFilePath();
+    const QString parent = QFileInfo(QFileInfo(to).absolutePath()).canonicalFilePath();
+    if (source.isEmpty() || parent.isEmpty())
+        return false;
+    return parent == source || parent.startsWith(source + QLatin1Char('/'));
+}
+
 void copy(const QString &from, const QString &to)
 {
     if (exists(to))
         throwCopyError(from, to, EEXIST);
+    if (isDirectory(from) && isInside(from, to))
+        throwCopyError(from, to, EINVAL);
     try {
         copyTree(from, to);
     } catch (...) {
