@@ -11,7 +11,8 @@ using namespace brindle;
 class TestText : public QObject {
     Q_OBJECT
 private slots:
-    void init() { text::loadTables(QString(), QLocale::c()); }
+    // A folder without table files: every text is its default.
+    void init() { text::loadTables(m_noTables.path(), QLocale::c()); }
 
     void defaultsWithoutTables()
     {
@@ -28,8 +29,11 @@ private slots:
                  QString("The snapshot is incomplete or damaged: Preview.png."));
         QCOMPARE(playerSnapshotIntl().theCompressedSnapshotPayloadIsDamaged("Machine.state"),
                  QString("The compressed snapshot payload is damaged: Machine.state."));
-        QVERIFY(aboutIntl().versionInfo("1.2").startsWith("Version 1.2\n\n"));
-        QVERIFY(aboutIntl().versionInfo("1.2").contains("Corbel"));
+        const QString about = aboutIntl().versionInfo("1.2");
+        QVERIFY(about.startsWith("Version 1.2\n\n"));
+        QVERIFY(about.contains("Corbel"));
+        // No version text: "Version " runs straight into the empty line.
+        QCOMPARE(aboutIntl().versionInfo(QString()), "Version \n\n" + about.mid(QString("Version 1.2\n\n").size()));
         QCOMPARE(playerManifestIntl().plainComment(),
                  QString("PlayerManifest: User-visible label, instruction, or error message."));
     }
@@ -91,6 +95,9 @@ private slots:
         text::loadTables(dir.path(), QLocale(QLocale::French));
         QCOMPARE(builderIntl().edit("Jeu.app"), QString("Edit Jeu.app"));
     }
+
+private:
+    QTemporaryDir m_noTables;
 };
 
 QTEST_GUILESS_MAIN(TestText)
