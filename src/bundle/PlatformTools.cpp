@@ -29,7 +29,9 @@ QString resolve(const char *setting, const QString &systemTool, const QString &o
     throw PlayerManifest::failure(text::format(
         playerExporterIntl().text("toolNotFound",
                                   "Could not find the program %1$@. Set %2$@ to the full path of a program that "
-                                  "takes the same arguments."),
+                                  "takes the same arguments.",
+                                  "PlayerExporter: Formatted message. tool: runtime text; keep its placeholder; "
+                                  "setting: runtime text; keep its placeholder"),
         {tool, QString::fromLatin1(setting)}));
 }
 
