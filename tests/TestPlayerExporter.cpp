@@ -3,6 +3,8 @@
 #include "platform/PropertyList.h"
 #include "support/Fixtures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,6 +320,79 @@ private slots:
         QCOMPARE(fixtures::treeState(s.dir.filePath("in")), inputsBefore);
         if (failure != "sign fails")
             QVERIFY(fixtures::recordedCalls(s.log).isEmpty() || failure.contains("plist"));
+    }
+
+    void aTemplateReachedThroughALinkIsCopiedNotWrittenInto()
+    {
+        Setup s;
+        const QString link = s.dir.filePath("in/Linked.app");
+        QVERIFY(QFile::link(s.templateBundle, link));
+        const auto templateBefore = fixtures::treeState(s.templateBundle);
+        Arguments a = s.arguments({s.disk("Game.po")});
+        a.templateBundle = link;
+        PlayerExporter::exportPlayer(a);
+        QCOMPARE(fixtures::treeState(s.templateBundle), templateBefore);
+        QVERIFY(!QFileInfo(a.destination).isSymLink());
+        QVERIFY(files::isDirectory(a.destination));
+        QCOMPARE(s.manifest().diskFiles, QStringList{"Game.po"});
+    }
+
+    void linksInTheTemplateNeverLeadWritesOutside_data()
+    {
+        QTest::addColumn<QString>("entry"); // made a link to a file outside the template
+        QTest::newRow("Info.plist") << "Contents/Info.plist";
+        QTest::newRow("Player.json") << "Contents/Resources/Player.json";
+        QTest::newRow("PlayerIcon.png") << "Contents/Resources/PlayerIcon.png";
+        QTest::newRow("Player.icns") << "Contents/Resources/Player.icns";
+    }
+    void linksInTheTemplateNeverLeadWritesOutside()
+    {
+        QFETCH(QString, entry);
+        Setup s;
+        const QString path = s.templateBundle + "/" + entry;
+        const QString outside = s.dir.filePath("outside/file");
+        // The outside file holds what the template entry held, so the export still reads it.
+        const QByteArray original = files::exists(path) ? files::readAll(path) : QByteArray("outside");
+        fixtures::writeFile(outside, original);
+        files::removeIgnoringErrors(path);
+        QVERIFY(QFile::link(outside, path));
+        Arguments a = s.arguments({s.disk("Game.po")});
+        QImage picture(8, 8, QImage::Format_RGBA8888);
+        picture.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        a.icon = png;
+        PlayerExporter::exportPlayer(a);
+        QCOMPARE(files::readAll(outside), original);
+        QVERIFY(!QFileInfo(a.destination + "/" + entry).isSymLink());
+        QCOMPARE(s.infoPlist().stringValue("CFBundleName"), std::optional<QString>("Game"));
+        QCOMPARE(s.manifest().diskFiles, QStringList{"Game.po"});
+    }
+
+    void templateFoldersMustBeRealFolders_data()
+    {
+        QTest::addColumn<QString>("folder"); // replaced by a link to a copy outside the template
+        QTest::newRow("Contents") << "Contents";
+        QTest::newRow("Resources") << "Contents/Resources";
+    }
+    void templateFoldersMustBeRealFolders()
+    {
+        QFETCH(QString, folder);
+        Setup s;
+        const QString path = s.templateBundle + "/" + folder;
+        const QString outside = s.dir.filePath("outside/" + QFileInfo(folder).fileName());
+        QDir().mkpath(QFileInfo(outside).absolutePath());
+        QVERIFY(QDir().rename(path, outside));
+        QVERIFY(QFile::link(outside, path));
+        const auto outsideBefore = fixtures::treeState(s.dir.filePath("outside"));
+        Arguments a = s.arguments({s.disk("Game.po")});
+        QCOMPARE(fixtures::errorOf([&] { PlayerExporter::exportPlayer(a); }),
+                 "Could not read \"" + path + "\": Not a directory");
+        QCOMPARE(fixtures::treeState(s.dir.filePath("outside")), outsideBefore);
+        QVERIFY(s.outEntries().isEmpty());
+        QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
     }
 
     void checksComeBeforeAnyWrite()

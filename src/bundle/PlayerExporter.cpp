@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+
 namespace brindle {
 
 namespace {
@@ -37,6 +39,32 @@ bool startsWith(const QStringList &list, const QStringList &prefix)
             return false;
     }
     return true;
+}
+
+// Everything the export writes goes below Contents and Contents/Resources of
+// the copy. As links, they would carry those writes out of the new bundle (a
+// player that serves as its own template comes from outside).
+void requireRealFolder(const QString &path)
+{
+    if (!files::isDirectory(path))
+        throw Error::fromErrno(QStringLiteral("Could not read"), path, files::exists(path) ? ENOTDIR : ENOENT);
+}
+
+// A link that the template carries where the export writes a file is
+// replaced by that file; writing through it would change the link's target.
+void removeLink(const QString &path)
+{
+    if (QFileInfo(path).isSymLink())
+        files::remove(path);
+}
+
+// A template named through a link is the bundle the link leads to: copying the
+// link itself would make every later write change the template.
+QString followedLink(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
+    return target.isEmpty() ? path : target;
 }
 
 // What the checks decided before anything is written.
@@ -119,6 +147,8 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     // The inputs must be there before anything is written: a missing disk
     // should not cost a copy of the whole template first.
     files::requireReadableFile(a.templateBundle + QStringLiteral("/Contents/Info.plist"));
+    requireRealFolder(a.templateBundle + QStringLiteral("/Contents"));
+    requireRealFolder(resourcesOf(a.templateBundle));
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
     // Found now, so a missing signer fails before anything is written.
@@ -163,7 +193,9 @@ void rewriteInfoPlist(const QString &bundle, const QString &name, const QString 
     plist.setString("CFBundleName", name);
     plist.setString("CFBundleDisplayName", name);
     plist.setString("CFBundleIdentifier", bundleIdentifier);
-    files::writeAtomically(path, plist.toXml(path));
+    const QByteArray xml = plist.toXml(path);
+    removeLink(path);
+    files::writeAtomically(path, xml);
 }
 
 } // namespace
@@ -179,6 +211,7 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     // come from the last real component.
     ExportArguments a = arguments;
     a.destination = QDir::cleanPath(a.destination);
+    a.templateBundle = followedLink(a.templateBundle);
     const ExportPlan p = plan(a);
 
     // 10: from here on every way out removes the staging bundle.
@@ -204,13 +237,19 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     for (qsizetype i = 0; i < a.disks.size(); ++i)
         files::copyFileContents(a.disks[i], resources + QLatin1Char('/') + p.manifest.diskFiles[i]);
     // 16
-    files::writeAtomically(resources + QStringLiteral("/Player.json"), p.manifest.encode());
+    const QString manifestPath = resources + QStringLiteral("/Player.json");
+    removeLink(manifestPath);
+    files::writeAtomically(manifestPath, p.manifest.encode());
     // 17
     rewriteInfoPlist(staging.path(), p.name, p.bundleIdentifier);
     // 18
     if (a.icon) {
-        files::writeAtomically(resources + QStringLiteral("/PlayerIcon.png"), *a.icon);
-        IconEncoder::writeICNS(*a.icon, resources + QStringLiteral("/Player.icns"));
+        const QString png = resources + QStringLiteral("/PlayerIcon.png");
+        const QString icns = resources + QStringLiteral("/Player.icns");
+        removeLink(png);
+        files::writeAtomically(png, *a.icon);
+        removeLink(icns);
+        IconEncoder::writeICNS(*a.icon, icns);
     }
     // 19
     if (runProcess(p.codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"),
