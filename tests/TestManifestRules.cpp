@@ -69,6 +69,8 @@ private slots:
         row("names one short", [](PlayerManifest &m) { m.diskNames = QStringList{"A"}; }, namesError);
         row("name of three spaces", [](PlayerManifest &m) { m.diskNames = QStringList{"A", "   "}; }, namesError);
         row("name with a tab", [](PlayerManifest &m) { m.diskNames = QStringList{"A", "B\tC"}; }, namesError);
+        row("name with a tag character", [](PlayerManifest &m) {
+            m.diskNames = QStringList{"A", "B" + QString::fromUcs4(U"\U000E0041")}; }, namesError);
         row("names with spaces around", [](PlayerManifest &m) { m.diskNames = QStringList{" A ", "B"}; }, QString());
         row("empty mounts, no drives", [](PlayerManifest &m) { m.initialMounts = QList<DiskMount>{}; }, driveError);
         row("empty mounts, drive 6/0", [](PlayerManifest &m) {
@@ -114,6 +116,9 @@ private slots:
         QTest::newRow("colon") << "Disk:1" << "";
         QTest::newRow("tab inside") << "Lode\tRunner" << "";
         QTest::newRow("format character") << QString("A") + QChar(0x200B) + "B" << "";
+        QTest::newRow("format character beyond the BMP") << "A" + QString::fromUcs4(U"\U000E0001") + "B" << "";
+        QTest::newRow("letter beyond the BMP") << "A" + QString::fromUcs4(U"\U0001D400") + "B"
+                                                << "A" + QString::fromUcs4(U"\U0001D400") + "B";
     }
     void checkedName()
     {

@@ -37,9 +37,11 @@ QString manifestText(const char *key, const char *defaultText)
 
 bool hasControlCharacter(const QString &text)
 {
-    for (QChar c : text) {
-        // Control and format characters (Cc, Cf), as the platform counts them.
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+    // Control and format characters (Cc, Cf), as the platform counts them;
+    // by code point, since some format characters lie beyond the BMP.
+    for (char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format)
             return true;
     }
     return false;
