@@ -115,6 +115,7 @@ SignatureFiles signDetached(const QByteArray &file, const QString &path, const B
     // every version: a SHA-1 code directory first, a SHA-256 one beside it.
     auto directory = [&](HashType type) {
         blobs::CodeDirectoryFields fields;
+        fields.version = blobs::codeDirectoryVersionScatter; // no executable segment to state
         fields.hashType = type;
         fields.identifier = bound.identifier;
         fields.flags = blobs::flagAdhoc;

@@ -44,10 +44,19 @@ uint32_t codeSlotCount(uint32_t codeLimit)
     return (codeLimit + pageSize - 1) / pageSize;
 }
 
+namespace {
+
+uint32_t headerSize(const CodeDirectoryFields &fields)
+{
+    return fields.version == codeDirectoryVersionScatter ? codeDirectoryHeaderSizeScatter : codeDirectoryHeaderSize;
+}
+
+} // namespace
+
 uint32_t codeDirectorySize(const CodeDirectoryFields &fields)
 {
     const uint32_t hash = uint32_t(hashSize(fields.hashType));
-    return codeDirectoryHeaderSize + uint32_t(fields.identifier.size()) + 1
+    return headerSize(fields) + uint32_t(fields.identifier.size()) + 1
            + hash * uint32_t(fields.specialSlots.size() + codeSlotCount(fields.codeLimit));
 }
 
@@ -56,14 +65,15 @@ QByteArray codeDirectory(const CodeDirectoryFields &fields, const QByteArray &co
     const uint32_t hash = uint32_t(hashSize(fields.hashType));
     const uint32_t specialCount = uint32_t(fields.specialSlots.size());
     const uint32_t codeCount = codeSlotCount(fields.codeLimit);
-    const uint32_t identOffset = codeDirectoryHeaderSize;
+    Q_ASSERT(fields.version == codeDirectoryVersion || fields.version == codeDirectoryVersionScatter);
+    const uint32_t identOffset = headerSize(fields);
     const uint32_t hashOffset = identOffset + uint32_t(fields.identifier.size()) + 1 + specialCount * hash;
     const uint32_t length = codeDirectorySize(fields);
     Q_ASSERT(uint32_t(codeHashes.size()) == codeCount * hash);
 
     QByteArray out = header(magicCodeDirectory, length);
     out.reserve(qsizetype(length));
-    appendBig32(out, codeDirectoryVersion);
+    appendBig32(out, fields.version);
     appendBig32(out, fields.flags);
     appendBig32(out, hashOffset);
     appendBig32(out, identOffset);
@@ -76,13 +86,15 @@ QByteArray codeDirectory(const CodeDirectoryFields &fields, const QByteArray &co
     out.append(char(pageSizeLog2));
     appendBig32(out, 0); // spare2
     appendBig32(out, 0); // scatterOffset
-    appendBig32(out, 0); // teamOffset
-    appendBig32(out, 0); // spare3
-    appendBig64(out, 0); // codeLimit64: the 32-bit limit holds it
-    appendBig64(out, fields.execSegBase);
-    appendBig64(out, fields.execSegLimit);
-    appendBig64(out, fields.execSegFlags);
-    Q_ASSERT(uint32_t(out.size()) == codeDirectoryHeaderSize);
+    if (fields.version == codeDirectoryVersion) {
+        appendBig32(out, 0); // teamOffset
+        appendBig32(out, 0); // spare3
+        appendBig64(out, 0); // codeLimit64: the 32-bit limit holds it
+        appendBig64(out, fields.execSegBase);
+        appendBig64(out, fields.execSegLimit);
+        appendBig64(out, fields.execSegFlags);
+    }
+    Q_ASSERT(uint32_t(out.size()) == identOffset);
     out.append(fields.identifier);
     out.append('\0');
     // Special slots are stored from the highest number down to -1.

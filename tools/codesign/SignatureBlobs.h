@@ -34,7 +34,12 @@ constexpr uint32_t slotSignature = 0x10000;
 
 constexpr uint32_t flagAdhoc = 0x2;
 constexpr uint32_t flagLinkerSigned = 0x20000;
+// Code directory versions and the header each ends with: a Mach-O file's
+// states its executable segment; a file that is not Mach-O has none, and its
+// directory stops after the scatter offset, as the system's signer writes it.
+constexpr uint32_t codeDirectoryVersionScatter = 0x20100;
 constexpr uint32_t codeDirectoryVersion = 0x20400; // with the executable segment fields
+constexpr uint32_t codeDirectoryHeaderSizeScatter = 48;
 constexpr uint32_t codeDirectoryHeaderSize = 88;
 constexpr uint8_t pageSizeLog2 = 12;
 constexpr uint32_t pageSize = 1u << pageSizeLog2;
@@ -48,6 +53,7 @@ QByteArray emptyRequirementSet();
 QByteArray emptySignatureWrapper();
 
 struct CodeDirectoryFields {
+    uint32_t version = codeDirectoryVersion; // codeDirectoryVersion or codeDirectoryVersionScatter
     HashType hashType = HashType::Sha256;
     QByteArray identifier; // UTF-8, without the terminating NUL
     uint32_t flags = flagAdhoc;

@@ -191,11 +191,14 @@ QList<QByteArray> pageDigests(const QByteArray &data, quint32 limit, quint8 hash
 CodeDirectory readCodeDirectory(const QByteArray &blob, QStringList &problems)
 {
     CodeDirectory d;
-    if (be32(blob, 0) != 0xfade0c02 || be32(blob, 4) != quint32(blob.size()) || blob.size() < 88) {
+    // The header ends where its version's last field does.
+    d.version = be32(blob, 8);
+    const qint64 headerSize = d.version >= 0x20400 ? 88 : d.version >= 0x20300 ? 64 : d.version >= 0x20200 ? 52 : 48;
+    if (be32(blob, 0) != 0xfade0c02 || be32(blob, 4) != quint32(blob.size()) || d.version < 0x20100
+        || blob.size() < headerSize) {
         problems << "bad code directory header";
         return d;
     }
-    d.version = be32(blob, 8);
     d.flags = be32(blob, 12);
     const quint32 hashOffset = be32(blob, 16);
     const quint32 identOffset = be32(blob, 20);
@@ -205,6 +208,15 @@ CodeDirectory readCodeDirectory(const QByteArray &blob, QStringList &problems)
     d.hashSize = quint8(blob[36]);
     d.hashType = quint8(blob[37]);
     d.pageShift = quint8(blob[39]);
+    // Nothing here uses the platform, scatter, team or 64-bit limit fields.
+    if (quint8(blob[38]) != 0 || be32(blob, 40) != 0 || be32(blob, 44) != 0)
+        problems << "platform, spare2 or scatterOffset is not zero";
+    if (d.version >= 0x20200 && be32(blob, 48) != 0)
+        problems << "teamOffset is not zero";
+    if (d.version >= 0x20300 && (be32(blob, 52) != 0 || be64(blob, 56) != 0))
+        problems << "spare3 or codeLimit64 is not zero";
+    if (identOffset != quint32(headerSize))
+        problems << QString("the identifier is at %1, not right after the %2-byte header").arg(identOffset).arg(headerSize);
     if (d.version >= 0x20400) {
         d.execSegBase = be64(blob, 64);
         d.execSegLimit = be64(blob, 72);
@@ -220,8 +232,8 @@ CodeDirectory readCodeDirectory(const QByteArray &blob, QStringList &problems)
         return d;
     }
     d.identifier = QByteArray(blob.constData() + identOffset);
-    if (identOffset + d.identifier.size() + 1 > hashOffset - nSpecial * d.hashSize)
-        problems << "identifier overlaps the hashes";
+    if (identOffset + d.identifier.size() + 1 != hashOffset - nSpecial * d.hashSize)
+        problems << "the special slots do not follow the identifier directly";
     for (quint32 i = 1; i <= nSpecial; ++i)
         d.special << blob.mid(hashOffset - i * d.hashSize, d.hashSize);
     for (quint32 i = 0; i < nCode; ++i)
@@ -308,7 +320,7 @@ QStringList checkBundle(const QString &bundle)
                 problems << where + ": the signature wrapper is not empty";
             checkDirectory(s.directory, s.slice.left(s.dataOffset), 2, identifier, infoBytes, s.blobs.value(2), seal, extra,
                            problems, where);
-            if (s.directory.version < 0x20400 || s.directory.execSegBase != s.textOffset
+            if (s.directory.version != 0x20400 || s.directory.execSegBase != s.textOffset
                 || s.directory.execSegLimit != s.textSize)
                 problems << where + ": executable segment fields do not match __TEXT";
             if (s.fileType == 2 && !(s.directory.execSegFlags & 1))
@@ -324,6 +336,9 @@ QStringList checkBundle(const QString &bundle)
         const QList<QPair<QString, quint8>> directories{{"CodeDirectory", 1}, {"CodeRequirements-1", 2}};
         for (const auto &[file, type] : directories) {
             const CodeDirectory d = readCodeDirectory(readFile(folder + file), problems);
+            // No executable segment to state: the scatter-version header.
+            if (d.version != 0x20100)
+                problems << file + QString(": version %1, expected 20100").arg(d.version, 0, 16);
             checkDirectory(d, code, type, identifier, infoBytes, requirements, seal, {}, problems, file);
         }
     }
