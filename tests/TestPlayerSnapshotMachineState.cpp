@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace brindle;
 using fixtures::SnapshotDescription;
 using fixtures::StoredStream;
@@ -85,6 +87,9 @@ private slots:
         QTest::newRow("identity bytes not UTF-8") << Describe([](SnapshotDescription &d) {
             d.coreIdentity = QByteArray(63, 'C') + '\xff';
         }) << QByteArray(63, 'C') + "\xef\xbf\xbd" << differentBuild;
+        QTest::newRow("byte order mark before a shorter identity") << Describe([](SnapshotDescription &d) {
+            d.coreIdentity = "\xef\xbb\xbf" + QByteArray(61, 'C');
+        }) << QByteArray(61, 'C') << differentBuild;
         QTest::newRow("template without identity file") << Describe([](SnapshotDescription &) {}) << QByteArray()
                                                         << "Could not read \"%1/Contents/Resources/Snapshot-Core-ID.txt\": "
                                                            "No such file or directory";
@@ -120,6 +125,41 @@ private slots:
         }
         QCOMPARE(temporary.leftovers(), QStringList());
         QCOMPARE(fixtures::treeState(root.path()), before);
+    }
+
+    void hostileIdentityFileNeverMatches_data()
+    {
+        // A player read back comes from outside: whatever sits in place of
+        // its identity file must end in an answer, without hanging or
+        // reading without bound.
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe without writer") << "pipe";
+        QTest::newRow("a link to an endless device") << "zero";
+        QTest::newRow("the identity inside 100 KB of blanks") << "padded";
+    }
+    void hostileIdentityFileNeverMatches()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir root;
+        const TemporaryFolderScope temporary;
+        const QString dir = write(root.path(), [](SnapshotDescription &) {});
+        const QString bundle = fixtures::makeTemplateBundle(root.filePath("T.app"));
+        const QString idFile = bundle + "/Contents/Resources/Snapshot-Core-ID.txt";
+        QFile::remove(idFile);
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(idFile).constData(), 0600), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", idFile));
+        else
+            fixtures::writeFile(idFile, QByteArray(50000, ' ') + fixtures::templateCoreIdentity()
+                                            + QByteArray(50000, '\n'));
+        try {
+            PlayerSnapshot::checkCore(dir, bundle);
+            QFAIL("a foreign identity file passed");
+        } catch (const Error &e) {
+            QCOMPARE(e.description(), differentBuild);
+        }
+        QCOMPARE(temporary.leftovers(), QStringList());
     }
 
     void expansionMemory_data()

@@ -28,6 +28,10 @@ using namespace snapshotLayout;
 constexpr qint64 headerCheckLength = 73;   // magic, identity and one byte more
 constexpr qint64 headerLength = 80;        // up to the memory size
 const QByteArray stateMagic = QByteArrayLiteral("A2STATE1");
+// The identity is 64 bytes and what surrounds it is white space, so a
+// longer identity file can never match: it is not read further. A player
+// read back comes from outside, and a pipe or device may sit in its place.
+constexpr qint64 coreIdentityReadLimit = 65536;
 
 [[noreturn]] void readError(const QString &path, int err)
 {
@@ -102,20 +106,32 @@ QString makeWorkFolder()
     return path;
 }
 
-// Strict UTF-8: invalid bytes never equal any text.
-std::optional<QString> strictUtf8(const QByteArray &bytes)
+// Strict UTF-8: invalid bytes never equal any text. A byte order mark is
+// dropped only where asked; the header's 64 bytes count exactly.
+std::optional<QString> strictUtf8(const QByteArray &bytes, bool keepByteOrderMark)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8, keepByteOrderMark
+                                                     ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
+                                                     : QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
 }
 
-QString coreIdentity(const QString &bundle)
+// The trimmed identity of a bundle's core; none when the file is too long
+// to hold one.
+std::optional<QString> coreIdentity(const QString &bundle)
 {
     const QString path = bundle + QStringLiteral("/Contents/Resources/Snapshot-Core-ID.txt");
-    const std::optional<QString> text = strictUtf8(files::readAll(path));
+    // Non-blocking, so a pipe without writer reads as empty instead of hanging.
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        readError(path, errno);
+    const QByteArray bytes = files::readUpTo(fd.get(), path, coreIdentityReadLimit + 1);
+    if (bytes.size() > coreIdentityReadLimit)
+        return std::nullopt;
+    const std::optional<QString> text = strictUtf8(bytes, false);
     if (!text)
         throw Error(Error::platformDomain, 0,
                     QStringLiteral("Could not read \"%1\": the file is not UTF-8 text.").arg(path));
@@ -166,12 +182,12 @@ void PlayerSnapshot::checkCore(const QString &snapshotDir, const QString &bundle
     const QString state = work.path() + QLatin1Char('/') + machineStateName;
     snapshot.extract(machineStateName, snapshotDir, state);
     const QByteArray head = readHead(state, headerCheckLength);
-    const QString identity = coreIdentity(bundle);
+    const std::optional<QString> identity = coreIdentity(bundle);
 
-    bool matches = head.size() == headerCheckLength && head.left(8) == stateMagic;
+    bool matches = identity && head.size() == headerCheckLength && head.left(8) == stateMagic;
     if (matches) {
-        const std::optional<QString> written = strictUtf8(head.mid(8, 64));
-        matches = written && sameText(*written, identity);
+        const std::optional<QString> written = strictUtf8(head.mid(8, 64), true);
+        matches = written && sameText(*written, *identity);
     }
     if (!matches)
         throw failure("thisSnapshotWasSavedByA", "This snapshot was saved by a different emulator build. "
