@@ -5,6 +5,22 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The lowest free descriptor number: it moves up when a descriptor leaks.
+int lowestFreeDescriptor()
+{
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    return fd;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -16,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
-    (void)brindle::diskImageDevice::detect(path);
+    const int before = lowestFreeDescriptor();
+    const brindle::DiskImageDevice kind = brindle::diskImageDevice::detect(path);
+    if (lowestFreeDescriptor() != before)
+        std::abort(); // the image was left open
+    const int slot = brindle::diskImageDevice::startupSlot(kind);
+    if (slot < 5 || slot > 7)
+        std::abort();
     return 0;
 }

@@ -5,8 +5,12 @@
 #include "platform/Files.h"
 #include "support/DiskVolumeReader.h"
 #include "support/Fixtures.h"
+#include "text/Text.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -435,6 +439,48 @@ private slots:
         QVERIFY2(failure.contains(path), qPrintable("error: " + failure));
         QCOMPARE(files::readAll(path), QByteArray("earlier content"));
         QCOMPARE(entriesOf(dir.path()), QStringList{"Disk.2mg"});
+    }
+
+    // Each text is found under its own key in the BlankDisk table; "ProDOS" is never looked up.
+    void textsComeFromTheBlankDiskTable()
+    {
+        const QString lrelease = QStandardPaths::findExecutable("lrelease", {"/usr/lib/qt6/bin", "/usr/bin"});
+        if (lrelease.isEmpty())
+            QSKIP("lrelease (package qt6-l10n-tools) is not installed");
+        const QStringList keys{"floppy525",          "floppy35",           "smartportHardDisk5Mb",
+                               "smartportHardDisk10Mb", "smartportHardDisk20Mb", "smartportHardDisk32Mb",
+                               "dos33DataDisk",      "unformatted",        "incompatibleFormat",
+                               "proDOS",             "ProDOS"};
+        QByteArray ts = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+                        "<context><name>BlankDisk</name>\n";
+        for (const QString &key : keys)
+            ts += "<message><source>" + key.toUtf8() + "</source><translation>[" + key.toUtf8()
+                  + "]</translation></message>\n";
+        ts += "</context>\n</TS>\n";
+        QTemporaryDir dir;
+        fixtures::writeFile(dir.filePath("brindle_de.ts"), ts);
+        QProcess release;
+        release.start(lrelease, {"-silent", dir.filePath("brindle_de.ts"), "-qm", dir.filePath("brindle_de.qm")});
+        QVERIFY(release.waitForFinished() && release.exitCode() == 0);
+
+        text::loadTables(dir.path(), QLocale(QLocale::German));
+        QStringList titles;
+        for (const BlankDiskImage kind : blankDiskImage::allCases)
+            titles.append(blankDiskImage::title(kind));
+        for (const BlankDiskFormat format : blankDiskFormat::allCases)
+            titles.append(blankDiskFormat::title(format));
+        QString failure;
+        try {
+            blankDiskImage::write(BlankDiskImage::floppy35, dir.filePath("d.do"), BlankDiskFormat::dos33DataDisk);
+        } catch (const Error &error) {
+            failure = error.description();
+        }
+        text::loadTables(QString(), QLocale::c()); // back to the defaults for the other tests
+
+        QCOMPARE(titles, (QStringList{"[floppy525]", "[floppy35]", "[smartportHardDisk5Mb]", "[smartportHardDisk10Mb]",
+                                      "[smartportHardDisk20Mb]", "[smartportHardDisk32Mb]", "ProDOS", "[dos33DataDisk]",
+                                      "[unformatted]"}));
+        QCOMPARE(failure, QString("[incompatibleFormat]"));
     }
 
     void bootBlockShape()

@@ -93,9 +93,12 @@ private slots:
                                                << Kind::fivePointTwoFiveInch;
         QTest::newRow("2IMG byte-swapped 800K") << "a.dsk" << qint64(64 + 819200) << twoImg(0, 0, 64, 8391680)
                                               << Kind::threePointFiveInch;
+        // 16,390 blocks make the byte-swapped length too, and are read the same way.
+        QTest::newRow("2IMG byte-swapped block count") << "a.po" << qint64(64 + 819200) << twoImg(1, 16390, 64, 0)
+                                                     << Kind::threePointFiveInch;
         QTest::newRow("2IMG offset 16") << "a.2mg" << qint64(64 + 143360) << twoImg(0, 0, 16, 143360)
                                       << Kind::threePointFiveInch;
-        QTest::newRow("2IMG short header") << "a.dsk" << qint64(20) << QByteArray("2IMG") << Kind::fivePointTwoFiveInch;
+        QTest::newRow("2IMG short header") << "a.2mg" << qint64(20) << QByteArray("2IMG") << Kind::threePointFiveInch;
         QTest::newRow("2IMG length, not file size") << "a.2mg" << qint64(819264) << twoImg(1, 0, 64, 819200)
                                                   << Kind::threePointFiveInch;
         QTest::newRow("2IMG 140K in big file") << "a.2mg" << qint64(2000000) << twoImg(0, 0, 64, 143360)
@@ -111,6 +114,11 @@ private slots:
                                        << Kind::fivePointTwoFiveInch;
         QTest::newRow("WOZ chunk too long") << "a.2mg" << qint64(300) << woz(chunk("META", "x").left(4) + le32(5000) + info(2))
                                          << Kind::fivePointTwoFiveInch;
+        // The INFO chunk header and the disk type byte are the last 10 bytes of the file.
+        QTest::newRow("WOZ INFO at the very end") << "a.woz" << qint64(22) << woz(info(2)).left(22)
+                                               << Kind::threePointFiveInch;
+        QTest::newRow("WOZ INFO one byte short") << "a.woz" << qint64(21) << woz(info(2)).left(21)
+                                              << Kind::fivePointTwoFiveInch;
         QTest::newRow("WOZ with 12 bytes") << "a.woz" << qint64(12) << woz({}) << Kind::fivePointTwoFiveInch;
     }
     void byContent()
