@@ -65,24 +65,31 @@ plist_t data(const QByteArray &bytes)
     return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
 }
 
+// Keys are added in code point order, as property list writers sort them:
+// "optional" falls between the others for links and nested code.
 plist_t currentEntry(const SealItem &item, const Sealed &sealed)
 {
     plist_t entry = plist_new_dict();
+    auto optional = [&] {
+        if (item.optional)
+            plist_dict_set_item(entry, "optional", plist_new_bool(1));
+    };
     switch (item.kind) {
     case SealItem::Kind::File:
         plist_dict_set_item(entry, "hash", data(sealed.digests.sha1));
         plist_dict_set_item(entry, "hash2", data(sealed.digests.sha256));
+        optional();
         break;
     case SealItem::Kind::Link:
+        optional();
         plist_dict_set_item(entry, "symlink", plist_new_string(item.linkTarget.toUtf8().constData()));
         break;
     case SealItem::Kind::NestedCode:
         plist_dict_set_item(entry, "cdhash", data(sealed.nested.cdhash));
+        optional();
         plist_dict_set_item(entry, "requirement", plist_new_string(sealed.nested.requirement.toUtf8().constData()));
         break;
     }
-    if (item.optional)
-        plist_dict_set_item(entry, "optional", plist_new_bool(1));
     return entry;
 }
 

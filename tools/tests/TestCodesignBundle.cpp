@@ -47,6 +47,7 @@ void addResources(const QString &app)
     writeFile(c + "Resources/Empty.txt", "");
     writeFile(c + "Resources/Pages.bin", QByteArray(3 * 4096 + 5, 'p'));
     QVERIFY(QFile::link("Empty.txt", c + "Resources/Alias.txt"));
+    QVERIFY(QFile::link("Main.strings", c + "Resources/en.lproj/Alias.strings"));
     QVERIFY(QFile::link("/nowhere/at/all", c + "Resources/Dangling"));
     writeFile(c + "Frameworks/Plain/readme.txt", "not code");
     writeFile(c + "version.plist", "<plist/>");
@@ -74,8 +75,8 @@ private slots:
         files2.sort();
         QCOMPARE(files2, (QStringList{"Frameworks/Plain/readme.txt", "Resources/Alias.txt", "Resources/Base.lproj/Menu.nib",
                                       "Resources/Dangling", "Resources/Disks/game.po", "Resources/Empty.txt",
-                                      "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Main.strings",
-                                      "version.plist"}));
+                                      "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Alias.strings",
+                                      "Resources/en.lproj/Main.strings", "version.plist"}));
         QStringList files = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files"));
         files.sort();
         // The first-version rules omit no .DS_Store.

@@ -176,6 +176,9 @@ bool isTrue(plist_t node)
     return value;
 }
 
+// Property list writers store every dictionary's keys in code point order.
+void checkKeyOrder(plist_t node, const QString &where, QStringList &problems);
+
 } // namespace
 
 QStringList keysOf(plist_t dict)
@@ -198,6 +201,23 @@ QStringList keysOf(plist_t dict)
     return keys;
 }
 
+namespace {
+
+void checkKeyOrder(plist_t node, const QString &where, QStringList &problems)
+{
+    if (!node || plist_get_node_type(node) != PLIST_DICT)
+        return;
+    const QStringList keys = keysOf(node);
+    for (int i = 1; i < keys.size(); ++i) {
+        if (keys[i - 1].toUtf8() >= keys[i].toUtf8())
+            problems << where + ": keys out of order: " + keys[i - 1] + " before " + keys[i];
+    }
+    for (const QString &key : keys)
+        checkKeyOrder(plist_dict_get_item(node, key.toUtf8().constData()), where + "/" + key, problems);
+}
+
+} // namespace
+
 void checkSeal(const QString &contents, const QString &mainExecutable, const QByteArray &sealBytes, QStringList &problems)
 {
     brindle::PropertyList seal;
@@ -213,6 +233,7 @@ void checkSeal(const QString &contents, const QString &mainExecutable, const QBy
         problems << "CodeResources lacks files, files2, rules or rules2";
         return;
     }
+    checkKeyOrder(seal.node(), "CodeResources", problems);
     QMap<QString, Expected> expected;
     collect(contents, QString(), mainExecutable, expected);
     QStringList sealed = keysOf(files2);
