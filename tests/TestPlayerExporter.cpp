@@ -160,6 +160,16 @@ private slots:
         QVERIFY(files::exists(plain.out + "/Game.app/Contents/Resources/Demo.po"));
     }
 
+    void aTemplateManifestThatLeadsToADeviceIsSkipped()
+    {
+        // Reading a device to its end would never finish.
+        Setup s(fixtures::TemplateOptions{.extraResources = {"Demo.po"}});
+        QVERIFY(QFile::link("/dev/zero", s.templateBundle + "/Contents/Resources/Player.json"));
+        PlayerExporter::exportPlayer(s.arguments({s.disk("New.po")}));
+        QVERIFY(files::exists(s.out + "/Game.app/Contents/Resources/Demo.po"));
+        QCOMPARE(s.manifest().diskFiles, QStringList{"New.po"});
+    }
+
     void bootSlotAndMounts()
     {
         Setup s;

@@ -1,3 +1,4 @@
+#include "bundle/ManifestFile.h"
 #include "bundle/PlayerExporter.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <functional>
 
 using namespace brindle;
@@ -160,6 +162,10 @@ private slots:
         QTest::newRow("no extension") << "no extension" << "Choose an Ostrel player app.";
         QTest::newRow("Player.json missing") << "no manifest" << "Could not read \"";
         QTest::newRow("Player.json undecodable") << "bad json" << "";
+        QTest::newRow("Player.json is a pipe") << "pipe manifest" << "Could not read \"";
+        QTest::newRow("Player.json leads to a device") << "device manifest" << "Could not read \"";
+        QTest::newRow("Player.json far too large") << "huge manifest"
+            << "The data \"Player.json\" couldn't be read because it isn't in the correct format: it is larger than";
         QTest::newRow("manifest version 2") << "version 2" << "The player machine configuration is invalid.";
         QTest::newRow("manifest breaks a rule") << "bad memory" << "Choose a supported expansion RAM size.";
         QTest::newRow("a listed disk was deleted") << "deleted disk" << "This player is missing a bundled disk image.";
@@ -181,6 +187,15 @@ private slots:
             files::moveNoReplace(s.app, app);
         } else if (breakage == "no manifest") {
             files::remove(s.resources() + "Player.json");
+        } else if (breakage == "pipe manifest") {
+            // Opening a pipe for reading would wait for a writer forever.
+            files::remove(s.resources() + "Player.json");
+            QCOMPARE(::mkfifo(QFile::encodeName(s.resources() + "Player.json").constData(), 0644), 0);
+        } else if (breakage == "device manifest") {
+            files::remove(s.resources() + "Player.json");
+            QVERIFY(QFile::link("/dev/zero", s.resources() + "Player.json"));
+        } else if (breakage == "huge manifest") {
+            QVERIFY(QFile::resize(s.resources() + "Player.json", manifestFile::sizeLimit + 1));
         } else if (breakage == "bad json") {
             files::writeAtomically(s.resources() + "Player.json", "{\"version\": 1,");
             error = fixtures::errorOf([&] { PlayerManifest::decode("{\"version\": 1,"); }).left(20);

@@ -1,6 +1,7 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/IconEncoder.h"
+#include "bundle/ManifestFile.h"
 #include "bundle/PlatformTools.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -161,8 +162,7 @@ void removeTemplateDisks(const QString &resources)
 {
     PlayerManifest templateManifest;
     try {
-        templateManifest =
-            PlayerManifest::decode(files::readAll(resources + QStringLiteral("/Player.json")));
+        templateManifest = manifestFile::read(resources + QStringLiteral("/Player.json"));
     } catch (const Error &) {
         return; // no manifest, or not one we read: nothing to remove
     }

@@ -1,5 +1,7 @@
 #include "bundle/PlayerExporter.h"
 
+#include "bundle/ManifestFile.h"
+
 #include "platform/Files.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
@@ -31,7 +33,7 @@ PlayerManifest PlayerExporter::read(const QString &app)
         fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
 
     const QString resources = bundle + QStringLiteral("/Contents/Resources");
-    const PlayerManifest manifest = PlayerManifest::decode(files::readAll(resources + QStringLiteral("/Player.json")));
+    const PlayerManifest manifest = manifestFile::read(resources + QStringLiteral("/Player.json"));
     // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
     manifest.validate();
 
