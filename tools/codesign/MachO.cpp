@@ -269,7 +269,12 @@ QByteArray withSignatureSpace(const char *data, size_t size, const Slice &slice,
     }
 
     const uint64_t fileSize = uint64_t(codeLimit) + space - slice.linkedit.fileOffset;
-    const uint64_t vmSize = std::max(slice.linkedit.vmSize, alignUp(fileSize, pageSize(slice.cpuType)));
+    // Mapped in whole pages; a larger size the segment already had is kept.
+    const uint64_t page = pageSize(slice.cpuType);
+    const uint64_t wanted = std::max(slice.linkedit.vmSize, fileSize);
+    if (wanted > std::numeric_limits<uint64_t>::max() - page)
+        throw failure(path, malformed(QStringLiteral("__LINKEDIT vmsize out of range")));
+    const uint64_t vmSize = alignUp(wanted, page);
     char *segment = p + slice.linkedit.commandOffset;
     if (slice.is64) {
         writeLittle64(segment + 32, vmSize);

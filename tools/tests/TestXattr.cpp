@@ -57,7 +57,9 @@ private slots:
         writeFile(root + "/Snapshot.json", "{}");
         writeFile(root + "/Memory/main.bin", QByteArray(5000, 'm'));
         writeFile(dir.filePath("outside.txt"), "outside");
+        writeFile(dir.filePath("outside/inner.txt"), "inner");
         QVERIFY(QFile::link(dir.filePath("outside.txt"), root + "/link"));
+        QVERIFY(QFile::link(dir.filePath("outside"), root + "/folder-link"));
         const int status = setAttribute(root + "/Snapshot.json", "user.com.apple.quarantine", "0081;5f;Safari;");
         if (status == ENOTSUP || status == EOPNOTSUPP)
             QSKIP("this file system keeps no user extended attributes");
@@ -67,6 +69,8 @@ private slots:
         QCOMPARE(setAttribute(root + "/Memory", "user.folder", "y"), 0);
         QCOMPARE(setAttribute(root, "user.top", "z"), 0);
         QCOMPARE(setAttribute(dir.filePath("outside.txt"), "user.kept", "k"), 0);
+        QCOMPARE(setAttribute(dir.filePath("outside"), "user.kept", "k"), 0);
+        QCOMPARE(setAttribute(dir.filePath("outside/inner.txt"), "user.kept", "k"), 0);
 
         const Run run = xattr({"-cr", root});
         QCOMPARE(run.err, QString());
@@ -74,7 +78,8 @@ private slots:
         for (const QString &path : {root, root + "/Snapshot.json", root + "/Memory", root + "/Memory/main.bin"})
             QCOMPARE(attributes(path), QStringList());
         // The link was not followed out of the tree.
-        QCOMPARE(attributes(dir.filePath("outside.txt")), QStringList{"user.kept"});
+        for (const QString &path : {dir.filePath("outside.txt"), dir.filePath("outside"), dir.filePath("outside/inner.txt")})
+            QCOMPARE(attributes(path), QStringList{"user.kept"});
     }
 
     void clearsASingleFile()

@@ -103,6 +103,10 @@ SliceSignature readSlice(const QByteArray &slice, QStringList &problems, const Q
         problems << where + ": the slice does not end with the signature";
     if (linkeditVm < linkeditSize)
         problems << where + ": __LINKEDIT vmsize is smaller than its filesize";
+    // Segments are mapped in whole pages: 16 KiB on arm64, 4 KiB elsewhere.
+    const quint64 page = s.cpuType == 0x0100000c ? 0x4000 : 0x1000;
+    if (linkeditVm % page != 0)
+        problems << where + QString(": __LINKEDIT vmsize %1 is not a multiple of the %2-byte page").arg(linkeditVm).arg(page);
 
     const QByteArray super = slice.mid(s.dataOffset, s.dataSize);
     const quint32 superLength = be32(super, 4);
