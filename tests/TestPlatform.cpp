@@ -138,6 +138,40 @@ private slots:
                  QStringList{"f.json"});
     }
 
+    void atomicWriteKeepsLinksAndPermissions()
+    {
+        QTemporaryDir dir;
+        const QString target = fixtures::writeFile(dir.filePath("real.json"), "old");
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QFile::link(target, dir.filePath("link.json")));
+        files::writeAtomically(dir.filePath("link.json"), "new");
+        QVERIFY(QFileInfo(dir.filePath("link.json")).isSymLink());
+        QCOMPARE(files::readAll(target), QByteArray("new"));
+        QVERIFY(QFileInfo(target).isExecutable());
+        QCOMPARE(fixtures::entries(dir.path()), (QStringList{"link.json", "real.json"}));
+    }
+
+    void atomicWriteReasons_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder" << "Is a directory";
+        QTest::newRow("missing parent") << "missing/f.json" << "No such file or directory";
+        QTest::newRow("parent is a file") << "file/f.json" << "Not a directory";
+    }
+    void atomicWriteReasons()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("folder"));
+        fixtures::writeFile(dir.filePath("file"), "x");
+        const auto before = fixtures::treeState(dir.path());
+        QCOMPARE(fixtures::errorOf([&] { files::writeAtomically(dir.filePath(place), "data"); }),
+                 QStringLiteral("Could not write \"%1\": %2").arg(dir.filePath(place), reason));
+        QCOMPARE(fixtures::treeState(dir.path()), before);
+    }
+
     void readErrorNamesTheFile()
     {
         try {
@@ -168,6 +202,19 @@ private slots:
         } catch (const std::runtime_error &) {
         }
         QVERIFY(!files::exists(dir.filePath("work2")));
+    }
+
+    void readAllRefusesPipesAndDevices()
+    {
+        QTemporaryDir dir;
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0);
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("zero")));
+        for (const QString &name : {"pipe", "zero"})
+            QCOMPARE(fixtures::errorOf([&] { files::readAll(dir.filePath(name)); }),
+                     QStringLiteral("Could not read \"%1\": Invalid argument").arg(dir.filePath(name)));
+        const QString real = fixtures::writeFile(dir.filePath("real"), "bytes");
+        QVERIFY(QFile::link(real, dir.filePath("link")));
+        QCOMPARE(files::readAll(dir.filePath("link")), QByteArray("bytes"));
     }
 
     void uuidStrings()

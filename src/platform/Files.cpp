@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -199,7 +198,9 @@ bool isDirectory(const QString &path)
 QByteArray readAll(const QString &path)
 {
     const QString action = QStringLiteral("Could not read");
-    FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, and regular files only: a pipe or a device put where a
+    // player's file belongs must neither hang the program nor feed it forever.
+    FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         throw Error::fromErrno(action, path, errno);
     struct stat info;
@@ -207,6 +208,8 @@ QByteArray readAll(const QString &path)
         throw Error::fromErrno(action, path, errno);
     if (S_ISDIR(info.st_mode))
         throw Error::fromErrno(action, path, EISDIR);
+    if (!S_ISREG(info.st_mode))
+        throw Error::fromErrno(action, path, EINVAL);
     QByteArray data;
     data.reserve(qsizetype(info.st_size));
     char chunk[1 << 16];
@@ -226,18 +229,51 @@ QByteArray readAll(const QString &path)
 
 void writeAtomically(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error::fromErrno(QStringLiteral("Could not write"), path, errno ? errno : EIO);
-    if (file.write(data) != data.size()) {
-        const int err = errno ? errno : EIO;
-        file.cancelWriting();
-        throw Error::fromErrno(QStringLiteral("Could not write"), path, err);
+    const QString action = QStringLiteral("Could not write");
+    // A link is kept: the file it leads to is the one replaced.
+    QString target = path;
+    if (QFileInfo(path).isSymLink())
+        target = QFileInfo(path).symLinkTarget();
+    struct stat existing;
+    const bool replacing = ::stat(native(target).constData(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode))
+        throw Error::fromErrno(action, path, EISDIR);
+
+    // The temporary file sits beside the target, so the final rename stays
+    // within one file system and replaces the target in one step.
+    const QFileInfo info(target);
+    QByteArray temporary = native(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        throw Error::fromErrno(action, path, errno);
+    auto fail = [&](int err) {
+        ::unlink(temporary.constData());
+        throw Error::fromErrno(action, path, err);
+    };
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t n = ::write(fd.get(), data.constData() + done, size_t(data.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        done += n;
     }
-    errno = 0;
-    if (!file.commit())
-        throw Error::fromErrno(QStringLiteral("Could not write"), path, errno ? errno : EIO);
+    // An existing file keeps its permissions; a new one gets the usual ones.
+    mode_t mode;
+    if (replacing) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd.get(), mode) < 0 || ::fsync(fd.get()) < 0)
+        fail(errno);
+    if (::close(fd.release()) < 0)
+        fail(errno);
+    if (::rename(temporary.constData(), native(target).constData()) < 0)
+        fail(errno);
 }
 
 // True when `to` would lie inside the folder `from`: such a copy would

@@ -13,6 +13,8 @@ namespace brindle::files {
 bool exists(const QString &path);
 bool isDirectory(const QString &path); // follows no link
 
+// The whole of a regular file (a link to one is followed); anything else,
+// such as a pipe or a device, is refused.
 QByteArray readAll(const QString &path);
 
 // Throws the read error unless the path (or the file a link leads to) is a
@@ -23,9 +25,10 @@ void requireReadableFile(const QString &path);
 // names the file in an error.
 QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 
-// Whole-file write: the data goes to a temporary file in the same folder
-// that then replaces the destination, so a reader sees the old file or the
-// new one, never a partial one.
+// Whole-file write: the data goes to a temporary file in the same folder,
+// is flushed to disk, and then replaces the destination in one rename, so a
+// reader sees the old file or the new one, never a partial one. A link at
+// the destination is kept and the file it leads to is replaced.
 void writeAtomically(const QString &path, const QByteArray &data);
 
 // Copies a file or a whole folder tree. Symbolic links are copied as links,
