@@ -138,17 +138,22 @@ private slots:
                  QStringList{"f.json"});
     }
 
-    void atomicWriteKeepsLinksAndPermissions()
+    void atomicWriteKeepsPermissionsAndNeverWritesThroughALink()
     {
         QTemporaryDir dir;
-        const QString target = fixtures::writeFile(dir.filePath("real.json"), "old");
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QVERIFY(QFile::link(target, dir.filePath("link.json")));
+        const QString existing = fixtures::writeFile(dir.filePath("tool.sh"), "old");
+        QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        files::writeAtomically(existing, "new");
+        QCOMPARE(files::readAll(existing), QByteArray("new"));
+        QVERIFY(QFileInfo(existing).isExecutable());
+
+        const QString outside = fixtures::writeFile(dir.filePath("outside.txt"), "keep");
+        QVERIFY(QFile::link(outside, dir.filePath("link.json")));
         files::writeAtomically(dir.filePath("link.json"), "new");
-        QVERIFY(QFileInfo(dir.filePath("link.json")).isSymLink());
-        QCOMPARE(files::readAll(target), QByteArray("new"));
-        QVERIFY(QFileInfo(target).isExecutable());
-        QCOMPARE(fixtures::entries(dir.path()), (QStringList{"link.json", "real.json"}));
+        QVERIFY(!QFileInfo(dir.filePath("link.json")).isSymLink());
+        QCOMPARE(files::readAll(dir.filePath("link.json")), QByteArray("new"));
+        QCOMPARE(files::readAll(outside), QByteArray("keep"));
+        QCOMPARE(fixtures::entries(dir.path()), (QStringList{"link.json", "outside.txt", "tool.sh"}));
     }
 
     void atomicWriteReasons_data()

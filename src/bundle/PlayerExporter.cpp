@@ -51,14 +51,6 @@ void requireRealFolder(const QString &path)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, files::exists(path) ? ENOTDIR : ENOENT);
 }
 
-// A link that the template carries where the export writes a file is
-// replaced by that file; writing through it would change the link's target.
-void removeLink(const QString &path)
-{
-    if (QFileInfo(path).isSymLink())
-        files::remove(path);
-}
-
 // A template named through a link is the bundle the link leads to: copying the
 // link itself would make every later write change the template.
 QString followedLink(const QString &path)
@@ -193,9 +185,8 @@ void rewriteInfoPlist(const QString &bundle, const QString &name, const QString 
     plist.setString("CFBundleName", name);
     plist.setString("CFBundleDisplayName", name);
     plist.setString("CFBundleIdentifier", bundleIdentifier);
-    const QByteArray xml = plist.toXml(path);
-    removeLink(path);
-    files::writeAtomically(path, xml);
+    // A link the template carries here is replaced, never written through.
+    files::writeAtomically(path, plist.toXml(path));
 }
 
 } // namespace
@@ -237,19 +228,13 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     for (qsizetype i = 0; i < a.disks.size(); ++i)
         files::copyFileContents(a.disks[i], resources + QLatin1Char('/') + p.manifest.diskFiles[i]);
     // 16
-    const QString manifestPath = resources + QStringLiteral("/Player.json");
-    removeLink(manifestPath);
-    files::writeAtomically(manifestPath, p.manifest.encode());
+    files::writeAtomically(resources + QStringLiteral("/Player.json"), p.manifest.encode());
     // 17
     rewriteInfoPlist(staging.path(), p.name, p.bundleIdentifier);
     // 18
     if (a.icon) {
-        const QString png = resources + QStringLiteral("/PlayerIcon.png");
-        const QString icns = resources + QStringLiteral("/Player.icns");
-        removeLink(png);
-        files::writeAtomically(png, *a.icon);
-        removeLink(icns);
-        IconEncoder::writeICNS(*a.icon, icns);
+        files::writeAtomically(resources + QStringLiteral("/PlayerIcon.png"), *a.icon);
+        IconEncoder::writeICNS(*a.icon, resources + QStringLiteral("/Player.icns"));
     }
     // 19
     if (runProcess(p.codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"),

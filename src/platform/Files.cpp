@@ -230,12 +230,11 @@ QByteArray readAll(const QString &path)
 void writeAtomically(const QString &path, const QByteArray &data)
 {
     const QString action = QStringLiteral("Could not write");
-    // A link is kept: the file it leads to is the one replaced.
-    QString target = path;
-    if (QFileInfo(path).isSymLink())
-        target = QFileInfo(path).symLinkTarget();
+    // A link at the destination is replaced like any file, never written
+    // through: in a copied bundle it could lead anywhere.
+    const QString target = path;
     struct stat existing;
-    const bool replacing = ::stat(native(target).constData(), &existing) == 0;
+    const bool replacing = ::lstat(native(target).constData(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         throw Error::fromErrno(action, path, EISDIR);
 
@@ -261,7 +260,7 @@ void writeAtomically(const QString &path, const QByteArray &data)
     }
     // An existing file keeps its permissions; a new one gets the usual ones.
     mode_t mode;
-    if (replacing) {
+    if (replacing && S_ISREG(existing.st_mode)) {
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

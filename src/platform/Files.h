@@ -28,7 +28,7 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 // Whole-file write: the data goes to a temporary file in the same folder,
 // is flushed to disk, and then replaces the destination in one rename, so a
 // reader sees the old file or the new one, never a partial one. A link at
-// the destination is kept and the file it leads to is replaced.
+// the destination is itself replaced; what it led to is left alone.
 void writeAtomically(const QString &path, const QByteArray &data);
 
 // Copies a file or a whole folder tree. Symbolic links are copied as links,
