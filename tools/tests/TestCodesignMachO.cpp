@@ -213,6 +213,8 @@ private slots:
                 if (slice.directory.code
                     != signaturecheck::pageDigests(slice.slice, slice.dataOffset, 2))
                     problems << "page digests";
+                if (slice.linkeditVmSize % (slice.cpuType == 0x0100000c ? 0x4000 : 0x1000) != 0)
+                    problems << "__LINKEDIT vmsize not whole pages";
             }
             QVERIFY2(problems.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(problems.join("; "))));
         }

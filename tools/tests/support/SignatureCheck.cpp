@@ -103,10 +103,7 @@ SliceSignature readSlice(const QByteArray &slice, QStringList &problems, const Q
         problems << where + ": the slice does not end with the signature";
     if (linkeditVm < linkeditSize)
         problems << where + ": __LINKEDIT vmsize is smaller than its filesize";
-    // Segments are mapped in whole pages: 16 KiB on arm64, 4 KiB elsewhere.
-    const quint64 page = s.cpuType == 0x0100000c ? 0x4000 : 0x1000;
-    if (linkeditVm % page != 0)
-        problems << where + QString(": __LINKEDIT vmsize %1 is not a multiple of the %2-byte page").arg(linkeditVm).arg(page);
+    s.linkeditVmSize = linkeditVm;
 
     const QByteArray super = slice.mid(s.dataOffset, s.dataSize);
     const quint32 superLength = be32(super, 4);
@@ -327,6 +324,10 @@ QStringList checkBundle(const QString &bundle)
             if (s.directory.version != 0x20400 || s.directory.execSegBase != s.textOffset
                 || s.directory.execSegLimit != s.textSize)
                 problems << where + ": executable segment fields do not match __TEXT";
+            // Grown segments are mapped in whole pages: 16 KiB on arm64, 4 KiB elsewhere.
+            const quint64 page = s.cpuType == 0x0100000c ? 0x4000 : 0x1000;
+            if (s.linkeditVmSize % page != 0)
+                problems << where + QString(": __LINKEDIT vmsize %1 is not a multiple of the %2-byte page").arg(s.linkeditVmSize).arg(page);
             if (s.fileType == 2 && !(s.directory.execSegFlags & 1))
                 problems << where + ": not marked as the main binary";
         }

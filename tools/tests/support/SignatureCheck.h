@@ -35,6 +35,7 @@ struct SliceSignature {
     quint32 dataSize = 0;
     quint64 textOffset = 0;
     quint64 textSize = 0;
+    quint64 linkeditVmSize = 0;
     quint32 superLength = 0;        // as the super blob states it
     qint64 packedLength = 0;        // its index and blobs back to back
     QByteArray slice;               // the slice's bytes
