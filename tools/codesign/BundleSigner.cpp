@@ -111,20 +111,19 @@ void signBundle(const QString &bundlePath)
         }
         if (machO)
             staged.stage(executable, signedExecutable, executableStatus.st_mode & 07777);
+        // Separate signature files left by an earlier signature no longer apply.
+        for (const QString &stale : detachedSignatureNames()) {
+            const bool written = std::any_of(detached.begin(), detached.end(),
+                                             [&](const auto &file) { return file.first == stale; });
+            const QString path = signatureFolder + QLatin1Char('/') + stale;
+            if (!written && files::exists(path))
+                staged.stageRemoval(path);
+        }
         staged.commit();
     } catch (...) {
         if (createdFolder)
             files::removeIgnoringErrors(signatureFolder);
         throw;
-    }
-
-    // Separate signature files left by an earlier signature no longer apply.
-    for (const QString &stale : detachedSignatureNames()) {
-        const bool written = std::any_of(detached.begin(), detached.end(),
-                                         [&](const auto &file) { return file.first == stale; });
-        const QString path = signatureFolder + QLatin1Char('/') + stale;
-        if (!written && files::exists(path))
-            files::remove(path);
     }
 }
 

@@ -8,7 +8,8 @@
 
 // New file contents written beside their destinations first and put in place
 // only once everything is written, each by a rename, so that a failure while
-// preparing leaves every destination as it was.
+// preparing leaves every destination as it was. A failure while putting them
+// in place puts back what was there before.
 namespace brindle::codesign {
 
 class StagedFiles {
@@ -19,17 +20,23 @@ public:
     StagedFiles &operator=(const StagedFiles &) = delete;
 
     // Writes `data` to a temporary file in the destination's folder, with
-    // the permission bits `mode`.
+    // the permission bits `mode`. A folder in the destination's place fails
+    // here, before anything is replaced.
     void stage(const QString &destination, const QByteArray &data, mode_t mode);
-    // Renames every staged file over its destination, in the order staged.
+    // Removes the file or link at `path`, if any, as part of the commit.
+    void stageRemoval(const QString &path);
+    // Renames every staged file over its destination and carries out the
+    // removals, in the order staged; all or nothing.
     void commit();
 
 private:
     struct Staged {
-        QString temporary;
+        QString temporary;   // the new contents; empty for a removal
         QString destination;
+        QString previous;    // what was at the destination, moved aside until the commit succeeds
         bool placed = false;
     };
+    void rollBack() noexcept;
     std::vector<Staged> m_files;
 };
 

@@ -239,6 +239,8 @@ private slots:
         QTest::newRow("unsigned nested code") << "unsigned-nested" << "Contents/Frameworks/tool" << "not signed";
         QTest::newRow("entry beside Contents") << "root-entry" << "Game.app/Icon" << "bundle root";
         QTest::newRow("signature folder is a file") << "signature-file" << "Contents/_CodeSignature" << "not a folder";
+        QTest::newRow("a signature file's place taken by a folder")
+            << "part-folder" << "Contents/_CodeSignature/CodeSignature" << "Is a directory";
     }
     void failureLeavesTheBundleAsItWas()
     {
@@ -274,6 +276,8 @@ private slots:
             writeFile(app + "/Icon", "");
         else if (fault == "signature-file")
             writeFile(c + "_CodeSignature", "");
+        else if (fault == "part-folder")
+            writeFile(c + "_CodeSignature/CodeSignature/inside", "");
         // A signature from before must survive a failed attempt too.
         const auto before = fixtures::treeState(app);
         const Run run = codesign(app);
