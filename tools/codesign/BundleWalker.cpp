@@ -5,6 +5,7 @@
 #include "ResourceRules.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +60,19 @@ QString readLink(const QString &path)
     }
 }
 
+// The folders of the bundle's own layout hold code and resources; they are
+// never nested code themselves, whatever files they hold (an Info.plist
+// among the resources, say).
+bool isLayoutFolder(const QString &relative)
+{
+    static const QStringList names{QStringLiteral("MacOS"),        QStringLiteral("Resources"),
+                                   QStringLiteral("Frameworks"),   QStringLiteral("SharedFrameworks"),
+                                   QStringLiteral("PlugIns"),      QStringLiteral("Plug-ins"),
+                                   QStringLiteral("XPCServices"),  QStringLiteral("Helpers"),
+                                   QStringLiteral("Library")};
+    return names.contains(relative);
+}
+
 class Walker {
 public:
     Walker(QString mainExecutable) : m_mainExecutable(std::move(mainExecutable)) {}
@@ -87,7 +101,7 @@ private:
         item.inCurrent = keep;
         item.optional = keep && current->optional;
         if (S_ISDIR(info.st_mode)) {
-            if (keep && current->nested && bundleLayout(path)) {
+            if (keep && current->nested && !isLayoutFolder(relative) && bundleLayout(path)) {
                 item.kind = SealItem::Kind::NestedCode;
                 items.push_back(item);
             } else {

@@ -44,6 +44,7 @@ void addResources(const QString &app)
     writeFile(c + "Resources/en.lproj/locversion.plist", "<plist/>");
     writeFile(c + "Resources/Base.lproj/Menu.nib", "nib");
     writeFile(c + "Resources/.DS_Store", "finder");
+    writeFile(c + "Resources/Info.plist", "<plist/>"); // a resource, not a sign of nested code
     writeFile(c + "Resources/Empty.txt", "");
     writeFile(c + "Resources/Pages.bin", QByteArray(3 * 4096 + 5, 'p'));
     QVERIFY(QFile::link("Empty.txt", c + "Resources/Alias.txt"));
@@ -75,13 +76,13 @@ private slots:
         files2.sort();
         QCOMPARE(files2, (QStringList{"Frameworks/Plain/readme.txt", "Resources/Alias.txt", "Resources/Base.lproj/Menu.nib",
                                       "Resources/Dangling", "Resources/Disks/game.po", "Resources/Empty.txt",
-                                      "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Alias.strings",
+                                      "Resources/Info.plist", "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Alias.strings",
                                       "Resources/en.lproj/Main.strings", "version.plist"}));
         QStringList files = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files"));
         files.sort();
         // The first-version rules omit no .DS_Store.
         QCOMPARE(files, (QStringList{"Resources/.DS_Store", "Resources/Base.lproj/Menu.nib", "Resources/Disks/game.po", "Resources/Empty.txt",
-                                     "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Main.strings",
+                                     "Resources/Info.plist", "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Main.strings",
                                      "version.plist"}));
         // The default rule sets, as stored.
         QCOMPARE(signaturecheck::keysOf(plist_dict_get_item(seal.node(), "rules")).size(), 5);

@@ -125,7 +125,9 @@ void collect(const QString &folder, const QString &relativeFolder, const QString
             const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
             e.target = QFile::decodeName(QByteArray(buffer, n > 0 ? int(n) : 0));
         } else if (S_ISDIR(info.st_mode)) {
-            if (isNestedLocation(relative) && isBundleFolder(path)) {
+            static const QStringList layoutFolders{"MacOS", "Resources", "Frameworks", "SharedFrameworks", "PlugIns",
+                                                   "Plug-ins", "XPCServices", "Helpers", "Library"};
+            if (isNestedLocation(relative) && !layoutFolders.contains(relative) && isBundleFolder(path)) {
                 e.kind = Expected::Nested;
             } else {
                 collect(path, relative, mainExecutable, out);
