@@ -220,6 +220,9 @@ private slots:
         const QString real = fixtures::writeFile(dir.filePath("real"), "bytes");
         QVERIFY(QFile::link(real, dir.filePath("link")));
         QCOMPARE(files::readAll(dir.filePath("link")), QByteArray("bytes"));
+        QCOMPARE(files::readAll(real, 5), QByteArray("bytes"));
+        QCOMPARE(fixtures::errorOf([&] { files::readAll(real, 4); }),
+                 QStringLiteral("Could not read \"%1\": File too large").arg(real));
     }
 
     void uuidStrings()

@@ -164,8 +164,7 @@ private slots:
         QTest::newRow("Player.json undecodable") << "bad json" << "";
         QTest::newRow("Player.json is a pipe") << "pipe manifest" << "Could not read \"";
         QTest::newRow("Player.json leads to a device") << "device manifest" << "Could not read \"";
-        QTest::newRow("Player.json far too large") << "huge manifest"
-            << "The data \"Player.json\" couldn't be read because it isn't in the correct format: it is larger than";
+        QTest::newRow("Player.json far too large") << "huge manifest" << "Could not read \"";
         QTest::newRow("manifest version 2") << "version 2" << "The player machine configuration is invalid.";
         QTest::newRow("manifest breaks a rule") << "bad memory" << "Choose a supported expansion RAM size.";
         QTest::newRow("a listed disk was deleted") << "deleted disk" << "This player is missing a bundled disk image.";

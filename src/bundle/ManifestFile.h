@@ -11,9 +11,9 @@ namespace brindle::manifestFile {
 constexpr qint64 sizeLimit = 16 * 1024 * 1024;
 
 // Reads and decodes the Player.json of a bundle. The file (or the file a link
-// leads to) must be an ordinary file: a pipe or a device would block or never
-// end. Throws the read error, or a decoding error when the file is larger
-// than the limit or is not a manifest.
+// leads to) must be an ordinary file of at most `sizeLimit` bytes: a pipe or
+// a device would block or never end. Throws the read error, or a decoding
+// error when the file is not a manifest.
 PlayerManifest read(const QString &path);
 
 } // namespace brindle::manifestFile

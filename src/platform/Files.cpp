@@ -195,7 +195,7 @@ bool isDirectory(const QString &path)
     return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString &path, qint64 limit)
 {
     const QString action = QStringLiteral("Could not read");
     // Non-blocking, and regular files only: a pipe or a device put where a
@@ -210,19 +210,21 @@ QByteArray readAll(const QString &path)
         throw Error::fromErrno(action, path, EISDIR);
     if (!S_ISREG(info.st_mode))
         throw Error::fromErrno(action, path, EINVAL);
-    QByteArray data;
-    data.reserve(qsizetype(info.st_size));
-    char chunk[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Error::fromErrno(action, path, errno);
+    if (limit >= 0 && info.st_size > limit)
+        throw Error::fromErrno(action, path, EFBIG);
+    // One byte past the limit tells a file that grew since fstat.
+    const qint64 wanted = limit >= 0 ? limit + 1 : qint64(info.st_size);
+    QByteArray data = readUpTo(fd.get(), path, wanted);
+    if (limit >= 0 && data.size() > limit)
+        throw Error::fromErrno(action, path, EFBIG);
+    if (limit < 0) {
+        // A file that grew since fstat: read the rest too.
+        for (;;) {
+            const QByteArray more = readUpTo(fd.get(), path, 1 << 16);
+            if (more.isEmpty())
+                break;
+            data.append(more);
         }
-        data.append(chunk, qsizetype(n));
     }
     return data;
 }

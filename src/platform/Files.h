@@ -14,8 +14,9 @@ bool exists(const QString &path);
 bool isDirectory(const QString &path); // follows no link
 
 // The whole of a regular file (a link to one is followed); anything else,
-// such as a pipe or a device, is refused.
-QByteArray readAll(const QString &path);
+// such as a pipe or a device, is refused, and so is a file larger than
+// `limit` bytes when a limit is given ("File too large").
+QByteArray readAll(const QString &path, qint64 limit = -1);
 
 // Throws the read error unless the path (or the file a link leads to) is a
 // regular file that can be opened for reading.
