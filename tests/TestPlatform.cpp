@@ -147,6 +147,15 @@ private slots:
         QCOMPARE(files::readAll(existing), QByteArray("new"));
         QVERIFY(QFileInfo(existing).isExecutable());
 
+        // A new file gets 0666 less the umask.
+        const mode_t mask = ::umask(022);
+        files::writeAtomically(dir.filePath("new.json"), "x");
+        ::umask(mask);
+        struct stat made;
+        QVERIFY(::stat(QFile::encodeName(dir.filePath("new.json")).constData(), &made) == 0);
+        QCOMPARE(int(made.st_mode & 07777), 0644);
+        QVERIFY(QFile::remove(dir.filePath("new.json")));
+
         const QString outside = fixtures::writeFile(dir.filePath("outside.txt"), "keep");
         QVERIFY(QFile::link(outside, dir.filePath("link.json")));
         files::writeAtomically(dir.filePath("link.json"), "new");
@@ -214,7 +223,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600) == 0);
         QVERIFY(QFile::link("/dev/zero", dir.filePath("zero")));
-        for (const QString &name : {"pipe", "zero"})
+        for (const char *name : {"pipe", "zero"})
             QCOMPARE(fixtures::errorOf([&] { files::readAll(dir.filePath(name)); }),
                      QStringLiteral("Could not read \"%1\": Invalid argument").arg(dir.filePath(name)));
         const QString real = fixtures::writeFile(dir.filePath("real"), "bytes");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -234,19 +235,25 @@ void writeAtomically(const QString &path, const QByteArray &data)
     const QString action = QStringLiteral("Could not write");
     // A link at the destination is replaced like any file, never written
     // through: in a copied bundle it could lead anywhere.
-    const QString target = path;
     struct stat existing;
-    const bool replacing = ::lstat(native(target).constData(), &existing) == 0;
+    const bool replacing = ::lstat(native(path).constData(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         throw Error::fromErrno(action, path, EISDIR);
 
-    // The temporary file sits beside the target, so the final rename stays
-    // within one file system and replaces the target in one step.
-    const QFileInfo info(target);
-    QByteArray temporary = native(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        throw Error::fromErrno(action, path, errno);
+    // The temporary file sits beside the destination, so the final rename
+    // stays within one file system and replaces it in one step. Created with
+    // 0666, so the kernel applies the umask (reading the umask would mean
+    // changing it for the whole process for a moment).
+    const QFileInfo info(path);
+    const QByteArray stem = native(info.absolutePath() + QStringLiteral("/.") + info.fileName());
+    QByteArray temporary;
+    FileDescriptor fd;
+    while (fd.get() < 0) {
+        temporary = stem + '.' + QUuid::createUuid().toByteArray(QUuid::Id128).left(12);
+        fd = FileDescriptor(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0 && errno != EEXIST)
+            throw Error::fromErrno(action, path, errno);
+    }
     auto fail = [&](int err) {
         ::unlink(temporary.constData());
         throw Error::fromErrno(action, path, err);
@@ -260,20 +267,14 @@ void writeAtomically(const QString &path, const QByteArray &data)
         }
         done += n;
     }
-    // An existing file keeps its permissions; a new one gets the usual ones.
-    mode_t mode;
-    if (replacing && S_ISREG(existing.st_mode)) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd.get(), mode) < 0 || ::fsync(fd.get()) < 0)
+    // An existing file keeps its permissions.
+    if (replacing && S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) < 0)
+        fail(errno);
+    if (::fsync(fd.get()) < 0)
         fail(errno);
     if (::close(fd.release()) < 0)
         fail(errno);
-    if (::rename(temporary.constData(), native(target).constData()) < 0)
+    if (::rename(temporary.constData(), native(path).constData()) < 0)
         fail(errno);
 }
 
