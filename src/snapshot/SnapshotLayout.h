@@ -39,7 +39,7 @@ bool isBareName(const QString &name);
 // other name fails as a missing entry.
 QString location(const PlayerSnapshot &snapshot, const QString &snapshotDir, const QString &name);
 
-// Step 5 and 6 of reading: the content rules of the decoded metadata.
+// The content rules of decoded metadata, checked before any entry is touched.
 void checkMetadata(const PlayerSnapshot &snapshot);
 
 // The failures, as the program's own errors with the PlayerSnapshot texts.
