@@ -3,6 +3,8 @@
 #include "bundle/IconEncoder.h"
 #include "bundle/ManifestFile.h"
 #include "bundle/PlatformTools.h"
+#include "model/BundleLayout.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/PropertyList.h"
@@ -24,22 +26,6 @@ namespace {
 QString exporterText(const char *key, const char *defaultText)
 {
     return playerExporterIntl().text(key, defaultText);
-}
-
-QString resourcesOf(const QString &bundle)
-{
-    return bundle + QStringLiteral("/Contents/Resources");
-}
-
-bool startsWith(const QStringList &list, const QStringList &prefix)
-{
-    if (prefix.size() > list.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i) {
-        if (list[i] != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 // Everything the export writes goes below Contents and Contents/Resources of
@@ -139,7 +125,7 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
 {
     const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
     const QList<DriveAddress> drives = m.drives();
-    bool fits = startsWith(m.diskFiles, snapshot.diskFiles);
+    bool fits = snapshot.usesFirstDisksOf(m.diskFiles);
     for (const DiskMount &mount : snapshot.mounts)
         fits = fits && drives.contains(mount.address);
     if (!fits)
@@ -163,9 +149,9 @@ QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
 // should not cost a copy of the whole template first.
 void requireInputs(const PlayerExporter::ExportArguments &a)
 {
-    files::requireReadableFile(a.templateBundle + QStringLiteral("/Contents/Info.plist"));
-    requireRealFolder(a.templateBundle + QStringLiteral("/Contents"));
-    requireRealFolder(resourcesOf(a.templateBundle));
+    files::requireReadableFile(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath));
+    requireRealFolder(bundleLayout::in(a.templateBundle, bundleLayout::contentsPath));
+    requireRealFolder(bundleLayout::resourcesOf(a.templateBundle));
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
 }
@@ -195,16 +181,14 @@ void removeTemplateDisks(const QString &resources)
 {
     PlayerManifest templateManifest;
     try {
-        templateManifest = manifestFile::read(resources + QStringLiteral("/Player.json"));
+        templateManifest = manifestFile::read(resources + QLatin1Char('/') + bundleLayout::manifestName);
     } catch (const Error &) {
         return; // no manifest, or not one we read: nothing to remove
     }
     for (const QString &name : templateManifest.diskFiles) {
         // Only bare names: a hostile manifest must not reach outside Resources.
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-            || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-            continue;
-        files::removeIgnoringErrors(resources + QLatin1Char('/') + name);
+        if (fileNames::isBareFileName(name))
+            files::removeIgnoringErrors(resources + QLatin1Char('/') + name);
     }
 }
 
@@ -220,7 +204,7 @@ void removeCustomIcon(const QString &folder)
 void removeTemplateContents(const QString &resources)
 {
     removeTemplateDisks(resources);
-    const QString snapshotCopy = resources + QStringLiteral("/Startup.a2snapshot");
+    const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
     if (files::exists(snapshotCopy))
         files::remove(snapshotCopy);
 }
@@ -228,7 +212,7 @@ void removeTemplateContents(const QString &resources)
 // The copy loses the attributes a signature would not cover.
 void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, const QString &xattr)
 {
-    const QString snapshotCopy = resources + QStringLiteral("/Startup.a2snapshot");
+    const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
     files::copy(snapshotDir, snapshotCopy);
     removeCustomIcon(snapshotCopy);
     if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
@@ -244,7 +228,7 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 
 void rewriteInfoPlist(const QString &bundle, const QString &name, const QString &bundleIdentifier)
 {
-    const QString path = bundle + QStringLiteral("/Contents/Info.plist");
+    const QString path = bundleLayout::in(bundle, bundleLayout::infoPlistPath);
     PropertyList plist = PropertyList::readFile(path);
     if (!plist.isDictionary())
         throw Error(Error::platformDomain, 0,
@@ -259,8 +243,8 @@ void rewriteInfoPlist(const QString &bundle, const QString &name, const QString 
 
 void writeIcon(const QByteArray &png, const QString &resources)
 {
-    files::writeAtomically(resources + QStringLiteral("/PlayerIcon.png"), png);
-    IconEncoder::writeICNS(png, resources + QStringLiteral("/Player.icns"));
+    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
+    IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle)
@@ -290,12 +274,12 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     const QString parent = QFileInfo(a.destination).absolutePath();
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
     files::copy(a.templateBundle, staging.path());
-    const QString resources = resourcesOf(staging.path());
+    const QString resources = bundleLayout::resourcesOf(staging.path());
     removeTemplateContents(resources);
     if (a.startupSnapshot)
         copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr);
     copyDisks(a.disks, p.manifest.diskFiles, resources);
-    files::writeAtomically(resources + QStringLiteral("/Player.json"), p.manifest.encode());
+    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     rewriteInfoPlist(staging.path(), p.name, p.bundleIdentifier);
     if (a.icon)
         writeIcon(*a.icon, resources);

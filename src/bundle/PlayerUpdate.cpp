@@ -1,5 +1,6 @@
 #include "bundle/PlayerExporter.h"
 
+#include "model/BundleLayout.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString applicationIdentifier(const QString &bundle)
 {
-    const PropertyList plist = PropertyList::readFile(bundle + QStringLiteral("/Contents/Info.plist"));
+    const PropertyList plist = PropertyList::readFile(bundleLayout::in(bundle, bundleLayout::infoPlistPath));
     std::optional<QString> identifier;
     if (plist.isDictionary())
         identifier = plist.stringValue("CFBundleIdentifier");

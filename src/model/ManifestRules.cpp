@@ -1,5 +1,8 @@
 #include "model/PlayerManifest.h"
 
+#include "model/BundleLayout.h"
+#include "platform/FileNames.h"
+
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
@@ -16,41 +19,6 @@ namespace {
 QString manifestText(const char *key, const char *defaultText)
 {
     return playerManifestIntl().text(key, defaultText);
-}
-
-bool hasControlCharacter(const QString &text)
-{
-    // Control and format characters (Cc, Cf), as the platform counts them;
-    // by code point, since some format characters lie beyond the BMP.
-    for (char32_t c : text.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Other_Format)
-            return true;
-    }
-    return false;
-}
-
-// Names the player bundle keeps for its own files in Contents/Resources: a
-// disk of that name would be overwritten by them, or would overwrite them.
-bool isReservedResourceName(const QString &name)
-{
-    static const QSet<QString> reserved{
-        QStringLiteral("Player.json"),        QStringLiteral("PlayerIcon.png"),
-        QStringLiteral("Player.icns"),        QStringLiteral("Startup.a2snapshot"),
-        QStringLiteral("Snapshot-Core-ID.txt"),
-    };
-    return reserved.contains(name);
-}
-
-bool isBareFileName(const QString &name)
-{
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QChar(10) || c == QChar(13) || c == QChar(0))
-            return false;
-    }
-    return !isReservedResourceName(name);
 }
 
 template <typename T>
@@ -72,7 +40,9 @@ bool supportedMachine(const PlayerManifest &m)
 
 bool bareDiskFiles(const PlayerManifest &m)
 {
-    return std::all_of(m.diskFiles.cbegin(), m.diskFiles.cend(), isBareFileName);
+    return std::all_of(m.diskFiles.cbegin(), m.diskFiles.cend(), [](const QString &name) {
+        return fileNames::isBareFileName(name) && !bundleLayout::isReservedResourceName(name);
+    });
 }
 
 // Byte 40 of battery RAM is the startup slot the machine boots from.
@@ -88,7 +58,7 @@ bool printableDiskNames(const PlayerManifest &m)
     if (m.diskNames->size() != m.diskFiles.size())
         return false;
     return std::none_of(m.diskNames->cbegin(), m.diskNames->cend(), [](const QString &name) {
-        return name.trimmed().isEmpty() || hasControlCharacter(name);
+        return name.trimmed().isEmpty() || fileNames::hasControlOrFormatCharacter(name);
     });
 }
 
@@ -191,7 +161,7 @@ void PlayerManifest::validate() const
 QString PlayerManifest::checkedName(const QString &name)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || hasControlCharacter(trimmed) || trimmed.contains(QLatin1Char('/'))
+    if (trimmed.isEmpty() || fileNames::hasControlOrFormatCharacter(trimmed) || trimmed.contains(QLatin1Char('/'))
         || trimmed.contains(QLatin1Char(':')))
         throw failure(manifestText("enterAnAppNameWithoutSlashes",
                                    "Enter an app name without slashes, colons or control characters."));

@@ -30,10 +30,6 @@ QStringList entries(const PlayerSnapshot &snapshot);
 // than in Disks.
 bool isTopLevelEntry(const QString &name);
 
-// A single, harmless path component: not empty, not "." or "..", without
-// slash, colon or control character.
-bool isBareName(const QString &name);
-
 // Where an entry is stored. Only names that are entries of `snapshot` and
 // bare names are located, so no name reaches outside the snapshot; any
 // other name fails as a missing entry.
