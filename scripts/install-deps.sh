@@ -11,4 +11,5 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-l10n-tools qt6-tools-dev \
   libplist-dev libssl-dev nlohmann-json3-dev \
   xvfb xauth icnsutils \
-  clang lld llvm libclang-rt-14-dev clang-format
+  clang lld llvm libclang-rt-14-dev clang-format \
+  dpkg-dev fakeroot file
