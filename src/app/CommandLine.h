@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 namespace brindle::commandLine {
@@ -15,8 +18,15 @@ int runHeadless(const QStringList &arguments);
 
 // The value after the first occurrence of `option`; nullopt when the
 // option is absent. Throws UsageError when it is the last argument.
-struct UsageError {
+class UsageError : public std::exception {
+public:
+    explicit UsageError(QString text) : message(std::move(text)), m_what(message.toUtf8()) {}
+    const char *what() const noexcept override { return m_what.constData(); }
+
     QString message;
+
+private:
+    QByteArray m_what;
 };
 std::optional<QString> optionValue(const QStringList &arguments, const QString &option);
 
