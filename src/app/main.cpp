@@ -1,5 +1,8 @@
 #include "app/BlankDiskCommand.h"
 #include "app/CommandLine.h"
+#include "app/Console.h"
+#include "platform/TerminationSignals.h"
+#include "platform/Utf8.h"
 #include "platform/Resources.h"
 #include "text/Text.h"
 
@@ -11,11 +14,19 @@
 int main(int argc, char **argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        // A path or name that is not valid UTF-8 would name nothing that exists.
+        if (!brindle::isValidUtf8(argv[i])) {
+            brindle::console::printLine(stderr, QStringLiteral("The argument \"%1\" is not valid UTF-8.")
+                                                    .arg(QString::fromUtf8(argv[i])));
+            return 1;
+        }
+        arguments.append(QString::fromUtf8(argv[i]));
+    }
 
     const bool exportRequested = brindle::commandLine::isHeadless(arguments);
     if (exportRequested || brindle::blankDiskCommand::isRequested(arguments)) {
+        brindle::terminationSignals::removeWorkOnTermination();
         // Headless: no GUI application object and no display needed.
         QCoreApplication app(argc, argv);
         brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
