@@ -3,6 +3,7 @@
 #include "app/Builder.h"
 
 #include "app/Desktop.h"
+#include "app/ElidedLabel.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
@@ -68,7 +69,7 @@ Builder::Builder(Desktop &desktop, QObject *parent)
     const BuilderIntl &texts = builderIntl();
 
     snapshotClearButton = new QPushButton(form);
-    snapshotLabel = new QLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
+    snapshotLabel = new ElidedLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
     iconPreview = new QLabel(form);
     heading = new QLabel(texts.text("createPlayerHeading", "Create a standalone Apple IIGS player"), form);
     appName = new QLineEdit(form);
