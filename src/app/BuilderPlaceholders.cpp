@@ -4,6 +4,8 @@
 
 #include "app/Desktop.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 
 namespace brindle {
@@ -17,5 +19,13 @@ void Builder::showNotAvailable()
 void Builder::showAbout() { showNotAvailable(); }
 void Builder::createBlankDisk() { showNotAvailable(); }
 void Builder::chooseIcon() { showNotAvailable(); }
+
+// Until pictures can be pasted as the icon, Paste serves the text field
+// being edited.
+void Builder::paste()
+{
+    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()); field && field->window() == window)
+        field->paste();
+}
 
 } // namespace brindle
