@@ -9,6 +9,7 @@ $SUDO apt-get install -y --no-install-recommends \
   cmake ninja-build g++ pkg-config \
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qt6-image-formats-plugins \
   qt6-l10n-tools qt6-tools-dev \
-  libplist-dev libssl-dev nlohmann-json3-dev \
+  libplist-dev libssl-dev nlohmann-json3-dev libzip-dev \
+  zip unzip python3 \
   xvfb xauth icnsutils \
   clang lld llvm libclang-rt-14-dev clang-format

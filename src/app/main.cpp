@@ -1,4 +1,3 @@
-#include "app/BlankDiskCommand.h"
 #include "app/CommandLine.h"
 #include "platform/Resources.h"
 #include "text/Text.h"
@@ -14,13 +13,12 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
-    const bool exportRequested = brindle::commandLine::isHeadless(arguments);
-    if (exportRequested || brindle::blankDiskCommand::isRequested(arguments)) {
+    if (brindle::commandLine::isHeadless(arguments)) {
         // Headless: no GUI application object and no display needed.
         QCoreApplication app(argc, argv);
         brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
                                   QLocale::system());
-        return exportRequested ? brindle::commandLine::runHeadless(arguments) : brindle::blankDiskCommand::run(arguments);
+        return brindle::commandLine::runHeadless(arguments);
     }
 
     std::fputs("The Brindle window is not part of this build yet. Export a player with:\n"
