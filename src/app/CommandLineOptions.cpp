@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace brindle::commandLine {
@@ -316,6 +317,9 @@ Settings readSettings(const QStringList &arguments, Action action)
                 malformed(QStringLiteral("--mount"), text, QStringLiteral("DISK:SLOT:DRIVE, disk and drive from 1"));
             mounts.append(*mount);
         }
+        // Mounts are listed in disk order, as the window collects them.
+        std::stable_sort(mounts.begin(), mounts.end(),
+                         [](const DiskMount &a, const DiskMount &b) { return a.diskIndex < b.diskIndex; });
         settings.mounts = mounts;
     }
     settings.speed =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DriveConfiguration.h"
 #include "model/DriveTypes.h"
 
 #include <QList>
@@ -49,8 +50,7 @@ bool hasFlag(const QStringList &arguments, const QString &option);
 // A signed decimal in the 64-bit range: optional sign, then digits only.
 std::optional<qint64> parseSignedDecimal(const QString &text);
 
-// The three drive counts in slot order (slot 6, slot 5, slot 7).
-using DriveCounts = std::array<int, 3>;
+using driveConfiguration::DriveCounts;
 
 // Option values in their command-line forms; nullopt when malformed.
 std::optional<DriveCounts> parseDriveCounts(const QString &text);  // "A,B,C": 0-2, 0-2, 0-16

@@ -39,7 +39,8 @@ void printInfo(const QStringList &arguments)
         info["bundleIdentifier"] = identifier->toStdString();
     info["icon"] = files::exists(player + QStringLiteral("/Contents/Resources/PlayerIcon.png"));
     const QByteArray encoded = manifest.encode();
-    for (const auto &[key, member] : nlohmann::ordered_json::parse(encoded.begin(), encoded.end()).items())
+    const nlohmann::ordered_json members = nlohmann::ordered_json::parse(encoded.begin(), encoded.end());
+    for (const auto &[key, member] : members.items())
         info[key] = member;
     console::printLine(stdout, QString::fromStdString(info.dump()));
 }
