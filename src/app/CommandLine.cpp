@@ -8,10 +8,6 @@
 
 #include <cstdio>
 
-#ifndef BRINDLE_VERSION
-#define BRINDLE_VERSION "unknown"
-#endif
-
 namespace brindle::commandLine {
 
 bool isHeadless(const QStringList &arguments)
