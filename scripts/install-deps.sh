@@ -21,11 +21,15 @@ packages=(
   libplist-dev
   libssl-dev
   nlohmann-json3-dev
+  libzip-dev
   # artwork rendered at build time, desktop entry checked
   librsvg2-bin
   desktop-file-utils
   # tests
   xvfb
+  zip
+  unzip
+  python3
   xauth
   icnsutils
   # Mach-O fixtures and fuzzing

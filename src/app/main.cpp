@@ -1,4 +1,3 @@
-#include "app/BlankDiskCommand.h"
 #include "app/Builder.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
@@ -25,14 +24,13 @@ int main(int argc, char **argv)
         arguments.append(QString::fromUtf8(argv[i]));
     }
 
-    const bool exportRequested = brindle::commandLine::isHeadless(arguments);
-    if (exportRequested || brindle::blankDiskCommand::isRequested(arguments)) {
+    if (brindle::commandLine::isHeadless(arguments)) {
         brindle::terminationSignals::removeWorkOnTermination();
         // Headless: no GUI application object and no display needed.
         QCoreApplication app(argc, argv);
         brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
                                   QLocale::system());
-        return exportRequested ? brindle::commandLine::runHeadless(arguments) : brindle::blankDiskCommand::run(arguments);
+        return brindle::commandLine::runHeadless(arguments);
     }
 
     // Windowed: one Builder for the whole session; closing its window ends the program.
