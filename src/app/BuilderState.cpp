@@ -4,6 +4,7 @@
 
 #include "app/AppAbout.h"
 #include "app/Desktop.h"
+#include "app/ElidedLabel.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
@@ -26,8 +27,8 @@ namespace brindle {
 
 namespace {
 
-// Follows the Alt key while the builder is the active application: every
-// key press or release reports the modifiers after the change, and
+// Follows the Alt key while the builder is the active application through
+// its key events, and
 // activation re-reads the key state, which no event reports while another
 // application is active.
 class AltKeyWatcher : public QObject {
@@ -42,8 +43,12 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            // The Alt key's own event tells by its type; platforms differ in
+            // whether its modifiers already include the change.
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr || key->key() == Qt::Key_Meta)
+            if (key->key() == Qt::Key_Alt)
+                m_builder->refreshExportButton(event->type() == QEvent::KeyPress);
+            else
                 m_builder->refreshExportButton(key->modifiers().testFlag(Qt::AltModifier));
             break;
         }
@@ -72,7 +77,7 @@ Builder::Builder(Desktop &desktop, QObject *parent)
     const BuilderIntl &texts = builderIntl();
 
     snapshotClearButton = new QPushButton(form);
-    snapshotLabel = new QLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
+    snapshotLabel = new ElidedLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
     iconPreview = new QLabel(form);
     heading = new QLabel(texts.text("createPlayerHeading", "Create a standalone Apple IIGS player"), form);
     appName = new QLineEdit(form);
