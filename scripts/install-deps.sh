@@ -10,5 +10,5 @@ $SUDO apt-get install -y --no-install-recommends \
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qt6-image-formats-plugins \
   qt6-l10n-tools qt6-tools-dev \
   libplist-dev libssl-dev nlohmann-json3-dev \
-  xvfb xauth icnsutils \
+  xvfb xauth xdotool icnsutils zlib1g-dev libjpeg-dev \
   clang lld llvm libclang-rt-14-dev clang-format
