@@ -61,7 +61,7 @@ void signBundle(const QString &bundlePath)
     const QString infoPath = contents + QStringLiteral("/Info.plist");
     if (!files::exists(infoPath))
         throw failure(infoPath, QStringLiteral("the bundle has no Info.plist"));
-    const QByteArray infoBytes = files::readAll(infoPath);
+    const QByteArray infoBytes = PropertyList::readBytes(infoPath);
     const PropertyList info = PropertyList::parse(infoBytes, infoPath);
     if (!info.isDictionary())
         throw failure(infoPath, QStringLiteral("not a property list dictionary"));
