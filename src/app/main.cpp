@@ -1,15 +1,15 @@
-#include "app/BlankDiskCommand.h"
+#include "app/Builder.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
+#include "app/QtDesktop.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Utf8.h"
 #include "platform/Resources.h"
 #include "text/Text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
-
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -24,18 +24,23 @@ int main(int argc, char **argv)
         arguments.append(QString::fromUtf8(argv[i]));
     }
 
-    const bool exportRequested = brindle::commandLine::isHeadless(arguments);
-    if (exportRequested || brindle::blankDiskCommand::isRequested(arguments)) {
+    if (brindle::commandLine::isHeadless(arguments)) {
         brindle::terminationSignals::removeWorkOnTermination();
         // Headless: no GUI application object and no display needed.
         QCoreApplication app(argc, argv);
         brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
                                   QLocale::system());
-        return exportRequested ? brindle::commandLine::runHeadless(arguments) : brindle::blankDiskCommand::run(arguments);
+        return brindle::commandLine::runHeadless(arguments);
     }
 
-    std::fputs("The Brindle window is not part of this build yet. Export a player with:\n"
-               "  brindle --export DISK --template TEMPLATE.app --output PLAYER.app [--boot-slot N] [--name NAME]\n",
-               stderr);
-    return 0;
+    // Windowed: one Builder for the whole session; closing its window ends the program.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brindle"));
+    brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
+                              QLocale::system());
+    brindle::QtDesktop desktop;
+    brindle::Builder builder(desktop);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder, [&builder] { builder.applicationWillTerminate(); });
+    builder.applicationDidFinishLaunching();
+    return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "MachO.h"
 #include "ResourceSeal.h"
 #include "StagedFiles.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 
@@ -36,7 +37,7 @@ QString executableName(const PropertyList &info, const QString &infoPath)
     if (!name || name->isEmpty())
         throw failure(infoPath, QStringLiteral("no CFBundleExecutable names the main executable"));
     // The name comes from the bundle: it must name a file in MacOS, nothing else.
-    if (name->contains(QLatin1Char('/')) || *name == QLatin1String(".") || *name == QLatin1String(".."))
+    if (!fileNames::isBareFileName(*name))
         throw failure(infoPath, QStringLiteral("CFBundleExecutable is not a file name: %1").arg(*name));
     return *name;
 }

@@ -1,0 +1,53 @@
+#include "app/CommandLineSettings.h"
+
+#include "model/DriveConfiguration.h"
+
+#include <QFileInfo>
+
+#if __has_include("bundle/IconImage.h")
+#include "bundle/IconImage.h"
+#define BRINDLE_HAS_ICON_IMAGE 1
+#endif
+
+namespace brindle::commandLine {
+
+void requireNamesFit(const Settings &settings, qsizetype diskCount)
+{
+    if (settings.diskNames.size() > diskCount)
+        throw UsageError(QStringLiteral("The option --disk-name is given %1 times for %2 disks.")
+                             .arg(settings.diskNames.size())
+                             .arg(diskCount));
+}
+
+QStringList diskNamesFor(const QStringList &disks, const QStringList &givenNames)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < disks.size(); ++i)
+        names.append(i < givenNames.size() ? givenNames[i] : QFileInfo(disks[i]).fileName());
+    return names;
+}
+
+DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype diskCount)
+{
+    DriveChoice choice;
+    choice.drives = driveConfiguration::configuredDrives(counts);
+    choice.startupSlot = driveConfiguration::bootSlot(chosenSlot, choice.drives);
+    // Fresh rows: nothing is remembered from before.
+    const QList<driveConfiguration::RememberedChoice> remembered;
+    for (qsizetype i = 0; i < diskCount; ++i) {
+        if (const auto drive = driveConfiguration::initialDrive(int(i), choice.startupSlot, remembered, choice.drives))
+            choice.mounts.append(DiskMount{i, *drive});
+    }
+    return choice;
+}
+
+QByteArray iconFrom(const QString &picture)
+{
+#ifdef BRINDLE_HAS_ICON_IMAGE
+    return iconImage::centredIconPngFromFile(picture);
+#else
+    throw UsageError(QStringLiteral("The option --icon is not available in this build (%1).").arg(picture));
+#endif
+}
+
+} // namespace brindle::commandLine
