@@ -14,8 +14,17 @@ void Builder::showNotAvailable()
                       QStringLiteral("This part of Brindle is not available in this build yet."));
 }
 
-void Builder::showAbout() { showNotAvailable(); }
-void Builder::createBlankDisk() { showNotAvailable(); }
 void Builder::chooseIcon() { showNotAvailable(); }
+
+// The one call point of the icon selection. Until it is built a picture is
+// not taken: a dropped picture file ends in the drop's alert, other
+// pictures get the plain alert.
+void Builder::selectIconImage(const QImage &, std::function<void(bool)> completion)
+{
+    if (completion)
+        completion(false);
+    else
+        showNotAvailable();
+}
 
 } // namespace brindle

@@ -2,7 +2,9 @@
 // window shares: the export-button title, the error alert, label alignment.
 #include "app/Builder.h"
 
+#include "app/AppAbout.h"
 #include "app/Desktop.h"
+#include "app/ElidedLabel.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
@@ -24,8 +27,8 @@ namespace brindle {
 
 namespace {
 
-// Follows the Alt key while the builder is the active application: every
-// key press or release reports the modifiers after the change, and
+// Follows the Alt key while the builder is the active application through
+// its key events, and
 // activation re-reads the key state, which no event reports while another
 // application is active.
 class AltKeyWatcher : public QObject {
@@ -40,8 +43,12 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            // The Alt key's own event tells by its type; platforms differ in
+            // whether its modifiers already include the change.
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr || key->key() == Qt::Key_Meta)
+            if (key->key() == Qt::Key_Alt)
+                m_builder->refreshExportButton(event->type() == QEvent::KeyPress);
+            else
                 m_builder->refreshExportButton(key->modifiers().testFlag(Qt::AltModifier));
             break;
         }
@@ -62,13 +69,15 @@ private:
 } // namespace
 
 Builder::Builder(Desktop &desktop, QObject *parent)
-    : QObject(parent), desktop(desktop), m_unplacedForm(std::make_unique<QWidget>())
+    : QObject(parent), desktop(desktop),
+      aboutPanel(new AppAbout({.runAlert = [&desktop](QMessageBox &alert) { desktop.runModal(alert); }}, this)),
+      m_unplacedForm(std::make_unique<QWidget>())
 {
     QWidget *form = m_unplacedForm.get();
     const BuilderIntl &texts = builderIntl();
 
     snapshotClearButton = new QPushButton(form);
-    snapshotLabel = new QLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
+    snapshotLabel = new ElidedLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
     iconPreview = new QLabel(form);
     heading = new QLabel(texts.text("createPlayerHeading", "Create a standalone Apple IIGS player"), form);
     appName = new QLineEdit(form);

@@ -1,5 +1,7 @@
 #include "bundle/IconEncoder.h"
 
+#include "bundle/IconImage.h"
+
 #include "model/PlayerManifest.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
@@ -59,10 +61,8 @@ QByteArray renderPng(const QImage &source, int pixels)
 
 void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
 {
-    QImage source;
-    if (!source.loadFromData(png) || source.isNull())
-        throw PlayerManifest::failure(iconEncoderIntl().text("theIconImageIsInvalid", "The icon image is invalid."));
-    source = std::move(source).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Bounded decoding: large photos arrive scaled down and in sRGB.
+    QImage source = iconImage::decodeOrThrow(png).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (source.isNull())
         throw PlayerManifest::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
 
