@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -259,6 +260,22 @@ private slots:
             listed.append(QString::fromStdString(file.get<std::string>()));
         listed.sort();
         QCOMPARE(disks, listed);
+    }
+
+    void updateGivesAnIcon()
+    {
+        Setup s;
+        s.exportPlayer({"--disk-name", "A"});
+        QImage picture(64, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::yellow);
+        QVERIFY(picture.save(s.path("tall.png")));
+        const Json before = s.manifest();
+        QCOMPARE(s.run({"--update", "P.app", "--icon", "tall.png"}).err, QString());
+        QCOMPARE(differences(before, s.manifest(), Json::parse(R"({"availableDrives":[{"slot":6,"drive":0}]})")),
+                 QString());
+        QCOMPARE(QImage(s.path("P.app/Contents/Resources/PlayerIcon.png")).size(), QSize(1024, 1024));
+        QVERIFY(files::readAll(s.path("P.app/Contents/Resources/Player.icns")).startsWith("icns"));
+        QVERIFY(s.run({"--info", "P.app"}).out.contains("\"icon\":true"));
     }
 
     void updateRenamesAndKeepsItsIdentifier()
