@@ -157,20 +157,6 @@ private slots:
         QCOMPARE(PlayerManifest::normalizedName(name), result);
     }
 
-    void failureCarriesTheMessage()
-    {
-        const Error e = PlayerManifest::failure("Some message %1$@ 100%");
-        QCOMPARE(e.domain(), QString("Tamber"));
-        QCOMPARE(e.code(), 1);
-        QCOMPARE(e.description(), QString("Some message %1$@ 100%"));
-    }
-
-    void displayNameFallsBackToTheProgramName()
-    {
-        // The test program has no Info.plist beside it.
-        QCOMPARE(PlayerManifest::displayName(), QString("Tamber"));
-    }
-
     void batteryRam_data()
     {
         QTest::addColumn<int>("slot");

@@ -80,6 +80,16 @@ const QByteArray latin1Name("Caf\xe9 \xff.po");
 class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
+    void failureCarriesTheMessageUnchanged()
+    {
+        const Error e = Error::failure("Some message %1$@ 100%");
+        QCOMPARE(e.domain(), Error::programDomain);
+        QCOMPARE(e.domain(), QString("Tamber"));
+        QCOMPARE(e.code(), 1);
+        QCOMPARE(e.description(), QString("Some message %1$@ 100%"));
+        QCOMPARE(QByteArray(e.what()), QByteArray("Some message %1$@ 100%"));
+    }
+
     void copyKeepsLinksAndPermissions()
     {
         QTemporaryDir dir;

@@ -17,7 +17,7 @@ namespace brindle::headless {
 void requireNoArchiveAt(const QString &archive)
 {
     if (files::exists(archive))
-        throw PlayerManifest::failure(
+        throw Error::failure(
             playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
 }
 

@@ -58,7 +58,7 @@ struct ExportPlan {
 void requireNewDestination(const QString &destination)
 {
     if (files::exists(destination))
-        throw PlayerManifest::failure(
+        throw Error::failure(
             exporterText("thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
 }
 
@@ -69,7 +69,7 @@ QStringList diskFileNames(const QStringList &disks)
     for (const QString &disk : disks)
         names.append(QFileInfo(disk).fileName());
     if (QSet<QString>(names.cbegin(), names.cend()).size() != names.size())
-        throw PlayerManifest::failure(
+        throw Error::failure(
             exporterText("eachDiskMustHaveADifferent", "Each disk must have a different filename."));
     return names;
 }
@@ -80,7 +80,7 @@ qint64 checkedBootSlot(const PlayerExporter::ExportArguments &a)
     const qint64 bootSlot =
         a.availableDrives && a.availableDrives->size() == 1 ? a.availableDrives->first().slot : a.slot;
     if (bootSlot < 5 || bootSlot > 7 || a.disks.isEmpty())
-        throw PlayerManifest::failure(
+        throw Error::failure(
             playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
     return bootSlot;
 }
@@ -129,7 +129,7 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
     for (const DiskMount &mount : snapshot.mounts)
         fits = fits && drives.contains(mount.address);
     if (!fits)
-        throw PlayerManifest::failure(exporterText("theStartupSnapshotMustUseThis",
+        throw Error::failure(exporterText("theStartupSnapshotMustUseThis",
                                                    "The startup snapshot must use this player's disks and "
                                                    "available drives."));
     m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
@@ -216,7 +216,7 @@ void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, c
     files::copy(snapshotDir, snapshotCopy);
     removeCustomIcon(snapshotCopy);
     if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
-        throw PlayerManifest::failure(exporterText("couldNotPrepareTheStartupSnapshot",
+        throw Error::failure(exporterText("couldNotPrepareTheStartupSnapshot",
                                                    "Could not prepare the startup snapshot for signing."));
 }
 
@@ -250,7 +250,7 @@ void writeIcon(const QByteArray &png, const QString &resources)
 void signAdHoc(const QString &codesign, const QString &bundle)
 {
     if (runProcess(codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), bundle}) != 0)
-        throw PlayerManifest::failure(
+        throw Error::failure(
             exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
 }
 

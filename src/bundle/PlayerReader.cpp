@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void fail(const char *key, const char *defaultText)
 {
-    throw PlayerManifest::failure(playerExporterIntl().text(key, defaultText));
+    throw Error::failure(playerExporterIntl().text(key, defaultText));
 }
 
 } // namespace

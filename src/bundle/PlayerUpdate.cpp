@@ -22,7 +22,7 @@ QString applicationIdentifier(const QString &bundle)
     if (plist.isDictionary())
         identifier = plist.stringValue("CFBundleIdentifier");
     if (!identifier)
-        throw PlayerManifest::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
+        throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
                                                                 "This player has no application identifier."));
     return *identifier;
 }

@@ -2,12 +2,8 @@
 
 #include "model/BundleLayout.h"
 #include "platform/FileNames.h"
-
-#include "platform/PropertyList.h"
-#include "platform/Resources.h"
 #include "text/Intl.h"
 
-#include <QDir>
 #include <QSet>
 
 #include <algorithm>
@@ -145,16 +141,11 @@ constexpr Rule rules[] = {
 
 } // namespace
 
-Error PlayerManifest::failure(const QString &message)
-{
-    return Error(QStringLiteral("Tamber"), 1, message);
-}
-
 void PlayerManifest::validate() const
 {
     for (const Rule &rule : rules) {
         if (!rule.holds(*this))
-            throw failure(manifestText(rule.broken.key, rule.broken.defaultText));
+            throw Error::failure(manifestText(rule.broken.key, rule.broken.defaultText));
     }
 }
 
@@ -163,8 +154,8 @@ QString PlayerManifest::checkedName(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || fileNames::hasControlOrFormatCharacter(trimmed) || trimmed.contains(QLatin1Char('/'))
         || trimmed.contains(QLatin1Char(':')))
-        throw failure(manifestText("enterAnAppNameWithoutSlashes",
-                                   "Enter an app name without slashes, colons or control characters."));
+        throw Error::failure(manifestText("enterAnAppNameWithoutSlashes",
+                                          "Enter an app name without slashes, colons or control characters."));
     return trimmed;
 }
 
@@ -203,22 +194,6 @@ QString PlayerManifest::normalizedName(const QString &name)
         pieces.append(piece);
     const QString joined = pieces.join(QLatin1Char('-'));
     return joined.isEmpty() ? QStringLiteral("disk") : joined;
-}
-
-QString PlayerManifest::displayName()
-{
-    // A macOS bundle of the builder has its names in Contents/Info.plist.
-    const QString infoPlist = QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("../Info.plist"));
-    try {
-        const PropertyList plist = PropertyList::readFile(infoPlist);
-        if (auto name = plist.stringValue("CFBundleDisplayName"))
-            return *name;
-        if (auto name = plist.stringValue("CFBundleName"))
-            return *name;
-    } catch (const Error &) {
-        // No property list: the builder's own name.
-    }
-    return manifestText("tamber", "Tamber");
 }
 
 } // namespace brindle

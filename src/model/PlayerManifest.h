@@ -53,8 +53,6 @@ struct PlayerManifest {
 
     static QString checkedName(const QString &name);
     static QString normalizedName(const QString &name);
-    static QString displayName();
-    static Error failure(const QString &message);
 
     static std::vector<uint8_t> batteryRAM(qint64 slot, bool rom3);
 };

@@ -120,17 +120,17 @@ void checkMetadata(const PlayerSnapshot &snapshot)
 
 Error failure(const char *key, const char *defaultText)
 {
-    return PlayerManifest::failure(playerSnapshotIntl().text(key, defaultText));
+    return Error::failure(playerSnapshotIntl().text(key, defaultText));
 }
 
 Error incompleteOrDamaged(const QString &name)
 {
-    return PlayerManifest::failure(playerSnapshotIntl().theSnapshotIsIncompleteOrDamaged(name));
+    return Error::failure(playerSnapshotIntl().theSnapshotIsIncompleteOrDamaged(name));
 }
 
 Error payloadDamaged(const QString &name)
 {
-    return PlayerManifest::failure(playerSnapshotIntl().theCompressedSnapshotPayloadIsDamaged(name));
+    return Error::failure(playerSnapshotIntl().theCompressedSnapshotPayloadIsDamaged(name));
 }
 
 } // namespace brindle::snapshotLayout
