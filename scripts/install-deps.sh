@@ -4,11 +4,49 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+# One package a line, grouped by what needs it.
+packages=(
+  # build
+  cmake
+  ninja-build
+  g++
+  pkg-config
+  qt6-base-dev
+  qt6-webengine-dev
+  qt6-webchannel-dev
+  libqt6webenginecore6-bin
+  qt6-image-formats-plugins
+  qt6-l10n-tools
+  qt6-tools-dev
+  libplist-dev
+  libssl-dev
+  nlohmann-json3-dev
+  libzip-dev
+  # test fixtures write PNG and JPEG pictures themselves
+  zlib1g-dev
+  libjpeg-dev
+  # artwork rendered at build time, desktop entry checked
+  librsvg2-bin
+  desktop-file-utils
+  # tests
+  xvfb
+  xdotool
+  zip
+  unzip
+  python3
+  xauth
+  icnsutils
+  # Mach-O fixtures and fuzzing
+  clang
+  lld
+  llvm
+  libclang-rt-14-dev
+  # formatting check
+  clang-format
+  # Debian package
+  dpkg-dev
+  fakeroot
+  file
+)
 $SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends \
-  cmake ninja-build g++ pkg-config \
-  qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin qt6-image-formats-plugins \
-  qt6-l10n-tools qt6-tools-dev \
-  libplist-dev libssl-dev nlohmann-json3-dev \
-  xvfb xauth xdotool icnsutils zlib1g-dev libjpeg-dev \
-  clang lld llvm libclang-rt-14-dev clang-format
+$SUDO apt-get install -y --no-install-recommends "${packages[@]}"

@@ -487,7 +487,7 @@ private slots:
     {
         QFETCH(bool, withBuilderTemplate);
         QFETCH(bool, withSnapshot);
-        const QString brindle = qEnvironmentVariable("BRINDLE_EXECUTABLE");
+        const QString brindle = qEnvironmentVariable("BRINDLE_EXECUTABLE", BRINDLE_BINARY_DIR "/bin/brindle");
         const QString realTemplate = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE);
         if (brindle.isEmpty() || !QFileInfo(brindle).isExecutable() || !files::exists(realTemplate))
             QSKIP("the brindle program or its template player is not built");

@@ -1,7 +1,7 @@
 #include "bundle/IconImage.h"
 
 #include "bundle/SquareCrop.h"
-#include "model/PlayerManifest.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
 
@@ -115,10 +115,10 @@ QImage imageOrThrow(Decoded decoded)
 {
     switch (decoded.problem) {
     case Problem::None: return std::move(decoded.image);
-    case Problem::TooLarge: throw PlayerManifest::failure(tooLargeMessage());
+    case Problem::TooLarge: throw Error::failure(tooLargeMessage());
     case Problem::NotAPicture: break;
     }
-    throw PlayerManifest::failure(invalidMessage());
+    throw Error::failure(invalidMessage());
 }
 
 } // namespace
@@ -148,7 +148,7 @@ QByteArray centredIconPngFromFile(const QString &path)
     const QImage picture = imageOrThrow(decodeFile(path));
     const QByteArray png = pngData(squareCrop::centredIcon(picture));
     if (png.isEmpty())
-        throw PlayerManifest::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
+        throw Error::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
     return png;
 }
 

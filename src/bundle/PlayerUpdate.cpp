@@ -1,5 +1,6 @@
 #include "bundle/PlayerExporter.h"
 
+#include "model/BundleLayout.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
@@ -16,12 +17,12 @@ namespace {
 
 QString applicationIdentifier(const QString &bundle)
 {
-    const PropertyList plist = PropertyList::readFile(bundle + QStringLiteral("/Contents/Info.plist"));
+    const PropertyList plist = PropertyList::readFile(bundleLayout::in(bundle, bundleLayout::infoPlistPath));
     std::optional<QString> identifier;
     if (plist.isDictionary())
         identifier = plist.stringValue("CFBundleIdentifier");
     if (!identifier)
-        throw PlayerManifest::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
+        throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
                                                                 "This player has no application identifier."));
     return *identifier;
 }
@@ -34,30 +35,47 @@ QString templateFor(const QString &bundle)
     return files::exists(builderTemplate) ? builderTemplate : bundle;
 }
 
+// Swaps the complete new player in. Should that fail, the old player is put
+// back; should that fail too, it stays whole at the backup path: it is never
+// removed until the new one is in place.
+void replaceWithBackup(const QString &app, const QString &replacement, const QString &backupPath)
+{
+    files::moveNoReplace(app, backupPath);
+    try {
+        files::moveNoReplace(replacement, app);
+    } catch (const Error &) {
+        try {
+            files::moveNoReplace(backupPath, app);
+        } catch (const Error &) {
+        }
+        throw;
+    }
+    files::removeIgnoringErrors(backupPath);
+}
+
+QString hiddenSibling(const QString &parent, const char *prefix)
+{
+    return parent + QLatin1Char('/') + QLatin1String(prefix) + newUuidString() + QStringLiteral(".app");
+}
+
 } // namespace
 
 void PlayerExporter::update(const UpdateArguments &a)
 {
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
-    // 1: only a sound player is replaced.
+    // Only a sound player is replaced, and it keeps its identifier.
     read(app);
-    // 2
     const QString identifier = applicationIdentifier(app);
-    // 3
     const QString parent = QFileInfo(app).absolutePath();
-    const QString updatePath = parent + QStringLiteral("/.a2-update-") + newUuidString() + QStringLiteral(".app");
-    const QString backupPath = parent + QStringLiteral("/.a2-backup-") + newUuidString() + QStringLiteral(".app");
-    // 4
-    const QString templateBundle = templateFor(app);
-    // 5
-    const RemoveOnExit updateBundle(updatePath);
-    // 6: the old player is untouched until the new one is complete.
+    const RemoveOnExit updateBundle(hiddenSibling(parent, ".a2-update-"));
+    const QString backupPath = hiddenSibling(parent, ".a2-backup-");
+    // The old player is untouched until the new one is complete.
     exportPlayer(ExportArguments{
         .disks = a.disks,
         .slot = a.slot,
-        .templateBundle = templateBundle,
-        .destination = updatePath,
+        .templateBundle = templateFor(app),
+        .destination = updateBundle.path(),
         .icon = a.icon,
         .displayName = a.displayName,
         .mounts = a.mounts,
@@ -70,22 +88,7 @@ void PlayerExporter::update(const UpdateArguments &a)
         .startupSnapshot = a.startupSnapshot,
         .expansionMemoryKB = a.expansionMemoryKB,
     });
-    // 7
-    files::moveNoReplace(app, backupPath);
-    // 8
-    try {
-        files::moveNoReplace(updatePath, app);
-    } catch (const Error &) {
-        // Put the old player back. Should that fail too, it stays whole at the
-        // backup path: it is never removed here.
-        try {
-            files::moveNoReplace(backupPath, app);
-        } catch (const Error &) {
-        }
-        throw;
-    }
-    // 9
-    files::removeIgnoringErrors(backupPath);
+    replaceWithBackup(app, updateBundle.path(), backupPath);
 }
 
 } // namespace brindle

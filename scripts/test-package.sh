@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it into this machine, uses the installed
+# programs (from /usr/bin, not the build tree) for an export and a blank disk,
+# and removes the package again. Needs root or sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DBRINDLE_BUILD_TESTS=OFF -DBRINDLE_BUILD_BENCH=OFF
+cmake --build build-pkg
+(cd build-pkg && rm -f brindle_*.deb && cpack)
+package=$(ls "$PWD"/build-pkg/brindle_*.deb)
+
+work=$(mktemp -d)
+cleanup() {
+  rm -rf "$work"
+  if dpkg -s brindle >/dev/null 2>&1; then $SUDO apt-get remove -y brindle >/dev/null; fi
+}
+trap cleanup EXIT
+
+$SUDO apt-get install -y "$package"
+test -x /usr/bin/brindle
+
+# A blank 140 KB disk made by the installed program is the player's one disk.
+/usr/bin/brindle --blank-disk floppy525 proDOS "$work/Work Disk.po"
+test "$(stat -c %s "$work/Work Disk.po")" = 143360
+(cd "$work" && /usr/bin/brindle --export "Work Disk.po" --template /usr/share/brindle/PlayerTemplate.app \
+  --output "Work Disk.app")
+test -f "$work/Work Disk.app/Contents/Resources/Player.json"
+test -f "$work/Work Disk.app/Contents/Resources/Work Disk.po"
+test -d "$work/Work Disk.app/Contents/_CodeSignature"
+"$work/Work Disk.app/Contents/MacOS/Ostrel Player" | grep -q "Work Disk"
+
+$SUDO apt-get remove -y brindle
+test ! -e /usr/bin/brindle
+echo "Package: installed, used and removed."

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "model/DriveTypes.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QPushButton;
+class QScrollArea;
+class QWidget;
+
+namespace brindle {
+
+class AppAbout;
+class Desktop;
+
+// The windowed builder: the only holder of the player being configured.
+// Its controls are real widgets whose selected items are the settings; all
+// that waits for a person or reaches outside goes through `desktop`.
+//
+// Operations are grouped by concern over several files: BuilderState.cpp
+// (fields, life cycle, shared operations), BuilderWindow.cpp (menus and
+// layout), BuilderDrives.cpp (drives and mounts), BuilderPlayers.cpp
+// (opening, creating, saving, temporary players), BuilderSnapshots.cpp and
+// BuilderDisks.cpp.
+class Builder : public QObject {
+    Q_OBJECT
+public:
+    explicit Builder(Desktop &desktop, QObject *parent = nullptr);
+    ~Builder() override;
+
+    Desktop &desktop;
+
+    AppAbout *const aboutPanel;                       // the About box and its credits window
+    // --- State (construction values in brackets) -------------------------
+    QMainWindow *window = nullptr;                    // [none] made once at launch
+    QStringList disks;                                // [empty] disk index = position
+    std::optional<QString> snapshotDisksDirectory;    // [none] unpacked snapshot disks
+    QPushButton *snapshotClearButton;                 // hidden exactly while no snapshot
+    QLabel *snapshotLabel;
+    std::optional<QByteArray> iconData;               // [none] PNG of the chosen icon
+    QPointer<QObject> iconPicker;                     // [none] keeps the picker window alive
+    QLabel *iconPreview;
+    QLabel *heading;
+    QLineEdit *appName;
+    QScrollArea *mountList;
+    QList<DriveAddress> listedDrives;                 // what the mount pop-ups offer after item 0
+    QList<QComboBox *> driveCounts;                   // slot order; selected index = count
+    QList<QLineEdit *> diskNameFields;                // one per disk
+    QList<QComboBox *> mountChoices;                  // one per disk; 0 = not mounted
+    QLabel *summary;
+    QCheckBox *fullScreen;
+    QComboBox *speed;                                 // EmulationSpeed cases in order
+    bool hasChosenSpeed = false;
+    QComboBox *slot;                                  // slot order
+    QComboBox *memory;                                // PlayerManifest::expansionMemoryChoices
+    std::optional<QString> editingPlayer;             // [none] player saved in place
+    std::optional<QString> pendingPlayer;             // [none] asked to open before the window
+    QPushButton *exportButton;
+    QObject *modifierMonitor = nullptr;               // the Alt-key watcher
+    QPointer<QComboBox> blankDiskFormatMenu;          // while the blank-disk dialog is open
+
+    // The startup snapshot: a chosen snapshot or the one inside an edited
+    // player. Setting it shows or hides `snapshotClearButton`.
+    const std::optional<QString> &startupSnapshot() const { return m_startupSnapshot; }
+    void setStartupSnapshot(const std::optional<QString> &snapshot);
+
+    // --- Life cycle ------------------------------------------------------
+    // Builds the menus and the window, shows it and opens a pending player.
+    void applicationDidFinishLaunching();
+    void applicationDidBecomeActive();
+    // Deletes the snapshot working folder.
+    void applicationWillTerminate();
+    // The desktop's request to open files (a path argument, a second start,
+    // a file-open event): exactly one path, a player, opened now or once the
+    // window is up. False, with nothing opened, for any other count.
+    bool applicationOpenFiles(const QStringList &paths);
+
+    // --- Shared operations -----------------------------------------------
+    void refreshExportButton(bool altHeld);
+    // The one error alert: "Could not update player" with `message` below it.
+    void showError(const QString &message);
+    // Centres a label vertically on a control, keeping its x and width.
+    static void align(QWidget *label, const QWidget *control);
+    // A frame given with its origin at the bottom left of a container
+    // `containerHeight` high, as Qt geometry (origin top left).
+    static QRect frameFromBottomLeft(int x, int y, int width, int height, int containerHeight);
+
+    // --- Window actions (menus and buttons) -------------------------------
+    void showAbout();
+    void newPlayer();
+    void openPlayerPanel();
+    void createBlankDisk();
+    void paste();
+    void chooseDisks();
+    void startupChanged();
+    void speedChanged();
+    void drivesChanged();
+    void chooseIcon();
+    void createPlayer();
+    void chooseSnapshot();
+    void clearSnapshot();
+
+    // --- Drives and mounts -----------------------------------------------
+    QList<DriveAddress> configuredDrives() const;
+    void rebuildMounts();
+    void updateAutomaticSpeed();
+    // The slot of the selected `slot` item, none when nothing is selected.
+    std::optional<qint64> selectedStartupSlot() const;
+    // Selects the `slot` item of a startup slot (6, 5 or 7).
+    void selectStartupSlot(qint64 startupSlot);
+    // Selects each drive-count pop-up's count (slot order).
+    void selectDriveCounts(const std::array<int, 3> &counts);
+
+    // --- Players ---------------------------------------------------------
+    bool loadPlayer(const QString &app, bool reportError);
+    void runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames);
+
+    // --- Snapshots -------------------------------------------------------
+    // Throws the snapshot's error and then changes nothing visible.
+    void selectSnapshot(const QString &snapshotDir);
+    void removeSnapshotWorkingDisks();
+
+    // --- Disks -----------------------------------------------------------
+    void selectDisks(const QStringList &paths);
+    void appendDroppedDisks(const QStringList &paths);
+    // The disk image extensions, in order, lower case.
+    static const QStringList &diskImageExtensions();
+
+    // --- Icons, drops and open requests (filled in by their own files) ----
+    void selectIconImage(const QImage &image, std::function<void(bool)> completion);
+    void acceptDroppedFiles(const QStringList &paths);
+    void processDroppedFiles(QStringList paths, QStringList unhandled);
+
+    // The template player bundle from the builder's resources.
+    static QString templateBundle();
+    // The picture shown while no icon is chosen (resource PlayerIcon.png).
+    static QImage defaultPlayerIcon();
+
+private:
+    void buildMenus();
+    void buildWindow();
+    void placeControls(QWidget *form);
+    void showIcon(const QImage &image);
+    void showNotAvailable();
+
+    std::optional<QString> m_startupSnapshot;
+    std::unique_ptr<QWidget> m_unplacedForm; // holds the controls until the window takes them
+};
+
+} // namespace brindle

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QDialog;
+class QMimeData;
+class QWidget;
+
+namespace brindle {
+
+// Everything the builder window does that waits for a person or reaches
+// outside the window. The program uses the Qt implementation (QtDesktop);
+// tests use a scripted one, so every Builder operation runs without a person.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // What an open panel offers.
+    struct OpenPanel {
+        enum class Kind {
+            files,   // plain files, filtered by `extensions`
+            bundles, // folders named *.<extension> (players, snapshots), chosen like files
+        };
+        Kind kind = Kind::files;
+        QString title;
+        QStringList extensions;       // lower case, without the dot
+        QString filterName;           // e.g. "Disk images"
+        bool allowsMultiple = false;
+        bool offersAllFiles = false;  // an extra "all files" filter
+    };
+    // Runs a modal open panel; the chosen paths in the panel's order, or
+    // empty when the person cancels.
+    virtual QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) = 0;
+
+    // Runs a modal save panel suggesting `suggestedName`; the chosen path,
+    // or none when cancelled. The panel refuses nothing itself.
+    virtual std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName) = 0;
+
+    // The one error alert: a modal message box with `text`, `informativeText`
+    // and a single OK button; returns when it is dismissed.
+    virtual void showAlert(QWidget *parent, const QString &text, const QString &informativeText) = 0;
+
+    // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
+    virtual int runModal(QDialog &dialog) = 0;
+
+    // Whether the Alt (Option) key is held right now.
+    virtual bool isAltHeld() const = 0;
+
+    // Shows a file in the desktop's file manager. Never fails and never blocks.
+    virtual void revealFile(const QString &path) = 0;
+
+    // The executables of the running processes (absolute paths).
+    virtual QStringList runningExecutables() const = 0;
+
+    // Starts `executable` with `arguments`, detached, and removes `folder`
+    // once it has ended, also when the builder has quit before. Throws an
+    // Error when it cannot be started; the folder is then left to the caller.
+    virtual void startTemporaryPlayer(const QString &executable, const QStringList &arguments,
+                                      const QString &folder) = 0;
+
+    // The clipboard's current contents (owned by the desktop; may be null).
+    virtual const QMimeData *clipboardContents() const = 0;
+
+    // The icon the desktop shows for a file or folder.
+    virtual QIcon workspaceIcon(const QString &path) const = 0;
+};
+
+} // namespace brindle

@@ -1,0 +1,123 @@
+#include "app/Builder.h"
+
+#include "support/BuilderHarness.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace brindle;
+
+class TestBuilderDisks : public QObject {
+    Q_OBJECT
+private slots:
+    void choosingDisksThroughThePanel()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QStringList chosen = {h.disk("Lode Runner.po", 819200), h.disk("Data.po"), h.disk("More.po")};
+        h.desktop.openAnswers = {chosen};
+        b.chooseDisks();
+        const Desktop::OpenPanel &panel = h.desktop.openPanels.first();
+        QVERIFY(panel.kind == Desktop::OpenPanel::Kind::files);
+        QVERIFY(panel.allowsMultiple);
+        QVERIFY(panel.offersAllFiles);
+        QCOMPARE(panel.extensions, QStringList({"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib"}));
+        QCOMPARE(b.disks, chosen);
+        QCOMPARE(b.slot->currentIndex(), 1); // an 800 KB first image starts from slot 5
+        QCOMPARE(b.summary->text(), "3 disk images selected");
+        QCOMPARE(b.appName->text(), "Lode Runner");
+        QCOMPARE(b.configuredDrives(), (QList<DriveAddress>{{5, 0}}));
+        QCOMPARE(b.mountChoices[0]->currentIndex(), 1);
+        QCOMPARE(b.speed->currentText(), "2.8 MHz");
+
+        // A cancelled panel changes nothing.
+        const QStringList before = visibleState(b);
+        h.desktop.openAnswers = {{}};
+        b.chooseDisks();
+        QCOMPARE(visibleState(b), before);
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void theNameFollowsTheDisksUntilTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("derived name follows") << "" << "Second";
+        QTest::newRow("name equal to the derived one follows") << "First" << "Second";
+        QTest::newRow("typed name stays") << "My Game" << "My Game";
+    }
+    void theNameFollowsTheDisksUntilTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, afterwards);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        b.selectDisks({h.disk("First.po")});
+        QCOMPARE(b.summary->text(), "1 disk image selected");
+        QCOMPARE(b.appName->text(), "First");
+        if (!typed.isEmpty())
+            b.appName->setText(typed);
+        b.selectDisks({h.disk("Second.2mg", 819264), h.disk("Third.po")});
+        QCOMPARE(b.appName->text(), afterwards);
+    }
+
+    void slotFollowsTheFirstDisk_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("slotItem");
+        QTest::newRow("140 KB") << qint64(143360) << 0;
+        QTest::newRow("800 KB") << qint64(819200) << 1;
+        QTest::newRow("32 MB") << qint64(33553920) << 2;
+    }
+    void slotFollowsTheFirstDisk()
+    {
+        QFETCH(qint64, size);
+        QFETCH(int, slotItem);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        b.selectDisks({h.disk("Game.img", size), h.disk("Other.po")});
+        QCOMPARE(b.slot->currentIndex(), slotItem);
+        QCOMPARE(b.driveCounts[slotItem]->currentIndex(), 1);
+        QCOMPARE(b.mountChoices[0]->currentIndex(), 1);
+        QCOMPARE(b.mountChoices[1]->currentIndex(), 0);
+    }
+
+    void appendingSkipsKnownDisksAndKeepsChoices()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        // Into an empty list: the disks become the list, with slot and name.
+        b.appendDroppedDisks({h.disk("Big.hdv", 33553920), h.disk("Two.po")});
+        QCOMPARE(b.disks.size(), 2);
+        QCOMPARE(b.slot->currentIndex(), 2);
+        QCOMPARE(b.appName->text(), "Big");
+
+        BuilderHarness::choose(b.driveCounts[2], 3);
+        BuilderHarness::choose(b.mountChoices[1], 3);
+        BuilderHarness::choose(b.speed, 3);
+        BuilderHarness::choose(b.slot, 2);
+        BuilderHarness::choose(b.driveCounts[2], 3);
+        BuilderHarness::choose(b.mountChoices[1], 3);
+        const QStringList before = visibleState(b);
+
+        // Already listed, also through another spelling of the path: nothing changes.
+        b.appendDroppedDisks({h.path("./Two.po"), h.path("sub/../Big.hdv")});
+        QCOMPARE(visibleState(b), before);
+
+        const QString third = h.disk("Three.po");
+        b.appendDroppedDisks({third, h.path("./Three.po")});
+        QCOMPARE(b.disks.size(), 3);
+        QCOMPARE(b.disks[2], third);
+        QCOMPARE(b.summary->text(), "3 disk images selected");
+        QCOMPARE(b.mountChoices[0]->currentIndex(), 1);
+        QCOMPARE(b.mountChoices[1]->currentIndex(), 3);
+        QCOMPARE(b.mountChoices[2]->currentIndex(), 0);
+        QCOMPARE(b.speed->currentText(), "Unlimited");
+        QCOMPARE(b.slot->currentIndex(), 2);
+        QCOMPARE(b.appName->text(), "Big");
+    }
+};
+
+QTEST_MAIN(TestBuilderDisks)
+#include "TestBuilderDisks.moc"

@@ -1,0 +1,299 @@
+#include "app/Builder.h"
+#include "app/BuilderArtworkView.h"
+#include "app/ElidedLabel.h"
+#include "platform/Resources.h"
+
+#include "support/BuilderHarness.h"
+#include "support/Fixtures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace brindle;
+
+namespace {
+
+// The frame of a form control with the origin at the form's bottom left.
+QRect bottomLeftFrame(const QWidget *w)
+{
+    return QRect(w->x(), 760 - w->y() - w->height(), w->width(), w->height());
+}
+
+QWidget *findButton(const Builder &b, const QString &text)
+{
+    for (QPushButton *button : b.window->findChildren<QPushButton *>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+QLabel *findLabel(const Builder &b, const QString &text)
+{
+    for (QLabel *label : b.window->findChildren<QLabel *>())
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
+} // namespace
+
+class TestBuilderWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void launchShowsTheFreshForm()
+    {
+        BuilderHarness h;
+        const Builder &b = *h.builder;
+        QVERIFY(b.window->isVisible());
+        QCOMPARE(b.window->windowTitle(), "Brindle");
+        QCOMPARE(b.heading->text(), "Create a standalone Apple IIGS player");
+        QCOMPARE(b.summary->text(), "Choose disk images to package.");
+        QCOMPARE(b.exportButton->text(), "Create Player…");
+        QCOMPARE(b.exportButton->toolTip(), "Hold Option to test these settings in a temporary player. Its app and "
+                                            "saved data are removed when it quits.");
+        QCOMPARE(b.snapshotLabel->text(), "No snapshot — normal startup");
+        QVERIFY(b.snapshotClearButton->isHidden());
+        QCOMPARE(itemTitles(b.slot), QStringList({"Slot 6 — 5.25-inch floppy", "Slot 5 — 3.5-inch floppy",
+                                                  "Slot 7 — hard disk / SmartPort"}));
+        QCOMPARE(b.slot->currentIndex(), 0);
+        QCOMPARE(itemTitles(b.speed), QStringList({"1.0 MHz", "2.8 MHz", "8 MHz", "Unlimited"}));
+        QCOMPARE(b.speed->currentText(), "2.8 MHz");
+        QCOMPARE(itemTitles(b.memory), QStringList({"None (built-in only)", "256 KB", "512 KB", "1 MB", "2 MB", "3 MB",
+                                                    "4 MB", "6 MB", "8 MB", "10 MB", "12 MB", "14 MB"}));
+        QCOMPARE(b.memory->currentText(), "8 MB");
+        QVERIFY(b.speed->isEnabled() && b.memory->isEnabled());
+        QCOMPARE(b.driveCounts.size(), 3);
+        QCOMPARE(itemTitles(b.driveCounts[0]), QStringList({"0", "1", "2"}));
+        QCOMPARE(itemTitles(b.driveCounts[1]), QStringList({"0", "1", "2"}));
+        QCOMPARE(b.driveCounts[2]->count(), 17);
+        QCOMPARE(b.driveCounts[2]->itemText(16), "16");
+        QCOMPARE(b.driveCounts[0]->currentIndex(), 1);
+        QCOMPARE(b.driveCounts[1]->currentIndex(), 0);
+        QCOMPARE(b.driveCounts[2]->currentIndex(), 0);
+        QCOMPARE(b.configuredDrives(), (QList<DriveAddress>{{6, 0}}));
+        // The mount list is built by the first rebuild, not by the launch.
+        QVERIFY(b.mountList->widget() == nullptr);
+        QVERIFY(b.mountChoices.isEmpty() && b.diskNameFields.isEmpty() && b.listedDrives.isEmpty());
+        QVERIFY(b.disks.isEmpty());
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void controlsSitAtTheirFrames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("frame");
+        QTest::newRow("heading") << "heading" << QRect(28, 700, 560, 32);
+        QTest::newRow("Choose Disks") << "Choose Disks…" << QRect(28, 658, 160, 32);
+        QTest::newRow("app name") << "appName" << QRect(140, 555, 452, 28);
+        QTest::newRow("slot") << "slot" << QRect(140, 508, 452, 28);
+        QTest::newRow("speed") << "speed" << QRect(140, 462, 128, 28);
+        QTest::newRow("memory") << "memory" << QRect(398, 462, 194, 28);
+        QTest::newRow("mount list") << "mountList" << QRect(28, 198, 564, 180);
+        QTest::newRow("icon preview") << "iconPreview" << QRect(28, 76, 64, 64);
+        QTest::newRow("Choose Player Icon") << "Choose Player Icon…" << QRect(108, 92, 210, 32);
+        QTest::newRow("full screen") << "fullScreen" << QRect(28, 30, 280, 24);
+        QTest::newRow("export button") << "exportButton" << QRect(402, 25, 190, 34);
+        QTest::newRow("clear snapshot") << "snapshotClearButton" << QRect(558, 614, 28, 24);
+    }
+    void controlsSitAtTheirFrames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, frame);
+        BuilderHarness h;
+        const Builder &b = *h.builder;
+        const QHash<QString, QWidget *> fields = {
+            {"heading", b.heading},       {"appName", b.appName},         {"slot", b.slot},
+            {"speed", b.speed},           {"memory", b.memory},           {"mountList", b.mountList},
+            {"iconPreview", b.iconPreview}, {"fullScreen", b.fullScreen}, {"exportButton", b.exportButton},
+            {"snapshotClearButton", b.snapshotClearButton}};
+        QWidget *widget = fields.contains(control) ? fields[control] : findButton(b, control);
+        QVERIFY2(widget, qPrintable(control));
+        QCOMPARE(bottomLeftFrame(widget), frame);
+    }
+
+    void windowIsFixedWithTheArtworkBesideTheForm()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QWidget *content = b.window->centralWidget();
+        QCOMPARE(content->size(), QSize(1003, 760));
+        QCOMPARE(b.window->minimumSize(), b.window->maximumSize());
+        const int menuHeight = b.window->menuBar()->height();
+        QCOMPARE(b.window->height(), 760 + menuHeight);
+        auto *artwork = content->findChild<BuilderArtworkView *>();
+        QVERIFY(artwork);
+        QCOMPARE(artwork->geometry(), QRect(0, 0, 383, 760));
+        QCOMPARE(b.heading->parentWidget()->geometry(), QRect(383, 0, 620, 760));
+        b.window->resize(1400, 1000);
+        QCOMPARE(content->size(), QSize(1003, 760));
+        QCOMPARE(b.window->height(), 760 + menuHeight);
+    }
+
+    void labelsAreCentredOnTheirControls()
+    {
+        BuilderHarness h;
+        const Builder &b = *h.builder;
+        const QList<QPair<QString, QWidget *>> pairs = {
+            {"App name:", b.appName}, {"Start up from:", b.slot}, {"Initial speed:", b.speed},
+            {"Expansion RAM:", b.memory}};
+        for (const auto &[text, control] : pairs) {
+            QLabel *label = findLabel(b, text);
+            QVERIFY2(label, qPrintable(text));
+            QVERIFY2(qAbs(label->geometry().center().y() - control->geometry().center().y()) <= 1, qPrintable(text));
+        }
+        QVERIFY(qAbs(b.summary->geometry().center().y() - findButton(b, "Choose Disks…")->geometry().center().y()) <= 1);
+        QCOMPARE(findLabel(b, "App name:")->x(), 28);
+        QCOMPARE(findLabel(b, "Expansion RAM:")->x(), 284);
+        QCOMPARE(findLabel(b, "Expansion RAM:")->width(), 112);
+    }
+
+    void driveCountGroupsSizeTheirLabels()
+    {
+        BuilderHarness h;
+        const Builder &b = *h.builder;
+        const QStringList texts = {"5.25-inch drives:", "3.5-inch drives:", "SmartPort drives:"};
+        for (int k = 0; k < 3; ++k) {
+            QLabel *label = findLabel(b, texts[k]);
+            QVERIFY2(label, qPrintable(texts[k]));
+            const int width = std::max(102, label->sizeHint().width() + 4);
+            QCOMPARE(label->x(), 28 + 190 * k);
+            QCOMPARE(label->width(), width);
+            const QRect popUp = bottomLeftFrame(b.driveCounts[k]);
+            QCOMPARE(popUp, QRect(28 + 190 * k + width + 6, 407, 172 - width, 28));
+            // Label and pop-up together always take the same 178 points.
+            QCOMPARE(popUp.right() + 1 - label->x(), 178);
+        }
+    }
+
+    void menusHoldTheirItems()
+    {
+        BuilderHarness h;
+        const Builder &b = *h.builder;
+        QStringList menus;
+        QStringList items;
+        for (QAction *menu : b.window->menuBar()->actions()) {
+            menus << menu->text();
+            for (QAction *item : menu->menu()->actions())
+                items << (item->isSeparator() ? QString("---") : item->text() + " " + item->shortcut().toString());
+        }
+        QCOMPARE(menus, QStringList({"Brindle", "File", "Edit"}));
+        QCOMPARE(items, QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N",
+                                     "Open Player… Ctrl+O", "New Blank Disk Image… ", "Paste Ctrl+V"}));
+    }
+
+    void altKeyDecidesTheButtonTitle_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("released");
+        QTest::newRow("new player") << false << "Create Player…";
+        QTest::newRow("editing") << true << "Save";
+    }
+    void altKeyDecidesTheButtonTitle()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, released);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        if (editing)
+            b.editingPlayer = h.path("Some.app");
+        QTest::keyPress(b.appName, Qt::Key_Alt, Qt::AltModifier);
+        QCOMPARE(b.exportButton->text(), "Run Now");
+        QTest::keyRelease(b.appName, Qt::Key_Alt, Qt::NoModifier);
+        QCOMPARE(b.exportButton->text(), released);
+        // Alt released while another program was active: becoming active re-reads the key.
+        h.desktop.altHeld = true;
+        QEvent activate(QEvent::ApplicationActivate);
+        QApplication::sendEvent(qApp, &activate);
+        QCOMPARE(b.exportButton->text(), "Run Now");
+        h.desktop.altHeld = false;
+        QApplication::sendEvent(qApp, &activate);
+        QCOMPARE(b.exportButton->text(), released);
+    }
+
+    void altHeldAtLaunchShowsRunNow()
+    {
+        ScriptedDesktop desktop;
+        desktop.altHeld = true;
+        Builder builder(desktop);
+        builder.applicationDidFinishLaunching();
+        QCOMPARE(builder.exportButton->text(), "Run Now");
+    }
+
+    void showErrorIsOneAlert()
+    {
+        BuilderHarness h;
+        h.builder->showError("Something broke.");
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
+        QCOMPARE(h.desktop.alerts[0].informativeText, "Something broke.");
+    }
+
+    void pasteInTheNameFieldGoesToTheBuilder()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QApplication::clipboard()->setText("Pasted");
+        b.window->activateWindow();
+        b.appName->setFocus();
+        QApplication::setActiveWindow(b.window);
+        QTest::keyClick(b.appName, Qt::Key_V, Qt::ControlModifier);
+        // The menu's Paste ran (once) and handed the text to the field.
+        QCOMPARE(b.appName->text(), "Pasted");
+    }
+
+    void longTextsWrapOrShortenInTheMiddle()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QVERIFY(b.summary->wordWrap());
+        const QString longTitle = "A very long snapshot title that cannot possibly fit in the label beside the button";
+        b.snapshotLabel->setText(longTitle);
+        auto *elided = qobject_cast<ElidedLabel *>(b.snapshotLabel);
+        QVERIFY(elided);
+        const QString shown = elided->shownText();
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY(shown.startsWith("A very"));
+        QVERIFY(shown.endsWith("button"));
+        QCOMPARE(b.snapshotLabel->text(), longTitle);
+    }
+
+    void artworkIsDrawnAnchoredAtTheBottomRight()
+    {
+        QTemporaryDir dir;
+        resources::setBuilderResourceDirForTesting(dir.path());
+        {
+            BuilderArtworkView blank;
+            QVERIFY(!blank.artwork());
+        }
+        QImage picture(100, 100, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        QPainter(&picture).fillRect(0, 0, 75, 100, Qt::blue); // left three quarters blue
+        QVERIFY(picture.save(dir.filePath("BuilderIcon.png")));
+        BuilderArtworkView view;
+        view.resize(383, 760);
+        QVERIFY(view.artwork());
+        QCOMPARE(view.artworkSquare(), QRect(383 - 760, 0, 760, 760));
+        QImage drawn(view.size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::white);
+        view.render(&drawn);
+        // Drawn 760 wide, the blue 570 points reach 193 points into the view.
+        QCOMPARE(QColor(drawn.pixel(180, 380)), QColor(Qt::blue));
+        QCOMPARE(QColor(drawn.pixel(205, 380)), QColor(Qt::red));
+        QCOMPARE(QColor(drawn.pixel(0, 0)), QColor(Qt::blue));
+        QCOMPARE(QColor(drawn.pixel(382, 759)), QColor(Qt::red));
+        resources::setBuilderResourceDirForTesting(QString());
+    }
+};
+
+QTEST_MAIN(TestBuilderWindow)
+#include "TestBuilderWindow.moc"

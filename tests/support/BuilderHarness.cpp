@@ -1,0 +1,150 @@
+#include "support/BuilderHarness.h"
+
+#include "app/TemporaryPlayerLauncher.h"
+#include "platform/Resources.h"
+#include "support/Fixtures.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace brindle;
+
+QStringList ScriptedDesktop::runOpenPanel(QWidget *, const OpenPanel &panel)
+{
+    openPanels.append(panel);
+    if (openAnswers.isEmpty()) {
+        qWarning("an open panel was shown that the test did not expect");
+        return {};
+    }
+    return openAnswers.takeFirst();
+}
+
+std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const QString &suggestedName)
+{
+    suggestedNames.append(suggestedName);
+    if (saveAnswers.isEmpty()) {
+        qWarning("a save panel was shown that the test did not expect");
+        return std::nullopt;
+    }
+    return saveAnswers.takeFirst();
+}
+
+void ScriptedDesktop::showAlert(QWidget *, const QString &text, const QString &informativeText)
+{
+    alerts.append({text, informativeText});
+}
+
+int ScriptedDesktop::runModal(QDialog &dialog)
+{
+    return modal ? modal(dialog) : 0;
+}
+
+void ScriptedDesktop::startTemporaryPlayer(const QString &executable, const QStringList &arguments,
+                                           const QString &folder)
+{
+    const Start start{executable, arguments, folder};
+    starts.append(start);
+    if (starter)
+        starter(start);
+    else
+        temporaryPlayer::launch(executable, arguments, folder);
+}
+
+QIcon ScriptedDesktop::workspaceIcon(const QString &) const
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::magenta);
+    return QIcon(pixmap);
+}
+
+BuilderHarness::BuilderHarness()
+{
+    resources = dir.filePath("resources");
+    fixtures::makeTemplateBundle(resources + "/PlayerTemplate.app");
+    resources::setBuilderResourceDirForTesting(resources);
+    qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("tools/sign"), dir.filePath("sign.log"), 0).toUtf8());
+    qputenv("BRINDLE_XATTR", fixtures::makeRecordingTool(dir.filePath("tools/xattr"), dir.filePath("xattr.log"), 0).toUtf8());
+    builder = std::make_unique<Builder>(desktop);
+    builder->applicationDidFinishLaunching();
+}
+
+BuilderHarness::~BuilderHarness()
+{
+    builder.reset();
+    resources::setBuilderResourceDirForTesting(QString());
+    qunsetenv("BRINDLE_CODESIGN");
+    qunsetenv("BRINDLE_XATTR");
+}
+
+QString BuilderHarness::disk(const QString &name, qint64 size)
+{
+    return fixtures::makeDiskImage(dir.filePath(name), size);
+}
+
+void BuilderHarness::choose(QComboBox *popUp, int index)
+{
+    popUp->setCurrentIndex(index);
+    emit popUp->activated(index);
+}
+
+QString BuilderHarness::exportPlayer(const QStringList &disks, const QString &name)
+{
+    builder->selectDisks(disks);
+    builder->appName->setText(name);
+    const QString destination = dir.filePath(name + ".app");
+    desktop.saveAnswers.append(destination);
+    builder->createPlayer();
+    return destination;
+}
+
+QStringList itemTitles(const QComboBox *popUp)
+{
+    QStringList titles;
+    for (int i = 0; i < popUp->count(); ++i)
+        titles.append(popUp->itemText(i));
+    return titles;
+}
+
+QStringList visibleState(const Builder &b)
+{
+    auto popUp = [](const QComboBox *c) {
+        return QStringLiteral("%1 [%2] enabled=%3 tip=%4")
+            .arg(c->currentIndex())
+            .arg(itemTitles(c).join('|'))
+            .arg(c->isEnabled())
+            .arg(c->toolTip());
+    };
+    QStringList state;
+    state << "title: " + b.window->windowTitle() << "heading: " + b.heading->text() << "summary: " + b.summary->text()
+          << "button: " + b.exportButton->text() << "snapshot: " + b.snapshotLabel->text() + " tip=" + b.snapshotLabel->toolTip()
+          << QStringLiteral("clear hidden: %1").arg(b.snapshotClearButton->isHidden())
+          << "app name: " + b.appName->text() << "slot: " + popUp(b.slot) << "speed: " + popUp(b.speed)
+          << "memory: " + popUp(b.memory) << QStringLiteral("full screen: %1").arg(b.fullScreen->isChecked());
+    for (const QComboBox *count : b.driveCounts)
+        state << "drives: " + popUp(count);
+    state << "disks: " + b.disks.join('|');
+    for (int i = 0; i < b.diskNameFields.size(); ++i)
+        state << "row name: " + b.diskNameFields[i]->text() + " tip=" + b.diskNameFields[i]->toolTip();
+    for (const QComboBox *choice : b.mountChoices)
+        state << "row drive: " + popUp(choice);
+    state << QStringLiteral("list height: %1").arg(b.mountList->widget() ? b.mountList->widget()->height() : -1);
+    const QPixmap icon = b.iconPreview->pixmap();
+    QByteArray pixels;
+    if (!icon.isNull()) {
+        const QImage image = icon.toImage();
+        pixels = QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    }
+    state << "icon: " + QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex();
+    state << "icon data: " + (b.iconData ? QString::number(b.iconData->size()) : QString("none"));
+    state << "editing: " + b.editingPlayer.value_or("none") << "startup snapshot: " + b.startupSnapshot().value_or("none");
+    state << "snapshot disks: " + b.snapshotDisksDirectory.value_or("none");
+    return state;
+}

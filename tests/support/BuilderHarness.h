@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/Builder.h"
+#include "app/Desktop.h"
+
+#include <QComboBox>
+#include <QMimeData>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A desktop whose person is a script: panels return queued answers, alerts
+// are recorded, and the Alt key is a flag.
+class ScriptedDesktop : public brindle::Desktop {
+public:
+    struct Alert {
+        QString text;
+        QString informativeText;
+    };
+
+    QList<QStringList> openAnswers;                 // one per open panel; an empty list cancels
+    QList<OpenPanel> openPanels;                    // what was asked
+    QList<std::optional<QString>> saveAnswers;      // one per save panel
+    QStringList suggestedNames;
+    QList<Alert> alerts;
+    std::function<int(QDialog &)> modal;
+    bool altHeld = false;
+    QStringList revealed;
+    QStringList running;
+    struct Start {
+        QString executable;
+        QStringList arguments;
+        QString folder;
+    };
+    QList<Start> starts;
+    // Runs a started temporary player; by default the real detached launcher.
+    std::function<void(const Start &)> starter;
+    QMimeData clipboard;
+
+    QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) override;
+    std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName) override;
+    void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
+    int runModal(QDialog &dialog) override;
+    bool isAltHeld() const override { return altHeld; }
+    void revealFile(const QString &path) override { revealed.append(path); }
+    QStringList runningExecutables() const override { return running; }
+    void startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder) override;
+    const QMimeData *clipboardContents() const override { return &clipboard; }
+    QIcon workspaceIcon(const QString &path) const override;
+};
+
+// A launched Builder over a scripted desktop, with its own resources folder
+// (a template player) and a signing tool that records its calls.
+struct BuilderHarness {
+    BuilderHarness();
+    ~BuilderHarness();
+
+    QTemporaryDir dir;
+    QString resources;
+    ScriptedDesktop desktop;
+    std::unique_ptr<brindle::Builder> builder;
+
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+    // A disk image in the harness folder; 143360 bytes is a 5.25-inch
+    // floppy, 819200 a 3.5-inch one, 33553920 a hard disk.
+    QString disk(const QString &name, qint64 size = 143360);
+    // The person picks item `index` of a pop-up, which sends its action.
+    static void choose(QComboBox *popUp, int index);
+    // Exports a player through the window: disks chosen, a name, the save panel.
+    QString exportPlayer(const QStringList &disks, const QString &name);
+};
+
+// Everything the window shows, one line per fact, so a changed state shows
+// up as a readable difference.
+QStringList visibleState(const brindle::Builder &builder);
+
+// The titles of a pop-up's items.
+QStringList itemTitles(const QComboBox *popUp);
