@@ -1,5 +1,7 @@
 #include "app/AppAbout.h"
 
+#include "app/ProgramName.h"
+
 #include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -97,8 +99,8 @@ AppAbout::~AppAbout() = default;
 void AppAbout::show()
 {
     QMessageBox alert;
-    alert.setWindowTitle(PlayerManifest::displayName());
-    alert.setText(PlayerManifest::displayName());
+    alert.setWindowTitle(programName::displayName());
+    alert.setText(programName::displayName());
     alert.setInformativeText(about().versionInfo(QCoreApplication::applicationVersion()));
     const QPixmap icon = firstPicture({"PlayerIcon.png", "BuilderIcon.png"});
     if (!icon.isNull())
