@@ -4,6 +4,7 @@
 #include "platform/PropertyList.h"
 #include "support/Fixtures.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ struct Setup {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("BRINDLE_CODESIGN");
+        // A windowed start never reaches a builder someone else is running.
+        env.insert("BRINDLE_SINGLE_INSTANCE_SOCKET", dir.filePath("builder.socket"));
         if (withSigner)
             env.insert("BRINDLE_CODESIGN", dir.filePath("sign"));
         process.setProcessEnvironment(env);
@@ -247,10 +250,25 @@ private slots:
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
         const QStringList before = s.entries();
-        const Run r = s.run(arguments);
-        QCOMPARE(r.status, 0);
+        // The window stays open until it is closed: still running after a
+        // while, having written nothing, it is the window.
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("BRINDLE_CODESIGN", s.dir.filePath("sign"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(s.dir.path());
+        process.start(brindleExecutable(), arguments);
+        QVERIFY(process.waitForStarted());
+        const bool ended = process.waitForFinished(3000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(!ended || process.exitCode() == 0, process.readAllStandardError().constData());
+        QVERIFY(!process.readAllStandardOutput().contains("Player exported."));
         QCOMPARE(s.entries(), before);
-        QVERIFY(!r.out.contains("Player exported."));
+        QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
     }
 
     void exportSettings_data()
@@ -369,6 +387,44 @@ private slots:
         QCOMPARE(r.err, message + "\n");
         QCOMPARE(r.status, 1);
         QCOMPARE(r.out, QString());
+        QCOMPARE(s.entries(), before);
+    }
+
+    void iconCroppedFromTheCentre()
+    {
+        // Green and blue margins on a red square: the centred crop shows only red.
+        Setup s;
+        fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                picture.setPixelColor(x, y, Qt::green);
+                picture.setPixelColor(599 - x, y, Qt::blue);
+            }
+        }
+        QVERIFY(picture.save(s.dir.filePath("wide.png")));
+        const Run r = s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--icon", "wide.png"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        const QImage icon(s.dir.filePath("G.app/Contents/Resources/PlayerIcon.png"));
+        QCOMPARE(icon.size(), QSize(1024, 1024));
+        for (const QPoint at : {QPoint(0, 0), QPoint(1023, 0), QPoint(0, 1023), QPoint(1023, 1023), QPoint(512, 512)}) {
+            const QColor c = icon.pixelColor(at);
+            QVERIFY2(c.red() > 250 && c.green() < 5 && c.blue() < 5 && c.alpha() == 255, qPrintable(c.name()));
+        }
+        QVERIFY(files::readAll(s.dir.filePath("G.app/Contents/Resources/Player.icns")).startsWith("icns"));
+
+        // A file that is not a picture fails before anything is written.
+        fixtures::writeFile(s.dir.filePath("notes.png"), "not a picture");
+        const QStringList before = s.entries();
+        const Run bad = s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "notes.png"});
+        QCOMPARE(bad.status, 1);
+        QCOMPARE(bad.err.count('\n'), 1);
+        QVERIFY(!bad.err.isEmpty());
+        QCOMPARE(s.entries(), before);
+        const Run missing = s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "no.png"});
+        QCOMPARE(missing.err, "Could not read \"" + s.dir.filePath("no.png") + "\": No such file or directory\n");
         QCOMPARE(s.entries(), before);
     }
 

@@ -1,13 +1,9 @@
 #include "app/CommandLineSettings.h"
 
+#include "bundle/IconImage.h"
 #include "model/DriveConfiguration.h"
 
 #include <QFileInfo>
-
-#if __has_include("bundle/IconImage.h")
-#include "bundle/IconImage.h"
-#define BRINDLE_HAS_ICON_IMAGE 1
-#endif
 
 namespace brindle::commandLine {
 
@@ -43,11 +39,7 @@ DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype di
 
 QByteArray iconFrom(const QString &picture)
 {
-#ifdef BRINDLE_HAS_ICON_IMAGE
     return iconImage::centredIconPngFromFile(picture);
-#else
-    throw UsageError(QStringLiteral("The option --icon is not available in this build (%1).").arg(picture));
-#endif
 }
 
 } // namespace brindle::commandLine

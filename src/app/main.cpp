@@ -1,13 +1,11 @@
-#include "app/Builder.h"
 #include "app/CommandLine.h"
 #include "app/Console.h"
-#include "app/QtDesktop.h"
+#include "app/WindowedStart.h"
+#include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Utf8.h"
-#include "platform/Resources.h"
 #include "text/Text.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -33,14 +31,5 @@ int main(int argc, char **argv)
         return brindle::commandLine::runHeadless(arguments);
     }
 
-    // Windowed: one Builder for the whole session; closing its window ends the program.
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brindle"));
-    brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
-                              QLocale::system());
-    brindle::QtDesktop desktop;
-    brindle::Builder builder(desktop);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder, [&builder] { builder.applicationWillTerminate(); });
-    builder.applicationDidFinishLaunching();
-    return app.exec();
+    return brindle::runWindowed(argc, argv);
 }

@@ -1,7 +1,6 @@
 #include "bundle/IconEncoder.h"
 
 #include "bundle/IconImage.h"
-
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
