@@ -4,6 +4,7 @@
 #include "app/CommandLineSettings.h"
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskImageDevice.h"
+#include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
@@ -36,7 +37,7 @@ std::optional<QByteArray> iconOf(const QString &resources)
 {
     // An icon that cannot be read is no icon, as when the window opens the player.
     try {
-        return files::readAll(resources + QStringLiteral("/PlayerIcon.png"));
+        return files::readAll(resources + QLatin1Char('/') + bundleLayout::iconImageName);
     } catch (const Error &) {
         return std::nullopt;
     }
@@ -46,8 +47,8 @@ std::optional<QByteArray> iconOf(const QString &resources)
 PlayerSetup opened(const QString &app)
 {
     const PlayerManifest manifest = PlayerExporter::read(app);
-    const PropertyList plist = PropertyList::readFile(app + QStringLiteral("/Contents/Info.plist"));
-    const QString resources = app + QStringLiteral("/Contents/Resources");
+    const PropertyList plist = PropertyList::readFile(bundleLayout::in(app, bundleLayout::infoPlistPath));
+    const QString resources = bundleLayout::resourcesOf(app);
 
     PlayerSetup setup;
     for (const QString &file : manifest.diskFiles)
@@ -78,7 +79,7 @@ PlayerSetup opened(const QString &app)
     setup.expansionMemoryKB = manifest.expansionMemoryKB.value_or(8192);
     setup.startInFullScreen = manifest.startInFullScreen.value_or(false);
     if (manifest.startupSnapshot.value_or(false))
-        setup.snapshot = resources + QStringLiteral("/Startup.a2snapshot");
+        setup.snapshot = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
     setup.icon = iconOf(resources);
     return setup;
 }
