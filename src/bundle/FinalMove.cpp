@@ -1,6 +1,5 @@
 #include "bundle/FinalMove.h"
 
-#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
@@ -15,7 +14,7 @@ void intoPlace(const QString &work, const QString &destination)
         files::moveNoReplace(work, destination);
     } catch (const Error &error) {
         if (error.domain() == Error::platformDomain && (error.code() == EEXIST || error.code() == ENOTEMPTY))
-            throw PlayerManifest::failure(playerExporterIntl().text(
+            throw Error::failure(playerExporterIntl().text(
                 "thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
         throw;
     }
