@@ -43,7 +43,7 @@ int main(int argc, char **argv)
 
     PlayerManifest manifest;
     try {
-        manifest = PlayerManifest::decode(files::readAll(resources + QStringLiteral("/Player.json")));
+        manifest = PlayerManifest::decode(files::readAll(resources + QLatin1Char('/') + bundleLayout::manifestName));
     } catch (const Error &error) {
         print(QStringLiteral("No player configuration: %1").arg(error.description()));
         return 1;

@@ -21,11 +21,19 @@ packages=(
   libplist-dev
   libssl-dev
   nlohmann-json3-dev
+  libzip-dev
+  # test fixtures write PNG and JPEG pictures themselves
+  zlib1g-dev
+  libjpeg-dev
   # artwork rendered at build time, desktop entry checked
   librsvg2-bin
   desktop-file-utils
   # tests
   xvfb
+  xdotool
+  zip
+  unzip
+  python3
   xauth
   icnsutils
   # Mach-O fixtures and fuzzing

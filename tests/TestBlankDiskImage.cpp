@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -414,6 +417,59 @@ private slots:
         QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                           | QFileDevice::ExeOwner);
         QCOMPARE(fixtures::treeState(dir.path()), before);
+    }
+
+    // A blank hard disk is a hole after its first blocks: little disk space,
+    // the same bytes as a disk written in full.
+    void largeDisksAreWrittenSparse()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Work.hdv");
+        blankDiskImage::write(BlankDiskImage::smartportHardDisk32Mb, path, BlankDiskFormat::proDOS);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_size, qint64(33553920));
+        const QByteArray file = files::readAll(path);
+        const fixtures::ProDosVolume volume = fixtures::readProDosVolume(file);
+        QVERIFY2(volume.error.isEmpty(), qPrintable(volume.error));
+        QCOMPARE(volume.freeBlocks, 65535 - 22);
+        QCOMPARE(file.mid(22 * 512), QByteArray(33553920 - 22 * 512, '\0'));
+        if (info.st_blocks * 512 > 33553920 / 2)
+            QSKIP("this file system keeps no holes");
+        QVERIFY2(info.st_blocks * 512 <= 1 << 20, qPrintable(QString::number(info.st_blocks)));
+    }
+
+    // Only a file at the destination is replaced (the save panel's overwrite).
+    void refusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("device") << "device";
+    }
+    void refusesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Disk.po");
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == "pipe")
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        else if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+        struct stat before {};
+        QCOMPARE(::lstat(native.constData(), &before), 0);
+        const QString error = fixtures::errorOf(
+            [&] { blankDiskImage::write(BlankDiskImage::floppy525, path, BlankDiskFormat::proDOS); });
+        QVERIFY2(error.startsWith(QStringLiteral("Could not write \"%1\": ").arg(path)), qPrintable(error));
+        QVERIFY2(error.contains(kind == "folder" ? "Is a directory" : "not a file"), qPrintable(error));
+        struct stat after {};
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(entriesOf(dir.path()), QStringList{"Disk.po"});
     }
 
     // A write cut short (here by the file-size limit, which stops root too)

@@ -4,9 +4,13 @@
 #include "platform/PropertyList.h"
 #include "support/Fixtures.h"
 
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 using namespace brindle;
 
@@ -40,6 +44,8 @@ struct Setup {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("BRINDLE_CODESIGN");
+        // A windowed start never reaches a builder someone else is running.
+        env.insert("BRINDLE_SINGLE_INSTANCE_SOCKET", dir.filePath("builder.socket"));
         if (withSigner)
             env.insert("BRINDLE_CODESIGN", dir.filePath("sign"));
         process.setProcessEnvironment(env);
@@ -172,6 +178,39 @@ private slots:
         QTest::newRow("boot slot sign only") << ok + QStringList{"--boot-slot", "+"} << "--boot-slot";
         QTest::newRow("boot slot with space") << ok + QStringList{"--boot-slot", " 6"} << "--boot-slot";
         QTest::newRow("boot slot overflow") << ok + QStringList{"--boot-slot", "9223372036854775808"} << "--boot-slot";
+        const QList<std::pair<QString, QStringList>> malformed{
+            {"--drives", {"3,0,0", "1,1", "a,b,c", "1,0,17", "", "1,0,0,", " 1,0,0", "+1,0,0"}},
+            {"--mount", {"1:6", "0:6:1", "1:6:0", "x:6:1", "1:6:1:1", "", "1:-6:1"}},
+            {"--speed", {"2", "fast", "", "1.0", "UNLIMITED"}},
+            {"--memory", {"-1", "8M", "", "8192 "}},
+        };
+        for (const auto &[option, values] : malformed) {
+            for (const QString &value : values)
+                QTest::addRow("%s \"%s\"", qPrintable(option), qPrintable(value)) << ok + QStringList{option, value} << option;
+        }
+        for (const char *option : {"--disk", "--disk-name", "--drives", "--mount", "--speed", "--memory", "--icon"})
+            QTest::addRow("%s last", option) << ok + QStringList{option} << QString(option);
+        QTest::newRow("full screen and windowed") << ok + QStringList{"--full-screen", "--windowed"} << "--full-screen";
+        QTest::newRow("no snapshot on export") << ok + QStringList{"--no-snapshot"} << "--no-snapshot";
+        QTest::newRow("more names than disks") << ok + QStringList{"--disk-name", "A", "--disk-name", "B"} << "--disk-name";
+        // The disk is not read before the command line is known to be sound.
+        QTest::newRow("missing disk, bad speed")
+            << QStringList{"--export", "missing.po", "--template", "T.app", "--output", "G.app", "--speed", "9"}
+            << "--speed";
+        QTest::newRow("update and info") << QStringList{"--update", "P.app", "--info", "P.app"} << "--update";
+        QTest::newRow("pack and blank disk") << QStringList{"--blank-disk", "floppy525", "proDOS", "x.po", "--pack", "P.app",
+                                                            "A.zip"}
+                                             << "--pack";
+        QTest::newRow("help and version") << QStringList{"--version", "--help"} << "--help";
+        QTest::newRow("update, unknown option") << QStringList{"--update", "P.app", "--speeed", "8"} << "--speeed";
+        QTest::newRow("update, stray argument") << QStringList{"--update", "P.app", "stray"} << "stray";
+        QTest::newRow("update with template") << QStringList{"--update", "P.app", "--template", "T.app"} << "--template";
+        QTest::newRow("update without player") << QStringList{"--update"} << "--update";
+        QTest::newRow("update, snapshot twice over")
+            << QStringList{"--update", "P.app", "--snapshot", "S.a2snapshot", "--no-snapshot"} << "--no-snapshot";
+        QTest::newRow("info with a setting") << QStringList{"--info", "P.app", "--name", "X"} << "--name";
+        QTest::newRow("pack with one value") << QStringList{"--pack", "P.app"} << "--pack";
+        QTest::newRow("pack with a setting") << QStringList{"--pack", "P.app", "A.zip", "--speed", "8"} << "--speed";
     }
     void usageFailures()
     {
@@ -211,10 +250,203 @@ private slots:
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
         const QStringList before = s.entries();
-        const Run r = s.run(arguments);
-        QCOMPARE(r.status, 0);
+        // The window stays open until it is closed: still running after a
+        // while, having written nothing, it is the window.
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("BRINDLE_CODESIGN", s.dir.filePath("sign"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(s.dir.path());
+        process.start(brindleExecutable(), arguments);
+        QVERIFY(process.waitForStarted());
+        const bool ended = process.waitForFinished(3000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(!ended || process.exitCode() == 0, process.readAllStandardError().constData());
+        QVERIFY(!process.readAllStandardOutput().contains("Player exported."));
         QCOMPARE(s.entries(), before);
-        QVERIFY(!r.out.contains("Player exported."));
+        QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
+    }
+
+    void exportSettings_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("expected"); // manifest members; null means absent
+        QTest::newRow("none") << QStringList{}
+                              << R"({"bootSlot":6,"initialSpeed":1,"expansionMemoryKB":8192,"startInFullScreen":false,
+                                    "availableDrives":null,"diskNames":null,"diskFiles":["a.po"],
+                                    "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}}]})";
+        QTest::newRow("more disks") << QStringList{"--disk", "b.po", "--disk", "sub/c.po"}
+                                    << R"({"diskFiles":["a.po","b.po","c.po"],"availableDrives":null,"diskNames":null,
+                                          "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}},
+                                                           {"diskIndex":1,"address":{"slot":6,"drive":1}}]})";
+        QTest::newRow("disk names, trimmed, the rest from files")
+            << QStringList{"--disk", "b.po", "--disk", "sub/c.po", "--disk-name", "  Side A\n", "--disk-name", "Side B"}
+            << R"({"diskNames":["Side A","Side B","c.po"]})";
+        QTest::newRow("drives, default mounts")
+            << QStringList{"--disk", "b.po", "--disk", "sub/c.po", "--drives", "2,1,0"}
+            << R"({"bootSlot":6,"availableDrives":[{"slot":6,"drive":0},{"slot":6,"drive":1},{"slot":5,"drive":0}],
+                  "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}},
+                                   {"diskIndex":1,"address":{"slot":6,"drive":1}}]})";
+        QTest::newRow("a single drive decides the slot")
+            << QStringList{"--drives", "0,1,0"}
+            << R"({"bootSlot":5,"availableDrives":[{"slot":5,"drive":0}],
+                  "initialMounts":[{"diskIndex":0,"address":{"slot":5,"drive":0}}]})";
+        QTest::newRow("hard disks for a hard disk")
+            << QStringList{"--disk", "b.po", "--drives", "0,0,3", "--boot-slot", "7"}
+            << R"({"bootSlot":7,"availableDrives":[{"slot":7,"drive":0},{"slot":7,"drive":1},{"slot":7,"drive":2}],
+                  "initialMounts":[{"diskIndex":0,"address":{"slot":7,"drive":0}},
+                                   {"diskIndex":1,"address":{"slot":7,"drive":1}}]})";
+        QTest::newRow("mounts, listed in disk order, only those")
+            << QStringList{"--disk", "b.po", "--disk", "sub/c.po", "--mount", "2:6:1", "--mount", "1:6:2"}
+            << R"({"availableDrives":null,"initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":1}},
+                                                          {"diskIndex":1,"address":{"slot":6,"drive":0}}]})";
+        QTest::newRow("mounts over drives")
+            << QStringList{"--disk", "b.po", "--drives", "1,1,0", "--mount", "1:6:1", "--mount", "2:5:1"}
+            << R"({"availableDrives":[{"slot":6,"drive":0},{"slot":5,"drive":0}],
+                  "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}},
+                                   {"diskIndex":1,"address":{"slot":5,"drive":0}}]})";
+        QTest::newRow("speed 2.8") << QStringList{"--speed", "2.8"} << R"({"initialSpeed":2})";
+        QTest::newRow("speed 8") << QStringList{"--speed", "8"} << R"({"initialSpeed":3})";
+        QTest::newRow("speed unlimited") << QStringList{"--speed", "unlimited"} << R"({"initialSpeed":0})";
+        QTest::newRow("speed 1") << QStringList{"--speed", "1"} << R"({"initialSpeed":1})";
+        QTest::newRow("memory 0") << QStringList{"--memory", "0"} << R"({"expansionMemoryKB":0})";
+        QTest::newRow("memory 14336") << QStringList{"--memory", "14336"} << R"({"expansionMemoryKB":14336})";
+        QTest::newRow("full screen") << QStringList{"--full-screen"} << R"({"startInFullScreen":true})";
+        QTest::newRow("windowed") << QStringList{"--windowed"} << R"({"startInFullScreen":false})";
+        QTest::newRow("all together")
+            << QStringList{"--speed", "unlimited", "--disk", "b.po", "--memory", "1024", "--full-screen", "--drives",
+                           "2,0,0", "--disk-name", "One", "--disk-name", "Two", "--name", "Both"}
+            << R"({"initialSpeed":0,"expansionMemoryKB":1024,"startInFullScreen":true,"diskNames":["One","Two"],
+                  "availableDrives":[{"slot":6,"drive":0},{"slot":6,"drive":1}],"diskFiles":["a.po","b.po"],
+                  "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}},
+                                   {"diskIndex":1,"address":{"slot":6,"drive":1}}]})";
+    }
+    void exportSettings()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, expected);
+        Setup s;
+        fixtures::makeDiskImage(s.dir.filePath("a.po"), 143360);
+        fixtures::makeDiskImage(s.dir.filePath("b.po"), 819200);
+        fixtures::makeDiskImage(s.dir.filePath("sub/c.po"), 32 << 20);
+        const Run r = s.run(QStringList{"--export", "a.po", "--template", "Template.app", "--output", "G.app"} + extra);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, QString("Player exported.\n"));
+        const auto written = nlohmann::ordered_json::parse(
+            files::readAll(s.dir.filePath("G.app/Contents/Resources/Player.json")).toStdString());
+        const auto wanted = nlohmann::ordered_json::parse(expected.toStdString());
+        for (const auto &[key, value] : wanted.items()) {
+            if (value.is_null())
+                QVERIFY2(!written.contains(key), key.c_str());
+            else
+                QVERIFY2(written.contains(key) && written[key] == value,
+                         qPrintable(QString::fromStdString(key + ": " + (written.contains(key) ? written[key].dump() : "absent"))));
+        }
+        if (extra.contains("--name"))
+            QCOMPARE(PropertyList::readFile(s.dir.filePath("G.app/Contents/Info.plist")).stringValue("CFBundleName"),
+                     std::optional<QString>(extra[extra.indexOf("--name") + 1]));
+    }
+
+    void settingsFailWithTheWindowsMessages_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("message");
+        const QString bootDisk = "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
+        QTest::newRow("memory not offered") << QStringList{"--memory", "8000"} << "Choose a supported expansion RAM size.";
+        QTest::newRow("no drive of the startup slot") << QStringList{"--drives", "0,0,2"} << bootDisk;
+        QTest::newRow("no disk in drive 1") << QStringList{"--mount", "1:6:2"} << bootDisk;
+        QTest::newRow("mount of a disk that is not there") << QStringList{"--mount", "1:6:1", "--mount", "3:6:2"} << bootDisk;
+        QTest::newRow("one drive for two disks")
+            << QStringList{"--disk", "b.po", "--mount", "1:6:1", "--mount", "2:6:1"} << bootDisk;
+        QTest::newRow("mount outside the drives")
+            << QStringList{"--drives", "1,0,0", "--mount", "1:5:1"} << "Initial disks must use an available drive.";
+        QTest::newRow("blank disk name") << QStringList{"--disk-name", " \t "}
+                                         << "Give each disk a name without control characters.";
+        QTest::newRow("disk name with a tab") << QStringList{"--disk-name", "a\tb"}
+                                              << "Give each disk a name without control characters.";
+        QTest::newRow("same file twice") << QStringList{"--disk", "sub/a.po"} << "Each disk must have a different filename.";
+        QTest::newRow("name with a colon") << QStringList{"--name", "Disk:1"}
+                                           << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("boot slot without a drive")
+            << QStringList{"--boot-slot", "4", "--drives", "1,1,0"} << "Choose slot 5, 6 or 7 and at least one disk.";
+    }
+    void settingsFailWithTheWindowsMessages()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, message);
+        Setup s;
+        fixtures::makeDiskImage(s.dir.filePath("a.po"), 143360);
+        fixtures::makeDiskImage(s.dir.filePath("b.po"), 143360);
+        fixtures::makeDiskImage(s.dir.filePath("sub/a.po"), 143360);
+        const QStringList before = s.entries();
+        const Run r = s.run(QStringList{"--export", "a.po", "--template", "Template.app", "--output", "G.app"} + extra);
+        QCOMPARE(r.err, message + "\n");
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(s.entries(), before);
+    }
+
+    void iconCroppedFromTheCentre()
+    {
+        // Green and blue margins on a red square: the centred crop shows only red.
+        Setup s;
+        fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                picture.setPixelColor(x, y, Qt::green);
+                picture.setPixelColor(599 - x, y, Qt::blue);
+            }
+        }
+        QVERIFY(picture.save(s.dir.filePath("wide.png")));
+        const Run r = s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--icon", "wide.png"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        const QImage icon(s.dir.filePath("G.app/Contents/Resources/PlayerIcon.png"));
+        QCOMPARE(icon.size(), QSize(1024, 1024));
+        for (const QPoint at : {QPoint(0, 0), QPoint(1023, 0), QPoint(0, 1023), QPoint(1023, 1023), QPoint(512, 512)}) {
+            const QColor c = icon.pixelColor(at);
+            QVERIFY2(c.red() > 250 && c.green() < 5 && c.blue() < 5 && c.alpha() == 255, qPrintable(c.name()));
+        }
+        QVERIFY(files::readAll(s.dir.filePath("G.app/Contents/Resources/Player.icns")).startsWith("icns"));
+
+        // A file that is not a picture fails before anything is written.
+        fixtures::writeFile(s.dir.filePath("notes.png"), "not a picture");
+        const QStringList before = s.entries();
+        const Run bad = s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "notes.png"});
+        QCOMPARE(bad.status, 1);
+        QCOMPARE(bad.err.count('\n'), 1);
+        QVERIFY(!bad.err.isEmpty());
+        QCOMPARE(s.entries(), before);
+        const Run missing = s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "no.png"});
+        QCOMPARE(missing.err, "Could not read \"" + s.dir.filePath("no.png") + "\": No such file or directory\n");
+        QCOMPARE(s.entries(), before);
+    }
+
+    void helpAndVersion()
+    {
+        Setup s;
+        const Run help = s.run({"--help"});
+        QCOMPARE(help.status, 0);
+        QCOMPARE(help.err, QString());
+        for (const char *word : {"--export", "--template", "--output", "--update", "--info", "--pack", "--blank-disk",
+                                 "--help", "--version", "--disk", "--disk-name", "--drives", "--mount", "--speed",
+                                 "--memory", "--full-screen", "--windowed", "--icon", "--name", "--boot-slot",
+                                 "--snapshot", "--no-snapshot"})
+            QVERIFY2(help.out.contains(QRegularExpression(QRegularExpression::escape(word) + "(?![-a-z])")), word);
+        const Run version = s.run({"--version"});
+        QCOMPARE(version.status, 0);
+        QVERIFY2(QRegularExpression("^brindle \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch(),
+                 qPrintable(version.out));
+        // --export wins over every other action word.
+        fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
+        const Run both = s.run({"--help", "--export", "g.po", "--template", "Template.app", "--output", "G.app", "--info"});
+        QCOMPARE(both.out, QString("Player exported.\n"));
     }
 
     void aMissingSignerIsNamedAndNothingIsLeft()

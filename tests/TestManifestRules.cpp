@@ -63,7 +63,13 @@ private slots:
         row("disk named Startup.a2snapshot", [](PlayerManifest &m) { m.diskFiles[1] = "Startup.a2snapshot"; }, configError);
         row("disk named Snapshot-Core-ID.txt", [](PlayerManifest &m) { m.diskFiles[1] = "Snapshot-Core-ID.txt"; }, configError);
         row("disk named PlayerIcon.png", [](PlayerManifest &m) { m.diskFiles[1] = "PlayerIcon.png"; }, configError);
+        // The same bare-name rule as a snapshot's disks: a player could never carry a snapshot of such a disk.
+        row("disk with a colon", [](PlayerManifest &m) { m.diskFiles[1] = "Side:A.po"; }, configError);
+        row("disk with a tab", [](PlayerManifest &m) { m.diskFiles[1] = "Side\tA.po"; }, configError);
+        row("disk with a format character", [](PlayerManifest &m) { m.diskFiles[1] = QString("A") + QChar(0x202E) + "B.po"; },
+            configError);
         row("disk named ...po is fine", [](PlayerManifest &m) { m.diskFiles[1] = "...po"; }, QString());
+        row("disk with spaces and accents is fine", [](PlayerManifest &m) { m.diskFiles[1] = "Pr\u00e9 Side A.po"; }, QString());
         row("bram3 byte 40 is 6 for slot 5", [](PlayerManifest &m) {
             m.bootSlot = 5; m.bram1 = PlayerManifest::batteryRAM(5, false); m.bram3[40] = 6; }, configError);
         row("names one short", [](PlayerManifest &m) { m.diskNames = QStringList{"A"}; }, namesError);
@@ -149,20 +155,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, result);
         QCOMPARE(PlayerManifest::normalizedName(name), result);
-    }
-
-    void failureCarriesTheMessage()
-    {
-        const Error e = PlayerManifest::failure("Some message %1$@ 100%");
-        QCOMPARE(e.domain(), QString("Tamber"));
-        QCOMPARE(e.code(), 1);
-        QCOMPARE(e.description(), QString("Some message %1$@ 100%"));
-    }
-
-    void displayNameFallsBackToTheProgramName()
-    {
-        // The test program has no Info.plist beside it.
-        QCOMPARE(PlayerManifest::displayName(), QString("Tamber"));
     }
 
     void batteryRam_data()

@@ -1,5 +1,7 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/FolderEntries.h"
+#include "platform/PropertyListBounds.h"
 #include "platform/PropertyList.h"
 #include "platform/Process.h"
 #include "platform/Uuid.h"
@@ -11,13 +13,83 @@
 #include <QTest>
 
 #include <plist/plist.h>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace brindle;
+
+namespace {
+
+QByteArray nestedXml(int depth, const QByteArray &container = "array")
+{
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key>" + QByteArray("<" + container + ">").repeated(depth)
+           + QByteArray("</" + container + ">").repeated(depth) + "</dict></plist>";
+}
+
+QByteArray toBinary(plist_t node)
+{
+    char *bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &bin, &length);
+    const QByteArray data(bin, length);
+    free(bin);
+    plist_free(node);
+    return data;
+}
+
+QByteArray nestedBinary(int depth)
+{
+    plist_t top = plist_new_dict();
+    plist_t inner = plist_new_array();
+    plist_dict_set_item(top, "k", inner);
+    for (int i = 1; i < depth; ++i) {
+        plist_t next = plist_new_array();
+        plist_array_append_item(inner, next);
+        inner = next;
+    }
+    return toBinary(top);
+}
+
+// A binary property list whose one array holds itself.
+QByteArray cyclicBinary()
+{
+    QByteArray data("bplist00");
+    data.append(char(0xA1)).append(char(0)); // object 0: array of one, member object 0
+    const char offsetTable = 8;
+    data.append(offsetTable);
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;  // offset size
+    trailer[7] = 1;  // reference size
+    trailer[15] = 1; // one object
+    trailer[23] = 0; // top object 0
+    trailer[31] = 10; // offset table at byte 10
+    return data + trailer;
+}
+
+// The bytes of a name that is not valid UTF-8 (Latin-1 "é" and a lone 0xFF).
+const QByteArray latin1Name("Caf\xe9 \xff.po");
+
+} // namespace
 
 class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
+    void failureCarriesTheMessageUnchanged()
+    {
+        const Error e = Error::failure("Some message %1$@ 100%");
+        QCOMPARE(e.domain(), Error::programDomain);
+        QCOMPARE(e.domain(), QString("Tamber"));
+        QCOMPARE(e.code(), 1);
+        QCOMPARE(e.description(), QString("Some message %1$@ 100%"));
+        QCOMPARE(QByteArray(e.what()), QByteArray("Some message %1$@ 100%"));
+    }
+
     void copyKeepsLinksAndPermissions()
     {
         QTemporaryDir dir;
@@ -267,6 +339,163 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, PropertyList::parse("not a plist at all", "x"));
         QVERIFY_THROWS_EXCEPTION(Error, PropertyList::parse("", "x"));
         QVERIFY(!PropertyList::parse("<plist version=\"1.0\"><array/></plist>", "x").isDictionary());
+    }
+
+    void propertyListBounds_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("error"); // empty: read
+        const QString deep = "The property list \"x\" could not be read because it is nested more than 256 levels deep.";
+        const QString format = "The property list \"x\" could not be read because it is not in the correct format.";
+        QTest::newRow("XML 200 deep") << nestedXml(200) << "";
+        QTest::newRow("XML 257 deep") << nestedXml(257) << deep;
+        QTest::newRow("XML 50,000 deep dictionaries") << nestedXml(50000, "dict") << deep;
+        QTest::newRow("XML empty arrays do not nest") << "<plist><array>" + QByteArray("<array/>").repeated(5000) + "</array></plist>" << "";
+        QTest::newRow("XML nesting in a comment is not nesting")
+            << "<plist><!-- " + QByteArray("<array>").repeated(5000) + " --><dict/></plist>" << "";
+        QTest::newRow("binary 200 deep") << nestedBinary(200) << "";
+        QTest::newRow("binary 300 deep") << nestedBinary(300) << deep;
+        QTest::newRow("binary array inside itself") << cyclicBinary() << format;
+        QTest::newRow("binary truncated trailer") << QByteArray("bplist00\xa0") << format;
+        QTest::newRow("larger than 4 MB") << "<plist><string>" + QByteArray(4 * 1024 * 1024, 'a') + "</string></plist>"
+                                          << "The property list \"x\" could not be read because it is larger than 4 MB.";
+    }
+    void propertyListBounds()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, error);
+        QCOMPARE(fixtures::errorOf([&] { PropertyList::parse(data, "x"); }), error);
+    }
+
+    void propertyListFilesAreReadOnlyUpToTheLimit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Info.plist");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(1) << 40)); // a terabyte of hole: reading it would never end
+        file.close();
+        QCOMPARE(fixtures::errorOf([&] { PropertyList::readFile(path); }),
+                 QStringLiteral("The property list \"%1\" could not be read because it is larger than 4 MB.").arg(path));
+        QCOMPARE(fixtures::errorOf([&] { PropertyList::readBytes(path); }),
+                 QStringLiteral("The property list \"%1\" could not be read because it is larger than 4 MB.").arg(path));
+    }
+
+    // Only the data is copied: a sparse disk image stays sparse, its bytes unchanged.
+    void copyKeepsHoles()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath("app/Sparse.hdv");
+        fixtures::writeFile(from, "start");
+        {
+            QFile file(from);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(256 << 20));
+            QVERIFY(file.write("middle") == 6);
+            QVERIFY(file.resize(512 << 20));
+        }
+        struct stat source {};
+        QCOMPARE(::stat(QFile::encodeName(from).constData(), &source), 0);
+        if (source.st_blocks * 512 > (1 << 20))
+            QSKIP("this file system keeps no holes");
+        files::copy(dir.filePath("app"), dir.filePath("copy"));
+        files::copyFileContents(from, dir.filePath("single.hdv"));
+        for (const QString &copy : {dir.filePath("copy/Sparse.hdv"), dir.filePath("single.hdv")}) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(copy).constData(), &info), 0);
+            QCOMPARE(info.st_size, qint64(512 << 20));
+            QVERIFY2(info.st_blocks * 512 <= (1 << 20), qPrintable(QString::number(info.st_blocks)));
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.read(5), QByteArray("start"));
+            QVERIFY(file.seek(256 << 20));
+            QCOMPARE(file.read(6), QByteArray("middle"));
+            QVERIFY(file.seek((512 << 20) - 4));
+            QCOMPARE(file.read(4), QByteArray(4, '\0'));
+        }
+    }
+
+    void namesThatAreNotUtf8AreCopiedAndListedAsTheyAre()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        QVERIFY(::mkdir(root + "/app", 0755) == 0);
+        QVERIFY(::mkdir(root + "/app/" + latin1Name + ".d", 0755) == 0);
+        const int fd = ::open(root + "/app/" + latin1Name, O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "disk", 4), ssize_t(4));
+        ::close(fd);
+        files::copy(dir.filePath("app"), dir.filePath("copy"));
+        FolderEntries entries(root + "/copy");
+        std::optional<std::vector<QByteArray>> names = entries.all();
+        QVERIFY(names);
+        std::sort(names->begin(), names->end());
+        QCOMPARE(*names, (std::vector<QByteArray>{latin1Name, latin1Name + ".d"}));
+        struct stat info {};
+        QCOMPARE(::stat(root + "/copy/" + latin1Name, &info), 0);
+        QCOMPARE(info.st_size, qint64(4));
+        files::remove(dir.filePath("copy"));
+        QVERIFY(!files::exists(dir.filePath("copy")));
+        files::remove(dir.filePath("app")); // beyond what the temporary folder can remove itself
+
+        FolderEntries missing(root + "/nothing");
+        QVERIFY(!missing.all());
+        QCOMPARE(missing.error(), ENOENT);
+    }
+
+    // Only a file (or a link) at the destination is replaced; anything else
+    // stays as it was, and the reason says what is there.
+    void atomicWriteLeavesDevicesPipesAndSockets_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("pipe") << "pipe" << "It is a pipe, not a file, and is left as it is.";
+        QTest::newRow("socket") << "socket" << "It is a socket, not a file, and is left as it is.";
+        QTest::newRow("device") << "device" << "It is a device, not a file, and is left as it is.";
+    }
+    void atomicWriteLeavesDevicesPipesAndSockets()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Disk.po");
+        const QByteArray native = QFile::encodeName(path);
+        int socketFd = -1;
+        if (kind == "pipe") {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == "socket") {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(native.size()) < sizeof(address.sun_path));
+            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+            QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        } else if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            QSKIP("making a device node needs root");
+        }
+        struct stat before {};
+        QCOMPARE(::lstat(native.constData(), &before), 0);
+        QCOMPARE(fixtures::errorOf([&] { files::writeAtomically(path, "data"); }),
+                 QStringLiteral("Could not write \"%1\": %2").arg(path, reason));
+        struct stat after {};
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_rdev, before.st_rdev);
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Disk.po"});
+        if (socketFd >= 0)
+            ::close(socketFd);
+    }
+
+    void atomicWriteLeavesAHoleForTheRest()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Disk.hdv");
+        files::writeAtomically(path, "head", 64 << 20);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_size, qint64(64 << 20));
+        QVERIFY(info.st_blocks * 512 <= (1 << 20));
+        QCOMPARE(files::readAll(path).left(6), QByteArray("head\0\0", 6));
     }
 
     void processesReportStatusAndStartFailures()

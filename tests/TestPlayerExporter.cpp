@@ -160,6 +160,30 @@ private slots:
         QVERIFY(files::exists(plain.out + "/Game.app/Contents/Resources/Demo.po"));
     }
 
+    // A template's manifest is not checked before its disks are removed: a
+    // name that is not one file of Resources must remove nothing.
+    void templateDiskNamesThatAreNotBareAreSkipped_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow(".") << ".";
+        QTest::newRow("..") << "..";
+        QTest::newRow("a path") << "../Resources/Keep.po";
+        QTest::newRow("a NUL cutting the name short") << QString("Keep.po") + QChar(0) + "x";
+        QTest::newRow("a line feed") << "Keep.po\n";
+    }
+    void templateDiskNamesThatAreNotBareAreSkipped()
+    {
+        QFETCH(QString, listed);
+        PlayerManifest templateManifest;
+        templateManifest.diskFiles = {listed};
+        Setup s(fixtures::TemplateOptions{.playerJson = templateManifest.encode(), .extraResources = {"Keep.po"}});
+        PlayerExporter::exportPlayer(s.arguments({s.disk("New.po")}));
+        const QString resources = s.out + "/Game.app/Contents/Resources/";
+        QVERIFY(files::exists(resources + "Keep.po"));
+        QCOMPARE(s.manifest().diskFiles, QStringList{"New.po"});
+    }
+
     void aTemplateManifestThatLeadsToADeviceIsSkipped()
     {
         // Reading a device to its end would never finish.

@@ -1,7 +1,6 @@
 #include "app/BlankDiskCommand.h"
 
 #include "app/Console.h"
-#include "app/CommandLine.h"
 #include "platform/Error.h"
 
 #include <QFileInfo>
@@ -24,11 +23,6 @@ QString namesOf(const std::array<Case, N> &cases)
 }
 
 } // namespace
-
-bool isRequested(const QStringList &arguments)
-{
-    return !commandLine::isHeadless(arguments) && arguments.indexOf(blankDiskOption, 1) >= 0;
-}
 
 QString caseName(BlankDiskImage image)
 {

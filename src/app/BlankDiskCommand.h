@@ -10,9 +10,6 @@
 // scripts, without a window.
 namespace brindle::blankDiskCommand {
 
-// True when the arguments hold `--blank-disk` and no `--export`, which wins.
-bool isRequested(const QStringList &arguments);
-
 // Writes the image and prints its absolute path; returns the exit status.
 // Errors and usage failures print one line on standard error and give 1.
 int run(const QStringList &arguments);

@@ -27,6 +27,7 @@ class QWidget;
 
 namespace brindle {
 
+class AppAbout;
 class Desktop;
 
 // The windowed builder: the only holder of the player being configured.
@@ -46,6 +47,7 @@ public:
 
     Desktop &desktop;
 
+    AppAbout *const aboutPanel;                       // the About box and its credits window
     // --- State (construction values in brackets) -------------------------
     QMainWindow *window = nullptr;                    // [none] made once at launch
     QStringList disks;                                // [empty] disk index = position
@@ -85,6 +87,10 @@ public:
     void applicationDidBecomeActive();
     // Deletes the snapshot working folder.
     void applicationWillTerminate();
+    // The desktop's request to open files (a path argument, a second start,
+    // a file-open event): exactly one path, a player, opened now or once the
+    // window is up. False, with nothing opened, for any other count.
+    bool applicationOpenFiles(const QStringList &paths);
 
     // --- Shared operations -----------------------------------------------
     void refreshExportButton(bool altHeld);

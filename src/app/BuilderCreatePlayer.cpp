@@ -42,7 +42,7 @@ QString bundleExecutable(const QString &bundle)
     const QString executable = name ? bundle + QStringLiteral("/Contents/MacOS/") + *name : QString();
     const QFileInfo file(executable);
     if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || !file.isFile() || !file.isExecutable())
-        throw PlayerManifest::failure(
+        throw Error::failure(
             builderIntl().text("playerHasNoProgram", "This player has no program that could be started."));
     return executable;
 }

@@ -4,8 +4,6 @@
 
 #include "app/Desktop.h"
 
-#include <QApplication>
-#include <QLineEdit>
 #include <QMainWindow>
 
 namespace brindle {
@@ -16,16 +14,17 @@ void Builder::showNotAvailable()
                       QStringLiteral("This part of Brindle is not available in this build yet."));
 }
 
-void Builder::showAbout() { showNotAvailable(); }
-void Builder::createBlankDisk() { showNotAvailable(); }
 void Builder::chooseIcon() { showNotAvailable(); }
 
-// Until pictures can be pasted as the icon, Paste serves the text field
-// being edited.
-void Builder::paste()
+// The one call point of the icon selection. Until it is built a picture is
+// not taken: a dropped picture file ends in the drop's alert, other
+// pictures get the plain alert.
+void Builder::selectIconImage(const QImage &, std::function<void(bool)> completion)
 {
-    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget()); field && field->window() == window)
-        field->paste();
+    if (completion)
+        completion(false);
+    else
+        showNotAvailable();
 }
 
 } // namespace brindle

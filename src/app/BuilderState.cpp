@@ -2,6 +2,7 @@
 // window shares: the export-button title, the error alert, label alignment.
 #include "app/Builder.h"
 
+#include "app/AppAbout.h"
 #include "app/Desktop.h"
 #include "app/ElidedLabel.h"
 #include "model/DriveConfiguration.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
@@ -87,7 +89,9 @@ QFuture<QImage> loadingDefaultIcon()
 } // namespace
 
 Builder::Builder(Desktop &desktop, QObject *parent)
-    : QObject(parent), desktop(desktop), m_unplacedForm(std::make_unique<QWidget>())
+    : QObject(parent), desktop(desktop),
+      aboutPanel(new AppAbout({.runAlert = [&desktop](QMessageBox &alert) { desktop.runModal(alert); }}, this)),
+      m_unplacedForm(std::make_unique<QWidget>())
 {
     QWidget *form = m_unplacedForm.get();
     const BuilderIntl &texts = builderIntl();

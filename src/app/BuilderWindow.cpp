@@ -4,6 +4,7 @@
 #include "app/Builder.h"
 
 #include "app/BuilderArtworkView.h"
+#include "app/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerManifest.h"
 #include "text/Intl.h"
@@ -156,8 +157,18 @@ void Builder::buildWindow()
 {
     window->setWindowTitle(builderIntl().text("brindle", "Brindle"));
 
-    // The content: the artwork beside the form, 1003 x 760 below the menu bar.
-    auto *content = new QWidget;
+    // The content: the artwork beside the form, 1003 x 760 below the menu
+    // bar, all of it taking drops of files and pictures.
+    auto *content = new PlayerDropView;
+    QPointer<Builder> self(this);
+    content->openFiles = [self](const QStringList &paths) {
+        if (self)
+            self->acceptDroppedFiles(paths);
+    };
+    content->openImage = [self](const QImage &picture) {
+        if (self)
+            self->selectIconImage(picture, {});
+    };
     content->setFixedSize(artworkWidth + formWidth, formHeight);
     auto *artwork = new BuilderArtworkView(content);
     artwork->setGeometry(0, 0, artworkWidth, formHeight);

@@ -2,25 +2,19 @@
 
 #include <QStringList>
 
-#include <optional>
-
 namespace brindle::commandLine {
 
-// True when the arguments ask for a headless run (they hold `--export`).
+// True when the arguments ask for a headless run: they hold an action word
+// (`--export`, `--update`, `--info`, `--pack`, `--blank-disk`, `--help`,
+// `--version`). Without one the program starts windowed.
 bool isHeadless(const QStringList &arguments);
 
-// Runs the headless export; returns the process exit status. Prints
-// "Player exported." on success, or one line on standard error.
+// Runs the headless form the arguments ask for and returns the exit status:
+// 0 on success, 1 after printing one line on standard error.
 int runHeadless(const QStringList &arguments);
 
-// The value after the first occurrence of `option`; nullopt when the
-// option is absent. Throws UsageError when it is the last argument.
-struct UsageError {
-    QString message;
-};
-std::optional<QString> optionValue(const QStringList &arguments, const QString &option);
-
-// A signed decimal in the 64-bit range: optional sign, then digits only.
-std::optional<qint64> parseSignedDecimal(const QString &text);
+// The text of --help and of --version.
+QString helpText();
+QString versionText();
 
 } // namespace brindle::commandLine

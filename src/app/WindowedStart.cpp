@@ -1,12 +1,17 @@
 #include "app/WindowedStart.h"
 
 #include "app/Builder.h"
+#include "app/Console.h"
+#include "app/OpenRequests.h"
 #include "app/QtDesktop.h"
+#include "app/SingleInstance.h"
 #include "platform/Resources.h"
+#include "text/Intl.h"
 #include "text/Text.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLocale>
 #include <QMainWindow>
 #include <QWindow>
@@ -38,9 +43,30 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
+    QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
+    QApplication::setWindowIcon(QIcon(resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
+
+    // One window per user: a builder already running takes the request.
+    const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
+    const QString socket = SingleInstance::defaultSocketName();
+    switch (SingleInstance::handOff(socket, paths)) {
+    case SingleInstance::HandOff::opened:
+        return 0;
+    case SingleInstance::HandOff::refused:
+        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        return 1;
+    case SingleInstance::HandOff::none:
+        break;
+    }
+
     QtDesktop desktop;
     Builder builder(desktop);
+    const auto instance = openRequests::serve(builder, socket);
+    openRequests::watchFileOpenEvents(builder);
+    if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
+        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder, [&builder] { builder.applicationWillTerminate(); });
     builder.applicationDidFinishLaunching();
     if (whenShown && builder.window->windowHandle())

@@ -1,7 +1,9 @@
-#include "app/BlankDiskCommand.h"
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "app/WindowedStart.h"
 #include "platform/Resources.h"
+#include "platform/TerminationSignals.h"
+#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <QCoreApplication>
@@ -10,16 +12,23 @@
 int main(int argc, char **argv)
 {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        // A path or name that is not valid UTF-8 would name nothing that exists.
+        if (!brindle::isValidUtf8(argv[i])) {
+            brindle::console::printLine(stderr, QStringLiteral("The argument \"%1\" is not valid UTF-8.")
+                                                    .arg(QString::fromUtf8(argv[i])));
+            return 1;
+        }
+        arguments.append(QString::fromUtf8(argv[i]));
+    }
 
-    const bool exportRequested = brindle::commandLine::isHeadless(arguments);
-    if (exportRequested || brindle::blankDiskCommand::isRequested(arguments)) {
+    if (brindle::commandLine::isHeadless(arguments)) {
+        brindle::terminationSignals::removeWorkOnTermination();
         // Headless: no GUI application object and no display needed.
         QCoreApplication app(argc, argv);
         brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
                                   QLocale::system());
-        return exportRequested ? brindle::commandLine::runHeadless(arguments) : brindle::blankDiskCommand::run(arguments);
+        return brindle::commandLine::runHeadless(arguments);
     }
 
     return brindle::runWindowed(argc, argv);

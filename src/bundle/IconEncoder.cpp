@@ -1,6 +1,7 @@
 #include "bundle/IconEncoder.h"
 
-#include "model/PlayerManifest.h"
+#include "bundle/IconImage.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
 
@@ -59,12 +60,10 @@ QByteArray renderPng(const QImage &source, int pixels)
 
 void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
 {
-    QImage source;
-    if (!source.loadFromData(png) || source.isNull())
-        throw PlayerManifest::failure(iconEncoderIntl().text("theIconImageIsInvalid", "The icon image is invalid."));
-    source = std::move(source).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Bounded decoding: large photos arrive scaled down and in sRGB.
+    QImage source = iconImage::decodeOrThrow(png).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (source.isNull())
-        throw PlayerManifest::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
+        throw Error::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
 
     // The sizes are independent: encode them side by side, the largest
     // (slowest) first so it never waits behind the small ones.
@@ -75,7 +74,7 @@ void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
     QByteArray body;
     for (size_t i = 0; i < elements.size(); ++i) {
         if (encoded[i].isEmpty())
-            throw PlayerManifest::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
+            throw Error::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
         body.append(elements[i].type, 4);
         appendBigEndian32(body, quint32(encoded[i].size() + 8));
         body.append(encoded[i]);

@@ -1,6 +1,6 @@
 #include "bundle/PlatformTools.h"
 
-#include "model/PlayerManifest.h"
+#include "platform/Error.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
 
@@ -26,7 +26,7 @@ QString resolve(const char *setting, const QString &systemTool, const QString &o
 #endif
     if (QFileInfo(tool).isExecutable())
         return tool;
-    throw PlayerManifest::failure(text::format(
+    throw Error::failure(text::format(
         playerExporterIntl().text("toolNotFound",
                                   "Could not find the program %1$@. Set %2$@ to the full path of a program that "
                                   "takes the same arguments.",

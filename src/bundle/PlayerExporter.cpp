@@ -1,8 +1,11 @@
 #include "bundle/PlayerExporter.h"
 
+#include "bundle/FinalMove.h"
 #include "bundle/IconEncoder.h"
 #include "bundle/ManifestFile.h"
 #include "bundle/PlatformTools.h"
+#include "model/BundleLayout.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/PropertyList.h"
@@ -24,22 +27,6 @@ namespace {
 QString exporterText(const char *key, const char *defaultText)
 {
     return playerExporterIntl().text(key, defaultText);
-}
-
-QString resourcesOf(const QString &bundle)
-{
-    return bundle + QStringLiteral("/Contents/Resources");
-}
-
-bool startsWith(const QStringList &list, const QStringList &prefix)
-{
-    if (prefix.size() > list.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i) {
-        if (list[i] != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 // Everything the export writes goes below Contents and Contents/Resources of
@@ -67,42 +54,58 @@ struct ExportPlan {
     PlayerManifest manifest;
     QString codesign;
     QString xattr;
+    QByteArray infoPlist; // the template's, with the player's name and identifier
 };
 
-ExportPlan plan(const PlayerExporter::ExportArguments &a)
+void requireNewDestination(const QString &destination)
 {
-    ExportPlan p;
-    // 1
-    if (files::exists(a.destination))
-        throw PlayerManifest::failure(
+    // An empty path would put the work folder at the top of the file system.
+    if (destination.isEmpty())
+        throw Error(Error::platformDomain, 0, QStringLiteral("No destination was given for the player."));
+    if (files::exists(destination))
+        throw Error::failure(
             exporterText("thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
-    // 2
-    p.name = PlayerManifest::checkedName(a.displayName ? *a.displayName : QFileInfo(a.destination).completeBaseName());
-    // 3
-    QStringList diskFiles;
-    for (const QString &disk : a.disks)
-        diskFiles.append(QFileInfo(disk).fileName());
-    if (QSet<QString>(diskFiles.cbegin(), diskFiles.cend()).size() != diskFiles.size())
-        throw PlayerManifest::failure(
+}
+
+// The file names the disks get inside the player: their own names, which must differ.
+QStringList diskFileNames(const QStringList &disks)
+{
+    QStringList names;
+    for (const QString &disk : disks)
+        names.append(QFileInfo(disk).fileName());
+    if (QSet<QString>(names.cbegin(), names.cend()).size() != names.size())
+        throw Error::failure(
             exporterText("eachDiskMustHaveADifferent", "Each disk must have a different filename."));
-    // 4
+    return names;
+}
+
+// A machine with a single drive starts from that drive's slot, whatever slot was asked for.
+qint64 checkedBootSlot(const PlayerExporter::ExportArguments &a)
+{
     const qint64 bootSlot =
         a.availableDrives && a.availableDrives->size() == 1 ? a.availableDrives->first().slot : a.slot;
-    // 5
     if (bootSlot < 5 || bootSlot > 7 || a.disks.isEmpty())
-        throw PlayerManifest::failure(
+        throw Error::failure(
             playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
-    // 6
+    return bootSlot;
+}
+
+// Without mounts given, the disks fill the boot slot's drives in disk order.
+QList<DiskMount> initialMounts(const PlayerExporter::ExportArguments &a, qint64 bootSlot)
+{
+    if (a.mounts)
+        return *a.mounts;
     QList<DiskMount> mounts;
-    if (a.mounts) {
-        mounts = *a.mounts;
-    } else {
-        const qint64 drivesInSlot = bootSlot == 7 ? 16 : 2;
-        for (qint64 i = 0; i < a.disks.size() && i < drivesInSlot; ++i)
-            mounts.append(DiskMount{i, {bootSlot, i}});
-    }
-    // 7, 8
-    PlayerManifest &m = p.manifest;
+    const qint64 drivesInSlot = bootSlot == 7 ? 16 : 2;
+    for (qint64 i = 0; i < a.disks.size() && i < drivesInSlot; ++i)
+        mounts.append(DiskMount{i, {bootSlot, i}});
+    return mounts;
+}
+
+PlayerManifest checkedManifest(const PlayerExporter::ExportArguments &a, const QStringList &diskFiles,
+                               qint64 bootSlot)
+{
+    PlayerManifest m;
     m.configurationRevision = a.configurationRevision ? *a.configurationRevision : newUuidString();
     m.startupSnapshot = a.startupSnapshot.has_value();
     m.expansionMemoryKB = a.expansionMemoryKB;
@@ -110,40 +113,89 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     m.initialSpeed = a.initialSpeed;
     m.availableDrives = a.availableDrives;
     m.diskNames = a.diskNames;
-    m.initialMounts = mounts;
+    m.initialMounts = initialMounts(a, bootSlot);
     m.version = 1;
     m.diskFiles = diskFiles;
     m.bootSlot = bootSlot;
     m.bram1 = PlayerManifest::batteryRAM(bootSlot, false);
     m.bram3 = PlayerManifest::batteryRAM(bootSlot, true);
     m.validate();
-    // 9
-    if (a.startupSnapshot) {
-        const PlayerSnapshot snapshot = PlayerSnapshot::read(*a.startupSnapshot);
-        const QList<DriveAddress> drives = m.drives();
-        bool fits = startsWith(diskFiles, snapshot.diskFiles);
-        for (const DiskMount &mount : snapshot.mounts)
-            fits = fits && drives.contains(mount.address);
-        if (!fits)
-            throw PlayerManifest::failure(exporterText("theStartupSnapshotMustUseThis",
-                                                       "The startup snapshot must use this player's disks and "
-                                                       "available drives."));
-        m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(*a.startupSnapshot);
-        m.validate();
-        PlayerSnapshot::checkCore(*a.startupSnapshot, a.templateBundle);
-        p.xattr = platformTools::xattr();
-    }
-    p.bundleIdentifier = a.bundleIdentifier
-                             ? *a.bundleIdentifier
-                             : PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.")
-                                   + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
-    // The inputs must be there before anything is written: a missing disk
-    // should not cost a copy of the whole template first.
-    files::requireReadableFile(a.templateBundle + QStringLiteral("/Contents/Info.plist"));
-    requireRealFolder(a.templateBundle + QStringLiteral("/Contents"));
-    requireRealFolder(resourcesOf(a.templateBundle));
+    return m;
+}
+
+// The snapshot must have been taken with this player's first disks, in this
+// player's drives, by the template's emulator core. The player then starts
+// with the memory the snapshot was taken with.
+void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundle, PlayerManifest &m)
+{
+    const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
+    const QList<DriveAddress> drives = m.drives();
+    bool fits = snapshot.usesFirstDisksOf(m.diskFiles);
+    for (const DiskMount &mount : snapshot.mounts)
+        fits = fits && drives.contains(mount.address);
+    if (!fits)
+        throw Error::failure(exporterText("theStartupSnapshotMustUseThis",
+                                                   "The startup snapshot must use this player's disks and "
+                                                   "available drives."));
+    m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
+    m.validate();
+    PlayerSnapshot::checkCore(snapshotDir, templateBundle);
+}
+
+QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
+{
+    if (a.bundleIdentifier)
+        return *a.bundleIdentifier;
+    return PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.")
+           + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
+}
+
+// The inputs must be there before anything is written: a missing disk
+// should not cost a copy of the whole template first.
+void requireInputs(const PlayerExporter::ExportArguments &a)
+{
+    files::requireReadableFile(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath));
+    requireRealFolder(bundleLayout::in(a.templateBundle, bundleLayout::contentsPath));
+    requireRealFolder(bundleLayout::resourcesOf(a.templateBundle));
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
+    // The signer must name every file of the bundle as text.
+    if (const std::optional<QString> name = files::firstNameNotUtf8(a.templateBundle))
+        throw Error(Error::platformDomain, 0, QStringLiteral("The name \"%1\" is not valid UTF-8.").arg(*name));
+}
+
+// The template's Info.plist with the player's name and identifier, made
+// before anything is copied, so that an Info.plist that cannot be read is
+// reported by its own path.
+QByteArray rewrittenInfoPlist(const QString &templateBundle, const QString &name, const QString &bundleIdentifier)
+{
+    const QString path = bundleLayout::in(templateBundle, bundleLayout::infoPlistPath);
+    PropertyList plist = PropertyList::readFile(path);
+    if (!plist.isDictionary())
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list \"%1\" is not a dictionary.").arg(path));
+    plist.setString("CFBundleName", name);
+    plist.setString("CFBundleDisplayName", name);
+    plist.setString("CFBundleIdentifier", bundleIdentifier);
+    return plist.toXml(path);
+}
+
+// Every check, in the order their failures take precedence; writes nothing.
+ExportPlan plan(const PlayerExporter::ExportArguments &a)
+{
+    ExportPlan p;
+    requireNewDestination(a.destination);
+    p.name = PlayerManifest::checkedName(a.displayName ? *a.displayName : QFileInfo(a.destination).completeBaseName());
+    const QStringList diskFiles = diskFileNames(a.disks);
+    const qint64 bootSlot = checkedBootSlot(a);
+    p.manifest = checkedManifest(a, diskFiles, bootSlot);
+    if (a.startupSnapshot) {
+        fitStartupSnapshot(*a.startupSnapshot, a.templateBundle, p.manifest);
+        p.xattr = platformTools::xattr();
+    }
+    p.bundleIdentifier = bundleIdentifierOf(a);
+    requireInputs(a);
+    p.infoPlist = rewrittenInfoPlist(a.templateBundle, p.name, p.bundleIdentifier);
     // Found now, so a missing signer fails before anything is written.
     p.codesign = platformTools::codesign();
     return p;
@@ -154,16 +206,14 @@ void removeTemplateDisks(const QString &resources)
 {
     PlayerManifest templateManifest;
     try {
-        templateManifest = manifestFile::read(resources + QStringLiteral("/Player.json"));
+        templateManifest = manifestFile::read(resources + QLatin1Char('/') + bundleLayout::manifestName);
     } catch (const Error &) {
         return; // no manifest, or not one we read: nothing to remove
     }
     for (const QString &name : templateManifest.diskFiles) {
         // Only bare names: a hostile manifest must not reach outside Resources.
-        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-            || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
-            continue;
-        files::removeIgnoringErrors(resources + QLatin1Char('/') + name);
+        if (fileNames::isBareFileName(name))
+            files::removeIgnoringErrors(resources + QLatin1Char('/') + name);
     }
 }
 
@@ -175,18 +225,43 @@ void removeCustomIcon(const QString &folder)
         files::remove(icon);
 }
 
-void rewriteInfoPlist(const QString &bundle, const QString &name, const QString &bundleIdentifier)
+// What the template carries of another player: its disks and its startup snapshot.
+void removeTemplateContents(const QString &resources)
 {
-    const QString path = bundle + QStringLiteral("/Contents/Info.plist");
-    PropertyList plist = PropertyList::readFile(path);
-    if (!plist.isDictionary())
-        throw Error(Error::platformDomain, 0,
-                    QStringLiteral("The property list \"%1\" is not a dictionary.").arg(path));
-    plist.setString("CFBundleName", name);
-    plist.setString("CFBundleDisplayName", name);
-    plist.setString("CFBundleIdentifier", bundleIdentifier);
-    // A link the template carries here is replaced, never written through.
-    files::writeAtomically(path, plist.toXml(path));
+    removeTemplateDisks(resources);
+    const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
+    if (files::exists(snapshotCopy))
+        files::remove(snapshotCopy);
+}
+
+// The copy loses the attributes a signature would not cover.
+void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, const QString &xattr)
+{
+    const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
+    files::copy(snapshotDir, snapshotCopy);
+    removeCustomIcon(snapshotCopy);
+    if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
+        throw Error::failure(exporterText("couldNotPrepareTheStartupSnapshot",
+                                                   "Could not prepare the startup snapshot for signing."));
+}
+
+void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources)
+{
+    for (qsizetype i = 0; i < disks.size(); ++i)
+        files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i]);
+}
+
+void writeIcon(const QByteArray &png, const QString &resources)
+{
+    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
+    IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
+}
+
+void signAdHoc(const QString &codesign, const QString &bundle)
+{
+    if (runProcess(codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), bundle}) != 0)
+        throw Error::failure(
+            exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
 }
 
 } // namespace
@@ -205,45 +280,23 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     a.templateBundle = followedLink(a.templateBundle);
     const ExportPlan p = plan(a);
 
-    // 10: from here on every way out removes the staging bundle.
+    // From here on every way out removes the staging bundle.
     const QString parent = QFileInfo(a.destination).absolutePath();
+    removeStaleWork(parent);
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
-    // 11
     files::copy(a.templateBundle, staging.path());
-    const QString resources = resourcesOf(staging.path());
-    // 12, 13
-    removeTemplateDisks(resources);
-    const QString snapshotCopy = resources + QStringLiteral("/Startup.a2snapshot");
-    if (files::exists(snapshotCopy))
-        files::remove(snapshotCopy);
-    // 14
-    if (a.startupSnapshot) {
-        files::copy(*a.startupSnapshot, snapshotCopy);
-        removeCustomIcon(snapshotCopy);
-        if (runProcess(p.xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
-            throw PlayerManifest::failure(exporterText("couldNotPrepareTheStartupSnapshot",
-                                                       "Could not prepare the startup snapshot for signing."));
-    }
-    // 15
-    for (qsizetype i = 0; i < a.disks.size(); ++i)
-        files::copyFileContents(a.disks[i], resources + QLatin1Char('/') + p.manifest.diskFiles[i]);
-    // 16
-    files::writeAtomically(resources + QStringLiteral("/Player.json"), p.manifest.encode());
-    // 17
-    rewriteInfoPlist(staging.path(), p.name, p.bundleIdentifier);
-    // 18
-    if (a.icon) {
-        files::writeAtomically(resources + QStringLiteral("/PlayerIcon.png"), *a.icon);
-        IconEncoder::writeICNS(*a.icon, resources + QStringLiteral("/Player.icns"));
-    }
-    // 19
-    if (runProcess(p.codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"),
-                                staging.path()})
-        != 0)
-        throw PlayerManifest::failure(
-            exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
-    // 20
-    files::moveNoReplace(staging.path(), a.destination);
+    const QString resources = bundleLayout::resourcesOf(staging.path());
+    removeTemplateContents(resources);
+    if (a.startupSnapshot)
+        copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr);
+    copyDisks(a.disks, p.manifest.diskFiles, resources);
+    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
+    // A link the template carries here is replaced, never written through.
+    files::writeAtomically(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
+    if (a.icon)
+        writeIcon(*a.icon, resources);
+    signAdHoc(p.codesign, staging.path());
+    finalMove::intoPlace(staging.path(), a.destination);
 }
 
 } // namespace brindle

@@ -14,8 +14,8 @@ namespace brindle {
 // Writes, replaces and reads player application bundles. Stateless.
 class PlayerExporter {
 public:
-    // The arguments of an export, in their documented order; fill it with
-    // designated initializers.
+    // The arguments of an export; fill it with designated initializers, which
+    // name the members in this order.
     struct ExportArguments {
         QStringList disks;                               // disk image paths, in disk order
         qint64 slot = 0;                                 // requested startup slot
@@ -43,9 +43,8 @@ public:
     // disks, its startup snapshot); returns its manifest. Never writes.
     static PlayerManifest read(const QString &app);
 
-    // The arguments of an update, in their documented order; fill it with
-    // designated initializers. Unlike an export, an update always has a
-    // name, mounts, disk names and drives.
+    // The arguments of an update, filled the same way. Unlike an export, an
+    // update always has a name, mounts, disk names and drives.
     struct UpdateArguments {
         QString app;                                     // the player to replace
         QStringList disks;                               // disk image paths, in disk order
@@ -62,8 +61,10 @@ public:
     };
 
     // Replaces a sound player in place with a fresh export that keeps its
-    // bundle identifier. On failure the old player stays at its path (or, if
-    // even putting it back fails, at the hidden backup path beside it).
+    // bundle identifier, swapping the two in one step, so the player's path
+    // always holds the old player or the new one. On failure the old player
+    // stays at its path (where the file system cannot swap and even putting
+    // it back after a failed move fails, at the hidden backup path beside it).
     static void update(const UpdateArguments &arguments);
 
     // The maker's identifier prefix of generated bundle identifiers.

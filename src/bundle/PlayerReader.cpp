@@ -2,6 +2,7 @@
 
 #include "bundle/ManifestFile.h"
 
+#include "model/BundleLayout.h"
 #include "platform/Files.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
@@ -15,12 +16,7 @@ namespace {
 
 [[noreturn]] void fail(const char *key, const char *defaultText)
 {
-    throw PlayerManifest::failure(playerExporterIntl().text(key, defaultText));
-}
-
-bool startsWith(const QStringList &list, const QStringList &prefix)
-{
-    return prefix.size() <= list.size() && list.mid(0, prefix.size()) == prefix;
+    throw Error::failure(playerExporterIntl().text(key, defaultText));
 }
 
 } // namespace
@@ -32,8 +28,8 @@ PlayerManifest PlayerExporter::read(const QString &app)
     if (QFileInfo(bundle).suffix().toLower() != QLatin1String("app"))
         fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
 
-    const QString resources = bundle + QStringLiteral("/Contents/Resources");
-    const PlayerManifest manifest = manifestFile::read(resources + QStringLiteral("/Player.json"));
+    const QString resources = bundleLayout::resourcesOf(bundle);
+    const PlayerManifest manifest = manifestFile::read(bundleLayout::resource(bundle, bundleLayout::manifestName));
     // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
     manifest.validate();
 
@@ -43,9 +39,9 @@ PlayerManifest PlayerExporter::read(const QString &app)
     }
 
     if (manifest.startupSnapshot.value_or(false)) {
-        const QString snapshotDir = resources + QStringLiteral("/Startup.a2snapshot");
+        const QString snapshotDir = bundleLayout::resource(bundle, bundleLayout::startupSnapshotName);
         const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
-        if (!startsWith(manifest.diskFiles, snapshot.diskFiles))
+        if (!snapshot.usesFirstDisksOf(manifest.diskFiles))
             fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
         // The player carries the core its snapshot must come from.
         PlayerSnapshot::checkCore(snapshotDir, bundle);

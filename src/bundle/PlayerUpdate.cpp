@@ -1,6 +1,9 @@
 #include "bundle/PlayerExporter.h"
 
+#include "bundle/FinalMove.h"
+#include "model/BundleLayout.h"
 #include "platform/Files.h"
+#include "platform/LiveWork.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "platform/Uuid.h"
@@ -10,18 +13,20 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace brindle {
 
 namespace {
 
 QString applicationIdentifier(const QString &bundle)
 {
-    const PropertyList plist = PropertyList::readFile(bundle + QStringLiteral("/Contents/Info.plist"));
+    const PropertyList plist = PropertyList::readFile(bundleLayout::in(bundle, bundleLayout::infoPlistPath));
     std::optional<QString> identifier;
     if (plist.isDictionary())
         identifier = plist.stringValue("CFBundleIdentifier");
     if (!identifier)
-        throw PlayerManifest::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
+        throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
                                                                 "This player has no application identifier."));
     return *identifier;
 }
@@ -34,30 +39,63 @@ QString templateFor(const QString &bundle)
     return files::exists(builderTemplate) ? builderTemplate : bundle;
 }
 
+QString hiddenSibling(const QString &parent, const char *prefix)
+{
+    return parent + QLatin1Char('/') + QLatin1String(prefix) + newUuidString() + QStringLiteral(".app");
+}
+
+// Without a swap (a file system that cannot exchange two names): move the old
+// player aside, move the new one in, and put the old one back should that
+// fail; should that fail too, the old player stays whole at the backup path.
+void replaceWithBackup(const QString &app, const QString &replacement, const QString &backupPath)
+{
+    files::moveNoReplace(app, backupPath);
+    try {
+        finalMove::intoPlace(replacement, app);
+    } catch (const Error &) {
+        try {
+            files::moveNoReplace(backupPath, app);
+        } catch (const Error &) {
+        }
+        throw;
+    }
+    files::removeIgnoringErrors(backupPath);
+}
+
+// Puts the complete new player in place. A swap does it in one step: at the
+// player's path there is always the old player or the new one, even if the
+// program is killed meanwhile; the old one then sits at the work path and
+// goes with it. A termination signal waits until it is done.
+void swapIn(const QString &app, const QString &replacement)
+{
+    const liveWork::HoldOff swap;
+    try {
+        files::exchange(replacement, app);
+        return;
+    } catch (const Error &error) {
+        if (error.code() != EINVAL && error.code() != ENOSYS && error.code() != EOPNOTSUPP)
+            throw Error::fromErrno(QStringLiteral("Could not replace"), app, error.code());
+    }
+    replaceWithBackup(app, replacement, hiddenSibling(QFileInfo(app).absolutePath(), ".a2-backup-"));
+}
+
 } // namespace
 
 void PlayerExporter::update(const UpdateArguments &a)
 {
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
-    // 1: only a sound player is replaced.
+    // Only a sound player is replaced, and it keeps its identifier.
     read(app);
-    // 2
     const QString identifier = applicationIdentifier(app);
-    // 3
     const QString parent = QFileInfo(app).absolutePath();
-    const QString updatePath = parent + QStringLiteral("/.a2-update-") + newUuidString() + QStringLiteral(".app");
-    const QString backupPath = parent + QStringLiteral("/.a2-backup-") + newUuidString() + QStringLiteral(".app");
-    // 4
-    const QString templateBundle = templateFor(app);
-    // 5
-    const RemoveOnExit updateBundle(updatePath);
-    // 6: the old player is untouched until the new one is complete.
+    const RemoveOnExit updateBundle(hiddenSibling(parent, ".a2-update-"));
+    // The old player is untouched until the new one is complete.
     exportPlayer(ExportArguments{
         .disks = a.disks,
         .slot = a.slot,
-        .templateBundle = templateBundle,
-        .destination = updatePath,
+        .templateBundle = templateFor(app),
+        .destination = updateBundle.path(),
         .icon = a.icon,
         .displayName = a.displayName,
         .mounts = a.mounts,
@@ -70,22 +108,7 @@ void PlayerExporter::update(const UpdateArguments &a)
         .startupSnapshot = a.startupSnapshot,
         .expansionMemoryKB = a.expansionMemoryKB,
     });
-    // 7
-    files::moveNoReplace(app, backupPath);
-    // 8
-    try {
-        files::moveNoReplace(updatePath, app);
-    } catch (const Error &) {
-        // Put the old player back. Should that fail too, it stays whole at the
-        // backup path: it is never removed here.
-        try {
-            files::moveNoReplace(backupPath, app);
-        } catch (const Error &) {
-        }
-        throw;
-    }
-    // 9
-    files::removeIgnoringErrors(backupPath);
+    swapIn(app, updateBundle.path());
 }
 
 } // namespace brindle

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace brindle {
@@ -130,8 +131,22 @@ void write(BlankDiskImage image, const QString &destination, BlankDiskFormat for
                     blankDiskIntl().text("incompatibleFormat", "DOS 3.3 requires a 140 KB 5.25-inch disk.",
                                          "Disk creation option or validation message."));
 
+    // Only the start of the image holds data; the rest stays a hole in the
+    // file, so a 32 MB disk costs a few kilobytes of memory and of writing.
     const qsizetype dataOffset = image == BlankDiskImage::floppy35 ? twoImgHeaderLength : 0;
-    QByteArray buffer(dataOffset + imageBytes(image), '\0');
+    const qint64 fileBytes = dataOffset + imageBytes(image);
+    qint64 usedBytes = 0;
+    switch (format) {
+    case BlankDiskFormat::proDOS:
+        usedBytes = qint64(detail::proDOSUsedBlocks(proDOSBlocks(image))) * blockSize;
+        break;
+    case BlankDiskFormat::dos33DataDisk:
+        usedBytes = imageBytes(image);
+        break;
+    case BlankDiskFormat::unformatted:
+        break;
+    }
+    QByteArray buffer(dataOffset + qsizetype(std::min(usedBytes, imageBytes(image))), '\0');
     if (dataOffset > 0)
         writeTwoImgHeader(buffer, quint32(imageBytes(image)));
 
@@ -146,7 +161,7 @@ void write(BlankDiskImage image, const QString &destination, BlankDiskFormat for
         break;
     }
 
-    files::writeAtomically(destination, buffer);
+    files::writeAtomically(destination, buffer, fileBytes);
 }
 
 } // namespace blankDiskImage

@@ -50,9 +50,10 @@ QString fileExtension(BlankDiskImage image, BlankDiskFormat format);
 qint64 imageBytes(BlankDiskImage image);
 int proDOSBlocks(BlankDiskImage image);
 
-// Builds the whole image in memory and writes it atomically to
-// `destination`, replacing what is there; a failed write leaves an earlier
-// file intact. The ProDOS volume is named after the file name. Throws
+// Writes the image atomically to `destination`, replacing a file there (a
+// folder, device, pipe or socket is refused and left as it is); a failed
+// write leaves an earlier file intact. Only the blocks that hold data are
+// built and written: the zeros after them are a hole in the file. The ProDOS volume is named after the file name. Throws
 // brindle::Error: domain "BlankDiskImage", code 1 for DOS 3.3 on anything
 // but the 140 KB floppy (nothing is touched then), or the platform's error
 // naming the path when the write fails.

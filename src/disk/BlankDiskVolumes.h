@@ -4,7 +4,8 @@
 #include <QString>
 
 // The file-system steps of writing a blank disk; they work on a zero-filled
-// image buffer that is already the right size.
+// buffer that covers at least the blocks the volume uses (the rest of the
+// image is zeros and is never held in memory).
 namespace brindle::blankDiskImage::detail {
 
 // The ProDOS volume name for a file's base name: upper case, only capital
@@ -14,6 +15,10 @@ QByteArray proDOSVolumeName(const QString &baseName);
 
 // An empty ProDOS volume of `totalBlocks` blocks, starting `offset` bytes
 // into the buffer: boot block, four directory blocks, the volume bitmap.
+// The blocks at the start of a ProDOS volume that hold anything: boot
+// blocks, volume directory and the volume bitmap.
+int proDOSUsedBlocks(int totalBlocks);
+
 void initializeProDOS(QByteArray &image, qsizetype offset, int totalBlocks, const QString &baseName);
 
 // An empty DOS 3.3 data disk on a 140 KB image in DOS sector order: VTOC,

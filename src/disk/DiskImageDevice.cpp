@@ -1,6 +1,7 @@
 #include "disk/DiskImageDevice.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/Interrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,9 +40,7 @@ ssize_t readFully(int fd, uint8_t *buffer, size_t count)
 {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(fd, buffer + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer + done, count - done); });
         if (n <= 0)
             break;
         done += size_t(n);

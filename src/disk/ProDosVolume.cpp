@@ -45,6 +45,11 @@ QByteArray proDOSVolumeName(const QString &baseName)
     return name;
 }
 
+int proDOSUsedBlocks(int totalBlocks)
+{
+    return bitmapBlock + (totalBlocks + 4095) / 4096;
+}
+
 void initializeProDOS(QByteArray &image, qsizetype offset, int totalBlocks, const QString &baseName)
 {
     const auto block = [offset](int number) { return offset + number * blockSize; };
@@ -70,9 +75,8 @@ void initializeProDOS(QByteArray &image, qsizetype offset, int totalBlocks, cons
 
     // One bitmap bit per block, set when the block is free; bits past the
     // end of the volume stay clear.
-    const int bitmapBlocks = (totalBlocks + 4095) / 4096;
     const qsizetype bitmap = block(bitmapBlock);
-    for (int b = bitmapBlock + bitmapBlocks; b < totalBlocks; ++b)
+    for (int b = proDOSUsedBlocks(totalBlocks); b < totalBlocks; ++b)
         image[bitmap + b / 8] = char(uchar(image[bitmap + b / 8]) | (0x80 >> (b % 8)));
 }
 

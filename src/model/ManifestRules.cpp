@@ -1,11 +1,12 @@
 #include "model/PlayerManifest.h"
 
-#include "platform/PropertyList.h"
-#include "platform/Resources.h"
+#include "model/BundleLayout.h"
+#include "platform/FileNames.h"
 #include "text/Intl.h"
 
-#include <QDir>
 #include <QSet>
+
+#include <algorithm>
 
 namespace brindle {
 
@@ -16,140 +17,145 @@ QString manifestText(const char *key, const char *defaultText)
     return playerManifestIntl().text(key, defaultText);
 }
 
-[[noreturn]] void invalidConfiguration()
+template <typename T>
+bool allDifferent(const QList<T> &items)
 {
-    throw PlayerManifest::failure(
-        manifestText("thePlayerMachineConfigurationIsInvalid", "The player machine configuration is invalid."));
+    return QSet<T>(items.cbegin(), items.cend()).size() == items.size();
 }
 
-[[noreturn]] void unavailableDrive()
+bool supportedExpansionMemory(const PlayerManifest &m)
 {
-    throw PlayerManifest::failure(
-        manifestText("initialDisksMustUseAnAvailable", "Initial disks must use an available drive."));
+    return !m.expansionMemoryKB || PlayerManifest::expansionMemoryChoices().contains(*m.expansionMemoryKB);
 }
 
-[[noreturn]] void badMounts()
+bool supportedMachine(const PlayerManifest &m)
 {
-    throw PlayerManifest::failure(manifestText(
-        "mountABootDiskInDrive",
-        "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive."));
+    return m.version == 1 && m.bootSlot >= 5 && m.bootSlot <= 7 && !m.diskFiles.isEmpty() && m.bram1.size() == 256
+           && m.bram3.size() == 256;
 }
 
-bool hasControlCharacter(const QString &text)
+bool bareDiskFiles(const PlayerManifest &m)
 {
-    // Control and format characters (Cc, Cf), as the platform counts them;
-    // by code point, since some format characters lie beyond the BMP.
-    for (char32_t c : text.toUcs4()) {
-        const QChar::Category category = QChar::category(c);
-        if (category == QChar::Other_Control || category == QChar::Other_Format)
-            return true;
-    }
-    return false;
+    return std::all_of(m.diskFiles.cbegin(), m.diskFiles.cend(), [](const QString &name) {
+        return fileNames::isBareFileName(name) && !bundleLayout::isReservedResourceName(name);
+    });
 }
 
-// Names the player bundle keeps for its own files in Contents/Resources: a
-// disk of that name would be overwritten by them, or would overwrite them.
-bool isReservedResourceName(const QString &name)
+// Byte 40 of battery RAM is the startup slot the machine boots from.
+bool batteryRamBootsTheBootSlot(const PlayerManifest &m)
 {
-    static const QSet<QString> reserved{
-        QStringLiteral("Player.json"),        QStringLiteral("PlayerIcon.png"),
-        QStringLiteral("Player.icns"),        QStringLiteral("Startup.a2snapshot"),
-        QStringLiteral("Snapshot-Core-ID.txt"),
-    };
-    return reserved.contains(name);
+    return m.bram1[40] == m.bootSlot && m.bram3[40] == m.bootSlot;
 }
 
-bool isBareFileName(const QString &name)
+bool printableDiskNames(const PlayerManifest &m)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (!m.diskNames)
+        return true;
+    if (m.diskNames->size() != m.diskFiles.size())
         return false;
-    for (QChar c : name) {
-        if (c == QLatin1Char('/') || c == QChar(10) || c == QChar(13) || c == QChar(0))
-            return false;
-    }
-    return !isReservedResourceName(name);
+    return std::none_of(m.diskNames->cbegin(), m.diskNames->cend(), [](const QString &name) {
+        return name.trimmed().isEmpty() || fileNames::hasControlOrFormatCharacter(name);
+    });
 }
+
+bool knownDistinctDrives(const PlayerManifest &m)
+{
+    const QList<DriveAddress> drives = m.drives();
+    return !drives.isEmpty() && allDifferent(drives)
+           && std::all_of(drives.cbegin(), drives.cend(),
+                          [](const DriveAddress &address) { return DriveAddress::all().contains(address); });
+}
+
+bool mountsInAvailableDrives(const PlayerManifest &m)
+{
+    const QList<DriveAddress> drives = m.drives();
+    const QList<DiskMount> mounts = m.mounts();
+    return std::all_of(mounts.cbegin(), mounts.cend(),
+                       [&](const DiskMount &mount) { return drives.contains(mount.address); });
+}
+
+bool mountsOfKnownDisksAndDrives(const PlayerManifest &m)
+{
+    const QList<DiskMount> mounts = m.mounts();
+    return std::all_of(mounts.cbegin(), mounts.cend(), [&](const DiskMount &mount) {
+        return mount.diskIndex >= 0 && mount.diskIndex < m.diskFiles.size()
+               && DriveAddress::all().contains(mount.address);
+    });
+}
+
+bool oneDiskPerDrive(const PlayerManifest &m)
+{
+    QList<DriveAddress> drives;
+    for (const DiskMount &mount : m.mounts())
+        drives.append(mount.address);
+    return allDifferent(drives);
+}
+
+bool oneDrivePerDisk(const PlayerManifest &m)
+{
+    QList<qint64> disks;
+    for (const DiskMount &mount : m.mounts())
+        disks.append(mount.diskIndex);
+    return allDifferent(disks);
+}
+
+bool bootDiskMounted(const PlayerManifest &m)
+{
+    const QList<DiskMount> mounts = m.mounts();
+    return std::any_of(mounts.cbegin(), mounts.cend(),
+                       [&](const DiskMount &mount) { return mount.address == DriveAddress{m.bootSlot, 0}; });
+}
+
+struct Message {
+    const char *key;
+    const char *defaultText;
+};
+
+constexpr Message invalidConfiguration{"thePlayerMachineConfigurationIsInvalid",
+                                       "The player machine configuration is invalid."};
+constexpr Message unavailableDrive{"initialDisksMustUseAnAvailable", "Initial disks must use an available drive."};
+constexpr Message badMounts{"mountABootDiskInDrive",
+                            "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate "
+                            "drive."};
+
+struct Rule {
+    bool (*holds)(const PlayerManifest &);
+    Message broken;
+};
+
+// In checking order: a manifest breaking several rules reports the first.
+// Later rules may rely on earlier ones (the battery RAM check on its size).
+constexpr Rule rules[] = {
+    {supportedExpansionMemory, {"chooseASupportedExpansionRamSize", "Choose a supported expansion RAM size."}},
+    {supportedMachine, invalidConfiguration},
+    {bareDiskFiles, invalidConfiguration},
+    {batteryRamBootsTheBootSlot, invalidConfiguration},
+    {printableDiskNames, {"giveEachDiskANameWithout", "Give each disk a name without control characters."}},
+    {knownDistinctDrives, unavailableDrive},
+    {mountsInAvailableDrives, unavailableDrive},
+    {mountsOfKnownDisksAndDrives, badMounts},
+    {oneDiskPerDrive, badMounts},
+    {oneDrivePerDisk, badMounts},
+    {bootDiskMounted, badMounts},
+};
 
 } // namespace
 
-Error PlayerManifest::failure(const QString &message)
-{
-    return Error(QStringLiteral("Tamber"), 1, message);
-}
-
 void PlayerManifest::validate() const
 {
-    // 1
-    if (expansionMemoryKB && !expansionMemoryChoices().contains(*expansionMemoryKB))
-        throw failure(manifestText("chooseASupportedExpansionRamSize", "Choose a supported expansion RAM size."));
-    // 2
-    if (version != 1 || bootSlot < 5 || bootSlot > 7 || diskFiles.isEmpty() || bram1.size() != 256
-        || bram3.size() != 256)
-        invalidConfiguration();
-    // 3
-    for (const QString &name : diskFiles) {
-        if (!isBareFileName(name))
-            invalidConfiguration();
+    for (const Rule &rule : rules) {
+        if (!rule.holds(*this))
+            throw Error::failure(manifestText(rule.broken.key, rule.broken.defaultText));
     }
-    // 4
-    if (bram1[40] != bootSlot || bram3[40] != bootSlot)
-        invalidConfiguration();
-    // 5
-    if (diskNames) {
-        bool ok = diskNames->size() == diskFiles.size();
-        for (const QString &name : *diskNames) {
-            if (name.trimmed().isEmpty() || hasControlCharacter(name))
-                ok = false;
-        }
-        if (!ok)
-            throw failure(manifestText("giveEachDiskANameWithout", "Give each disk a name without control characters."));
-    }
-    // 6
-    const QList<DriveAddress> machineDrives = drives();
-    if (machineDrives.isEmpty())
-        unavailableDrive();
-    QSet<DriveAddress> seen;
-    for (const DriveAddress &address : machineDrives) {
-        if (seen.contains(address) || !DriveAddress::all().contains(address))
-            unavailableDrive();
-        seen.insert(address);
-    }
-    // 7
-    const QList<DiskMount> initial = mounts();
-    for (const DiskMount &mount : initial) {
-        if (!seen.contains(mount.address))
-            unavailableDrive();
-    }
-    // 8
-    for (const DiskMount &mount : initial) {
-        if (mount.diskIndex < 0 || mount.diskIndex >= diskFiles.size() || !DriveAddress::all().contains(mount.address))
-            badMounts();
-    }
-    // 9, 10
-    QSet<DriveAddress> usedDrives;
-    QSet<qint64> usedDisks;
-    for (const DiskMount &mount : initial) {
-        if (usedDrives.contains(mount.address))
-            badMounts();
-        usedDrives.insert(mount.address);
-    }
-    for (const DiskMount &mount : initial) {
-        if (usedDisks.contains(mount.diskIndex))
-            badMounts();
-        usedDisks.insert(mount.diskIndex);
-    }
-    // 11
-    if (!usedDrives.contains(DriveAddress{bootSlot, 0}))
-        badMounts();
 }
 
 QString PlayerManifest::checkedName(const QString &name)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || hasControlCharacter(trimmed) || trimmed.contains(QLatin1Char('/'))
+    if (trimmed.isEmpty() || fileNames::hasControlOrFormatCharacter(trimmed) || trimmed.contains(QLatin1Char('/'))
         || trimmed.contains(QLatin1Char(':')))
-        throw failure(manifestText("enterAnAppNameWithoutSlashes",
-                                   "Enter an app name without slashes, colons or control characters."));
+        throw Error::failure(manifestText("enterAnAppNameWithoutSlashes",
+                                          "Enter an app name without slashes, colons or control characters."));
     return trimmed;
 }
 
@@ -188,22 +194,6 @@ QString PlayerManifest::normalizedName(const QString &name)
         pieces.append(piece);
     const QString joined = pieces.join(QLatin1Char('-'));
     return joined.isEmpty() ? QStringLiteral("disk") : joined;
-}
-
-QString PlayerManifest::displayName()
-{
-    // A macOS bundle of the builder has its names in Contents/Info.plist.
-    const QString infoPlist = QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("../Info.plist"));
-    try {
-        const PropertyList plist = PropertyList::readFile(infoPlist);
-        if (auto name = plist.stringValue("CFBundleDisplayName"))
-            return *name;
-        if (auto name = plist.stringValue("CFBundleName"))
-            return *name;
-    } catch (const Error &) {
-        // No property list: the builder's own name.
-    }
-    return manifestText("tamber", "Tamber");
 }
 
 } // namespace brindle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BundleLayout.h"
 #include "model/DriveTypes.h"
 #include "platform/Error.h"
 
@@ -45,15 +46,13 @@ struct PlayerManifest {
     QByteArray encode() const;
     // Throws a decoding error naming `source` for anything that is not a
     // complete manifest; never checks the rules (that is validate()).
-    static PlayerManifest decode(const QByteArray &json, const QString &source = QStringLiteral("Player.json"));
+    static PlayerManifest decode(const QByteArray &json, const QString &source = bundleLayout::manifestName);
 
     // Throws the message of the first broken rule.
     void validate() const;
 
     static QString checkedName(const QString &name);
     static QString normalizedName(const QString &name);
-    static QString displayName();
-    static Error failure(const QString &message);
 
     static std::vector<uint8_t> batteryRAM(qint64 slot, bool rom3);
 };

@@ -10,6 +10,11 @@ Error::Error(QString domain, int code, QString description)
 {
 }
 
+Error Error::failure(const QString &message)
+{
+    return Error(programDomain, 1, message);
+}
+
 static QString reasonOf(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));

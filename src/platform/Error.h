@@ -24,7 +24,14 @@ public:
     // Same, for actions involving two paths (copy, move).
     static Error fromErrno(const QString &action, const QString &from, const QString &to, int errorNumber);
 
+    // One of the program's own messages (a broken rule, a refused input),
+    // shown as it is: the program's domain, code 1.
+    static Error failure(const QString &message);
+
+    // The system's errors: files, processes, parsers of the platform.
     static inline const QString platformDomain = QStringLiteral("Platform");
+    // The program's own messages; the domain carries the program's name.
+    static inline const QString programDomain = QStringLiteral("Tamber");
 
 private:
     QString m_domain;

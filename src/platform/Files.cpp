@@ -2,14 +2,19 @@
 
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FolderEntries.h"
+#include "platform/Interrupted.h"
+#include "platform/LiveWork.h"
+#include "platform/Utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,79 +36,109 @@ MoveFaultInjector &moveFaultInjector()
     return injector;
 }
 
-[[noreturn]] void throwCopyError(const QString &from, const QString &to, int err)
+[[noreturn]] void throwCopyError(const QByteArray &from, const QByteArray &to, int err)
 {
-    throw Error::fromErrno(QStringLiteral("Could not copy"), from, to, err);
+    throw Error::fromErrno(QStringLiteral("Could not copy"), QFile::decodeName(from), QFile::decodeName(to), err);
 }
 
-bool copyBytes(int in, int out)
+// Copies `length` bytes at `offset` of `in` to the same offset of `out`.
+bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
 {
+    off_t inAt = offset;
+    off_t outAt = offset;
+    const off_t end = offset + length;
 #ifdef __linux__
     // copy_file_range lets the kernel (or the file system) move the data.
-    for (;;) {
-        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+    while (kernelCopy && inAt < end) {
+        const ssize_t n = retryOnInterrupt(
+            [&] { return ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<off_t>(end - inAt, 1 << 30)), 0); });
         if (n > 0)
             continue;
         if (n == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)
-            break; // fall back to plain reads and writes
-        return false;
+            return true; // the file became shorter
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        kernelCopy = false; // plain reads and writes from here on
     }
-    if (::lseek(in, 0, SEEK_SET) < 0 || ::lseek(out, 0, SEEK_SET) < 0 || ::ftruncate(out, 0) < 0)
-        return false;
+#else
+    kernelCopy = false;
 #endif
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        ssize_t n = ::read(in, buffer.data(), buffer.size());
+    std::vector<char> buffer(size_t(std::min<off_t>(end - inAt, 1 << 20)));
+    while (inAt < end) {
+        const ssize_t n =
+            retryOnInterrupt([&] { return ::pread(in, buffer.data(), size_t(std::min<off_t>(end - inAt, off_t(buffer.size()))), inAt); });
         if (n == 0)
             return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0)
             return false;
-        }
         for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
+            const ssize_t w = retryOnInterrupt([&] { return ::pwrite(out, buffer.data() + done, size_t(n - done), outAt); });
+            if (w < 0)
                 return false;
-            }
             done += w;
+            outAt += w;
         }
+        inAt += n;
     }
+    return true;
 }
 
-void copyFile(const QString &from, const QString &to, const struct stat &info, int extraOpenFlags)
+// Copies the data of a file and keeps its holes: only the ranges that hold
+// data are copied, and the copy is then given the source's size, so a
+// sparse disk image stays sparse.
+bool copyBytes(int in, int out)
 {
-    FileDescriptor in(::open(native(from).constData(), O_RDONLY | O_CLOEXEC | extraOpenFlags));
+    struct stat info;
+    if (::fstat(in, &info) < 0)
+        return false;
+    const off_t size = info.st_size;
+    bool kernelCopy = true;
+    for (off_t at = 0; at < size;) {
+        off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break; // only a hole is left
+        off_t hole = data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
+        if (data < 0 || hole < 0) {
+            if (errno != EINVAL && errno != EOPNOTSUPP)
+                return false;
+            // No way to find holes here: everything is data.
+            data = at;
+            hole = size;
+        }
+        if (!copyRange(in, out, data, std::min(hole, size) - data, kernelCopy))
+            return false;
+        at = hole;
+    }
+    return ::ftruncate(out, size) == 0;
+}
+
+void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags)
+{
+    FileDescriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC | extraOpenFlags));
     if (in.get() < 0)
         throwCopyError(from, to, errno);
     const mode_t mode = info.st_mode & 07777;
-    FileDescriptor out(::open(native(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
+    FileDescriptor out(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
     if (out.get() < 0)
         throwCopyError(from, to, errno);
     if (!copyBytes(in.get(), out.get())) {
         const int err = errno;
-        ::unlink(native(to).constData());
+        ::unlink(to.constData());
         throwCopyError(from, to, err);
     }
     // open() applied the umask; set the source's exact bits.
     if (::fchmod(out.get(), mode) < 0 || ::close(out.release()) < 0) {
         const int err = errno;
-        ::unlink(native(to).constData());
+        ::unlink(to.constData());
         throwCopyError(from, to, err);
     }
 }
 
-void copyLink(const QString &from, const QString &to, const struct stat &info)
+void copyLink(const QByteArray &from, const QByteArray &to, const struct stat &info)
 {
     std::vector<char> target(size_t(info.st_size > 0 ? info.st_size : 255) + 1);
     for (;;) {
-        ssize_t n = ::readlink(native(from).constData(), target.data(), target.size());
+        ssize_t n = ::readlink(from.constData(), target.data(), target.size());
         if (n < 0)
             throwCopyError(from, to, errno);
         if (size_t(n) < target.size()) {
@@ -112,14 +147,16 @@ void copyLink(const QString &from, const QString &to, const struct stat &info)
         }
         target.resize(target.size() * 2);
     }
-    if (::symlink(target.data(), native(to).constData()) < 0)
+    if (::symlink(target.data(), to.constData()) < 0)
         throwCopyError(from, to, errno);
 }
 
-void copyTree(const QString &from, const QString &to)
+// Works on the file system's own bytes, so names that are not valid UTF-8
+// (common in old disk collections) are copied as they are.
+void copyTree(const QByteArray &from, const QByteArray &to)
 {
     struct stat info;
-    if (::lstat(native(from).constData(), &info) < 0)
+    if (::lstat(from.constData(), &info) < 0)
         throwCopyError(from, to, errno);
     if (S_ISLNK(info.st_mode)) {
         copyLink(from, to, info);
@@ -127,25 +164,15 @@ void copyTree(const QString &from, const QString &to)
         copyFile(from, to, info, O_NOFOLLOW);
     } else if (S_ISDIR(info.st_mode)) {
         // Created writable for the copy; the source's bits are applied at the end.
-        if (::mkdir(native(to).constData(), S_IRWXU) < 0)
+        if (::mkdir(to.constData(), S_IRWXU) < 0)
             throwCopyError(from, to, errno);
-        DIR *dir = ::opendir(native(from).constData());
-        if (!dir)
-            throwCopyError(from, to, errno);
-        std::vector<QString> names;
-        errno = 0;
-        while (struct dirent *entry = ::readdir(dir)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            names.push_back(QFile::decodeName(entry->d_name));
-        }
-        const int readError = errno;
-        ::closedir(dir);
-        if (readError)
-            throwCopyError(from, to, readError);
-        for (const QString &name : names)
-            copyTree(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
-        if (::chmod(native(to).constData(), info.st_mode & 07777) < 0)
+        FolderEntries entries(from);
+        const std::optional<std::vector<QByteArray>> names = entries.all();
+        if (!names)
+            throwCopyError(from, to, entries.error());
+        for (const QByteArray &name : *names)
+            copyTree(from + '/' + name, to + '/' + name);
+        if (::chmod(to.constData(), info.st_mode & 07777) < 0)
             throwCopyError(from, to, errno);
     } else {
         throwCopyError(from, to, EINVAL); // devices, sockets, pipes: not part of a bundle
@@ -159,19 +186,17 @@ int removeTree(const QByteArray &path)
         return errno;
     if (!S_ISDIR(info.st_mode))
         return ::unlink(path.constData()) < 0 ? errno : 0;
-    DIR *dir = ::opendir(path.constData());
-    if (!dir) {
+    FolderEntries entries(path);
+    if (entries.error()) {
         // A folder without read permission may still be empty and removable.
         return ::rmdir(path.constData()) < 0 ? errno : 0;
     }
-    std::vector<QByteArray> names;
-    while (struct dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
     int firstError = 0;
+    std::vector<QByteArray> names;
+    while (std::optional<QByteArray> name = entries.next())
+        names.push_back(std::move(*name));
+    if (entries.error())
+        firstError = entries.error();
     for (const QByteArray &name : names) {
         const int err = removeTree(path + '/' + name);
         if (err && !firstError)
@@ -230,7 +255,26 @@ QByteArray readAll(const QString &path, qint64 limit)
     return data;
 }
 
-void writeAtomically(const QString &path, const QByteArray &data)
+namespace {
+
+// What is at a destination that a write must never replace: only a file (or a
+// link, which is itself replaced) makes way for the new one.
+std::optional<QString> irreplaceableKind(mode_t mode)
+{
+    if (S_ISREG(mode) || S_ISLNK(mode))
+        return std::nullopt;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a file");
+}
+
+} // namespace
+
+void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
 {
     const QString action = QStringLiteral("Could not write");
     // A link at the destination is replaced like any file, never written
@@ -239,34 +283,41 @@ void writeAtomically(const QString &path, const QByteArray &data)
     const bool replacing = ::lstat(native(path).constData(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         throw Error::fromErrno(action, path, EISDIR);
+    if (replacing) {
+        if (const std::optional<QString> kind = irreplaceableKind(existing.st_mode))
+            throw Error(Error::platformDomain, 0,
+                        QStringLiteral("%1 \"%2\": It is %3, not a file, and is left as it is.").arg(action, path, *kind));
+    }
 
     // The temporary file sits beside the destination, so the final rename
     // stays within one file system and replaces it in one step. Created with
     // 0666, so the kernel applies the umask (reading the umask would mean
     // changing it for the whole process for a moment).
     const QFileInfo info(path);
-    const QByteArray stem = native(info.absolutePath() + QStringLiteral("/.") + info.fileName());
-    QByteArray temporary;
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName();
+    QString temporary;
     FileDescriptor fd;
     while (fd.get() < 0) {
-        temporary = stem + '.' + QUuid::createUuid().toByteArray(QUuid::Id128).left(12);
-        fd = FileDescriptor(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd.get() < 0 && errno != EEXIST)
-            throw Error::fromErrno(action, path, errno);
+        temporary = stem + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        liveWork::add(temporary);
+        fd = FileDescriptor(::open(native(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0) {
+            const int err = errno;
+            liveWork::forget(temporary);
+            if (err != EEXIST)
+                throw Error::fromErrno(action, path, err);
+        }
     }
     auto fail = [&](int err) {
-        ::unlink(temporary.constData());
+        ::unlink(native(temporary).constData());
+        liveWork::forget(temporary);
         throw Error::fromErrno(action, path, err);
     };
-    for (qsizetype done = 0; done < data.size();) {
-        const ssize_t n = ::write(fd.get(), data.constData() + done, size_t(data.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        done += n;
-    }
+    if (!writeAll(fd.get(), data.constData(), size_t(data.size())))
+        fail(errno);
+    // The rest is zeros: a hole, which costs neither time nor space.
+    if (size > data.size() && ::ftruncate(fd.get(), off_t(size)) < 0)
+        fail(errno);
     // An existing file keeps its permissions.
     if (replacing && S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) < 0)
         fail(errno);
@@ -274,8 +325,10 @@ void writeAtomically(const QString &path, const QByteArray &data)
         fail(errno);
     if (::close(fd.release()) < 0)
         fail(errno);
-    if (::rename(temporary.constData(), native(path).constData()) < 0)
+    const liveWork::HoldOff commit;
+    if (::rename(native(temporary).constData(), native(path).constData()) < 0)
         fail(errno);
+    liveWork::forget(temporary);
 }
 
 // True when `to` would lie inside the folder `from`: such a copy would
@@ -292,11 +345,11 @@ bool isInside(const QString &from, const QString &to)
 void copy(const QString &from, const QString &to)
 {
     if (exists(to))
-        throwCopyError(from, to, EEXIST);
+        throwCopyError(native(from), native(to), EEXIST);
     if (isDirectory(from) && isInside(from, to))
-        throwCopyError(from, to, EINVAL);
+        throwCopyError(native(from), native(to), EINVAL);
     try {
-        copyTree(from, to);
+        copyTree(native(from), native(to));
     } catch (...) {
         // A failed copy leaves nothing of itself behind.
         removeTree(native(to));
@@ -308,12 +361,12 @@ void copyFileContents(const QString &from, const QString &to)
 {
     struct stat info;
     if (::stat(native(from).constData(), &info) < 0)
-        throwCopyError(from, to, errno);
+        throwCopyError(native(from), native(to), errno);
     if (S_ISDIR(info.st_mode))
-        throwCopyError(from, to, EISDIR);
+        throwCopyError(native(from), native(to), EISDIR);
     if (!S_ISREG(info.st_mode))
-        throwCopyError(from, to, EINVAL);
-    copyFile(from, to, info, 0);
+        throwCopyError(native(from), native(to), EINVAL);
+    copyFile(native(from), native(to), info, 0);
 }
 
 void requireReadableFile(const QString &path)
@@ -336,14 +389,11 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit)
     QByteArray data(qsizetype(limit), Qt::Uninitialized);
     qsizetype length = 0;
     while (length < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + length, size_t(data.size() - length));
+        const ssize_t n = retryOnInterrupt([&] { return ::read(fd, data.data() + length, size_t(data.size() - length)); });
         if (n == 0)
             break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0)
             throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
-        }
         length += n;
     }
     data.truncate(length);
@@ -374,6 +424,48 @@ void moveNoReplace(const QString &from, const QString &to)
     if (::renamex_np(native(from).constData(), native(to).constData(), RENAME_EXCL) < 0)
         throw Error::fromErrno(QStringLiteral("Could not move"), from, to, errno);
 #endif
+}
+
+void exchange(const QString &a, const QString &b)
+{
+    if (const MoveFaultInjector &inject = moveFaultInjector()) {
+        if (const int err = inject(a, b))
+            throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, err);
+    }
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, errno);
+#else
+    if (::renamex_np(native(a).constData(), native(b).constData(), RENAME_SWAP) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, errno);
+#endif
+}
+
+namespace {
+
+std::optional<QByteArray> firstNameNotUtf8Below(const QByteArray &path, int depth)
+{
+    struct stat info;
+    if (depth > 256 || ::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    FolderEntries entries(path);
+    while (std::optional<QByteArray> name = entries.next()) {
+        const QByteArray child = path + '/' + *name;
+        if (!isValidUtf8(*name))
+            return child;
+        if (std::optional<QByteArray> found = firstNameNotUtf8Below(child, depth + 1))
+            return found;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> firstNameNotUtf8(const QString &folder)
+{
+    if (std::optional<QByteArray> found = firstNameNotUtf8Below(native(folder), 0))
+        return QString::fromUtf8(*found);
+    return std::nullopt;
 }
 
 void setMoveFaultInjector(MoveFaultInjector injector)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // File operations of the whole program. Every failure throws brindle::Error
 // naming the file(s) and the operating system's reason.
@@ -29,8 +30,11 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 // Whole-file write: the data goes to a temporary file in the same folder,
 // is flushed to disk, and then replaces the destination in one rename, so a
 // reader sees the old file or the new one, never a partial one. A link at
-// the destination is itself replaced; what it led to is left alone.
-void writeAtomically(const QString &path, const QByteArray &data);
+// the destination is itself replaced; what it led to is left alone; a
+// folder, device, pipe or socket there is refused and left as it is. With a
+// `size` beyond the data, the file is that long, the rest zeros left as a
+// hole (no disk space, no time).
+void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1);
 
 // Copies a file or a whole folder tree. Symbolic links are copied as links,
 // permission bits are kept, and nothing existing is ever replaced: the copy
@@ -38,7 +42,8 @@ void writeAtomically(const QString &path, const QByteArray &data);
 void copy(const QString &from, const QString &to);
 
 // Copies the bytes of one file (following a link to it) to a new file with
-// the same permission bits; fails when the destination exists.
+// the same permission bits; fails when the destination exists. Holes in the
+// source stay holes in the copy (copy() keeps them too).
 void copyFileContents(const QString &from, const QString &to);
 
 // Removes a file, a link (not its target) or a whole tree.
@@ -47,6 +52,15 @@ void removeIgnoringErrors(const QString &path) noexcept;
 
 // Renames without ever replacing what is at `to` (an empty folder included).
 void moveNoReplace(const QString &from, const QString &to);
+
+// Swaps what is at two paths in one step (both must exist): a reader sees
+// the one or the other at each path, never nothing, even if the program is
+// killed at that moment.
+void exchange(const QString &a, const QString &b);
+
+// The first name below a folder (the folder's own included) that is not
+// valid UTF-8, as the closest text; nothing when all are.
+std::optional<QString> firstNameNotUtf8(const QString &folder);
 
 // Test seam: when set, every moveNoReplace asks it first; returning an errno
 // value other than 0 makes that move fail with it, untouched.

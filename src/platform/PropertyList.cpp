@@ -2,6 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/PropertyListBounds.h"
+
+#include <QFileInfo>
 
 #include <plist/plist.h>
 
@@ -26,10 +29,31 @@ PropertyList &PropertyList::operator=(PropertyList &&other) noexcept
     return *this;
 }
 
+namespace {
+
+[[noreturn]] void throwTooLarge(const QString &source)
+{
+    throw Error(Error::platformDomain, 0,
+                QStringLiteral("The property list \"%1\" could not be read because it is larger than %2 MB.")
+                    .arg(source)
+                    .arg(propertyListBounds::maxBytes / (1024 * 1024)));
+}
+
+} // namespace
+
 PropertyList PropertyList::parse(const QByteArray &data, const QString &source)
 {
+    if (data.size() > propertyListBounds::maxBytes)
+        throwTooLarge(source);
+    const std::optional<int> depth = propertyListBounds::nestingDepth(data, propertyListBounds::maxDepth);
+    if (depth && *depth > propertyListBounds::maxDepth)
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list \"%1\" could not be read because it is nested more than %2 "
+                                   "levels deep.")
+                        .arg(source)
+                        .arg(propertyListBounds::maxDepth));
     plist_t node = nullptr;
-    if (!data.isEmpty() && quint64(data.size()) <= std::numeric_limits<uint32_t>::max())
+    if (depth && !data.isEmpty() && quint64(data.size()) <= std::numeric_limits<uint32_t>::max())
         plist_from_memory(data.constData(), uint32_t(data.size()), &node);
     if (!node)
         throw Error(Error::platformDomain, 0,
@@ -40,7 +64,21 @@ PropertyList PropertyList::parse(const QByteArray &data, const QString &source)
 
 PropertyList PropertyList::readFile(const QString &path)
 {
-    return parse(files::readAll(path), path);
+    return parse(readBytes(path), path);
+}
+
+QByteArray PropertyList::readBytes(const QString &path)
+{
+    if (QFileInfo(path).size() > propertyListBounds::maxBytes)
+        throwTooLarge(path);
+    try {
+        return files::readAll(path, propertyListBounds::maxBytes);
+    } catch (const Error &) {
+        // Grown past the limit since the size was looked at.
+        if (QFileInfo(path).size() > propertyListBounds::maxBytes)
+            throwTooLarge(path);
+        throw;
+    }
 }
 
 bool PropertyList::isDictionary() const
@@ -80,6 +118,13 @@ QByteArray PropertyList::toXml(const QString &destination) const
                     QStringLiteral("The property list for \"%1\" could not be written.").arg(destination));
     QByteArray data(xml, qsizetype(length));
     plist_to_xml_free(xml);
+    // Written larger than the limit, no reader of ours would take it back.
+    if (data.size() > propertyListBounds::maxBytes)
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list for \"%1\" could not be written because it would be larger "
+                                   "than %2 MB.")
+                        .arg(destination)
+                        .arg(propertyListBounds::maxBytes / (1024 * 1024)));
     return data;
 }
 

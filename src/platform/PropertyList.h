@@ -21,8 +21,13 @@ public:
     PropertyList &operator=(const PropertyList &) = delete;
 
     // Parses data in either form; `source` names the file in the error.
+    // Data larger than propertyListBounds::maxBytes or nested deeper than
+    // propertyListBounds::maxDepth is refused before the library sees it.
     static PropertyList parse(const QByteArray &data, const QString &source);
     static PropertyList readFile(const QString &path);
+    // The bytes of a property list file, refused with the same error as
+    // parse when the file is too large, without reading more than the limit.
+    static QByteArray readBytes(const QString &path);
 
     bool isDictionary() const;
     // The text value of a dictionary key, if the key is there and holds text.

@@ -1,6 +1,7 @@
 #include "platform/Sha256.h"
 
 #include "platform/Error.h"
+#include "platform/Interrupted.h"
 
 #include <QFile>
 
@@ -80,14 +81,11 @@ QString Sha256::ofDescriptor(int fd, const QString &path)
     Sha256 sha;
     const std::unique_ptr<char[]> buffer(new char[readSize]);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.get(), readSize);
+        const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer.get(), readSize); });
         if (n == 0)
             break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0)
             throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
-        }
         sha.update(buffer.get(), size_t(n));
     }
     return sha.finishHex();

@@ -7,7 +7,7 @@ namespace brindle::strictJson {
 
 void fail(const std::string &what)
 {
-    throw DecodeError{what};
+    throw DecodeError(what);
 }
 
 Json parseObject(const QByteArray &data)
@@ -102,7 +102,7 @@ Error decodingError(const QString &source, const DecodeError &error)
 {
     return Error(Error::platformDomain, 0,
                  QStringLiteral("The data \"%1\" couldn't be read because it isn't in the correct format: %2.")
-                     .arg(source, QString::fromStdString(error.what)));
+                     .arg(source, QString::fromUtf8(error.what())));
 }
 
 } // namespace brindle::strictJson

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 
 // Strict reading of JSON documents from outside: every required member is
@@ -17,8 +18,10 @@ namespace brindle::strictJson {
 
 using Json = nlohmann::ordered_json;
 
-struct DecodeError {
-    std::string what;
+// A decoding fault inside a document; `decode` turns it into the program's error.
+class DecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 [[noreturn]] void fail(const std::string &what);
@@ -51,7 +54,7 @@ auto decode(const QByteArray &data, const QString &source, Decode decode)
     } catch (const DecodeError &e) {
         throw decodingError(source, e);
     } catch (const Json::exception &e) {
-        throw decodingError(source, DecodeError{e.what()});
+        throw decodingError(source, DecodeError(e.what()));
     }
 }
 

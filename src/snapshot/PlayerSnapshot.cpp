@@ -96,7 +96,7 @@ QByteArray readMetadata(int folder, const QString &path)
     return data;
 }
 
-// Step 7 for one entry: a regular file, not a link, with the recorded hash.
+// An entry is a regular file, not a link, with the recorded hash.
 void verifyEntry(const PlayerSnapshot &snapshot, int folder, const QString &folderPath, const QString &name)
 {
     const QString path = joined(folderPath, name);
@@ -123,6 +123,27 @@ void verifyEntry(const PlayerSnapshot &snapshot, int folder, const QString &fold
         throw incompleteOrDamaged(name);
 }
 
+// Opens `name` inside `at` after checking it is a real folder, not a link to one.
+FileDescriptor openOwnFolder(int at, const QString &name, const QString &path)
+{
+    struct stat info;
+    statNoFollow(at, name, path, info, true);
+    if (!S_ISDIR(info.st_mode))
+        throw notOwnFolders();
+    return FileDescriptor(openFolder(at, name, path));
+}
+
+// Refuses anything but an ordinary metadata file below the size limit before reading it.
+void requireMetadataFile(int folder, const QString &path)
+{
+    struct stat info;
+    statNoFollow(folder, metadataName, path, info, true);
+    if (!S_ISREG(info.st_mode))
+        throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
+    if (info.st_size >= metadataSizeLimit)
+        throw metadataTooLarge();
+}
+
 } // namespace
 
 PlayerSnapshot PlayerSnapshot::read(const QString &snapshotPath)
@@ -132,33 +153,16 @@ PlayerSnapshot PlayerSnapshot::read(const QString &snapshotPath)
     while (snapshotDir.size() > 1 && snapshotDir.endsWith(QLatin1Char('/')))
         snapshotDir.chop(1);
 
-    // 1: the snapshot itself is a real folder.
-    struct stat info;
-    statNoFollow(AT_FDCWD, snapshotDir, snapshotDir, info, true);
-    if (!S_ISDIR(info.st_mode))
-        throw notOwnFolders();
-    const FileDescriptor folder(openFolder(AT_FDCWD, snapshotDir, snapshotDir));
-
-    // 2: so is its Disks.
+    const FileDescriptor folder = openOwnFolder(AT_FDCWD, snapshotDir, snapshotDir);
     const QString disksPath = joined(snapshotDir, disksName);
-    statNoFollow(folder.get(), disksName, disksPath, info, true);
-    if (!S_ISDIR(info.st_mode))
-        throw notOwnFolders();
-    const FileDescriptor disks(openFolder(folder.get(), disksName, disksPath));
+    const FileDescriptor disks = openOwnFolder(folder.get(), disksName, disksPath);
 
-    // 3: the metadata is an ordinary file of bounded size.
     const QString metadataPath = joined(snapshotDir, metadataName);
-    statNoFollow(folder.get(), metadataName, metadataPath, info, true);
-    if (!S_ISREG(info.st_mode))
-        throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
-    if (info.st_size >= metadataSizeLimit)
-        throw metadataTooLarge();
-
-    // 4 to 6
+    requireMetadataFile(folder.get(), metadataPath);
     PlayerSnapshot snapshot = decode(readMetadata(folder.get(), metadataPath), metadataPath);
     checkMetadata(snapshot);
 
-    // 7: every entry, in entry order.
+    // Entries are checked in entry order, so the first damaged one is the one named.
     for (const QString &name : entries(snapshot)) {
         if (isTopLevelEntry(name))
             verifyEntry(snapshot, folder.get(), snapshotDir, name);

@@ -46,6 +46,9 @@ struct PlayerSnapshot {
 
     // Recreates the plain file of one entry at `destination`.
     void extract(const QString &name, const QString &snapshotDir, const QString &destination) const;
+    // True when the snapshot's disks are the first of a player's disks, in
+    // the same order: a player may carry more disks than were in use.
+    bool usesFirstDisksOf(const QStringList &playerDiskFiles) const;
     // Passes only when the machine state was written by the emulator core of `bundle`.
     static void checkCore(const QString &snapshotDir, const QString &bundle);
     qint64 capturedExpansionMemoryKB(const QString &snapshotDir) const;

@@ -4,6 +4,7 @@
 #include "snapshot/SnapshotLayout.h"
 
 #include "lzfse/Lzfse.h"
+#include "model/BundleLayout.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Sha256.h"
@@ -123,7 +124,7 @@ std::optional<QString> strictUtf8(const QByteArray &bytes, bool keepByteOrderMar
 // to hold one.
 std::optional<QString> coreIdentity(const QString &bundle)
 {
-    const QString path = bundle + QStringLiteral("/Contents/Resources/Snapshot-Core-ID.txt");
+    const QString path = bundleLayout::resource(bundle, bundleLayout::coreIdentityName);
     // Non-blocking, so a pipe without writer reads as empty instead of hanging.
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)

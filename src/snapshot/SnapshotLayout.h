@@ -30,16 +30,12 @@ QStringList entries(const PlayerSnapshot &snapshot);
 // than in Disks.
 bool isTopLevelEntry(const QString &name);
 
-// A single, harmless path component: not empty, not "." or "..", without
-// slash, colon or control character.
-bool isBareName(const QString &name);
-
 // Where an entry is stored. Only names that are entries of `snapshot` and
 // bare names are located, so no name reaches outside the snapshot; any
 // other name fails as a missing entry.
 QString location(const PlayerSnapshot &snapshot, const QString &snapshotDir, const QString &name);
 
-// Step 5 and 6 of reading: the content rules of the decoded metadata.
+// The content rules of decoded metadata, checked before any entry is touched.
 void checkMetadata(const PlayerSnapshot &snapshot);
 
 // The failures, as the program's own errors with the PlayerSnapshot texts.

@@ -3,6 +3,7 @@
 #include "snapshot/PlayerSnapshot.h"
 #include "snapshot/SnapshotLayout.h"
 
+#include "platform/FileNames.h"
 #include "text/Intl.h"
 
 #include <QSet>
@@ -12,12 +13,6 @@ namespace brindle::snapshotLayout {
 namespace {
 
 constexpr qsizetype maximumDiskFiles = 256;
-
-bool isControlOrFormat(char32_t codePoint)
-{
-    const QChar::Category category = QChar::category(codePoint);
-    return category == QChar::Other_Control || category == QChar::Other_Format;
-}
 
 template <typename T>
 bool allDifferent(const QList<T> &items)
@@ -37,7 +32,7 @@ bool validContent(const PlayerSnapshot &s)
     if (!allDifferent(all))
         return false;
     for (const QString &name : s.diskFiles) {
-        if (!isBareName(name))
+        if (!fileNames::isBareFileName(name))
             return false;
     }
     if (qsizetype(s.hashes.size()) != all.size())
@@ -93,22 +88,22 @@ bool isTopLevelEntry(const QString &name)
     return name == machineStateName || name == previewName;
 }
 
-bool isBareName(const QString &name)
+} // namespace brindle::snapshotLayout
+
+namespace brindle {
+
+bool PlayerSnapshot::usesFirstDisksOf(const QStringList &playerDiskFiles) const
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
-        return false;
-    for (const char32_t codePoint : name.toUcs4()) {
-        if (isControlOrFormat(codePoint))
-            return false;
-    }
-    return true;
+    return diskFiles.size() <= playerDiskFiles.size() && playerDiskFiles.mid(0, diskFiles.size()) == diskFiles;
 }
+
+} // namespace brindle
+
+namespace brindle::snapshotLayout {
 
 QString location(const PlayerSnapshot &snapshot, const QString &snapshotDir, const QString &name)
 {
-    if (!isBareName(name) || !entries(snapshot).contains(name))
+    if (!fileNames::isBareFileName(name) || !entries(snapshot).contains(name))
         throw incompleteOrDamaged(name);
     if (isTopLevelEntry(name))
         return snapshotDir + QLatin1Char('/') + name;
@@ -125,17 +120,17 @@ void checkMetadata(const PlayerSnapshot &snapshot)
 
 Error failure(const char *key, const char *defaultText)
 {
-    return PlayerManifest::failure(playerSnapshotIntl().text(key, defaultText));
+    return Error::failure(playerSnapshotIntl().text(key, defaultText));
 }
 
 Error incompleteOrDamaged(const QString &name)
 {
-    return PlayerManifest::failure(playerSnapshotIntl().theSnapshotIsIncompleteOrDamaged(name));
+    return Error::failure(playerSnapshotIntl().theSnapshotIsIncompleteOrDamaged(name));
 }
 
 Error payloadDamaged(const QString &name)
 {
-    return PlayerManifest::failure(playerSnapshotIntl().theCompressedSnapshotPayloadIsDamaged(name));
+    return Error::failure(playerSnapshotIntl().theCompressedSnapshotPayloadIsDamaged(name));
 }
 
 } // namespace brindle::snapshotLayout

@@ -6,6 +6,7 @@
 #include "MachO.h"
 #include "ResourceSeal.h"
 #include "StagedFiles.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 
@@ -36,7 +37,7 @@ QString executableName(const PropertyList &info, const QString &infoPath)
     if (!name || name->isEmpty())
         throw failure(infoPath, QStringLiteral("no CFBundleExecutable names the main executable"));
     // The name comes from the bundle: it must name a file in MacOS, nothing else.
-    if (name->contains(QLatin1Char('/')) || *name == QLatin1String(".") || *name == QLatin1String(".."))
+    if (!fileNames::isBareFileName(*name))
         throw failure(infoPath, QStringLiteral("CFBundleExecutable is not a file name: %1").arg(*name));
     return *name;
 }
@@ -60,7 +61,7 @@ void signBundle(const QString &bundlePath)
     const QString infoPath = contents + QStringLiteral("/Info.plist");
     if (!files::exists(infoPath))
         throw failure(infoPath, QStringLiteral("the bundle has no Info.plist"));
-    const QByteArray infoBytes = files::readAll(infoPath);
+    const QByteArray infoBytes = PropertyList::readBytes(infoPath);
     const PropertyList info = PropertyList::parse(infoBytes, infoPath);
     if (!info.isDictionary())
         throw failure(infoPath, QStringLiteral("not a property list dictionary"));

@@ -3,6 +3,8 @@
 #include "Failure.h"
 #include "NestedCode.h"
 #include "ResourceRules.h"
+#include "platform/FolderEntries.h"
+#include "platform/Utf8.h"
 
 #include <QFile>
 #include <QStringList>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,21 +21,19 @@ namespace {
 
 QStringList entriesOf(const QString &folder)
 {
-    DIR *directory = ::opendir(QFile::encodeName(folder).constData());
-    if (!directory)
-        throw Error::fromErrno(QStringLiteral("Could not read the folder"), folder, errno);
+    FolderEntries entries(QFile::encodeName(folder));
+    const std::optional<std::vector<QByteArray>> all = entries.all();
+    if (!all)
+        throw Error::fromErrno(QStringLiteral("Could not read the folder"), folder, entries.error());
     QStringList names;
-    errno = 0;
-    while (const dirent *entry = ::readdir(directory)) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            names << QFile::decodeName(name);
-        errno = 0;
+    for (const QByteArray &name : *all) {
+        // A seal names its files as text: a name that is not valid UTF-8
+        // cannot be put in one faithfully.
+        if (!isValidUtf8(name))
+            throw failure(QFile::decodeName(QFile::encodeName(folder) + '/' + name),
+                          QStringLiteral("the file name is not valid UTF-8"));
+        names << QString::fromUtf8(name);
     }
-    const int error = errno;
-    ::closedir(directory);
-    if (error)
-        throw Error::fromErrno(QStringLiteral("Could not read the folder"), folder, error);
     names.sort();
     return names;
 }

@@ -4,6 +4,7 @@
 
 #include "BundleSigner.h"
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 
 #include <QString>
 
@@ -18,8 +19,12 @@ int main(int argc, char **argv)
         std::fputs("usage: brindle-codesign --force --sign - BUNDLE\n", stderr);
         return 2;
     }
+    if (!brindle::isValidUtf8(argv[4])) {
+        std::fprintf(stderr, "brindle-codesign: %s: the path is not valid UTF-8\n", argv[4]);
+        return 1;
+    }
     try {
-        brindle::codesign::signBundle(QString::fromLocal8Bit(argv[4]));
+        brindle::codesign::signBundle(QString::fromUtf8(argv[4]));
     } catch (const brindle::Error &error) {
         std::fprintf(stderr, "brindle-codesign: %s\n", error.description().simplified().toUtf8().constData());
         return 1;

@@ -1,6 +1,7 @@
 #include "Digest.h"
 
 #include "Failure.h"
+#include "platform/Interrupted.h"
 
 #include <QFile>
 
@@ -122,12 +123,9 @@ FileDigests digestFile(const QString &path)
     Context sha256 = newContext(HashType::Sha256);
     std::vector<char> buffer(1 << 20);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer.data(), buffer.size()); });
+        if (n < 0)
             throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
-        }
         if (n == 0)
             break;
         EVP_DigestUpdate(sha1.get(), buffer.data(), size_t(n));

@@ -1,6 +1,7 @@
 #include "StagedFiles.h"
 
 #include "platform/Error.h"
+#include "platform/Interrupted.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,18 +17,8 @@ namespace {
 
 void writeAll(int fd, const QByteArray &data, const QString &path)
 {
-    const char *p = data.constData();
-    size_t left = size_t(data.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Error::fromErrno(QStringLiteral("Could not write"), path, errno);
-        }
-        p += n;
-        left -= size_t(n);
-    }
+    if (!brindle::writeAll(fd, data.constData(), size_t(data.size())))
+        throw Error::fromErrno(QStringLiteral("Could not write"), path, errno);
 }
 
 QByteArray native(const QString &path)

@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("Info.plist not a property list") << "bad-info" << "Contents/Info.plist" << "";
         QTest::newRow("no CFBundleExecutable") << "no-executable-key" << "Contents/Info.plist" << "CFBundleExecutable";
         QTest::newRow("executable name with a path") << "path-name" << "Contents/Info.plist" << "not a file name";
+        QTest::newRow("executable named ..") << "name:.." << "Contents/Info.plist" << "not a file name";
+        QTest::newRow("executable named .") << "name:." << "Contents/Info.plist" << "not a file name";
         QTest::newRow("main executable missing") << "no-executable" << "Contents/MacOS/Player" << "missing";
         QTest::newRow("main executable a folder") << "executable-folder" << "Contents/MacOS/Player" << "not a regular file";
         QTest::newRow("pipe among the resources") << "fifo" << "Contents/Resources/pipe" << "cannot be sealed";
@@ -261,6 +263,9 @@ private slots:
             writeFile(c + "Info.plist",
                       "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>../Resources/Player.json</string>"
                       "</dict></plist>");
+        else if (fault.startsWith("name:"))
+            writeFile(c + "Info.plist", "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>"
+                                            + fault.mid(5).toUtf8() + "</string></dict></plist>");
         else if (fault == "no-executable")
             QFile::remove(c + "MacOS/Player");
         else if (fault == "executable-folder") {

@@ -1,13 +1,13 @@
 #include "AttributeClearing.h"
 
 #include "platform/Error.h"
+#include "platform/FolderEntries.h"
 
 #include <QByteArray>
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <vector>
@@ -56,38 +56,30 @@ void clearFile(const QByteArray &native, const QString &path)
     }
 }
 
-void clear(const QString &path)
+// On the file system's own bytes, so a name that is not valid UTF-8 is
+// reached as it is.
+void clear(const QByteArray &native)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QString path = QFile::decodeName(native);
     struct stat info;
     if (::lstat(native.constData(), &info) != 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
     clearFile(native, path);
     if (!S_ISDIR(info.st_mode))
         return;
-    DIR *directory = ::opendir(native.constData());
-    if (!directory)
-        throw Error::fromErrno(QStringLiteral("Could not read the folder"), path, errno);
-    std::vector<QString> children;
-    errno = 0;
-    while (const dirent *entry = ::readdir(directory)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            children.push_back(path + QLatin1Char('/') + QFile::decodeName(entry->d_name));
-        errno = 0;
-    }
-    const int error = errno;
-    ::closedir(directory);
-    if (error)
-        throw Error::fromErrno(QStringLiteral("Could not read the folder"), path, error);
-    for (const QString &child : children)
-        clear(child);
+    FolderEntries entries(native);
+    const std::optional<std::vector<QByteArray>> names = entries.all();
+    if (!names)
+        throw Error::fromErrno(QStringLiteral("Could not read the folder"), path, entries.error());
+    for (const QByteArray &name : *names)
+        clear(native + '/' + name);
 }
 
 } // namespace
 
 void clearTree(const QString &path)
 {
-    clear(path);
+    clear(QFile::encodeName(path));
 }
 
 } // namespace brindle::xattr

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+
+// The headless forms of the program, one function each. Every one reads and
+// checks the whole command line before it reads or writes a file, throws
+// commandLine::UsageError for a command line it cannot carry out and
+// brindle::Error for a failure of the work itself.
+namespace brindle::headless {
+
+// --export DISK --template T.app --output NAME.app|NAME.zip [settings]
+void exportPlayer(const QStringList &arguments);
+// --update PLAYER.app [settings]
+void updatePlayer(const QStringList &arguments);
+// --info PLAYER.app: prints the player's configuration as one JSON object.
+void printInfo(const QStringList &arguments);
+// --pack PLAYER.app ARCHIVE.zip
+void packPlayer(const QStringList &arguments);
+
+// Throws "That archive already exists." when anything is at `archive`.
+void requireNoArchiveAt(const QString &archive);
+// True for a path that names a zip archive rather than a bundle.
+bool namesArchive(const QString &path);
+
+} // namespace brindle::headless

@@ -1,0 +1,104 @@
+#include "app/PlayerDropView.h"
+
+#include "app/DropRouting.h"
+
+#include <QBuffer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
+
+namespace brindle {
+
+namespace {
+
+QImage decode(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > dropRouting::largestPicturePixels)
+        return {};
+    return reader.read();
+}
+
+} // namespace
+
+PlayerDropView::PlayerDropView(QWidget *parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+}
+
+QStringList PlayerDropView::filePaths(const QMimeData &data)
+{
+    QStringList paths;
+    if (!data.hasUrls())
+        return paths;
+    for (const QUrl &url : data.urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths << url.toLocalFile();
+    return paths;
+}
+
+QImage PlayerDropView::picture(const QMimeData &data)
+{
+    for (const char *type : {"image/png", "image/tiff"}) {
+        const QString name = QString::fromLatin1(type);
+        if (data.hasFormat(name)) {
+            const QImage image = decode(data.data(name));
+            if (!image.isNull())
+                return image;
+        }
+    }
+    if (data.hasImage()) {
+        const QImage image = qvariant_cast<QImage>(data.imageData());
+        if (!image.isNull() && qint64(image.width()) * image.height() <= dropRouting::largestPicturePixels)
+            return image;
+    }
+    return {};
+}
+
+bool PlayerDropView::performDrop(const QMimeData &data)
+{
+    const QStringList paths = filePaths(data);
+    if (!paths.isEmpty()) {
+        if (openFiles)
+            openFiles(paths);
+        return true;
+    }
+    const QImage image = picture(data);
+    if (image.isNull())
+        return false;
+    if (openImage)
+        openImage(image);
+    return true;
+}
+
+void PlayerDropView::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void PlayerDropView::dragMoveEvent(QDragMoveEvent *event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void PlayerDropView::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData() || !performDrop(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+} // namespace brindle

@@ -1,0 +1,32 @@
+#include "app/ProgramName.h"
+
+#include "platform/Error.h"
+#include "platform/PropertyList.h"
+#include "platform/Resources.h"
+#include "text/Intl.h"
+
+#include <QDir>
+
+namespace brindle::programName {
+
+QString displayName()
+{
+    // A macOS bundle has its program in Contents/MacOS and its names in Contents/Info.plist.
+    return displayNameFrom(QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("../Info.plist")));
+}
+
+QString displayNameFrom(const QString &infoPlist)
+{
+    try {
+        const PropertyList plist = PropertyList::readFile(infoPlist);
+        if (auto name = plist.stringValue("CFBundleDisplayName"))
+            return *name;
+        if (auto name = plist.stringValue("CFBundleName"))
+            return *name;
+    } catch (const Error &) {
+        // No property list: the program's own name.
+    }
+    return playerManifestIntl().text("tamber", "Tamber");
+}
+
+} // namespace brindle::programName

@@ -1,0 +1,155 @@
+#include "bundle/IconImage.h"
+
+#include "bundle/SquareCrop.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "text/Intl.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brindle::iconImage {
+
+namespace {
+
+// The size to decode a picture of `full` pixels at: the working size, or the
+// full size when that is already small enough.
+QSize workingSize(const QSize &full)
+{
+    const double pixels = double(full.width()) * double(full.height());
+    const double shortSide = std::min(full.width(), full.height());
+    const double factor = std::min({1.0, workingShortSide / shortSide, std::sqrt(double(workingPixels) / pixels)});
+    if (factor >= 1.0)
+        return full;
+    return QSize(std::max(1, int(std::lround(full.width() * factor))),
+                 std::max(1, int(std::lround(full.height() * factor))));
+}
+
+bool tooLarge(const QSize &size)
+{
+    return size.width() > maximumSide || size.height() > maximumSide
+        || qint64(size.width()) * qint64(size.height()) > maximumPixels;
+}
+
+// One pixel format and sRGB for every picture, so drawing and encoding never
+// meet a profile, an index table or 16-bit samples.
+QImage normalised(QImage image)
+{
+    image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace::SRgb);
+    image.setColorSpace(QColorSpace());
+    return image;
+}
+
+} // namespace
+
+Decoded decode(QIODevice *device)
+{
+    QImageReader reader(device);
+    reader.setAllocationLimit(allocationLimitMiB);
+    reader.setAutoTransform(true); // camera pictures come upright
+    const QSize full = reader.size();
+    if (full.isValid()) {
+        if (full.isEmpty())
+            return {{}, Problem::NotAPicture};
+        if (tooLarge(full))
+            return {{}, Problem::TooLarge};
+        const QSize working = workingSize(full);
+        if (working != full)
+            reader.setScaledSize(working);
+    }
+    QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return {{}, Problem::NotAPicture};
+    // A format that tells no size up front is scaled once it is decoded.
+    const QSize working = workingSize(image.size());
+    if (working != image.size())
+        image = image.scaled(working, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = normalised(std::move(image));
+    if (image.isNull())
+        return {{}, Problem::NotAPicture};
+    return {image, Problem::None};
+}
+
+Decoded decode(const QByteArray &data)
+{
+    QByteArray copy = data; // shares the bytes; QBuffer wants a non-const array
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {{}, Problem::NotAPicture};
+    return decode(&buffer);
+}
+
+Decoded decodeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, Problem::NotAPicture};
+    return decode(&file);
+}
+
+QString invalidMessage()
+{
+    return iconEncoderIntl().text("theIconImageIsInvalid", "The icon image is invalid.");
+}
+
+QString tooLargeMessage()
+{
+    return iconEncoderIntl().text("theIconImageIsTooLarge",
+                                  "The icon image is too large. Choose a picture of at most 200 megapixels.");
+}
+
+namespace {
+
+QImage imageOrThrow(Decoded decoded)
+{
+    switch (decoded.problem) {
+    case Problem::None: return std::move(decoded.image);
+    case Problem::TooLarge: throw Error::failure(tooLargeMessage());
+    case Problem::NotAPicture: break;
+    }
+    throw Error::failure(invalidMessage());
+}
+
+} // namespace
+
+QImage decodeOrThrow(const QByteArray &data)
+{
+    return imageOrThrow(decode(data));
+}
+
+QByteArray pngData(const QImage &image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(rgba))
+        return {};
+    return png;
+}
+
+QByteArray centredIconPngFromFile(const QString &path)
+{
+    files::requireReadableFile(path);
+    const QImage picture = imageOrThrow(decodeFile(path));
+    const QByteArray png = pngData(squareCrop::centredIcon(picture));
+    if (png.isEmpty())
+        throw Error::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
+    return png;
+}
+
+} // namespace brindle::iconImage

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+// Pictures that become player icons, decoded the same way whatever their way
+// in (a web download, a local file, a drop, a paste, the encoder's input).
+//
+// Memory is bounded: the size in the picture's header is read first; a
+// header claiming more than `maximumPixels` (or a side longer than
+// `maximumSide`) is refused before anything is decoded, and larger pictures
+// are decoded already scaled down to the working size (formats that decode
+// scaled natively, such as JPEG and 8-bit PNG, never hold the full size in
+// memory). Every decode runs with an allocation limit, so a small file that
+// claims a huge size fails instead of exhausting memory. Decoded pictures
+// are converted to sRGB and carry no colour profile of their own.
+namespace brindle::iconImage {
+
+// Larger headers are refused as too large: beyond any camera's picture.
+constexpr qint64 maximumPixels = 200'000'000;
+constexpr int maximumSide = 65'536;
+// Decoded pictures are scaled down to at most this on their shorter side
+// (four times the icon, so the crop view's largest zoom still has a source
+// pixel per icon pixel) and at most this many pixels in all.
+constexpr int workingShortSide = 4096;
+constexpr qint64 workingPixels = 32'000'000;
+// The most memory one decode may allocate for its picture, in MiB.
+constexpr int allocationLimitMiB = 1024;
+
+enum class Problem {
+    None,
+    NotAPicture, // not decodable, truncated, or without area
+    TooLarge, // the header claims more than the limits above
+};
+
+struct Decoded {
+    QImage image; // 32-bit premultiplied ARGB, sRGB; null unless `problem` is None
+    Problem problem = Problem::None;
+};
+
+Decoded decode(QIODevice *device);
+Decoded decode(const QByteArray &data);
+// A file that cannot be opened counts as not a picture.
+Decoded decodeFile(const QString &path);
+
+// The texts of the two problems (table IconEncoder).
+QString invalidMessage();
+QString tooLargeMessage();
+
+// `decode`, throwing the failure error with the problem's text.
+QImage decodeOrThrow(const QByteArray &data);
+
+// 8-bit RGBA PNG bytes of an image (converted when needed); empty on failure.
+QByteArray pngData(const QImage &image);
+
+// The player icon PNG (1024 x 1024, 8-bit RGBA) of a picture file as the
+// crop view shows it at first: zoom 1, centred. Throws the failure error
+// with the problem's text, or the platform's error when the file cannot be
+// read.
+QByteArray centredIconPngFromFile(const QString &path);
+
+} // namespace brindle::iconImage

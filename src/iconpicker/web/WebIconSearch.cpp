@@ -1,0 +1,224 @@
+#include "iconpicker/web/WebIconSearch.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <unistd.h>
+
+namespace brindle {
+
+namespace {
+
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing built-in resource %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+// Chromium's code for a navigation replaced or stopped before it finished.
+constexpr int abortedError = -3;
+
+// Profiles keep nothing: no disk cache, no cookies, no visited links, and
+// pages may not reach local files or open windows.
+QWebEngineProfile *offTheRecordProfile(QObject *parent)
+{
+    auto *profile = new QWebEngineProfile(parent); // no storage name: off the record
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setSpellCheckEnabled(false);
+    QWebEngineSettings *settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    return profile;
+}
+
+QWebEngineScript script(const QString &name, const QString &source, QWebEngineScript::InjectionPoint at, quint32 world)
+{
+    QWebEngineScript s;
+    s.setName(name);
+    s.setSourceCode(source);
+    s.setInjectionPoint(at);
+    s.setWorldId(world);
+    s.setRunsOnSubFrames(false);
+    return s;
+}
+
+std::function<void(const QVariant &)> orNothing(std::function<void(const QVariant &)> done)
+{
+    if (done)
+        return done;
+    return [](const QVariant &) {};
+}
+
+} // namespace
+
+void ScriptMessageBridge::post(const QJsonValue &body)
+{
+    if (*m_events)
+        (*m_events)->scriptMessage(m_name, body);
+}
+
+WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
+    : m_events(events)
+    , m_gridProfile(offTheRecordProfile(this))
+    , m_searchProfile(offTheRecordProfile(this))
+{
+    const QString channelScript = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+
+    // The grid page is the program's own: its script posts picks through
+    // the channel in the page's main world.
+    m_grid = new QWebEngineView(parent);
+    auto *gridPage = new QWebEnginePage(m_gridProfile, m_grid);
+    m_grid->setPage(gridPage);
+    gridPage->scripts().insert(script(QStringLiteral("channel"), channelScript, QWebEngineScript::DocumentCreation,
+                                      QWebEngineScript::MainWorld));
+    m_gridChannel = new QWebChannel(this);
+    m_picks = new ScriptMessageBridge(QStringLiteral("iconImage"), &m_events);
+    m_picks->setParent(this);
+    m_gridChannel->registerObject(QStringLiteral("iconImage"), m_picks);
+    gridPage->setWebChannel(m_gridChannel, QWebEngineScript::MainWorld);
+    connect(gridPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::gridLoading);
+
+    // The search page is someone else's: the collector and the channel run
+    // in an isolated world that shares only the document with it. The view
+    // is never put in a window, but it is "shown" off screen so that the page
+    // lays out, loads its lazy images and runs its timers at full speed.
+    m_search = new QWebEngineView();
+    m_search->setAttribute(Qt::WA_DontShowOnScreen);
+    m_search->resize(628, 554);
+    auto *searchPage = new QWebEnginePage(m_searchProfile, m_search);
+    m_search->setPage(searchPage);
+    searchPage->scripts().insert(script(QStringLiteral("collector"),
+                                        channelScript + QLatin1Char('\n')
+                                            + resourceText(QStringLiteral(":/brindle/iconsearch/CollectorScript.js")),
+                                        QWebEngineScript::DocumentReady, QWebEngineScript::ApplicationWorld));
+    m_searchChannel = new QWebChannel(this);
+    m_results = new ScriptMessageBridge(QStringLiteral("iconResults"), &m_events);
+    m_results->setParent(this);
+    m_searchChannel->registerObject(QStringLiteral("iconResults"), m_results);
+    searchPage->setWebChannel(m_searchChannel, QWebEngineScript::ApplicationWorld);
+    connect(searchPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::searchLoading);
+    m_search->show();
+
+    m_searchTimeout.setSingleShot(true);
+    connect(&m_searchTimeout, &QTimer::timeout, this, &WebIconSearch::searchTimedOut);
+}
+
+WebIconSearch::~WebIconSearch()
+{
+    detach();
+    // Pages go before their profiles.
+    delete m_grid;
+    delete m_search;
+    delete m_gridProfile;
+    delete m_searchProfile;
+}
+
+QWidget *WebIconSearch::resultsView()
+{
+    return m_grid;
+}
+
+void WebIconSearch::loadGridPage(const QJsonObject &labels)
+{
+    // The labels go into a script element: "<" is escaped so that no text
+    // can close it.
+    QString json = QString::fromUtf8(QJsonDocument(labels).toJson(QJsonDocument::Compact));
+    json.replace(QLatin1Char('<'), QLatin1String("\\u003c"));
+    QString html = resourceText(QStringLiteral(":/brindle/iconsearch/GridPage.html"));
+    html.replace(QLatin1String("/*LABELS*/"), json);
+    m_grid->setHtml(html, QUrl());
+}
+
+void WebIconSearch::loadSearch(const QUrl &address, int timeoutMilliseconds)
+{
+    m_searchTimedOut = false;
+    m_searchTimeout.start(timeoutMilliseconds);
+    m_search->page()->load(address);
+}
+
+void WebIconSearch::runInGrid(const QString &script, std::function<void(const QVariant &)> done)
+{
+    m_grid->page()->runJavaScript(script, QWebEngineScript::MainWorld, orNothing(std::move(done)));
+}
+
+void WebIconSearch::runInSearch(const QString &script, std::function<void(const QVariant &)> done)
+{
+    m_search->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, orNothing(std::move(done)));
+}
+
+void WebIconSearch::detach()
+{
+    if (!m_events)
+        return;
+    m_events = nullptr;
+    m_searchTimeout.stop();
+    disconnect(m_grid->page(), nullptr, this, nullptr);
+    disconnect(m_search->page(), nullptr, this, nullptr);
+    m_search->page()->triggerAction(QWebEnginePage::Stop);
+    m_gridChannel->deregisterObject(m_picks);
+    m_searchChannel->deregisterObject(m_results);
+}
+
+void WebIconSearch::gridLoading(const QWebEngineLoadingInfo &info)
+{
+    if (!m_events)
+        return;
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadSucceededStatus: m_events->gridPageFinished(); break;
+    case QWebEngineLoadingInfo::LoadFailedStatus: m_events->loadFailed(info.errorCode() == abortedError); break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus: m_events->loadFailed(true); break;
+    case QWebEngineLoadingInfo::LoadStartedStatus: break;
+    }
+}
+
+void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
+{
+    if (!m_events)
+        return;
+    const auto status = info.status();
+    if (status == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    m_searchTimeout.stop();
+    // An answer with an error status is still a page that arrived.
+    const bool arrived = status == QWebEngineLoadingInfo::LoadSucceededStatus
+        || (status == QWebEngineLoadingInfo::LoadFailedStatus
+            && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
+    if (arrived)
+        return m_events->searchPageFinished();
+    if (m_searchTimedOut)
+        return m_events->loadFailed(false);
+    m_events->loadFailed(status == QWebEngineLoadingInfo::LoadStoppedStatus || info.errorCode() == abortedError);
+}
+
+void WebIconSearch::searchTimedOut()
+{
+    m_searchTimedOut = true;
+    m_search->page()->triggerAction(QWebEnginePage::Stop);
+}
+
+std::unique_ptr<IconSearchEngine> WebIconSearchPlugin::create(QWidget *parent, IconSearchEvents *events)
+{
+    // The web engine's sandbox cannot start as root; everyone else keeps it.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return std::make_unique<WebIconSearch>(parent, events);
+}
+
+} // namespace brindle

@@ -1,0 +1,80 @@
+#include "platform/LiveWork.h"
+
+#include "platform/Files.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace brindle::liveWork {
+
+namespace {
+
+std::recursive_mutex &registryLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::vector<QString> &paths()
+{
+    static std::vector<QString> list;
+    return list;
+}
+
+} // namespace
+
+void add(const QString &path)
+{
+    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    paths().push_back(path);
+}
+
+void forget(const QString &path)
+{
+    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    std::vector<QString> &list = paths();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it == path) {
+            list.erase(it);
+            return;
+        }
+    }
+}
+
+HoldOff::HoldOff()
+{
+    registryLock().lock();
+}
+
+HoldOff::~HoldOff()
+{
+    registryLock().unlock();
+}
+
+void removeAllForExit() noexcept
+{
+    registryLock().lock(); // never released: the program ends next
+    // Newest first: a work folder goes before the lock file that guards it.
+    const std::vector<QString> &list = paths();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const QString &path = *it;
+        const QString aside = path + QStringLiteral(".removing");
+        const bool renamed = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+        const QString target = renamed ? aside : path;
+        // The job's own threads or its signer may still be writing below
+        // it for a moment; a few rounds remove what they left.
+        for (int round = 0; round < 20 && files::exists(target); ++round) {
+            files::removeIgnoringErrors(target);
+            if (files::exists(target))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!renamed)
+            files::removeIgnoringErrors(path);
+    }
+}
+
+} // namespace brindle::liveWork

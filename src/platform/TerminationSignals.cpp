@@ -1,0 +1,46 @@
+#include "platform/TerminationSignals.h"
+
+#include "platform/LiveWork.h"
+
+#include <pthread.h>
+#include <thread>
+
+namespace brindle::terminationSignals {
+
+const sigset_t &handledSignals()
+{
+    static const sigset_t set = [] {
+        sigset_t s;
+        sigemptyset(&s);
+        sigaddset(&s, SIGINT);
+        sigaddset(&s, SIGTERM);
+        sigaddset(&s, SIGHUP);
+        return s;
+    }();
+    return set;
+}
+
+void removeWorkOnTermination()
+{
+    const sigset_t &set = handledSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([] {
+        const sigset_t &waited = handledSignals();
+        int signal = 0;
+        while (sigwait(&waited, &signal) != 0) {
+        }
+        liveWork::removeAllForExit();
+        // Ended by the signal itself, so the parent sees the usual status.
+        struct sigaction defaultAction {};
+        defaultAction.sa_handler = SIG_DFL;
+        sigemptyset(&defaultAction.sa_mask);
+        sigaction(signal, &defaultAction, nullptr);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+        raise(signal);
+    }).detach();
+}
+
+} // namespace brindle::terminationSignals

@@ -1,0 +1,463 @@
+// --update and --info of the real brindle executable on players it made.
+#include "model/PlayerManifest.h"
+#include "platform/Files.h"
+#include "platform/PropertyList.h"
+#include "support/BrindleProcess.h"
+#include "support/Fixtures.h"
+#include "support/SnapshotFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
+using namespace brindle;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct Setup {
+    QTemporaryDir dir;
+    QString log;
+    QMap<QString, QString> environment;
+
+    Setup()
+    {
+        log = dir.filePath("sign.log");
+        environment["BRINDLE_CODESIGN"] = fixtures::makeRecordingTool(dir.filePath("sign"), log, 0);
+        fixtures::makeDiskImage(dir.filePath("a.po"), 143360);
+        fixtures::makeDiskImage(dir.filePath("b.po"), 819200);
+        fixtures::makeDiskImage(dir.filePath("c.hdv"), 32 << 20);
+        fixtures::makeDiskImage(dir.filePath("d.po"), 143360);
+    }
+    fixtures::ProgramRun run(const QStringList &arguments)
+    {
+        return fixtures::runBrindle(arguments, dir.path(), environment);
+    }
+    // A player made from the builder's own template, as the window makes them.
+    void exportPlayer(const QStringList &extra, const QString &app = "P.app")
+    {
+        const fixtures::ProgramRun r = run(
+            QStringList{"--export", "a.po", "--template", fixtures::builtTemplate(), "--output", app} + extra);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+    }
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+    Json manifest(const QString &app = "P.app") const
+    {
+        return Json::parse(files::readAll(path(app + "/Contents/Resources/Player.json")).toStdString());
+    }
+    QByteArray infoPlist(const QString &app = "P.app") const
+    {
+        return files::readAll(path(app + "/Contents/Info.plist"));
+    }
+    // A snapshot of the listed disks from the builder's template's core.
+    QString snapshot(const QString &name, const QStringList &disks)
+    {
+        QList<fixtures::SnapshotDisk> snapshotDisks;
+        for (const QString &disk : disks)
+            snapshotDisks.append(fixtures::SnapshotDisk{disk});
+        const QByteArray core =
+            files::readAll(fixtures::builtTemplate() + "/Contents/Resources/Snapshot-Core-ID.txt").trimmed();
+        return fixtures::writeSnapshot(path(name), {.disks = snapshotDisks, .coreIdentity = core});
+    }
+    QStringList workLeftovers() const
+    {
+        QStringList left;
+        for (const QString &entry : fixtures::entries(dir.path())) {
+            if (entry.startsWith(".a2-"))
+                left.append(entry);
+        }
+        return left;
+    }
+};
+
+const QRegularExpression uuidPattern("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+
+// Every member of `after` equals `before`'s, except those in `changes`, which
+// must hold the given values (null: absent) and the revision, which must be new.
+QString differences(const Json &before, const Json &after, const Json &changes)
+{
+    QStringList problems;
+    Json expected = before;
+    for (const auto &[key, value] : changes.items()) {
+        if (value.is_null())
+            expected.erase(key);
+        else
+            expected[key] = value;
+    }
+    const std::string revision = "configurationRevision";
+    if (!after.contains(revision) || after[revision] == before[revision]
+        || !uuidPattern.match(QString::fromStdString(after[revision].get<std::string>())).hasMatch())
+        problems.append("the revision is not new");
+    // Battery RAM follows the startup slot; its rules are the exporter's to check.
+    const bool newSlot = changes.contains("bootSlot");
+    for (const auto &[key, value] : expected.items()) {
+        if (key == revision || (newSlot && (key == "bram1" || key == "bram3")))
+            continue;
+        if (!after.contains(key))
+            problems.append(QString::fromStdString(key + " is missing"));
+        else if (after[key] != value)
+            problems.append(QString::fromStdString(key + " is " + after[key].dump() + ", not " + value.dump()));
+    }
+    for (const auto &[key, value] : after.items()) {
+        if (!expected.contains(key))
+            problems.append(QString::fromStdString(key + " should be absent"));
+    }
+    return problems.join("; ");
+}
+
+} // namespace
+
+class TestCommandLinePlayers : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo(fixtures::brindleExecutable()).isExecutable())
+            QSKIP("the brindle executable is not built");
+        if (!QFileInfo(fixtures::builtTemplate() + "/Contents/Info.plist").isFile())
+            QSKIP("the stand-in template player is not built");
+    }
+
+    void updateKeepsWhatIsNotGiven_data()
+    {
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QString>("normalised"); // what saving in the window writes out in full
+        QTest::newRow("as the window makes it")
+            << QStringList{"--disk", "b.po", "--disk-name", "Side A", "--disk-name", "Side B", "--drives", "1,1,0",
+                           "--speed", "unlimited", "--memory", "2048", "--full-screen", "--name", "My Game"}
+            << "{}";
+        QTest::newRow("hard disks with a gap")
+            << QStringList{"--disk", "c.hdv", "--drives", "0,0,4", "--boot-slot", "7", "--mount", "1:7:1", "--mount",
+                           "2:7:4", "--disk-name", "Boot", "--disk-name", "Data"}
+            << "{}";
+        QTest::newRow("plain export")
+            << QStringList{}
+            << R"({"availableDrives":[{"slot":6,"drive":0}],"diskNames":["a.po"]})";
+        QTest::newRow("mounts that leave a gap")
+            << QStringList{"--disk", "b.po", "--mount", "1:6:1", "--mount", "2:5:2"}
+            << R"({"availableDrives":[{"slot":6,"drive":0},{"slot":5,"drive":0},{"slot":5,"drive":1}],
+                  "diskNames":["a.po","b.po"]})";
+    }
+    void updateKeepsWhatIsNotGiven()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(QString, normalised);
+        Setup s;
+        s.exportPlayer(made);
+        const Json before = s.manifest();
+        const QByteArray plistBefore = s.infoPlist();
+
+        const fixtures::ProgramRun r = s.run({"--update", "P.app"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, QString("Player updated.\n"));
+        QCOMPARE(r.status, 0);
+        const QString problems = differences(before, s.manifest(), Json::parse(normalised.toStdString()));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        QCOMPARE(s.infoPlist(), plistBefore);
+        QCOMPARE(s.workLeftovers(), QStringList());
+
+        // Saving again changes nothing more than the revision.
+        const Json once = s.manifest();
+        QCOMPARE(s.run({"--update", "P.app"}).status, 0);
+        QCOMPARE(differences(once, s.manifest(), Json::object()), QString());
+    }
+
+    void updateKeepsSnapshotAndIcon()
+    {
+        Setup s;
+        s.snapshot("Start.a2snapshot", {"a.po"});
+        s.exportPlayer({"--disk", "b.po", "--drives", "1,1,0", "--snapshot", "Start.a2snapshot", "--memory", "1024",
+                        "--disk-name", "A", "--disk-name", "B"});
+        // An icon as an earlier save left it.
+        const QByteArray icon = fixtures::tinyPng();
+        fixtures::writeFile(s.path("P.app/Contents/Resources/PlayerIcon.png"), icon);
+        const Json before = s.manifest();
+        QVERIFY(before["startupSnapshot"] == Json(true));
+        QVERIFY(before["expansionMemoryKB"] == Json(8192)); // the snapshot's own
+        const auto snapshotBefore = fixtures::treeState(s.path("P.app/Contents/Resources/Startup.a2snapshot"));
+
+        QCOMPARE(s.run({"--update", "P.app", "--speed", "8"}).err, QString());
+        QCOMPARE(differences(before, s.manifest(), Json::parse(R"({"initialSpeed":3})")), QString());
+        QCOMPARE(fixtures::treeState(s.path("P.app/Contents/Resources/Startup.a2snapshot")), snapshotBefore);
+        QCOMPARE(files::readAll(s.path("P.app/Contents/Resources/PlayerIcon.png")), icon);
+        QVERIFY(files::exists(s.path("P.app/Contents/Resources/Player.icns")));
+
+        // --no-snapshot removes it; the memory the player had stays.
+        const Json kept = s.manifest();
+        QCOMPARE(s.run({"--update", "P.app", "--no-snapshot"}).err, QString());
+        QCOMPARE(differences(kept, s.manifest(), Json::parse(R"({"startupSnapshot":false})")), QString());
+        QVERIFY(!files::exists(s.path("P.app/Contents/Resources/Startup.a2snapshot")));
+
+        // A snapshot can be given again.
+        QCOMPARE(s.run({"--update", "P.app", "--snapshot", "Start.a2snapshot"}).err, QString());
+        QVERIFY(s.manifest()["startupSnapshot"] == Json(true));
+    }
+
+    void updateAppliesSettings_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("changes");
+        QTest::newRow("speed") << QStringList{"--speed", "2.8"} << R"({"initialSpeed":2})";
+        QTest::newRow("memory") << QStringList{"--memory", "0"} << R"({"expansionMemoryKB":0})";
+        QTest::newRow("full screen") << QStringList{"--full-screen"} << R"({"startInFullScreen":true})";
+        QTest::newRow("windowed") << QStringList{"--windowed"} << "{}";
+        QTest::newRow("first disk name") << QStringList{"--disk-name", " New "} << R"({"diskNames":["New","Side B"]})";
+        QTest::newRow("drives") << QStringList{"--drives", "2,0,0"}
+                                << R"({"availableDrives":[{"slot":6,"drive":0},{"slot":6,"drive":1}],
+                                      "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}},
+                                                       {"diskIndex":1,"address":{"slot":6,"drive":1}}]})";
+        QTest::newRow("mounts") << QStringList{"--mount", "2:6:1", "--mount", "1:5:1"}
+                                << R"({"initialMounts":[{"diskIndex":0,"address":{"slot":5,"drive":0}},
+                                                        {"diskIndex":1,"address":{"slot":6,"drive":0}}]})";
+        QTest::newRow("only one disk mounted") << QStringList{"--mount", "1:6:1"}
+                                               << R"({"initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}}]})";
+        QTest::newRow("startup slot") << QStringList{"--boot-slot", "5"}
+                                      << R"({"bootSlot":5,"availableDrives":[{"slot":5,"drive":0}],
+                                            "initialMounts":[{"diskIndex":0,"address":{"slot":5,"drive":0}}]})";
+        QTest::newRow("new disks, as choosing them in the window")
+            << QStringList{"--disk", "c.hdv", "--disk", "d.po"}
+            << R"({"bootSlot":7,"availableDrives":[{"slot":7,"drive":0}],"diskFiles":["c.hdv","d.po"],
+                  "diskNames":["c.hdv","d.po"],"initialMounts":[{"diskIndex":0,"address":{"slot":7,"drive":0}}]})";
+        QTest::newRow("new disks, then drives and a name")
+            << QStringList{"--disk", "c.hdv", "--disk", "d.po", "--drives", "0,0,2", "--disk-name", "HD"}
+            << R"({"bootSlot":7,"availableDrives":[{"slot":7,"drive":0},{"slot":7,"drive":1}],
+                  "diskFiles":["c.hdv","d.po"],"diskNames":["HD","d.po"],
+                  "initialMounts":[{"diskIndex":0,"address":{"slot":7,"drive":0}},
+                                   {"diskIndex":1,"address":{"slot":7,"drive":1}}]})";
+    }
+    void updateAppliesSettings()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, changes);
+        Setup s;
+        s.exportPlayer({"--disk", "b.po", "--drives", "1,1,0", "--disk-name", "Side A", "--disk-name", "Side B",
+                        "--memory", "4096"});
+        const Json before = s.manifest();
+        const QByteArray plistBefore = s.infoPlist();
+        const fixtures::ProgramRun r = s.run(QStringList{"--update", "P.app"} + settings);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        const QString problems = differences(before, s.manifest(), Json::parse(changes.toStdString()));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+        QCOMPARE(s.infoPlist(), plistBefore);
+        // The disks in the player are those of the manifest, and only those.
+        QStringList disks;
+        for (const QString &entry : fixtures::entries(s.path("P.app/Contents/Resources"))) {
+            if (entry.endsWith(".po") || entry.endsWith(".hdv"))
+                disks.append(entry);
+        }
+        disks.sort();
+        QStringList listed;
+        const Json after = s.manifest();
+        for (const auto &file : after["diskFiles"])
+            listed.append(QString::fromStdString(file.get<std::string>()));
+        listed.sort();
+        QCOMPARE(disks, listed);
+    }
+
+    void updateGivesAnIcon()
+    {
+        Setup s;
+        s.exportPlayer({"--disk-name", "A"});
+        QImage picture(64, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::yellow);
+        QVERIFY(picture.save(s.path("tall.png")));
+        const Json before = s.manifest();
+        QCOMPARE(s.run({"--update", "P.app", "--icon", "tall.png"}).err, QString());
+        QCOMPARE(differences(before, s.manifest(), Json::parse(R"({"availableDrives":[{"slot":6,"drive":0}]})")),
+                 QString());
+        QCOMPARE(QImage(s.path("P.app/Contents/Resources/PlayerIcon.png")).size(), QSize(1024, 1024));
+        QVERIFY(files::readAll(s.path("P.app/Contents/Resources/Player.icns")).startsWith("icns"));
+        QVERIFY(s.run({"--info", "P.app"}).out.contains("\"icon\":true"));
+    }
+
+    void updateRenamesAndKeepsItsIdentifier()
+    {
+        Setup s;
+        s.exportPlayer({});
+        const PropertyList before = PropertyList::readFile(s.path("P.app/Contents/Info.plist"));
+        QCOMPARE(s.run({"--update", "P.app", "--name", "  Lode Runner "}).err, QString());
+        const PropertyList after = PropertyList::readFile(s.path("P.app/Contents/Info.plist"));
+        QCOMPARE(after.stringValue("CFBundleName"), std::optional<QString>("Lode Runner"));
+        QCOMPARE(after.stringValue("CFBundleDisplayName"), std::optional<QString>("Lode Runner"));
+        QCOMPARE(after.stringValue("CFBundleIdentifier"), before.stringValue("CFBundleIdentifier"));
+        QVERIFY(files::exists(s.path("P.app")));
+    }
+
+    void updateFailuresLeaveThePlayer_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("breakage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name with a slash") << QStringList{"--name", "A/B"} << ""
+                                           << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("memory not offered") << QStringList{"--memory", "8000"} << ""
+                                            << "Choose a supported expansion RAM size.";
+        QTest::newRow("mount outside the drives") << QStringList{"--mount", "1:7:1"} << ""
+                                                  << "Initial disks must use an available drive.";
+        QTest::newRow("no boot disk") << QStringList{"--mount", "2:6:1", "--mount", "1:6:1", "--drives", "1,1,0",
+                                                     "--mount", "1:5:1"}
+                                      << ""
+                                      << "Mount a boot disk in drive 1 of the startup slot, and assign each image to a "
+                                         "separate drive.";
+        QTest::newRow("more names than disks") << QStringList{"--disk-name", "1", "--disk-name", "2", "--disk-name", "3"}
+                                               << "" << "The option --disk-name is given 3 times for 2 disks.";
+        QTest::newRow("missing new disk") << QStringList{"--disk", "gone.po"} << ""
+                                          << "Could not read \"%1/gone.po\": No such file or directory";
+        QTest::newRow("snapshot of other disks") << QStringList{"--snapshot", "Other.a2snapshot"} << ""
+                                                 << "The startup snapshot must use this player's disks and available "
+                                                    "drives.";
+        QTest::newRow("signing fails") << QStringList{"--speed", "8"} << "signer fails"
+                                       << "Could not sign the exported player.";
+        QTest::newRow("a disk is missing") << QStringList{} << "remove disk"
+                                           << "This player is missing a bundled disk image.";
+        QTest::newRow("manifest of another version") << QStringList{} << "version 2"
+                                                     << "The player machine configuration is invalid.";
+        QTest::newRow("no identifier") << QStringList{} << "no identifier" << "This player has no application identifier.";
+    }
+    void updateFailuresLeaveThePlayer()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, breakage);
+        QFETCH(QString, message);
+        Setup s;
+        s.exportPlayer({"--disk", "b.po", "--drives", "1,1,0"});
+        s.snapshot("Other.a2snapshot", {"b.po"});
+        const QString resources = s.path("P.app/Contents/Resources/");
+        if (breakage == "signer fails") {
+            s.environment["BRINDLE_CODESIGN"] = fixtures::makeRecordingTool(s.path("failing-sign"), s.log, 1);
+        } else if (breakage == "remove disk") {
+            files::remove(resources + "b.po");
+        } else if (breakage == "version 2") {
+            Json m = s.manifest();
+            m["version"] = 2;
+            fixtures::writeFile(resources + "Player.json", QByteArray::fromStdString(m.dump()));
+        } else if (breakage == "no identifier") {
+            QByteArray plist = s.infoPlist();
+            plist.replace("CFBundleIdentifier", "CFBundleIdentity");
+            fixtures::writeFile(s.path("P.app/Contents/Info.plist"), plist);
+        }
+        const auto before = fixtures::treeState(s.path("P.app"));
+        const fixtures::ProgramRun r = s.run(QStringList{"--update", "P.app"} + settings);
+        QCOMPARE(r.err, (message.contains("%1") ? message.arg(s.dir.path()) : message) + "\n");
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(fixtures::treeState(s.path("P.app")), before);
+        QCOMPARE(s.workLeftovers(), QStringList());
+    }
+
+    void updateOfWhatIsNotAPlayer()
+    {
+        Setup s;
+        s.exportPlayer({}, "Game.app");
+        QVERIFY(QDir().rename(s.path("Game.app"), s.path("Game.bundle")));
+        const fixtures::ProgramRun r = s.run({"--update", "Game.bundle"});
+        QCOMPARE(r.err, QString("Choose an Ostrel player app.\n"));
+        QCOMPARE(r.status, 1);
+    }
+
+    void infoOfAPlayer_data()
+    {
+        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("plain") << QStringList{} << false;
+        QTest::newRow("every setting") << QStringList{"--disk", "b.po", "--drives", "2,1,0", "--disk-name", "Ünïcode",
+                                                      "--speed", "8", "--memory", "0", "--full-screen", "--name",
+                                                      "Spiel für zwei"}
+                                       << false;
+        QTest::newRow("with an icon") << QStringList{} << true;
+        QTest::newRow("with a snapshot") << QStringList{"--snapshot", "Start.a2snapshot"} << false;
+    }
+    void infoOfAPlayer()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(bool, icon);
+        Setup s;
+        s.snapshot("Start.a2snapshot", {"a.po"});
+        s.exportPlayer(made);
+        if (icon)
+            fixtures::writeFile(s.path("P.app/Contents/Resources/PlayerIcon.png"), fixtures::tinyPng());
+        const fixtures::ProgramRun r = s.run({"--info", "P.app"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.endsWith('\n'));
+        QCOMPARE(r.out.count('\n'), 1);
+        const Json info = Json::parse(r.out.toStdString());
+        const PropertyList plist = PropertyList::readFile(s.path("P.app/Contents/Info.plist"));
+        Json expected = Json::object();
+        expected["name"] = plist.stringValue("CFBundleName")->toStdString();
+        expected["bundleIdentifier"] = plist.stringValue("CFBundleIdentifier")->toStdString();
+        expected["icon"] = icon;
+        const Json manifest = s.manifest();
+        for (const auto &[key, value] : manifest.items())
+            expected[key] = value;
+        // Same members, same values, same order.
+        QCOMPARE(QString::fromStdString(info.dump()), QString::fromStdString(expected.dump()));
+    }
+
+    void infoOfABrokenPlayer_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not an app") << "rename" << "Choose an Ostrel player app.";
+        QTest::newRow("missing disk") << "remove disk" << "This player is missing a bundled disk image.";
+        QTest::newRow("version 2") << "version 2" << "The player machine configuration is invalid.";
+        QTest::newRow("no manifest") << "no manifest"
+                                     << "Could not read \"%1/P.app/Contents/Resources/Player.json\": No such file or "
+                                        "directory";
+        QTest::newRow("snapshot of other disks") << "other snapshot" << "The bundled startup snapshot uses different disks.";
+    }
+    void infoOfABrokenPlayer()
+    {
+        QFETCH(QString, breakage);
+        QFETCH(QString, message);
+        Setup s;
+        s.exportPlayer({"--disk", "b.po", "--drives", "1,1,0"});
+        const QString resources = s.path("P.app/Contents/Resources/");
+        QString player = "P.app";
+        if (breakage == "rename") {
+            QVERIFY(QDir().rename(s.path("P.app"), s.path("P.bundle")));
+            player = "P.bundle";
+        } else if (breakage == "remove disk") {
+            files::remove(resources + "a.po");
+        } else if (breakage == "version 2") {
+            Json m = s.manifest();
+            m["version"] = 2;
+            fixtures::writeFile(resources + "Player.json", QByteArray::fromStdString(m.dump()));
+        } else if (breakage == "no manifest") {
+            files::remove(resources + "Player.json");
+        } else if (breakage == "other snapshot") {
+            s.snapshot("P.app/Contents/Resources/Startup.a2snapshot", {"b.po"});
+            Json m = s.manifest();
+            m["startupSnapshot"] = true;
+            fixtures::writeFile(resources + "Player.json", QByteArray::fromStdString(m.dump()));
+        }
+        const fixtures::ProgramRun r = s.run({"--info", player});
+        QCOMPARE(r.err, (message.contains("%1") ? message.arg(s.dir.path()) : message) + "\n");
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, QString());
+    }
+
+    void infoDoesNotReadTheDisks()
+    {
+        // A disk that would block any reader: the checks only need it to exist.
+        Setup s;
+        s.exportPlayer({});
+        const QString disk = s.path("P.app/Contents/Resources/a.po");
+        files::remove(disk);
+        QCOMPARE(::mkfifo(QFile::encodeName(disk).constData(), 0644), 0);
+        const fixtures::ProgramRun r = s.run({"--info", "P.app"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLinePlayers)
+#include "TestCommandLinePlayers.moc"

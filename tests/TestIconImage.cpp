@@ -1,0 +1,279 @@
+#include "bundle/IconEncoder.h"
+#include "bundle/IconImage.h"
+#include "bundle/SquareCrop.h"
+#include "platform/Files.h"
+#include "support/Fixtures.h"
+#include "support/LargePictures.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace brindle;
+
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format = "PNG")
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        qFatal("cannot encode a %s fixture", format);
+    return data;
+}
+
+// Red left half, blue right half.
+fixtures::RowFiller halves(int width)
+{
+    return [width](int, unsigned char *rgb) {
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < width / 2;
+            rgb[3 * x] = left ? 255 : 0;
+            rgb[3 * x + 1] = 0;
+            rgb[3 * x + 2] = left ? 0 : 255;
+        }
+    };
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+        && qAbs(a.blue() - b.blue()) <= tolerance && qAbs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// Three bands: red | green | blue, the outer two `margin` pixels wide.
+QImage bands(int width, int height, int margin)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, width, height, Qt::green);
+    p.fillRect(0, 0, margin, height, Qt::red);
+    p.fillRect(width - margin, 0, margin, height, Qt::blue);
+    return image;
+}
+
+QList<QByteArray> pngChunkTypes(const QByteArray &png)
+{
+    QList<QByteArray> types;
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const quint32 length = quint32(uchar(png[at])) << 24 | quint32(uchar(png[at + 1])) << 16
+            | quint32(uchar(png[at + 2])) << 8 | quint32(uchar(png[at + 3]));
+        types.append(png.mid(at + 4, 4));
+        at += 12 + qsizetype(length);
+    }
+    return types;
+}
+
+} // namespace
+
+class TestIconImage : public QObject {
+    Q_OBJECT
+private slots:
+    // Camera-sized pictures decode scaled down, without ever holding their
+    // full size; the picture's content lands where it belongs.
+    void largePicturesDecodeScaledWithBoundedMemory_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("100 MP PNG") << "png" << QSize(10000, 10000) << QSize(4096, 4096);
+        QTest::newRow("108 MP JPEG") << "jpeg" << QSize(12000, 9000) << QSize(5461, 4096);
+        QTest::newRow("48 MP JPEG") << "jpeg" << QSize(8000, 6000) << QSize(5461, 4096);
+        QTest::newRow("7000 x 7000 PNG") << "png" << QSize(7000, 7000) << QSize(4096, 4096);
+        QTest::newRow("100 MP panorama PNG") << "png" << QSize(40000, 2500) << QSize(22627, 1414);
+        QTest::newRow("small PNG stays as it is") << "png" << QSize(900, 300) << QSize(900, 300);
+    }
+    void largePicturesDecodeScaledWithBoundedMemory()
+    {
+        QFETCH(QString, format);
+        QFETCH(QSize, size);
+        QFETCH(QSize, decoded);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("picture." + format);
+        if (format == "png")
+            fixtures::writeLargePng(path, size.width(), size.height(), halves(size.width()));
+        else
+            fixtures::writeLargeJpeg(path, size.width(), size.height(), halves(size.width()));
+
+        const bool measured = fixtures::resetPeakResident();
+        const qint64 before = fixtures::peakResidentBytes();
+        const iconImage::Decoded result = iconImage::decodeFile(path);
+        const qint64 used = fixtures::peakResidentBytes() - before;
+
+        QCOMPARE(int(result.problem), int(iconImage::Problem::None));
+        QCOMPARE(result.image.size(), decoded);
+        QCOMPARE(result.image.format(), QImage::Format_ARGB32_Premultiplied);
+        const int y = decoded.height() / 2;
+        QVERIFY(near(result.image.pixelColor(decoded.width() / 4, y), Qt::red, 8));
+        QVERIFY(near(result.image.pixelColor(decoded.width() * 3 / 4, y), Qt::blue, 8));
+        // The working picture is at most 32 MP (128 MB); the full 100 MP one would be 400 MB.
+        if (measured)
+            QVERIFY2(used < 300 << 20, qPrintable(QString("%1 MB").arg(used >> 20)));
+    }
+
+    void absurdClaimsAreRefusedWithoutAllocating_data()
+    {
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<int>("problem");
+        QTest::newRow("300 MP") << QSize(20000, 15000) << int(iconImage::Problem::TooLarge);
+        QTest::newRow("4 gigapixels") << QSize(65536, 65536) << int(iconImage::Problem::TooLarge);
+        QTest::newRow("a side of 70000") << QSize(70000, 10) << int(iconImage::Problem::TooLarge);
+        // Within the limits but with the data missing: not a picture, and
+        // decoded scaled, so nothing near the claimed 600 MB is allocated.
+        QTest::newRow("150 MP, truncated") << QSize(13000, 11538) << int(iconImage::Problem::NotAPicture);
+    }
+    void absurdClaimsAreRefusedWithoutAllocating()
+    {
+        QFETCH(QSize, claimed);
+        QFETCH(int, problem);
+        const QByteArray png = fixtures::pngClaiming(claimed.width(), claimed.height());
+        QVERIFY(png.size() < 1 << 20);
+        const bool measured = fixtures::resetPeakResident();
+        const qint64 before = fixtures::peakResidentBytes();
+        const iconImage::Decoded result = iconImage::decode(png);
+        const qint64 used = fixtures::peakResidentBytes() - before;
+        QCOMPARE(int(result.problem), problem);
+        QVERIFY(result.image.isNull());
+        if (measured)
+            QVERIFY2(used < 200 << 20, qPrintable(QString("%1 MB").arg(used >> 20)));
+        const QString expected =
+            problem == int(iconImage::Problem::TooLarge) ? iconImage::tooLargeMessage() : iconImage::invalidMessage();
+        QCOMPARE(fixtures::errorOf([&] { iconImage::decodeOrThrow(png); }), expected);
+    }
+
+    void tooLargeSaysSo()
+    {
+        QVERIFY(iconImage::tooLargeMessage().contains("too large"));
+        QVERIFY(iconImage::tooLargeMessage() != iconImage::invalidMessage());
+    }
+
+    void notPicturesAreNotPictures_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("<html>not a picture</html>");
+        QTest::newRow("PNG signature only") << QByteArray("\x89PNG\r\n\x1a\n", 8);
+        QTest::newRow("zero width") << fixtures::pngClaiming(0, 10);
+    }
+    void notPicturesAreNotPictures()
+    {
+        QFETCH(QByteArray, data);
+        QCOMPARE(int(iconImage::decode(data).problem), int(iconImage::Problem::NotAPicture));
+    }
+
+    // Pixels are converted into sRGB and no profile travels on.
+    void profilesAreConvertedToSrgb()
+    {
+        QImage wide(64, 64, QImage::Format_RGB32);
+        const QColor adobe(40, 180, 90);
+        wide.fill(adobe);
+        wide.setColorSpace(QColorSpace::AdobeRgb);
+        const QByteArray tagged = encoded(wide);
+        QVERIFY(pngChunkTypes(tagged).contains("iCCP"));
+
+        const QImage picture = iconImage::decodeOrThrow(tagged);
+        QVERIFY(!picture.colorSpace().isValid());
+        const QColor expected =
+            QColorSpace(QColorSpace::AdobeRgb).transformationToColorSpace(QColorSpace::SRgb).map(adobe);
+        QVERIFY2(near(picture.pixelColor(10, 10), expected, 2),
+                 qPrintable(picture.pixelColor(10, 10).name() + " vs " + expected.name()));
+        QVERIFY(!near(expected, adobe, 10)); // the conversion is visible
+
+        // The encoder's icons carry the converted pixels and no profile.
+        QTemporaryDir dir;
+        IconEncoder::writeICNS(tagged, dir.filePath("i.icns"));
+        const QByteArray icns = files::readAll(dir.filePath("i.icns"));
+        const qsizetype first = icns.indexOf("\x89PNG");
+        QVERIFY(first > 0);
+        const QByteArray element =
+            icns.mid(first,
+                     qsizetype(quint32(uchar(icns[first - 4])) << 24 | quint32(uchar(icns[first - 3])) << 16
+                               | quint32(uchar(icns[first - 2])) << 8 | quint32(uchar(icns[first - 1])))
+                         - 8);
+        QVERIFY(!pngChunkTypes(element).contains("iCCP"));
+        QVERIFY(!icns.contains("iCCP"));
+        QVERIFY(near(QImage::fromData(element).pixelColor(8, 8), expected, 2));
+    }
+
+    void theEncoderTakesLargePictures()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.png");
+        fixtures::writeLargePng(path, 7000, 7000, halves(7000));
+        IconEncoder::writeICNS(files::readAll(path), dir.filePath("Player.icns"));
+        QVERIFY(files::readAll(dir.filePath("Player.icns")).startsWith("icns"));
+    }
+
+    void cameraOrientationIsApplied()
+    {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "JPEG");
+        writer.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY(writer.write(bands(200, 100, 20)));
+        const QImage picture = iconImage::decodeOrThrow(data);
+        QCOMPARE(picture.size(), QSize(100, 200));
+        QVERIFY(near(picture.pixelColor(50, 5), Qt::red, 40)); // the left edge is now on top
+    }
+
+    // The icon as the crop view first shows a picture: the centre square,
+    // scaled to 1024 pixels.
+    void centredIconIsTheMiddleSquare_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::newRow("640 x 480, margins cut") << bands(640, 480, 80);
+        QTest::newRow("480 x 640, margins cut") << bands(640, 480, 80).transformed(QTransform().rotate(90));
+        QTest::newRow("5000 x 3000") << bands(5000, 3000, 1000);
+    }
+    void centredIconIsTheMiddleSquare()
+    {
+        QFETCH(QImage, picture);
+        const QImage icon = squareCrop::centredIcon(picture);
+        QCOMPARE(icon.size(), QSize(1024, 1024));
+        QCOMPARE(icon.format(), QImage::Format_RGBA8888);
+        for (int at : {0, 3, 512, 1020, 1023}) {
+            QVERIFY2(near(icon.pixelColor(at, at), Qt::green, 2), qPrintable(QString::number(at)));
+            QVERIFY(near(icon.pixelColor(1023 - at, at), Qt::green, 2));
+        }
+    }
+
+    void centredIconOfASquareIsItsResampling()
+    {
+        QImage picture(512, 512, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                picture.setPixelColor(x, y, QColor(x / 2, y / 2, (x ^ y) & 255, 255 - y / 4));
+        const QImage icon = squareCrop::centredIcon(picture);
+        const QImage expected = picture.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGBA8888);
+        QCOMPARE(icon, expected);
+    }
+
+    void centredIconPngFromFile()
+    {
+        QTemporaryDir dir;
+        const QString path = fixtures::writeFile(dir.filePath("box.png"), encoded(bands(640, 480, 80)));
+        const QByteArray png = iconImage::centredIconPngFromFile(path);
+        QVERIFY(png.startsWith("\x89PNG"));
+        QCOMPARE(png[25], char(6)); // RGBA
+        const QImage icon = QImage::fromData(png, "PNG");
+        QCOMPARE(icon.size(), QSize(1024, 1024));
+        QVERIFY(near(icon.pixelColor(0, 512), Qt::green, 2));
+
+        QCOMPARE(fixtures::errorOf(
+                     [&] { iconImage::centredIconPngFromFile(fixtures::writeFile(dir.filePath("x.png"), "nope")); }),
+                 iconImage::invalidMessage());
+        const QString missing = fixtures::errorOf([&] { iconImage::centredIconPngFromFile(dir.filePath("none.png")); });
+        QVERIFY2(missing.contains(dir.filePath("none.png")), qPrintable(missing));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIconImage)
+#include "TestIconImage.moc"

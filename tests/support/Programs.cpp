@@ -1,0 +1,168 @@
+#include "support/Programs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QUuid>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace programs {
+
+namespace {
+
+QString binary(const char *name)
+{
+    return QStringLiteral(BRINDLE_BINARY_DIR "/bin/") + QLatin1String(name);
+}
+
+qint64 nowMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+QString readAndRemove(const QString &path)
+{
+    QFile file(path);
+    QString text;
+    if (file.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(file.readAll());
+    file.remove();
+    return text;
+}
+
+} // namespace
+
+QString brindle()
+{
+    const QString configured = qEnvironmentVariable("BRINDLE_EXECUTABLE");
+    return configured.isEmpty() ? binary("brindle") : configured;
+}
+
+QString codesign()
+{
+    return binary("brindle-codesign");
+}
+
+Running::Running(const QString &program, const QStringList &arguments, const QStringList &environment)
+{
+    const QString stem = QDir::tempPath() + QStringLiteral("/programs-") + QUuid::createUuid().toString(QUuid::Id128);
+    m_outPath = stem + QStringLiteral(".out");
+    m_errPath = stem + QStringLiteral(".err");
+
+    std::vector<QByteArray> argStore{QFile::encodeName(program)};
+    for (const QString &a : arguments)
+        argStore.push_back(a.toUtf8());
+    std::vector<QByteArray> envStore;
+    for (char **e = environ; *e; ++e)
+        envStore.emplace_back(*e);
+    for (const QString &setting : environment)
+        envStore.push_back(setting.toUtf8());
+    std::vector<char *> argv, envp;
+    for (QByteArray &a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (QByteArray &e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray outPath = QFile::encodeName(m_outPath);
+    const QByteArray errPath = QFile::encodeName(m_errPath);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Started in its own process group, as a shell starts a job.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    m_started = nowMs();
+    if (posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+}
+
+Running::Running(Running &&other) noexcept
+    : m_pid(other.m_pid), m_outPath(other.m_outPath), m_errPath(other.m_errPath), m_started(other.m_started)
+{
+    other.m_pid = -1;
+}
+
+Running::~Running()
+{
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        QFile::remove(m_outPath);
+        QFile::remove(m_errPath);
+    }
+}
+
+void Running::signal(int number) const
+{
+    if (m_pid > 0)
+        ::kill(m_pid, number);
+}
+
+Outcome Running::wait()
+{
+    Outcome outcome;
+    if (m_pid <= 0) {
+        outcome.err = QStringLiteral("the program could not be started");
+        return outcome;
+    }
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    outcome.milliseconds = nowMs() - m_started;
+    if (WIFEXITED(status))
+        outcome.exitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        outcome.signal = WTERMSIG(status);
+    outcome.out = readAndRemove(m_outPath);
+    outcome.err = readAndRemove(m_errPath);
+    return outcome;
+}
+
+Outcome run(const QString &program, const QStringList &arguments, const QStringList &environment)
+{
+    return Running(program, arguments, environment).wait();
+}
+
+QList<pid_t> childrenOf(pid_t pid)
+{
+    QList<pid_t> children;
+    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile file(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &id : file.readAll().split(' ')) {
+            if (!id.trimmed().isEmpty())
+                children.append(pid_t(id.trimmed().toInt()));
+        }
+    }
+    return children;
+}
+
+} // namespace programs
