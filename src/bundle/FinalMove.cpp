@@ -15,7 +15,7 @@ void intoPlace(const QString &work, const QString &destination)
         files::moveNoReplace(work, destination);
     } catch (const Error &error) {
         if (error.domain() == Error::platformDomain && (error.code() == EEXIST || error.code() == ENOTEMPTY))
-            throw PlayerManifest::failure(playerExporterIntl().text(
+            throw Error::failure(playerExporterIntl().text(
                 "thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
         throw;
     }
