@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -445,6 +446,31 @@ private slots:
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
         const Run both = s.run({"--help", "--export", "g.po", "--template", "Template.app", "--output", "G.app", "--info"});
         QCOMPARE(both.out, QString("Player exported.\n"));
+    }
+
+    void everyOptionIsDocumented()
+    {
+        // The manual, the completion and the README name every option --help names.
+        Setup s;
+        const Run help = s.run({"--help"});
+        QRegularExpression optionWord("--[a-z][a-z-]*");
+        QSet<QString> words;
+        for (auto it = optionWord.globalMatch(help.out); it.hasNext();)
+            words.insert(it.next().captured());
+        QVERIFY(words.size() >= 20);
+        const QString manual = QString::fromUtf8(files::readAll(BRINDLE_SOURCE_DIR "/doc/brindle.1")).remove('\\');
+        const QString completion = QString::fromUtf8(files::readAll(BRINDLE_SOURCE_DIR "/doc/brindle.bash-completion"));
+        const QString readme = QString::fromUtf8(files::readAll(BRINDLE_SOURCE_DIR "/README.md"));
+        for (const QString &word : words) {
+            const QRegularExpression whole(QRegularExpression::escape(word) + "(?![-a-z])");
+            QVERIFY2(manual.contains(whole), qPrintable("manual: " + word));
+            QVERIFY2(completion.contains(whole), qPrintable("completion: " + word));
+            QVERIFY2(readme.contains(whole), qPrintable("README: " + word));
+        }
+        for (const char *setting : {"BRINDLE_CODESIGN", "BRINDLE_XATTR", "BRINDLE_IMAGE_SEARCH_URL"}) {
+            QVERIFY2(manual.contains(setting), setting);
+            QVERIFY2(readme.contains(setting), setting);
+        }
     }
 
     void aMissingSignerIsNamedAndNothingIsLeft()
