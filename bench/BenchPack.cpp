@@ -39,7 +39,8 @@ QString buildPlayer(const QString &dir)
     const QString app = dir + "/Player.app";
     fixtures::makeTemplateBundle(app);
     for (int f = 0; f < 400; ++f) {
-        const QString folder = QString("%1/Contents/Frameworks/Lib%2.framework/Versions/A/Resources").arg(app).arg(f / 20);
+        const QString folder =
+            QString("%1/Contents/Frameworks/Lib%2.framework/Versions/A/Resources").arg(app).arg(f / 20);
         fixtures::writeFile(QString("%1/part%2.bin").arg(folder).arg(f), mixedBlock(420 * 1024, quint32(f)));
         if (f % 20 == 0) {
             const QString versions = QString("%1/Contents/Frameworks/Lib%2.framework/Versions").arg(app).arg(f / 20);
