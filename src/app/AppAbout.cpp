@@ -12,12 +12,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QVBoxLayout>
 
 namespace brindle {
@@ -109,6 +112,16 @@ void AppAbout::show()
     QPushButton *more = alert.addButton(about().text("more", "More…"), QMessageBox::ActionRole);
     alert.setDefaultButton(close);
     alert.setEscapeButton(close);
+    // The name as the heading, and room for the version sentence on few lines.
+    if (auto *name = alert.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = name->font();
+        font.setBold(true);
+        font.setPixelSize(16);
+        name->setFont(font);
+    }
+    if (auto *grid = qobject_cast<QGridLayout *>(alert.layout()))
+        grid->addItem(new QSpacerItem(340, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     m_seams.runAlert(alert);
     if (alert.clickedButton() == more)
         showCredits();
@@ -147,6 +160,12 @@ void AppAbout::makeCreditsWindow()
     text->setLineWrapMode(QTextEdit::WidgetWidth);
     connect(text, &QTextBrowser::anchorClicked, this, &AppAbout::openAddress);
 
+    // Flush with the button on the left, clear of the scroll bar on the right.
+    text->document()->setDocumentMargin(0);
+    QTextFrameFormat margins = text->document()->rootFrame()->frameFormat();
+    margins.setRightMargin(14);
+    margins.setTopMargin(4);
+    text->document()->rootFrame()->setFrameFormat(margins);
     QTextCursor cursor(text->document());
     const QString ravel = firstCoreName();
     paragraph(cursor, about().text("thanksTo", "Thanks to…"), true);

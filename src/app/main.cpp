@@ -41,7 +41,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    QApplication::setWindowIcon(QIcon(brindle::resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png")));
+    // The launcher's icon, from the hicolor folder laid out beside the resources.
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("brindle"),
+        QIcon(brindle::resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
                               QLocale::system());
