@@ -42,7 +42,10 @@ bool dropFiles(Builder &builder, const QStringList &paths)
     return dropOnWindow(builder, data);
 }
 
-QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
 
 } // namespace
 

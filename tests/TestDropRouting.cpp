@@ -97,7 +97,10 @@ struct Recorder {
     }
 };
 
-QString heading() { return QStringLiteral("These files could not be handled:\n"); }
+QString heading()
+{
+    return QStringLiteral("These files could not be handled:\n");
+}
 
 // A drag that enters the view and is dropped on it, as the desktop delivers
 // it: the drop goes to the widget that accepted the enter. Returns whether
@@ -122,7 +125,10 @@ class TestDropRouting : public QObject {
     QTemporaryDir m_dir;
 
     QString disk(const QString &name) { return fixtures::makeDiskImage(m_dir.filePath(name), 143360); }
-    QString picture(const QString &name, int w, int h) { return fixtures::writeFile(m_dir.filePath(name), pngOf(w, h)); }
+    QString picture(const QString &name, int w, int h)
+    {
+        return fixtures::writeFile(m_dir.filePath(name), pngOf(w, h));
+    }
     QString folder(const QString &name)
     {
         QDir().mkpath(m_dir.filePath(name));
@@ -156,8 +162,8 @@ private slots:
 
     void sortsPlayersSnapshotsOthersThenTheFirstPicture()
     {
-        const QStringList drop{"/d/a.po", "/d/b.png", "/d/P1.app", "/d/S1.a2snapshot", "/d/c.txt",
-                               "/d/d.jpg", "/d/P2.app", "/d/e.2mg", "/d/S2.a2snapshot"};
+        const QStringList drop{"/d/a.po",  "/d/b.png",  "/d/P1.app", "/d/S1.a2snapshot", "/d/c.txt",
+                               "/d/d.jpg", "/d/P2.app", "/d/e.2mg",  "/d/S2.a2snapshot"};
         QCOMPARE(dropRouting::sortDrop(drop, diskExtensions),
                  QStringList({"/d/P1.app", "/d/P2.app", "/d/S1.a2snapshot", "/d/S2.a2snapshot", "/d/a.po", "/d/c.txt",
                               "/d/e.2mg", "/d/b.png"}));
@@ -171,8 +177,9 @@ private slots:
         Recorder r;
         r.drop({disk("one.po"), badFolder, text, folder("good.a2snapshot"), brokenPlayer, disk("two.dsk"),
                 folder("good.app")});
-        QCOMPARE(r.calls, QStringList({"player broken.app", "player good.app", "snapshot good.a2snapshot", "disk one.po",
-                                       "disk two.dsk"}));
+        QCOMPARE(r.calls,
+                 QStringList({"player broken.app", "player good.app", "snapshot good.a2snapshot", "disk one.po",
+                              "disk two.dsk"}));
         QCOMPARE(r.alerts, QStringList({heading() + brokenPlayer + "\n" + badFolder + "\n" + text}));
     }
 
@@ -214,7 +221,8 @@ private slots:
         QVERIFY(r.heldPicture);
         r.heldPicture(true);
         QCOMPARE(r.calls, QStringList({"picture 64x48", "disk later.po"}));
-        QCOMPARE(r.alerts, QStringList({heading() + m_dir.filePath("earlier.txt") + "\n" + m_dir.filePath("missing.po")}));
+        QCOMPARE(r.alerts,
+                 QStringList({heading() + m_dir.filePath("earlier.txt") + "\n" + m_dir.filePath("missing.po")}));
         r.heldPicture(false); // a second answer changes nothing
         QCOMPARE(r.alerts.size(), 1);
     }
@@ -239,7 +247,8 @@ private slots:
     void hostilePicturesEndInTheAlert()
     {
         QFETCH(QByteArray, content);
-        const QString path = fixtures::writeFile(m_dir.filePath(QString("bad-%1.png").arg(QTest::currentDataTag())), content);
+        const QString path =
+            fixtures::writeFile(m_dir.filePath(QString("bad-%1.png").arg(QTest::currentDataTag())), content);
         if (QByteArray(QTest::currentDataTag()).startsWith("claims")) // the header itself reads well
             QCOMPARE(QImageReader(path).size(), QSize(100000, 100000));
         Recorder r;
@@ -286,8 +295,8 @@ private slots:
         view.openFiles = [&](const QStringList &paths) { files = paths; };
         view.openImage = [&](const QImage &) { ++pictures; };
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile("/x/Game.app"), QUrl("https://example.org/a.po"),
-                      QUrl::fromLocalFile("/x/disk.po")});
+        data.setUrls(
+            {QUrl::fromLocalFile("/x/Game.app"), QUrl("https://example.org/a.po"), QUrl::fromLocalFile("/x/disk.po")});
         data.setData("image/png", pngOf(8, 8));
         QCOMPARE(dragAndDrop(view, data), std::make_pair(true, Qt::CopyAction));
         QCOMPARE(files, QStringList({"/x/Game.app", "/x/disk.po"}));

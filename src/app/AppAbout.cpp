@@ -27,7 +27,10 @@ namespace brindle {
 
 namespace {
 
-const AboutIntl &about() { return aboutIntl(); }
+const AboutIntl &about()
+{
+    return aboutIntl();
+}
 
 // A licence text is a few dozen KB; anything far larger is not one.
 constexpr qint64 licenceSizeLimit = 4 * 1024 * 1024;
@@ -84,12 +87,26 @@ void paragraph(QTextCursor &cursor, const QString &text, bool bold, const QStrin
 
 } // namespace
 
-QString AppAbout::firstCoreName() { return about().text("ravel", "Ravel"); }
-QString AppAbout::firstCorePage() { return about().text("ravelPage", "https://example.org/ravel/"); }
-QString AppAbout::secondCorePage() { return about().text("corbelPage", "https://example.org/corbel/"); }
-QString AppAbout::sourcePage() { return about().text("brindlePage", "https://example.org/brindle/"); }
+QString AppAbout::firstCoreName()
+{
+    return about().text("ravel", "Ravel");
+}
+QString AppAbout::firstCorePage()
+{
+    return about().text("ravelPage", "https://example.org/ravel/");
+}
+QString AppAbout::secondCorePage()
+{
+    return about().text("corbelPage", "https://example.org/corbel/");
+}
+QString AppAbout::sourcePage()
+{
+    return about().text("brindlePage", "https://example.org/brindle/");
+}
 
-AppAbout::AppAbout(Seams seams, QObject *parent) : QObject(parent), m_seams(std::move(seams))
+AppAbout::AppAbout(Seams seams, QObject *parent)
+    : QObject(parent)
+    , m_seams(std::move(seams))
 {
     if (!m_seams.runAlert)
         m_seams.runAlert = [](QMessageBox &alert) { alert.exec(); };

@@ -25,8 +25,8 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
 // What the routing calls; the builder fills these in.
 struct Handlers {
     QStringList diskExtensions;
-    std::function<bool(const QString &)> openPlayer;          // true when it opened
-    std::function<bool(const QString &)> selectSnapshot;      // true when it was taken
+    std::function<bool(const QString &)> openPlayer; // true when it opened
+    std::function<bool(const QString &)> selectSnapshot; // true when it was taken
     std::function<void(const QString &)> appendDisk;
     // Offers a picture as the icon; the completion tells whether it became
     // the icon, now or later (after a crop window closes).
