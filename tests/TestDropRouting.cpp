@@ -78,7 +78,12 @@ struct Recorder {
             calls << "snapshot " + QFileInfo(path).fileName();
             return path.contains("good");
         };
-        h->appendDisk = [this](const QString &path) { calls << "disk " + QFileInfo(path).fileName(); };
+        h->appendDisks = [this](const QStringList &paths) {
+            QStringList names;
+            for (const QString &path : paths)
+                names << QFileInfo(path).fileName();
+            calls << "disks " + names.join(' ');
+        };
         h->selectIcon = [this](const QImage &picture, std::function<void(bool)> done) {
             calls << QStringLiteral("picture %1x%2").arg(picture.width()).arg(picture.height());
             if (pictureAnswers.isEmpty())
@@ -178,16 +183,31 @@ private slots:
         r.drop({disk("one.po"), badFolder, text, folder("good.a2snapshot"), brokenPlayer, disk("two.dsk"),
                 folder("good.app")});
         QCOMPARE(r.calls,
-                 QStringList({"player broken.app", "player good.app", "snapshot good.a2snapshot", "disk one.po",
-                              "disk two.dsk"}));
+                 QStringList({"player broken.app", "player good.app", "snapshot good.a2snapshot", "disks one.po",
+                              "disks two.dsk"}));
         QCOMPARE(r.alerts, QStringList({heading() + brokenPlayer + "\n" + badFolder + "\n" + text}));
+    }
+
+    void disksInARowAreAppendedTogether()
+    {
+        QStringList drop;
+        for (int i = 0; i < 2000; ++i)
+            drop << fixtures::writeFile(m_dir.filePath(QStringLiteral("many/%1.po").arg(i, 4, 10, QChar('0'))), "");
+        Recorder r;
+        r.drop(drop);
+        QCOMPARE(r.calls.size(), 2); // the first may start the list; the rest follow in one go
+        QCOMPARE(r.calls[0], QStringLiteral("disks 0000.po"));
+        QVERIFY(r.calls[1].startsWith(QStringLiteral("disks 0001.po 0002.po ")));
+        QVERIFY(r.calls[1].endsWith(QStringLiteral(" 1999.po")));
+        QCOMPARE(r.calls[1].count(' '), 1999);
+        QVERIFY(r.alerts.isEmpty());
     }
 
     void nothingUnusableMeansNoAlert()
     {
         Recorder r;
         r.drop({disk("quiet.po")});
-        QCOMPARE(r.calls, QStringList({"disk quiet.po"}));
+        QCOMPARE(r.calls, QStringList({"disks quiet.po"}));
         QVERIFY(r.alerts.isEmpty());
     }
 
@@ -196,7 +216,7 @@ private slots:
         Recorder r;
         r.pictureAnswers = {true};
         r.drop({picture("first.png", 40, 40), picture("second.png", 50, 50), disk("after.po")});
-        QCOMPARE(r.calls, QStringList({"disk after.po", "picture 40x40"}));
+        QCOMPARE(r.calls, QStringList({"disks after.po", "picture 40x40"}));
         QVERIFY(r.alerts.isEmpty());
     }
 
@@ -220,7 +240,7 @@ private slots:
         QVERIFY(r.alerts.isEmpty()); // nothing said while the crop window is open
         QVERIFY(r.heldPicture);
         r.heldPicture(true);
-        QCOMPARE(r.calls, QStringList({"picture 64x48", "disk later.po"}));
+        QCOMPARE(r.calls, QStringList({"picture 64x48", "disks later.po"}));
         QCOMPARE(r.alerts,
                  QStringList({heading() + m_dir.filePath("earlier.txt") + "\n" + m_dir.filePath("missing.po")}));
         r.heldPicture(false); // a second answer changes nothing
