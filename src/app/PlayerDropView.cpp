@@ -29,7 +29,8 @@ QImage decode(const QByteArray &bytes)
 
 } // namespace
 
-PlayerDropView::PlayerDropView(QWidget *parent) : QWidget(parent)
+PlayerDropView::PlayerDropView(QWidget *parent)
+    : QWidget(parent)
 {
     setAcceptDrops(true);
 }

@@ -44,7 +44,10 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    QApplication::setWindowIcon(QIcon(resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png")));
+    // The launcher's icon, from the hicolor folder laid out beside the resources.
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("brindle"),
+        QIcon(resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
 
