@@ -1,9 +1,9 @@
 #include "app/DropRouting.h"
 
+#include "bundle/IconImage.h"
 #include "text/Intl.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeDatabase>
 
 #include <sys/stat.h>
@@ -38,7 +38,7 @@ bool isPictureExtension(const QString &suffix)
 // A regular file (a link to one counts), found without opening it.
 bool isRegularFile(const QString &path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -79,19 +79,13 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
     QString picture;
     for (const QString &path : paths) {
         switch (kindOf(path, diskExtensions)) {
-        case Kind::player:
-            players << path;
-            break;
-        case Kind::snapshot:
-            snapshots << path;
-            break;
+        case Kind::player: players << path; break;
+        case Kind::snapshot: snapshots << path; break;
         case Kind::picture:
             if (picture.isEmpty())
                 picture = path;
             break;
-        default:
-            others << path;
-            break;
+        default: others << path; break;
         }
     }
     QStringList sorted = players + snapshots + others;
@@ -104,14 +98,8 @@ QImage loadPicture(const QString &path)
 {
     if (!isRegularFile(path))
         return {};
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > largestPicturePixels)
-        return {};
-    QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {};
-    return image;
+    // Bounded: the size is read first and large pictures decode scaled down.
+    return iconImage::decodeFile(path).image;
 }
 
 void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths, QStringList unhandled)
@@ -159,9 +147,7 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             else
                 unhandled << path;
             continue;
-        case Kind::other:
-            unhandled << path;
-            continue;
+        case Kind::other: unhandled << path; continue;
         }
     }
     if (!unhandled.isEmpty() && h.showError)
@@ -174,9 +160,9 @@ QString unhandledMessage(const QStringList &paths)
     for (qsizetype i = 0; i < paths.size() && i < listedPathsLimit; ++i)
         lines << visiblePath(paths[i]);
     if (paths.size() > listedPathsLimit)
-        lines << text::format(builderIntl().text("andMore", "and %1$ld more",
-                                                 "Builder: Formatted message. count: numeric value"),
-                              {qlonglong(paths.size() - listedPathsLimit)});
+        lines << text::format(
+            builderIntl().text("andMore", "and %1$ld more", "Builder: Formatted message. count: numeric value"),
+            {qlonglong(paths.size() - listedPathsLimit)});
     return builderIntl().unhandledFiles(lines);
 }
 

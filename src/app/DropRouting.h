@@ -25,8 +25,8 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
 // What the routing calls; the builder fills these in.
 struct Handlers {
     QStringList diskExtensions;
-    std::function<bool(const QString &)> openPlayer;          // true when it opened
-    std::function<bool(const QString &)> selectSnapshot;      // true when it was taken
+    std::function<bool(const QString &)> openPlayer; // true when it opened
+    std::function<bool(const QString &)> selectSnapshot; // true when it was taken
     std::function<void(const QString &)> appendDisk;
     // Offers a picture as the icon; the completion tells whether it became
     // the icon, now or later (after a crop window closes).
@@ -45,10 +45,8 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
 // and a very long list names its first files and counts the rest.
 QString unhandledMessage(const QStringList &paths);
 
-// Pictures larger than this many pixels are not decoded.
-inline constexpr qint64 largestPicturePixels = 64LL * 1024 * 1024;
-
-// Decodes a picture file, refusing broken, empty and oversized ones.
+// Decodes a picture file as every icon picture is decoded (iconImage):
+// broken, empty and absurdly large ones give a null image.
 QImage loadPicture(const QString &path);
 
 } // namespace brindle::dropRouting

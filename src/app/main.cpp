@@ -38,6 +38,9 @@ int main(int argc, char **argv)
     }
 
     // Windowed: one Builder for the whole session; closing its window ends the program.
+    // The icon picker's web engine, loaded later from its plugin, needs
+    // contexts that share with the application's from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
