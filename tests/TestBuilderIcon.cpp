@@ -45,7 +45,7 @@ IconPicker *pickerOf(const Builder &builder)
 bool sameIcon(const QByteArray &png, const QImage &expected)
 {
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGBA8888)
-           == expected.convertToFormat(QImage::Format_RGBA8888);
+        == expected.convertToFormat(QImage::Format_RGBA8888);
 }
 
 } // namespace
@@ -57,9 +57,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("searched");
-        QTest::newRow("empty name: the first disk") << "" << "Adventure";
-        QTest::newRow("only spaces: the first disk") << "   " << "Adventure";
-        QTest::newRow("the name, trimmed") << " My Game \n" << "My Game";
+        QTest::newRow("empty name: the first disk") << ""
+                                                    << "Adventure";
+        QTest::newRow("only spaces: the first disk") << "   "
+                                                     << "Adventure";
+        QTest::newRow("the name, trimmed") << " My Game \n"
+                                           << "My Game";
     }
     void searchName()
     {
@@ -89,8 +92,8 @@ private slots:
         h.builder->selectIconImage(square, [&](bool taken) { answers << taken; });
         QCOMPARE(answers, QList<bool>{true});
         QVERIFY(h.builder->iconData);
-        QVERIFY(sameIcon(*h.builder->iconData,
-                         square.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        QVERIFY(
+            sameIcon(*h.builder->iconData, square.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         QVERIFY(!h.builder->iconPicker); // no window
         QCOMPARE(h.builder->iconPreview->pixmap().toImage().pixelColor(2, 30), QColor(Qt::red));
 
