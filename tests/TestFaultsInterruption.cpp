@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -206,6 +207,48 @@ private slots:
             }
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
                      qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+        }
+    }
+
+    void stoppedPackLeavesNothingOrAWholeArchive_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << SIGKILL;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+    void stoppedPackLeavesNothingOrAWholeArchive()
+    {
+        QFETCH(int, signal);
+        if (QStandardPaths::findExecutable("unzip").isEmpty())
+            QSKIP("unzip is not installed");
+        QTemporaryDir dir;
+        const QString player = dir.filePath("in/Game.app");
+        QDir().mkpath(dir.filePath("in"));
+        const programs::Outcome made = programs::run(programs::brindle(), exportArguments(player));
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QString out = dir.filePath("out");
+        QDir().mkpath(out);
+        const QString archive = out + "/Game.zip";
+        const programs::Outcome timing = programs::run(programs::brindle(), {"--pack", player, archive});
+        QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
+        QFile::remove(archive);
+        for (const int delay : delaysAcross(timing.milliseconds, 8)) {
+            programs::Running run(programs::brindle(), {"--pack", player, archive});
+            QThread::msleep(ulong(delay));
+            run.signal(signal);
+            const programs::Outcome o = run.wait();
+            QVERIFY2(o.signal == signal || o.exitCode == 0, qPrintable(o.err));
+            if (QFileInfo::exists(archive))
+                QCOMPARE(programs::run(QStandardPaths::findExecutable("unzip"), {"-tq", archive}).exitCode, 0);
+            if (signal == SIGKILL) {
+                // What the killed run left goes with the next one.
+                const programs::Outcome next = programs::run(programs::brindle(), {"--pack", player, out + "/Next.zip"});
+                QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+                QFile::remove(out + "/Next.zip");
+            }
+            QVERIFY2(faultFixtures::hiddenEntries(out).isEmpty(),
+                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(out).join(", "))));
+            QFile::remove(archive);
         }
     }
 
