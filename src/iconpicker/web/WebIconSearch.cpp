@@ -1,5 +1,6 @@
 #include "iconpicker/web/WebIconSearch.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QWebChannel>
@@ -48,8 +49,7 @@ QWebEngineProfile *offTheRecordProfile(QObject *parent)
     return profile;
 }
 
-QWebEngineScript script(const QString &name, const QString &source, QWebEngineScript::InjectionPoint at,
-                        quint32 world)
+QWebEngineScript script(const QString &name, const QString &source, QWebEngineScript::InjectionPoint at, quint32 world)
 {
     QWebEngineScript s;
     s.setName(name);
@@ -87,8 +87,8 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     m_grid = new QWebEngineView(parent);
     auto *gridPage = new QWebEnginePage(m_gridProfile, m_grid);
     m_grid->setPage(gridPage);
-    gridPage->scripts().insert(script(QStringLiteral("channel"), channelScript,
-                                      QWebEngineScript::DocumentCreation, QWebEngineScript::MainWorld));
+    gridPage->scripts().insert(script(QStringLiteral("channel"), channelScript, QWebEngineScript::DocumentCreation,
+                                      QWebEngineScript::MainWorld));
     m_gridChannel = new QWebChannel(this);
     m_picks = new ScriptMessageBridge(QStringLiteral("iconImage"), &m_events);
     m_picks->setParent(this);
@@ -97,12 +97,16 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     connect(gridPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::gridLoading);
 
     // The search page is someone else's: the collector and the channel run
-    // in an isolated world that shares only the document with it. The view
-    // is never put in a window, but it is "shown" off screen so that the page
-    // lays out, loads its lazy images and runs its timers at full speed.
-    m_search = new QWebEngineView();
-    m_search->setAttribute(Qt::WA_DontShowOnScreen);
+    // in an isolated world that shares only the document with it. Its view
+    // must count as shown, so that the page lays out, loads its lazy images
+    // and runs its timers at full speed, yet a person never sees or reaches
+    // it: it lies under the results view, always at the same place and size,
+    // and takes neither focus nor the pointer.
+    m_search = new QWebEngineView(parent);
+    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_search->resize(628, 554);
+    m_grid->installEventFilter(this);
     auto *searchPage = new QWebEnginePage(m_searchProfile, m_search);
     m_search->setPage(searchPage);
     searchPage->scripts().insert(script(QStringLiteral("collector"),
@@ -115,6 +119,7 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     m_searchChannel->registerObject(QStringLiteral("iconResults"), m_results);
     searchPage->setWebChannel(m_searchChannel, QWebEngineScript::ApplicationWorld);
     connect(searchPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::searchLoading);
+    m_search->stackUnder(m_grid);
     m_search->show();
 
     m_searchTimeout.setSingleShot(true);
@@ -125,10 +130,20 @@ WebIconSearch::~WebIconSearch()
 {
     detach();
     // Pages go before their profiles.
-    delete m_grid;
     delete m_search;
+    delete m_grid;
     delete m_gridProfile;
     delete m_searchProfile;
+}
+
+bool WebIconSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    // The hidden view follows the results view wherever it is placed.
+    if (watched == m_grid && m_search && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        m_search->setGeometry(m_grid->geometry());
+        m_search->stackUnder(m_grid);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *WebIconSearch::resultsView()
@@ -170,9 +185,12 @@ void WebIconSearch::detach()
         return;
     m_events = nullptr;
     m_searchTimeout.stop();
-    disconnect(m_grid->page(), nullptr, this, nullptr);
-    disconnect(m_search->page(), nullptr, this, nullptr);
-    m_search->page()->triggerAction(QWebEnginePage::Stop);
+    if (m_grid)
+        disconnect(m_grid->page(), nullptr, this, nullptr);
+    if (m_search) {
+        disconnect(m_search->page(), nullptr, this, nullptr);
+        m_search->page()->triggerAction(QWebEnginePage::Stop);
+    }
     m_gridChannel->deregisterObject(m_picks);
     m_searchChannel->deregisterObject(m_results);
 }
@@ -182,22 +200,18 @@ void WebIconSearch::gridLoading(const QWebEngineLoadingInfo &info)
     if (!m_events)
         return;
     switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_events->gridPageFinished();
-        break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_events->loadFailed(info.errorCode() == abortedError);
-        break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        m_events->loadFailed(true);
-        break;
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus: m_events->gridPageFinished(); break;
+    case QWebEngineLoadingInfo::LoadFailedStatus: m_events->loadFailed(info.errorCode() == abortedError); break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus: m_events->loadFailed(true); break;
+    case QWebEngineLoadingInfo::LoadStartedStatus: break;
     }
 }
 
 void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
 {
+    // The view's inner widget appears with the first page; it takes no focus either.
+    if (QWidget *inner = m_search ? m_search->focusProxy() : nullptr)
+        inner->setFocusPolicy(Qt::NoFocus);
     if (!m_events)
         return;
     const auto status = info.status();
@@ -206,8 +220,8 @@ void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
     m_searchTimeout.stop();
     // An answer with an error status is still a page that arrived.
     const bool arrived = status == QWebEngineLoadingInfo::LoadSucceededStatus
-                         || (status == QWebEngineLoadingInfo::LoadFailedStatus
-                             && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
+        || (status == QWebEngineLoadingInfo::LoadFailedStatus
+            && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
     if (arrived)
         return m_events->searchPageFinished();
     if (m_searchTimedOut)
@@ -218,7 +232,8 @@ void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
 void WebIconSearch::searchTimedOut()
 {
     m_searchTimedOut = true;
-    m_search->page()->triggerAction(QWebEnginePage::Stop);
+    if (m_search)
+        m_search->page()->triggerAction(QWebEnginePage::Stop);
 }
 
 std::unique_ptr<IconSearchEngine> WebIconSearchPlugin::create(QWidget *parent, IconSearchEvents *events)

@@ -18,7 +18,10 @@ namespace brindle {
 class ScriptMessageBridge : public QObject {
     Q_OBJECT
 public:
-    ScriptMessageBridge(QString name, IconSearchEvents **events) : m_name(std::move(name)), m_events(events) {}
+    ScriptMessageBridge(QString name, IconSearchEvents **events)
+        : m_name(std::move(name))
+        , m_events(events)
+    { }
     Q_INVOKABLE void post(const QJsonValue &body);
 
 private:
@@ -41,6 +44,9 @@ public:
     void runInSearch(const QString &script, std::function<void(const QVariant &)> done) override;
     void detach() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void gridLoading(const QWebEngineLoadingInfo &info);
     void searchLoading(const QWebEngineLoadingInfo &info);
@@ -50,7 +56,7 @@ private:
     QWebEngineProfile *m_gridProfile;
     QWebEngineProfile *m_searchProfile;
     QPointer<QWebEngineView> m_grid;
-    QWebEngineView *m_search;
+    QPointer<QWebEngineView> m_search;
     QWebChannel *m_gridChannel;
     QWebChannel *m_searchChannel;
     ScriptMessageBridge *m_picks;
