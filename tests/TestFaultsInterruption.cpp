@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <csignal>
@@ -99,7 +99,8 @@ private slots:
                 QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
 
             // The next export in the folder takes away what the killed one left.
-            const programs::Outcome next = programs::run(programs::brindle(), exportArguments(dir.filePath("Next.app")));
+            const programs::Outcome next =
+                programs::run(programs::brindle(), exportArguments(dir.filePath("Next.app")));
             QVERIFY2(next.exitCode == 0, qPrintable(next.err));
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
                      qPrintable(QString("killed after %1 ms (%2): %3 left")
@@ -158,14 +159,20 @@ private slots:
             stopped += o.signal == signal;
             // Ended by the signal with its usual status, or finished before it came.
             QVERIFY2(o.signal == signal || o.exitCode == 0,
-                     qPrintable(QString("after %1 ms: exit %2, signal %3: %4").arg(delay).arg(o.exitCode).arg(o.signal).arg(o.err)));
+                     qPrintable(QString("after %1 ms: exit %2, signal %3: %4")
+                                    .arg(delay)
+                                    .arg(o.exitCode)
+                                    .arg(o.signal)
+                                    .arg(o.err)));
             if (o.signal == signal)
                 QVERIFY2(!QFileInfo::exists(output) || faultFixtures::playerProblem(output, payloadBytes).isEmpty(),
                          "a partial player");
             else
                 QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
-                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+                     qPrintable(QString("after %1 ms: %2 left")
+                                    .arg(delay)
+                                    .arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
             removeTree(output);
         }
         QVERIFY2(stopped >= 2, "the signals all came after the export had ended");
@@ -184,8 +191,8 @@ private slots:
         const QString app = dir.filePath("Game.app");
         // A large disk makes the update long enough to be stopped anywhere.
         const QString disk = fixtures::makeDiskImage(dir.filePath("Big.hdv"), 32 << 20);
-        const programs::Outcome made = programs::run(
-            programs::brindle(), {"--export", disk, "--template", m_template, "--output", app});
+        const programs::Outcome made =
+            programs::run(programs::brindle(), {"--export", disk, "--template", m_template, "--output", app});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const programs::Outcome timing = programs::run(programs::brindle(), {"--update", app});
         QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
@@ -206,7 +213,9 @@ private slots:
                 QVERIFY2(next.exitCode == 0, qPrintable(next.err));
             }
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
-                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+                     qPrintable(QString("after %1 ms: %2 left")
+                                    .arg(delay)
+                                    .arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
         }
     }
 
@@ -242,12 +251,14 @@ private slots:
                 QCOMPARE(programs::run(QStandardPaths::findExecutable("unzip"), {"-tq", archive}).exitCode, 0);
             if (signal == SIGKILL) {
                 // What the killed run left goes with the next one.
-                const programs::Outcome next = programs::run(programs::brindle(), {"--pack", player, out + "/Next.zip"});
+                const programs::Outcome next =
+                    programs::run(programs::brindle(), {"--pack", player, out + "/Next.zip"});
                 QVERIFY2(next.exitCode == 0, qPrintable(next.err));
                 QFile::remove(out + "/Next.zip");
             }
             QVERIFY2(faultFixtures::hiddenEntries(out).isEmpty(),
-                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(out).join(", "))));
+                     qPrintable(
+                         QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(out).join(", "))));
             QFile::remove(archive);
         }
     }
