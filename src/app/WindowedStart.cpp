@@ -4,6 +4,7 @@
 #include "app/Console.h"
 #include "app/OpenRequests.h"
 #include "app/QtDesktop.h"
+#include "app/QuitOnSignals.h"
 #include "app/SingleInstance.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
@@ -63,6 +64,7 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 
     QtDesktop desktop;
     Builder builder(desktop);
+    quitOnSignals::install();
     const auto instance = openRequests::serve(builder, socket);
     openRequests::watchFileOpenEvents(builder);
     if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
