@@ -45,7 +45,6 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    QApplication::setWindowIcon(QIcon(resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
 

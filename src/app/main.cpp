@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
-#include "app/WindowedStart.h"
+#include "app/WindowModule.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Utf8.h"
@@ -31,5 +31,5 @@ int main(int argc, char **argv)
         return brindle::commandLine::runHeadless(arguments);
     }
 
-    return brindle::runWindowed(argc, argv);
+    return brindle::windowModule::run(argc, argv);
 }
