@@ -30,8 +30,7 @@ private slots:
         quitOnSignals::install();
         for (int signal : {SIGTERM, SIGHUP}) {
             bool quitting = false;
-            QMetaObject::Connection c =
-                connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { quitting = true; });
+            QMetaObject::Connection c = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { quitting = true; });
             QTimer::singleShot(0, [signal] { ::raise(signal); });
             QTimer failsafe;
             failsafe.setSingleShot(true);

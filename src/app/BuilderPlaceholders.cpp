@@ -14,7 +14,10 @@ void Builder::showNotAvailable()
                       QStringLiteral("This part of Brindle is not available in this build yet."));
 }
 
-void Builder::chooseIcon() { showNotAvailable(); }
+void Builder::chooseIcon()
+{
+    showNotAvailable();
+}
 
 // The one call point of the icon selection. Until it is built a picture is
 // not taken: a dropped picture file ends in the drop's alert, other

@@ -23,12 +23,14 @@ QString programFolder(const char *argv0)
 
 int run(int &argc, char **argv, void (*whenShown)())
 {
-    const QString path = QDir::cleanPath(programFolder(argv[0]) + QStringLiteral("/" BRINDLE_PLUGIN_RELATIVE_DIR "/" BRINDLE_WINDOW_MODULE));
+    const QString path = QDir::cleanPath(programFolder(argv[0])
+                                         + QStringLiteral("/" BRINDLE_PLUGIN_RELATIVE_DIR "/" BRINDLE_WINDOW_MODULE));
     QLibrary module(path);
     module.setLoadHints(QLibrary::PreventUnloadHint);
     const auto entry = reinterpret_cast<Entry>(module.resolve(entryName));
     if (!entry) {
-        console::printLine(stderr, QStringLiteral("The Brindle window could not be loaded: %1").arg(module.errorString()));
+        console::printLine(stderr,
+                           QStringLiteral("The Brindle window could not be loaded: %1").arg(module.errorString()));
         return 1;
     }
     return entry(&argc, argv, whenShown);

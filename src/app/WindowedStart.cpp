@@ -24,7 +24,10 @@ namespace {
 // Calls back once, on the first expose of a window.
 class FirstExpose : public QObject {
 public:
-    FirstExpose(QObject *parent, std::function<void()> callback) : QObject(parent), m_callback(std::move(callback)) {}
+    FirstExpose(QObject *parent, std::function<void()> callback)
+        : QObject(parent)
+        , m_callback(std::move(callback))
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -52,13 +55,11 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
     const QString socket = SingleInstance::defaultSocketName();
     switch (SingleInstance::handOff(socket, paths)) {
-    case SingleInstance::HandOff::opened:
-        return 0;
+    case SingleInstance::HandOff::opened: return 0;
     case SingleInstance::HandOff::refused:
         console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
         return 1;
-    case SingleInstance::HandOff::none:
-        break;
+    case SingleInstance::HandOff::none: break;
     }
 
     QtDesktop desktop;
@@ -68,7 +69,8 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     openRequests::watchFileOpenEvents(builder);
     if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
         console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder, [&builder] { builder.applicationWillTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder,
+                     [&builder] { builder.applicationWillTerminate(); });
     builder.applicationDidFinishLaunching();
     if (whenShown && builder.window->windowHandle())
         builder.window->windowHandle()->installEventFilter(new FirstExpose(&builder, whenShown));

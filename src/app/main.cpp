@@ -15,8 +15,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i) {
         // A path or name that is not valid UTF-8 would name nothing that exists.
         if (!brindle::isValidUtf8(argv[i])) {
-            brindle::console::printLine(stderr, QStringLiteral("The argument \"%1\" is not valid UTF-8.")
-                                                    .arg(QString::fromUtf8(argv[i])));
+            brindle::console::printLine(
+                stderr, QStringLiteral("The argument \"%1\" is not valid UTF-8.").arg(QString::fromUtf8(argv[i])));
             return 1;
         }
         arguments.append(QString::fromUtf8(argv[i]));
