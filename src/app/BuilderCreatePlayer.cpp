@@ -183,8 +183,8 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
              .availableDrives = configuredDrives(),
              .initialSpeed = emulationSpeed::allCases().value(speed->currentIndex(), EmulationSpeed::oneMHz),
              .startInFullScreen = fullScreen->isChecked(),
-             .bundleIdentifier = PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.preview.") +
-                                 newUuidString(),
+             .bundleIdentifier =
+                 PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.preview.") + newUuidString(),
              .startupSnapshot = startupSnapshot(),
              .expansionMemoryKB = PlayerManifest::expansionMemoryChoices().value(memory->currentIndex(), 8192)});
         desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")}, folder);

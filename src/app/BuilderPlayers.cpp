@@ -63,7 +63,8 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     speed->setCurrentIndex(
         int(emulationSpeed::allCases().indexOf(manifest.initialSpeed.value_or(EmulationSpeed::oneMHz))));
     hasChosenSpeed = true;
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(manifest.expansionMemoryKB.value_or(8192))));
+    memory->setCurrentIndex(
+        int(PlayerManifest::expansionMemoryChoices().indexOf(manifest.expansionMemoryKB.value_or(8192))));
     fullScreen->setChecked(manifest.startInFullScreen.value_or(false));
 
     if (manifest.startupSnapshot.value_or(false))
@@ -72,13 +73,12 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
         setStartupSnapshot(std::nullopt);
     memory->setEnabled(!startupSnapshot());
     speed->setEnabled(!startupSnapshot());
-    speed->setToolTip(startupSnapshot() ? builderIntl().text("snapshotSpeedHint",
-                                                             "The startup snapshot restores its captured speed.")
-                                        : QString());
+    speed->setToolTip(startupSnapshot()
+                          ? builderIntl().text("snapshotSpeedHint", "The startup snapshot restores its captured speed.")
+                          : QString());
     snapshotLabel->setToolTip(QString());
-    snapshotLabel->setText(startupSnapshot()
-                               ? builderIntl().text("bundledStartupSnapshot", "Bundled startup snapshot")
-                               : builderIntl().text("normalStartup", "No snapshot — normal startup"));
+    snapshotLabel->setText(startupSnapshot() ? builderIntl().text("bundledStartupSnapshot", "Bundled startup snapshot")
+                                             : builderIntl().text("normalStartup", "No snapshot — normal startup"));
 
     rebuildMounts();
     const QList<DriveAddress> configured = configuredDrives();
@@ -119,11 +119,11 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
 void Builder::openPlayerPanel()
 {
-    const QStringList chosen = desktop.runOpenPanel(
-        window, {.kind = Desktop::OpenPanel::Kind::bundles,
-                 .title = builderIntl().text("openPlayer", "Open Player…"),
-                 .extensions = {QStringLiteral("app")},
-                 .filterName = QStringLiteral("Players")});
+    const QStringList chosen = desktop.runOpenPanel(window,
+                                                    {.kind = Desktop::OpenPanel::Kind::bundles,
+                                                     .title = builderIntl().text("openPlayer", "Open Player…"),
+                                                     .extensions = {QStringLiteral("app")},
+                                                     .filterName = QStringLiteral("Players")});
     if (!chosen.isEmpty())
         loadPlayer(chosen.first(), true);
 }
@@ -148,7 +148,8 @@ void Builder::newPlayer()
     heading->setText(builderIntl().text("createPlayerHeading", "Create a standalone Apple IIGS player"));
     refreshExportButton(desktop.isAltHeld());
     window->setWindowTitle(builderIntl().text("brindle", "Brindle"));
-    summary->setText(builderIntl().text("emptyPlayerHint", "Choose disks, or drop an existing player here to edit it."));
+    summary->setText(
+        builderIntl().text("emptyPlayerHint", "Choose disks, or drop an existing player here to edit it."));
     rebuildMounts();
 }
 

@@ -22,15 +22,15 @@ public:
     // What an open panel offers.
     struct OpenPanel {
         enum class Kind {
-            files,   // plain files, filtered by `extensions`
+            files, // plain files, filtered by `extensions`
             bundles, // folders named *.<extension> (players, snapshots), chosen like files
         };
         Kind kind = Kind::files;
         QString title;
-        QStringList extensions;       // lower case, without the dot
-        QString filterName;           // e.g. "Disk images"
+        QStringList extensions; // lower case, without the dot
+        QString filterName; // e.g. "Disk images"
         bool allowsMultiple = false;
-        bool offersAllFiles = false;  // an extra "all files" filter
+        bool offersAllFiles = false; // an extra "all files" filter
     };
     // Runs a modal open panel; the chosen paths in the panel's order, or
     // empty when the person cancels.

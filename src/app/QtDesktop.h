@@ -15,8 +15,7 @@ public:
     bool isAltHeld() const override;
     void revealFile(const QString &path) override;
     QStringList runningExecutables() const override;
-    void startTemporaryPlayer(const QString &executable, const QStringList &arguments,
-                              const QString &folder) override;
+    void startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder) override;
     const QMimeData *clipboardContents() const override;
     QIcon workspaceIcon(const QString &path) const override;
 };
