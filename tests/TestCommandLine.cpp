@@ -45,6 +45,8 @@ struct Setup {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("BRINDLE_CODESIGN");
+        // A windowed start never reaches a builder someone else is running.
+        env.insert("BRINDLE_SINGLE_INSTANCE_SOCKET", dir.filePath("builder.socket"));
         if (withSigner)
             env.insert("BRINDLE_CODESIGN", dir.filePath("sign"));
         process.setProcessEnvironment(env);

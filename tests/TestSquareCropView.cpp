@@ -69,22 +69,22 @@ private slots:
         QTest::addColumn<QPointF>("requested");
         QTest::addColumn<QPointF>("constrained");
         QTest::addColumn<QRectF>("rect");
-        QTest::newRow("200x100 at zoom 1, centred") << QSize(200, 100) << 1.0 << QPointF(0, 0) << QPointF(0, 0)
-                                                    << QRectF(-150, 0, 600, 300);
-        QTest::newRow("200x100 pushed right and up") << QSize(200, 100) << 1.0 << QPointF(500, 40)
-                                                     << QPointF(150, 0) << QRectF(0, 0, 600, 300);
-        QTest::newRow("200x100 pushed left and down") << QSize(200, 100) << 1.0 << QPointF(-500, -40)
-                                                      << QPointF(-150, 0) << QRectF(-300, 0, 600, 300);
-        QTest::newRow("200x100 within range") << QSize(200, 100) << 1.0 << QPointF(-70.5, 0) << QPointF(-70.5, 0)
-                                              << QRectF(-220.5, 0, 600, 300);
-        QTest::newRow("square at zoom 1 cannot move") << QSize(100, 100) << 1.0 << QPointF(30, -30) << QPointF(0, 0)
-                                                      << QRectF(0, 0, 300, 300);
-        QTest::newRow("square at zoom 2 moves 150") << QSize(100, 100) << 2.0 << QPointF(400, -400)
-                                                    << QPointF(150, -150) << QRectF(0, -300, 600, 600);
+        QTest::newRow("200x100 at zoom 1, centred")
+            << QSize(200, 100) << 1.0 << QPointF(0, 0) << QPointF(0, 0) << QRectF(-150, 0, 600, 300);
+        QTest::newRow("200x100 pushed right and up")
+            << QSize(200, 100) << 1.0 << QPointF(500, 40) << QPointF(150, 0) << QRectF(0, 0, 600, 300);
+        QTest::newRow("200x100 pushed left and down")
+            << QSize(200, 100) << 1.0 << QPointF(-500, -40) << QPointF(-150, 0) << QRectF(-300, 0, 600, 300);
+        QTest::newRow("200x100 within range")
+            << QSize(200, 100) << 1.0 << QPointF(-70.5, 0) << QPointF(-70.5, 0) << QRectF(-220.5, 0, 600, 300);
+        QTest::newRow("square at zoom 1 cannot move")
+            << QSize(100, 100) << 1.0 << QPointF(30, -30) << QPointF(0, 0) << QRectF(0, 0, 300, 300);
+        QTest::newRow("square at zoom 2 moves 150")
+            << QSize(100, 100) << 2.0 << QPointF(400, -400) << QPointF(150, -150) << QRectF(0, -300, 600, 600);
         QTest::newRow("tall picture") << QSize(100, 400) << 1.0 << QPointF(5, 1000) << QPointF(0, 450)
                                       << QRectF(0, 0, 300, 1200);
-        QTest::newRow("200x100 at zoom 4") << QSize(200, 100) << 4.0 << QPointF(-2000, 2000)
-                                           << QPointF(-1050, 450) << QRectF(-2100, 0, 2400, 1200);
+        QTest::newRow("200x100 at zoom 4")
+            << QSize(200, 100) << 4.0 << QPointF(-2000, 2000) << QPointF(-1050, 450) << QRectF(-2100, 0, 2400, 1200);
         QTest::newRow("large picture") << QSize(4096, 3072) << 1.0 << QPointF(60, 0) << QPointF(50, 0)
                                        << QRectF(0, 0, 400, 300);
     }
@@ -214,8 +214,9 @@ private slots:
         view.resize(300, 300);
         view.image = picture;
         view.constrain();
-        QCOMPARE(pngImage(view), picture.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                     .convertToFormat(QImage::Format_RGBA8888));
+        QCOMPARE(pngImage(view),
+                 picture.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_RGBA8888));
     }
 
     void transparentPicturesStayTransparent()

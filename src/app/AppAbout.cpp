@@ -1,8 +1,6 @@
 #include "app/AppAbout.h"
 
 #include "app/ProgramName.h"
-
-#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"

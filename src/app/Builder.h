@@ -158,9 +158,11 @@ private:
     void buildWindow();
     void placeControls(QWidget *form);
     void showIcon(const QImage &image);
+    void showDefaultIconWhenLoaded();
     void showNotAvailable();
 
     std::optional<QString> m_startupSnapshot;
+    bool m_defaultIconPending = false;
     std::unique_ptr<QWidget> m_unplacedForm; // holds the controls until the window takes them
 };
 

@@ -274,7 +274,7 @@ void Builder::placeControls(QWidget *form)
 
     iconPreview->setAlignment(Qt::AlignCenter);
     place(iconPreview, 28, 76, 64, 64);
-    showIcon(defaultPlayerIcon());
+    showDefaultIconWhenLoaded();
     auto *chooseIconButton = new QPushButton(texts.text("choosePlayerIcon", "Choose Player Icon…"), form);
     place(chooseIconButton, 108, 92, 210, 32);
     connect(chooseIconButton, &QPushButton::clicked, this, [this] { chooseIcon(); });

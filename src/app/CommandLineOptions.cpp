@@ -138,6 +138,9 @@ QString actionWord(Action action)
 
 QString absolutePath(const QString &path)
 {
+    // An empty path would stand for the current folder, or put work at "/".
+    if (path.isEmpty())
+        throw UsageError(QStringLiteral("A path given on the command line is empty."));
     return QFileInfo(path).absoluteFilePath();
 }
 

@@ -88,6 +88,7 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action);
 // The action word of an action, for messages.
 QString actionWord(Action action);
 
+// The absolute form of a path argument; an empty one is a usage failure.
 QString absolutePath(const QString &path);
 
 } // namespace brindle::commandLine

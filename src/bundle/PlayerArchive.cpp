@@ -1,5 +1,7 @@
 #include "bundle/PlayerArchive.h"
 
+#include "bundle/FinalMove.h"
+
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Uuid.h"
@@ -199,13 +201,14 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
         failWriting(destination, QStringLiteral("the archive would lie inside \"%1\"").arg(source));
     const QString partial = QFileInfo(destination).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
         + QStringLiteral(".zip");
+    removeStaleWork(QFileInfo(destination).absolutePath());
     const RemoveOnExit partialArchive(partial);
     {
         ArchiveWriter writer(partial, destination);
         writer.addTree(source, topFolder);
         writer.close();
     }
-    files::moveNoReplace(partial, destination);
+    finalMove::intoPlace(partial, destination);
 }
 
 } // namespace brindle::playerArchive

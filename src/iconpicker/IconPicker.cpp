@@ -36,7 +36,8 @@ QString pickerText(const char *key, const char *defaultText, const char *comment
 // A window that tells its picker when it is about to close.
 class PickerWindow : public QWidget {
 public:
-    explicit PickerWindow(std::function<void()> willClose) : m_willClose(std::move(willClose))
+    explicit PickerWindow(std::function<void()> willClose)
+        : m_willClose(std::move(willClose))
     {
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     }
@@ -71,12 +72,14 @@ QString localImageFilter()
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    return pickerText("imageFiles", "Images") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return pickerText("imageFiles", "Images") + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+        + QLatin1Char(')');
 }
 
 } // namespace
 
-IconPicker::IconPicker(QObject *parent) : QObject(parent)
+IconPicker::IconPicker(QObject *parent)
+    : QObject(parent)
 {
     chooseLocalFile = [](QWidget *parent) {
         return QFileDialog::getOpenFileName(parent, pickerText("chooseLocalImage", "Choose Local Image…"), QString(),
@@ -207,7 +210,8 @@ void IconPicker::searchImages()
     pendingResults.clear();
     if (!m_engine) {
         isAwaitingResults = false;
-        setStatus(pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
+        setStatus(
+            pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
         return;
     }
     m_engine->loadGridPage(QJsonObject{
@@ -228,7 +232,8 @@ void IconPicker::searchPageFinished()
 {
     m_engine->runInSearch(QStringLiteral("collectImages()"));
     if (isAwaitingResults)
-        setStatus(pickerText("ifNoImagesAppearTryAnother", "If no images appear, try another search or choose a local image."));
+        setStatus(pickerText("ifNoImagesAppearTryAnother",
+                             "If no images appear, try another search or choose a local image."));
 }
 
 void IconPicker::loadFailed(bool cancelled)
@@ -236,14 +241,15 @@ void IconPicker::loadFailed(bool cancelled)
     if (cancelled)
         return;
     isAwaitingResults = false;
-    setStatus(pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
+    setStatus(
+        pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
 }
 
 void IconPicker::updateResults()
 {
     QJsonArray list;
     const QString label = pickerText("selectImage", "Select image %1$ld",
-                               "Accessibility label for an image-search result, numbered from one.");
+                                     "Accessibility label for an image-search result, numbered from one.");
     for (qsizetype i = 0; i < pendingResults.size(); ++i)
         list.append(QJsonObject{{QStringLiteral("url"), pendingResults[i]},
                                 {QStringLiteral("label"), text::format(label, {qlonglong(i + 1)})}});
@@ -251,8 +257,7 @@ void IconPicker::updateResults()
         return;
     // Addresses reach the page only as JSON, so none can end its string.
     m_engine->runInGrid(QStringLiteral("window.addResults(")
-                        + QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))
-                        + QStringLiteral(")"));
+                        + QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)) + QStringLiteral(")"));
 }
 
 void IconPicker::scriptMessage(const QString &name, const QJsonValue &body)
@@ -302,7 +307,8 @@ void IconPicker::iconImage(const QJsonValue &body)
         // Strict Base64: any character outside the alphabet fails.
         const QString encoded = address.mid(address.lastIndexOf(QLatin1Char(',')) + 1);
         if (encoded.size() <= downloadLimit / 3 * 4 + 4) {
-            const auto bytes = QByteArray::fromBase64Encoding(encoded.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+            const auto bytes =
+                QByteArray::fromBase64Encoding(encoded.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (bytes) {
                 const iconImage::Decoded decoded = iconImage::decode(*bytes);
                 if (decoded.problem == iconImage::Problem::None) {

@@ -27,7 +27,7 @@ namespace brindle {
 // come from a plugin, loaded the first time a full picker opens); the
 // crop-only form frames a picture the caller already has. A picker serves
 // one window; the caller makes a fresh one for each use.
-class IconPicker : public QObject, private IconSearchEvents {
+class IconPicker : public QObject, public IconSearchEvents {
     Q_OBJECT
 public:
     explicit IconPicker(QObject *parent = nullptr);
@@ -70,13 +70,13 @@ public:
     // person cancels); by default a file dialog for pictures.
     std::function<QString(QWidget *parent)> chooseLocalFile;
 
-private:
-    // IconSearchEvents
+    // What the web views report (IconSearchEvents).
     void gridPageFinished() override;
     void searchPageFinished() override;
     void loadFailed(bool cancelled) override;
     void scriptMessage(const QString &name, const QJsonValue &body) override;
 
+private:
     void iconResults(const QJsonValue &body);
     void iconImage(const QJsonValue &body);
     void updateResults();

@@ -9,7 +9,8 @@
 
 namespace brindle {
 
-SquareCropView::SquareCropView(QWidget *parent) : QWidget(parent)
+SquareCropView::SquareCropView(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
@@ -63,7 +64,8 @@ void SquareCropView::paintEvent(QPaintEvent *)
     font.setPointSizeF(15);
     painter.setFont(font);
     painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(QPointF(35, height() * 0.5), iconPickerIntl().text("selectAnImageToCrop", "Select an image to crop"));
+    painter.drawText(QPointF(35, height() * 0.5),
+                     iconPickerIntl().text("selectAnImageToCrop", "Select an image to crop"));
 }
 
 const QImage &SquareCropView::levelFor(double scale) const
@@ -73,8 +75,8 @@ const QImage &SquareCropView::levelFor(double scale) const
         m_levels.push_back(*image);
         while (m_levels.back().width() > 64 && m_levels.back().height() > 64) {
             const QImage &last = m_levels.back();
-            m_levels.push_back(last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation));
+            m_levels.push_back(
+                last.scaled(last.width() / 2, last.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         }
         m_levelsKey = image->cacheKey();
     }

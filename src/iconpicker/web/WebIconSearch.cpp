@@ -48,8 +48,7 @@ QWebEngineProfile *offTheRecordProfile(QObject *parent)
     return profile;
 }
 
-QWebEngineScript script(const QString &name, const QString &source, QWebEngineScript::InjectionPoint at,
-                        quint32 world)
+QWebEngineScript script(const QString &name, const QString &source, QWebEngineScript::InjectionPoint at, quint32 world)
 {
     QWebEngineScript s;
     s.setName(name);
@@ -87,8 +86,8 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     m_grid = new QWebEngineView(parent);
     auto *gridPage = new QWebEnginePage(m_gridProfile, m_grid);
     m_grid->setPage(gridPage);
-    gridPage->scripts().insert(script(QStringLiteral("channel"), channelScript,
-                                      QWebEngineScript::DocumentCreation, QWebEngineScript::MainWorld));
+    gridPage->scripts().insert(script(QStringLiteral("channel"), channelScript, QWebEngineScript::DocumentCreation,
+                                      QWebEngineScript::MainWorld));
     m_gridChannel = new QWebChannel(this);
     m_picks = new ScriptMessageBridge(QStringLiteral("iconImage"), &m_events);
     m_picks->setParent(this);
@@ -182,17 +181,10 @@ void WebIconSearch::gridLoading(const QWebEngineLoadingInfo &info)
     if (!m_events)
         return;
     switch (info.status()) {
-    case QWebEngineLoadingInfo::LoadSucceededStatus:
-        m_events->gridPageFinished();
-        break;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-        m_events->loadFailed(info.errorCode() == abortedError);
-        break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus:
-        m_events->loadFailed(true);
-        break;
-    case QWebEngineLoadingInfo::LoadStartedStatus:
-        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus: m_events->gridPageFinished(); break;
+    case QWebEngineLoadingInfo::LoadFailedStatus: m_events->loadFailed(info.errorCode() == abortedError); break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus: m_events->loadFailed(true); break;
+    case QWebEngineLoadingInfo::LoadStartedStatus: break;
     }
 }
 
@@ -206,8 +198,8 @@ void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
     m_searchTimeout.stop();
     // An answer with an error status is still a page that arrived.
     const bool arrived = status == QWebEngineLoadingInfo::LoadSucceededStatus
-                         || (status == QWebEngineLoadingInfo::LoadFailedStatus
-                             && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
+        || (status == QWebEngineLoadingInfo::LoadFailedStatus
+            && info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain);
     if (arrived)
         return m_events->searchPageFinished();
     if (m_searchTimedOut)

@@ -18,7 +18,10 @@ namespace brindle {
 class ScriptMessageBridge : public QObject {
     Q_OBJECT
 public:
-    ScriptMessageBridge(QString name, IconSearchEvents **events) : m_name(std::move(name)), m_events(events) {}
+    ScriptMessageBridge(QString name, IconSearchEvents **events)
+        : m_name(std::move(name))
+        , m_events(events)
+    { }
     Q_INVOKABLE void post(const QJsonValue &body);
 
 private:
