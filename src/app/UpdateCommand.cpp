@@ -138,7 +138,7 @@ void updatePlayer(const QStringList &arguments)
 {
     const std::optional<QString> value = optionValue(arguments, QStringLiteral("--update"));
     const Settings settings = readSettings(arguments, Action::update);
-    const QString app = QDir::cleanPath(absolutePath(*value));
+    const QString app = QDir::cleanPath(absolutePath(*value, QStringLiteral("--update")));
 
     PlayerSetup setup = opened(app);
     applySettings(setup, settings);
