@@ -41,10 +41,16 @@ private:
 
 int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 {
+    // The icon picker's web engine, loaded later from its plugin, needs
+    // contexts that share with the application's from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    QApplication::setWindowIcon(QIcon(resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png")));
+    // The launcher's icon, from the hicolor folder laid out beside the resources.
+    QApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("brindle"),
+        QIcon(resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
 
