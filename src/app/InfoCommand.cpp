@@ -20,7 +20,7 @@ void printInfo(const QStringList &arguments)
     using namespace commandLine;
     const std::optional<QString> value = optionValue(arguments, QStringLiteral("--info"));
     requireOnlyOptionsOf(arguments, Action::info);
-    const QString player = QDir::cleanPath(absolutePath(*value));
+    const QString player = QDir::cleanPath(absolutePath(*value, QStringLiteral("--info")));
 
     // Read as the window opens a player: every check, then the property list.
     const PlayerManifest manifest = PlayerExporter::read(player);
