@@ -138,7 +138,7 @@ void Builder::createPlayer()
         return;
     }
 
-    const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"));
+    const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"), QString());
     if (!destination || destination->isEmpty())
         return;
     try {
