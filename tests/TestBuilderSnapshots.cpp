@@ -53,8 +53,6 @@ private slots:
     void init() { qputenv("TMPDIR", m_temp.path().toUtf8()); }
     void cleanup()
     {
-        // Looked for in this test's own temporary folder: other programs may
-        // make UUID folders in the system's at the same time.
         const QStringList left = workFolders();
         qunsetenv("TMPDIR");
         QCOMPARE(left, QStringList());

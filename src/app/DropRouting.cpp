@@ -1,9 +1,9 @@
 #include "app/DropRouting.h"
 
+#include "bundle/IconImage.h"
 #include "text/Intl.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeDatabase>
 
 #include <sys/stat.h>
@@ -98,14 +98,8 @@ QImage loadPicture(const QString &path)
 {
     if (!isRegularFile(path))
         return {};
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > largestPicturePixels)
-        return {};
-    QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {};
-    return image;
+    // Bounded: the size is read first and large pictures decode scaled down.
+    return iconImage::decodeFile(path).image;
 }
 
 void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths, QStringList unhandled)

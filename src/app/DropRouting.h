@@ -49,10 +49,8 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
 // and a very long list names its first files and counts the rest.
 QString unhandledMessage(const QStringList &paths);
 
-// Pictures larger than this many pixels are not decoded.
-inline constexpr qint64 largestPicturePixels = 64LL * 1024 * 1024;
-
-// Decodes a picture file, refusing broken, empty and oversized ones.
+// Decodes a picture file as every icon picture is decoded (iconImage):
+// broken, empty and absurdly large ones give a null image.
 QImage loadPicture(const QString &path);
 
 } // namespace brindle::dropRouting

@@ -41,6 +41,9 @@ private:
 
 int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 {
+    // The icon picker's web engine, loaded later from its plugin, needs
+    // contexts that share with the application's from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
