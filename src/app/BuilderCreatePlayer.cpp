@@ -139,7 +139,7 @@ void Builder::createPlayer()
         return;
     }
 
-    const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"));
+    const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"), QString());
     if (!destination || destination->isEmpty())
         return;
     try {
