@@ -140,7 +140,7 @@ int main(int argc, char **argv)
         return windowChild();
 
     const QString self = QCoreApplication::applicationFilePath();
-    const QString reference = QCoreApplication::applicationDirPath() + QStringLiteral("/BenchReferenceWebPage");
+    const QString reference = QCoreApplication::applicationDirPath() + QStringLiteral("/MinimalWebPageProbe");
     const int runs = 7;
     std::vector<double> picker, minimal;
     for (int i = 0; i < runs; ++i) {

@@ -53,8 +53,9 @@ private slots:
     void init() { qputenv("TMPDIR", m_temp.path().toUtf8()); }
     void cleanup()
     {
+        const QStringList left = workFolders();
         qunsetenv("TMPDIR");
-        QCOMPARE(workFolders(), QStringList());
+        QCOMPARE(left, QStringList());
     }
 
     void snapshotSettingsReachTheWindow_data()

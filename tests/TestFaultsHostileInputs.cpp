@@ -5,6 +5,7 @@
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -114,7 +115,7 @@ private slots:
         QTest::newRow("Info.plist of 5 MB") << "hugePlist" << "larger than 4 MB";
         QTest::newRow("signer: Info.plist 50,000 arrays deep") << "signDeep" << "nested more than 256 levels deep";
         QTest::newRow("signer: Info.plist of 5 MB") << "signHuge" << "larger than 4 MB";
-        QTest::newRow("empty --output") << "emptyOutput" << "--output";
+        QTest::newRow("empty --output") << "emptyOutput" << "A path given on the command line is empty.";
         QTest::newRow("disk path not valid UTF-8") << "diskNotUtf8" << "is not valid UTF-8";
         QTest::newRow("--name not valid UTF-8") << "nameNotUtf8" << "is not valid UTF-8";
         QTest::newRow("template file name not valid UTF-8") << "templateNameNotUtf8" << "not valid UTF-8";
@@ -201,6 +202,59 @@ private slots:
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QVERIFY2(!outcome.err.contains("/.a2-"), qPrintable("names a work folder: " + outcome.err));
         QVERIFY(!QFileInfo::exists(output));
+        brindle::files::removeIgnoringErrors(dir.path()); // names the temporary folder cannot remove itself
+    }
+
+    // Inputs that are large but sound: the export works, within the bound.
+    void acceptedWithinBound_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("Info.plist with 60,000 keys (3 MB)") << "manyKeys";
+        // The signer still hashes every byte, holes too: 128 MB keeps that short.
+        QTest::newRow("template with a 128 MB sparse file") << "sparseTemplate";
+        QTest::newRow("blank 32 MB hard disk as the disk") << "blankDisk";
+    }
+    void acceptedWithinBound()
+    {
+        QFETCH(QString, input);
+        QTemporaryDir dir;
+        QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
+        const QString app =
+            faultFixtures::makeTemplate(dir.filePath("T.app"), 4096, input == "manyKeys" ? manyKeys(60000) : QByteArray());
+        QString sparse; // inside the player: must stay sparse
+        if (input == "sparseTemplate") {
+            QFile file(app + "/Contents/Resources/Sparse.bin");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("data") == 4);
+            QVERIFY(file.resize(qint64(128) << 20));
+            sparse = "Contents/Resources/Sparse.bin";
+        } else if (input == "blankDisk") {
+            disk = dir.filePath("Work.hdv");
+            const programs::Outcome blank =
+                programs::run(programs::brindle(), {"--blank-disk", "smartportHardDisk32Mb", "proDOS", disk});
+            QCOMPARE(blank.exitCode, 0);
+            sparse = "Contents/Resources/Work.hdv";
+        }
+        if (!sparse.isEmpty()) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(input == "blankDisk" ? disk : app + "/" + sparse).constData(), &info), 0);
+            if (info.st_blocks * 512 > (8 << 20))
+                QSKIP("this file system keeps no holes");
+        }
+        const QString output = dir.filePath("Game.app");
+        const programs::Outcome outcome =
+            programs::run(programs::brindle(), {"--export", disk, "--template", app, "--output", output});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+        QVERIFY2(outcome.milliseconds <= timeBound(),
+                 qPrintable(QString("took %1 ms (bound %2 ms)").arg(outcome.milliseconds).arg(timeBound())));
+        QCOMPARE(faultFixtures::playerProblem(output, 4096, QFileInfo(disk).fileName()), QString());
+        if (!sparse.isEmpty()) {
+            struct stat info {};
+            QCOMPARE(::stat(QFile::encodeName(output + "/" + sparse).constData(), &info), 0);
+            QVERIFY2(info.st_blocks * 512 <= (8 << 20),
+                     qPrintable(QString("%1 bytes on disk").arg(info.st_blocks * 512)));
+        }
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
     }
 };
 

@@ -389,19 +389,27 @@ private slots:
         QCOMPARE(fixtures::treeState(s.players), before); // hidden work folders would show here
     }
 
+    // The new player is swapped in; where the file system cannot swap, it is
+    // moved in after the old one is moved aside, and put back on failure.
     void failedMovesNeverLoseThePlayer_data()
     {
+        QTest::addColumn<int>("swapError");           // what the swap fails with; 0: it works
         QTest::addColumn<QStringList>("failingMoves"); // sources, by kind: app, update, backup
-        QTest::addColumn<QString>("failedMove");       // the kind whose error is reported
+        QTest::addColumn<QString>("reported");         // the start of the error
         QTest::addColumn<QString>("oldPlayerAt");      // where the old player is afterwards
-        QTest::newRow("moving the old player aside") << QStringList{"app"} << "app" << "app";
-        QTest::newRow("moving the new player in") << QStringList{"update"} << "update" << "app";
-        QTest::newRow("moving in and putting back") << QStringList{"update", "backup"} << "update" << "backup";
+        QTest::newRow("swapping") << int(EIO) << QStringList{} << "Could not replace \"%app\": " << "app";
+        QTest::newRow("no swap: moving the old player aside")
+            << int(EINVAL) << QStringList{"app"} << "Could not move \"%app\" to" << "app";
+        QTest::newRow("no swap: moving the new player in")
+            << int(EINVAL) << QStringList{"update"} << "Could not move \"%folder/.a2-update-" << "app";
+        QTest::newRow("no swap: moving in and putting back")
+            << int(EINVAL) << QStringList{"update", "backup"} << "Could not move \"%folder/.a2-update-" << "backup";
     }
     void failedMovesNeverLoseThePlayer()
     {
+        QFETCH(int, swapError);
         QFETCH(QStringList, failingMoves);
-        QFETCH(QString, failedMove);
+        QFETCH(QString, reported);
         QFETCH(QString, oldPlayerAt);
         Setup s;
         s.exportOriginal();
@@ -414,9 +422,14 @@ private slots:
                                                     : QString("other");
         };
         QStringList attempted;
+        bool swapTried = false;
         files::setMoveFaultInjector([&](const QString &from, const QString &to) {
             const QString kind = kindOf(from);
             attempted.append(kind + " -> " + (to == s.app ? QString("app") : kindOf(to)));
+            if (kind == "update" && to == s.app && !swapTried) {
+                swapTried = true;
+                return swapError;
+            }
             if (!failingMoves.contains(kind))
                 return 0;
             return kind == "backup" ? EXDEV : kind == "update" ? EIO : EACCES;
@@ -424,16 +437,14 @@ private slots:
         const QString error = fixtures::errorOf([&] { PlayerExporter::update(s.update()); });
         files::setMoveFaultInjector(nullptr);
 
-        const int expectedErrno = failedMove == "update" ? EIO : EACCES;
-        QVERIFY2(error.startsWith("Could not move \"") && error.endsWith(QString::fromLocal8Bit(std::strerror(expectedErrno))),
-                 qPrintable(error));
-        QVERIFY2(error.contains(failedMove == "update" ? "/.a2-update-" : "/Game.app\" to"), qPrintable(error));
-
-        // The export's own move of its staging bundle comes first.
-        QStringList expectedMoves{"other -> update", "app -> backup"};
-        if (!failingMoves.contains("app")) {
-            expectedMoves.append("update -> app");
-            expectedMoves.append("backup -> app");
+        reported.replace("%app", s.app).replace("%folder", s.players);
+        QVERIFY2(error.startsWith(reported), qPrintable(error));
+        // The export's own move of its staging bundle comes first, then the swap.
+        QStringList expectedMoves{"other -> update", "update -> app"};
+        if (swapError == EINVAL) {
+            expectedMoves.append("app -> backup");
+            if (!failingMoves.contains("app"))
+                expectedMoves << "update -> app" << "backup -> app";
         }
         QCOMPARE(attempted, expectedMoves);
 

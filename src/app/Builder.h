@@ -163,10 +163,12 @@ private:
     void buildWindow();
     void placeControls(QWidget *form);
     void showIcon(const QImage &image);
+    void showDefaultIconWhenLoaded();
     // A fresh picker in `iconPicker`, replacing (and closing) the previous one.
     IconPicker *newIconPicker();
 
     std::optional<QString> m_startupSnapshot;
+    bool m_defaultIconPending = false;
     std::unique_ptr<QWidget> m_unplacedForm; // holds the controls until the window takes them
 };
 

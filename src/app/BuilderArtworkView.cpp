@@ -3,15 +3,16 @@
 #include "platform/Resources.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QPainter>
+#include <QtConcurrent>
 
 namespace brindle {
 
 namespace {
 
-std::optional<QImage> loadArtwork()
+std::optional<QImage> loadArtwork(const QString &path)
 {
-    const QString path = resources::builderResourceDir() + QStringLiteral("/BuilderIcon.png");
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     QImage image(path);
@@ -22,7 +23,21 @@ std::optional<QImage> loadArtwork()
 
 } // namespace
 
-BuilderArtworkView::BuilderArtworkView(QWidget *parent) : QWidget(parent), m_artwork(loadArtwork()) {}
+BuilderArtworkView::BuilderArtworkView(QWidget *parent)
+    : QWidget(parent),
+      m_loading(QtConcurrent::run(loadArtwork, resources::builderResourceDir() + QStringLiteral("/BuilderIcon.png")))
+{
+    auto *watcher = new QFutureWatcher<std::optional<QImage>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this] { update(); });
+    watcher->setFuture(m_loading);
+}
+
+const std::optional<QImage> &BuilderArtworkView::artwork() const
+{
+    if (!m_artwork)
+        m_artwork = m_loading.result();
+    return *m_artwork;
+}
 
 QRect BuilderArtworkView::artworkSquare() const
 {
@@ -32,12 +47,17 @@ QRect BuilderArtworkView::artworkSquare() const
 
 void BuilderArtworkView::paintEvent(QPaintEvent *)
 {
-    if (!m_artwork)
+    if (!m_loading.isFinished() || !artwork())
         return;
+    const QRect square = artworkSquare();
+    const QSize pixels = square.size() * devicePixelRatioF();
+    if (m_scaled.isNull() || m_scaled.size() != pixels) {
+        m_scaled = QPixmap::fromImage(artwork()->scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled.setDevicePixelRatio(devicePixelRatioF());
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(artworkSquare(), *m_artwork);
+    painter.drawPixmap(square.topLeft(), m_scaled);
 }
 
 } // namespace brindle

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFuture>
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -10,12 +12,15 @@ namespace brindle {
 // The picture beside the form: the resource BuilderIcon.png drawn as a
 // square as tall as the view, anchored at its bottom-right corner, so the
 // left part runs past the view's edge and is clipped. Blank without it.
+// The picture is decoded on another thread so the window need not wait for
+// it; it is drawn as soon as it is there.
 class BuilderArtworkView : public QWidget {
     Q_OBJECT
 public:
     explicit BuilderArtworkView(QWidget *parent = nullptr);
 
-    const std::optional<QImage> &artwork() const { return m_artwork; }
+    // The picture (waits for the decoding); none without the resource.
+    const std::optional<QImage> &artwork() const;
     // The square the picture is drawn into, in the view's coordinates.
     QRect artworkSquare() const;
 
@@ -23,7 +28,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const std::optional<QImage> m_artwork;
+    QFuture<std::optional<QImage>> m_loading;
+    mutable std::optional<std::optional<QImage>> m_artwork;
+    QPixmap m_scaled; // the picture at the size it is drawn
 };
 
 } // namespace brindle

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 namespace brindle {
 
@@ -66,6 +68,24 @@ private:
     QPointer<Builder> m_builder;
 };
 
+
+// The default icon, decoded on another thread from the first use on, so
+// that the window need not wait for it. Reduced to a preview size once.
+QFuture<QImage> loadingDefaultIcon()
+{
+    static QString loadedFrom;
+    static QFuture<QImage> loading;
+    const QString path = resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png");
+    if (path != loadedFrom || !loading.isValid()) {
+        loadedFrom = path;
+        loading = QtConcurrent::run([path] {
+            const QImage image(path);
+            return image.isNull() ? image : image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        });
+    }
+    return loading;
+}
+
 } // namespace
 
 Builder::Builder(Desktop &desktop, QObject *parent)
@@ -89,6 +109,7 @@ Builder::Builder(Desktop &desktop, QObject *parent)
     memory = new QComboBox(form);
     exportButton = new QPushButton(texts.text("createPlayer", "Create Player…"), form);
     snapshotClearButton->setHidden(true);
+    loadingDefaultIcon(); // decoded while the window is built
 }
 
 Builder::~Builder()
@@ -176,13 +197,33 @@ QString Builder::templateBundle()
     return resources::builderResourceDir() + QStringLiteral("/PlayerTemplate.app");
 }
 
+
 QImage Builder::defaultPlayerIcon()
 {
-    return QImage(resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png"));
+    return loadingDefaultIcon().result();
+}
+
+void Builder::showDefaultIconWhenLoaded()
+{
+    const QFuture<QImage> loading = loadingDefaultIcon();
+    if (loading.isFinished()) {
+        showIcon(loading.result());
+        return;
+    }
+    m_defaultIconPending = true;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        // Unless something else was shown meanwhile.
+        if (m_defaultIconPending)
+            showIcon(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(loading);
 }
 
 void Builder::showIcon(const QImage &image)
 {
+    m_defaultIconPending = false;
     if (image.isNull()) {
         iconPreview->clear();
         return;

@@ -274,7 +274,7 @@ void Builder::placeControls(QWidget *form)
 
     iconPreview->setAlignment(Qt::AlignCenter);
     place(iconPreview, 28, 76, 64, 64);
-    showIcon(defaultPlayerIcon());
+    showDefaultIconWhenLoaded();
     auto *chooseIconButton = new QPushButton(texts.text("choosePlayerIcon", "Choose Player Icon…"), form);
     place(chooseIconButton, 108, 92, 210, 32);
     connect(chooseIconButton, &QPushButton::clicked, this, [this] { chooseIcon(); });
@@ -294,8 +294,8 @@ void Builder::placeControls(QWidget *form)
     align(snapshotLabel, snapshotButton);
 
     snapshotClearButton->setFlat(true);
-    snapshotClearButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear"),
-                                                  form->style()->standardIcon(QStyle::SP_LineEditClearButton)));
+    // The style's own clear icon: a theme lookup would search icon folders at start-up.
+    snapshotClearButton->setIcon(form->style()->standardIcon(QStyle::SP_LineEditClearButton));
     snapshotClearButton->setAccessibleName(texts.text("removeStartupSnapshot", "Remove startup snapshot"));
     snapshotClearButton->setToolTip(
         texts.text("removeSnapshotHint", "Remove startup snapshot and use normal startup"));

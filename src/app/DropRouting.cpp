@@ -105,14 +105,25 @@ QImage loadPicture(const QString &path)
 void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths, QStringList unhandled)
 {
     const Handlers &h = *handlers;
+    QStringList disks; // regular disk image files waiting to be appended
+    const auto appendWaitingDisks = [&] {
+        if (disks.isEmpty() || !h.appendDisks)
+            return;
+        h.appendDisks({disks.first()});
+        if (disks.size() > 1)
+            h.appendDisks(disks.mid(1));
+        disks.clear();
+    };
     while (!paths.isEmpty()) {
         const QString path = paths.takeFirst();
         switch (kindOf(path, h.diskExtensions)) {
         case Kind::player:
+            appendWaitingDisks();
             if (!h.openPlayer || !h.openPlayer(path))
                 unhandled << path;
             continue;
         case Kind::snapshot:
+            appendWaitingDisks();
             if (!h.selectSnapshot || !h.selectSnapshot(path))
                 unhandled << path;
             continue;
@@ -120,6 +131,7 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             if (h.selectIcon) {
                 const QImage picture = loadPicture(path);
                 if (!picture.isNull()) {
+                    appendWaitingDisks();
                     // The rest of the drop waits for the icon selection's answer.
                     auto rest = std::make_shared<std::pair<QStringList, QStringList>>(paths, unhandled);
                     auto answered = std::make_shared<bool>(false);
@@ -135,21 +147,19 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
                     return;
                 }
             }
-            // A picture that does not load is judged like any other file.
-            if (h.diskExtensions.contains(lowerSuffix(path)) && isRegularFile(path) && h.appendDisk)
-                h.appendDisk(path);
-            else
-                unhandled << path;
+            // A picture that does not load is of no use.
+            unhandled << path;
             continue;
         case Kind::diskImage:
-            if (isRegularFile(path) && h.appendDisk)
-                h.appendDisk(path);
+            if (isRegularFile(path))
+                disks << path;
             else
                 unhandled << path;
             continue;
         case Kind::other: unhandled << path; continue;
         }
     }
+    appendWaitingDisks();
     if (!unhandled.isEmpty() && h.showError)
         h.showError(unhandledMessage(unhandled));
 }

@@ -16,7 +16,10 @@ namespace {
 
 class FileOpenWatcher : public QObject {
 public:
-    explicit FileOpenWatcher(Builder &builder) : QObject(&builder), m_builder(&builder) {}
+    explicit FileOpenWatcher(Builder &builder)
+        : QObject(&builder)
+        , m_builder(&builder)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -38,10 +41,17 @@ private:
 
 QStringList fromArguments(const QStringList &arguments)
 {
+    // The export's options mean nothing to the window and are passed over
+    // with their values, like any other word that starts with a dash.
+    static const QStringList optionsWithValues{"--template", "--output", "--boot-slot", "--name", "--snapshot"};
     QStringList paths;
-    for (const QString &argument : arguments)
-        if (!argument.isEmpty())
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (optionsWithValues.contains(argument))
+            ++i;
+        else if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
             paths << QDir::current().absoluteFilePath(argument);
+    }
     return paths;
 }
 

@@ -15,6 +15,8 @@ namespace openRequests {
 
 // The paths among a windowed start's arguments (the program's own path and
 // Qt's options already removed), made absolute against the working folder.
+// Words starting with a dash, and the export options with their values, are
+// not paths.
 QStringList fromArguments(const QStringList &arguments);
 
 // Answers later starts on `socketName` for `builder`: a request is answered

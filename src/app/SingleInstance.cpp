@@ -80,7 +80,9 @@ SingleInstance::HandOff SingleInstance::handOff(const QString &socketName, const
 }
 
 SingleInstance::SingleInstance(std::function<bool(const QStringList &)> openFiles, QObject *parent)
-    : QObject(parent), m_openFiles(std::move(openFiles)), m_server(new QLocalServer(this))
+    : QObject(parent)
+    , m_openFiles(std::move(openFiles))
+    , m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::serve);
@@ -90,16 +92,15 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::listen(const QString &socketName)
 {
-    if (m_server->listen(socketName))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // A socket file is there: take it only when nobody answers on it (a
-    // builder that crashed leaves its file behind).
+    // Qt replaces a socket file that is in the way, even a live one: ask
+    // first whether a builder answers there. A file that nobody answers on
+    // is what a builder that crashed leaves behind, and is taken over.
     QLocalSocket probe;
     probe.connectToServer(socketName);
-    if (probe.waitForConnected(1000))
+    if (probe.waitForConnected(1000)) {
+        probe.abort();
         return false;
+    }
     QLocalServer::removeServer(socketName);
     return m_server->listen(socketName);
 }

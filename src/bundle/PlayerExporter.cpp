@@ -1,5 +1,6 @@
 #include "bundle/PlayerExporter.h"
 
+#include "bundle/FinalMove.h"
 #include "bundle/IconEncoder.h"
 #include "bundle/ManifestFile.h"
 #include "bundle/PlatformTools.h"
@@ -53,10 +54,14 @@ struct ExportPlan {
     PlayerManifest manifest;
     QString codesign;
     QString xattr;
+    QByteArray infoPlist; // the template's, with the player's name and identifier
 };
 
 void requireNewDestination(const QString &destination)
 {
+    // An empty path would put the work folder at the top of the file system.
+    if (destination.isEmpty())
+        throw Error::failure(QStringLiteral("No destination was given for the player."));
     if (files::exists(destination))
         throw Error::failure(
             exporterText("thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
@@ -154,6 +159,25 @@ void requireInputs(const PlayerExporter::ExportArguments &a)
     requireRealFolder(bundleLayout::resourcesOf(a.templateBundle));
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
+    // The signer must name every file of the bundle as text.
+    if (const std::optional<QString> name = files::firstNameNotUtf8(a.templateBundle))
+        throw Error(Error::platformDomain, 0, QStringLiteral("The name \"%1\" is not valid UTF-8.").arg(*name));
+}
+
+// The template's Info.plist with the player's name and identifier, made
+// before anything is copied, so that an Info.plist that cannot be read is
+// reported by its own path.
+QByteArray rewrittenInfoPlist(const QString &templateBundle, const QString &name, const QString &bundleIdentifier)
+{
+    const QString path = bundleLayout::in(templateBundle, bundleLayout::infoPlistPath);
+    PropertyList plist = PropertyList::readFile(path);
+    if (!plist.isDictionary())
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list \"%1\" is not a dictionary.").arg(path));
+    plist.setString("CFBundleName", name);
+    plist.setString("CFBundleDisplayName", name);
+    plist.setString("CFBundleIdentifier", bundleIdentifier);
+    return plist.toXml(path);
 }
 
 // Every check, in the order their failures take precedence; writes nothing.
@@ -171,6 +195,7 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     }
     p.bundleIdentifier = bundleIdentifierOf(a);
     requireInputs(a);
+    p.infoPlist = rewrittenInfoPlist(a.templateBundle, p.name, p.bundleIdentifier);
     // Found now, so a missing signer fails before anything is written.
     p.codesign = platformTools::codesign();
     return p;
@@ -226,21 +251,6 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
         files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i]);
 }
 
-void rewriteInfoPlist(const QString &bundle, const QString &name, const QString &bundleIdentifier)
-{
-    const QString path = bundleLayout::in(bundle, bundleLayout::infoPlistPath);
-    PropertyList plist = PropertyList::readFile(path);
-    if (!plist.isDictionary())
-        throw Error(Error::platformDomain, 0,
-                    QStringLiteral("The property list \"%1\" is not a dictionary.").arg(path));
-    plist.setString("CFBundleName", name);
-    plist.setString("CFBundleDisplayName", name);
-    plist.setString("CFBundleIdentifier", bundleIdentifier);
-    // A link the template carries here is replaced, never written through.
-    files::writeAtomically(path, plist.toXml(path));
-}
-
-
 void writeIcon(const QByteArray &png, const QString &resources)
 {
     files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
@@ -272,6 +282,7 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
 
     // From here on every way out removes the staging bundle.
     const QString parent = QFileInfo(a.destination).absolutePath();
+    removeStaleWork(parent);
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
     files::copy(a.templateBundle, staging.path());
     const QString resources = bundleLayout::resourcesOf(staging.path());
@@ -280,11 +291,12 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
         copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr);
     copyDisks(a.disks, p.manifest.diskFiles, resources);
     files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
-    rewriteInfoPlist(staging.path(), p.name, p.bundleIdentifier);
+    // A link the template carries here is replaced, never written through.
+    files::writeAtomically(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
     if (a.icon)
         writeIcon(*a.icon, resources);
     signAdHoc(p.codesign, staging.path());
-    files::moveNoReplace(staging.path(), a.destination);
+    finalMove::intoPlace(staging.path(), a.destination);
 }
 
 } // namespace brindle

@@ -61,8 +61,10 @@ public:
     };
 
     // Replaces a sound player in place with a fresh export that keeps its
-    // bundle identifier. On failure the old player stays at its path (or, if
-    // even putting it back fails, at the hidden backup path beside it).
+    // bundle identifier, swapping the two in one step, so the player's path
+    // always holds the old player or the new one. On failure the old player
+    // stays at its path (where the file system cannot swap and even putting
+    // it back after a failed move fails, at the hidden backup path beside it).
     static void update(const UpdateArguments &arguments);
 
     // The maker's identifier prefix of generated bundle identifiers.

@@ -1,7 +1,9 @@
 #include "bundle/PlayerExporter.h"
 
+#include "bundle/FinalMove.h"
 #include "model/BundleLayout.h"
 #include "platform/Files.h"
+#include "platform/LiveWork.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "platform/Uuid.h"
@@ -10,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace brindle {
 
@@ -35,14 +39,19 @@ QString templateFor(const QString &bundle)
     return files::exists(builderTemplate) ? builderTemplate : bundle;
 }
 
-// Swaps the complete new player in. Should that fail, the old player is put
-// back; should that fail too, it stays whole at the backup path: it is never
-// removed until the new one is in place.
+QString hiddenSibling(const QString &parent, const char *prefix)
+{
+    return parent + QLatin1Char('/') + QLatin1String(prefix) + newUuidString() + QStringLiteral(".app");
+}
+
+// Without a swap (a file system that cannot exchange two names): move the old
+// player aside, move the new one in, and put the old one back should that
+// fail; should that fail too, the old player stays whole at the backup path.
 void replaceWithBackup(const QString &app, const QString &replacement, const QString &backupPath)
 {
     files::moveNoReplace(app, backupPath);
     try {
-        files::moveNoReplace(replacement, app);
+        finalMove::intoPlace(replacement, app);
     } catch (const Error &) {
         try {
             files::moveNoReplace(backupPath, app);
@@ -53,9 +62,21 @@ void replaceWithBackup(const QString &app, const QString &replacement, const QSt
     files::removeIgnoringErrors(backupPath);
 }
 
-QString hiddenSibling(const QString &parent, const char *prefix)
+// Puts the complete new player in place. A swap does it in one step: at the
+// player's path there is always the old player or the new one, even if the
+// program is killed meanwhile; the old one then sits at the work path and
+// goes with it. A termination signal waits until it is done.
+void swapIn(const QString &app, const QString &replacement)
 {
-    return parent + QLatin1Char('/') + QLatin1String(prefix) + newUuidString() + QStringLiteral(".app");
+    const liveWork::HoldOff swap;
+    try {
+        files::exchange(replacement, app);
+        return;
+    } catch (const Error &error) {
+        if (error.code() != EINVAL && error.code() != ENOSYS && error.code() != EOPNOTSUPP)
+            throw Error::fromErrno(QStringLiteral("Could not replace"), app, error.code());
+    }
+    replaceWithBackup(app, replacement, hiddenSibling(QFileInfo(app).absolutePath(), ".a2-backup-"));
 }
 
 } // namespace
@@ -69,7 +90,6 @@ void PlayerExporter::update(const UpdateArguments &a)
     const QString identifier = applicationIdentifier(app);
     const QString parent = QFileInfo(app).absolutePath();
     const RemoveOnExit updateBundle(hiddenSibling(parent, ".a2-update-"));
-    const QString backupPath = hiddenSibling(parent, ".a2-backup-");
     // The old player is untouched until the new one is complete.
     exportPlayer(ExportArguments{
         .disks = a.disks,
@@ -88,7 +108,7 @@ void PlayerExporter::update(const UpdateArguments &a)
         .startupSnapshot = a.startupSnapshot,
         .expansionMemoryKB = a.expansionMemoryKB,
     });
-    replaceWithBackup(app, updateBundle.path(), backupPath);
+    swapIn(app, updateBundle.path());
 }
 
 } // namespace brindle

@@ -5,6 +5,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
+#include "platform/Utf8.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -423,6 +424,48 @@ void moveNoReplace(const QString &from, const QString &to)
     if (::renamex_np(native(from).constData(), native(to).constData(), RENAME_EXCL) < 0)
         throw Error::fromErrno(QStringLiteral("Could not move"), from, to, errno);
 #endif
+}
+
+void exchange(const QString &a, const QString &b)
+{
+    if (const MoveFaultInjector &inject = moveFaultInjector()) {
+        if (const int err = inject(a, b))
+            throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, err);
+    }
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, native(a).constData(), AT_FDCWD, native(b).constData(), RENAME_EXCHANGE) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, errno);
+#else
+    if (::renamex_np(native(a).constData(), native(b).constData(), RENAME_SWAP) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, errno);
+#endif
+}
+
+namespace {
+
+std::optional<QByteArray> firstNameNotUtf8Below(const QByteArray &path, int depth)
+{
+    struct stat info;
+    if (depth > 256 || ::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    FolderEntries entries(path);
+    while (std::optional<QByteArray> name = entries.next()) {
+        const QByteArray child = path + '/' + *name;
+        if (!isValidUtf8(*name))
+            return child;
+        if (std::optional<QByteArray> found = firstNameNotUtf8Below(child, depth + 1))
+            return found;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> firstNameNotUtf8(const QString &folder)
+{
+    if (std::optional<QByteArray> found = firstNameNotUtf8Below(native(folder), 0))
+        return QString::fromUtf8(*found);
+    return std::nullopt;
 }
 
 void setMoveFaultInjector(MoveFaultInjector injector)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // File operations of the whole program. Every failure throws brindle::Error
 // naming the file(s) and the operating system's reason.
@@ -51,6 +52,15 @@ void removeIgnoringErrors(const QString &path) noexcept;
 
 // Renames without ever replacing what is at `to` (an empty folder included).
 void moveNoReplace(const QString &from, const QString &to);
+
+// Swaps what is at two paths in one step (both must exist): a reader sees
+// the one or the other at each path, never nothing, even if the program is
+// killed at that moment.
+void exchange(const QString &a, const QString &b);
+
+// The first name below a folder (the folder's own included) that is not
+// valid UTF-8, as the closest text; nothing when all are.
+std::optional<QString> firstNameNotUtf8(const QString &folder);
 
 // Test seam: when set, every moveNoReplace asks it first; returning an errno
 // value other than 0 makes that move fail with it, untouched.

@@ -58,7 +58,10 @@ HoldOff::~HoldOff()
 void removeAllForExit() noexcept
 {
     registryLock().lock(); // never released: the program ends next
-    for (const QString &path : paths()) {
+    // Newest first: a work folder goes before the lock file that guards it.
+    const std::vector<QString> &list = paths();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const QString &path = *it;
         const QString aside = path + QStringLiteral(".removing");
         const bool renamed = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
         const QString target = renamed ? aside : path;

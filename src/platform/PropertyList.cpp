@@ -118,6 +118,13 @@ QByteArray PropertyList::toXml(const QString &destination) const
                     QStringLiteral("The property list for \"%1\" could not be written.").arg(destination));
     QByteArray data(xml, qsizetype(length));
     plist_to_xml_free(xml);
+    // Written larger than the limit, no reader of ours would take it back.
+    if (data.size() > propertyListBounds::maxBytes)
+        throw Error(Error::platformDomain, 0,
+                    QStringLiteral("The property list for \"%1\" could not be written because it would be larger "
+                                   "than %2 MB.")
+                        .arg(destination)
+                        .arg(propertyListBounds::maxBytes / (1024 * 1024)));
     return data;
 }
 

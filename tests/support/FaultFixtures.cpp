@@ -42,7 +42,7 @@ QString playerProblem(const QString &app, qint64 payloadBytes, const QString &di
     }
     if (!QFileInfo(app + "/Contents/_CodeSignature/CodeResources").isFile())
         return QStringLiteral("not signed");
-    if (QFileInfo(app + "/Contents/Resources/payload.bin").size() != payloadBytes)
+    if (payloadBytes >= 0 && QFileInfo(app + "/Contents/Resources/payload.bin").size() != payloadBytes)
         return QStringLiteral("the payload is %1 bytes").arg(QFileInfo(app + "/Contents/Resources/payload.bin").size());
     return {};
 }

@@ -17,7 +17,8 @@ QString makeTemplate(const QString &path, qint64 payloadBytes, const QByteArray 
 QString makeDisk(const QString &path);
 
 // Empty when `app` is a whole, signed player carrying `payloadBytes` of
-// payload and whose Player.json names `diskFile`; else what is wrong.
+// payload (any, when negative) and whose Player.json names `diskFile`;
+// else what is wrong.
 QString playerProblem(const QString &app, qint64 payloadBytes, const QString &diskFile = QStringLiteral("Disk.po"));
 
 // The entries of a folder a run leaves behind: hidden work folders, lock

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace brindle::finalMove {
+
+// Moves finished work from its hidden work path to where the person asked
+// for it, never replacing anything. A destination taken meanwhile (another
+// export to the same place finished first) fails with the exporter's own
+// "That app already exists." message, not one naming the hidden path.
+void intoPlace(const QString &work, const QString &destination);
+
+} // namespace brindle::finalMove

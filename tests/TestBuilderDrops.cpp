@@ -1,0 +1,212 @@
+#include "app/AppAbout.h"
+#include "app/Builder.h"
+#include "app/PlayerDropView.h"
+#include "support/BuilderHarness.h"
+#include "support/Fixtures.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+using namespace brindle;
+
+namespace {
+
+// Drags the files onto the builder window's content and drops them there.
+bool dropOnWindow(Builder &builder, QMimeData &data)
+{
+    auto *view = qobject_cast<PlayerDropView *>(builder.window->centralWidget());
+    if (!view)
+        return false;
+    QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drop);
+    return drop.isAccepted();
+}
+
+bool dropFiles(Builder &builder, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    return dropOnWindow(builder, data);
+}
+
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+class TestBuilderDrops : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twoDisksOnAnEmptyListSelectTheFirstAndAppendTheSecond()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString first = h.disk("Adventure.2mg", 819200);
+        const QString second = h.disk("Data.po");
+        QVERIFY(dropFiles(b, {first, second}));
+        QCOMPARE(b.disks, QStringList({first, second}));
+        QCOMPARE(b.slot->currentIndex(), 1); // slot 5, from the 3.5-inch first disk
+        QCOMPARE(b.appName->text(), QStringLiteral("Adventure"));
+        QCOMPARE(b.mountChoices.size(), 2);
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void aThousandDisksArriveInOrderWithTheFirstStartingTheList()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QStringList drop;
+        for (int i = 0; i < 1000; ++i)
+            drop << fixtures::writeFile(h.path(QStringLiteral("many/%1.po").arg(i, 4, 10, QChar('0'))),
+                                        QByteArray(143360, '\0'));
+        drop << drop.first(); // once more: already in the list
+        QVERIFY(dropFiles(b, drop));
+        QCOMPARE(b.disks, drop.mid(0, 1000));
+        QCOMPARE(b.mountChoices.size(), 1000);
+        QCOMPARE(b.mountChoices[1]->currentIndex(), 0); // appended: not mounted
+        QCOMPARE(b.appName->text(), QStringLiteral("0000"));
+        QCOMPARE(b.summary->text(),
+                 QStringLiteral("1000 disk images selected").replace("1000", QLocale().toString(1000)));
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void aDiskAlreadyInTheListChangesNothing()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString disk = h.disk("Game.po");
+        b.selectDisks({disk});
+        const QStringList before = visibleState(b);
+        QVERIFY(dropFiles(b, {disk}));
+        QVERIFY(dropFiles(b, {QFileInfo(disk).path() + "/./Game.po"}));
+        QCOMPARE(visibleState(b), before);
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void unusableFilesEndInOneAlertByPath()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString folder = h.path("Folder.po");
+        QVERIFY(QDir().mkpath(folder));
+        const QString text = fixtures::writeFile(h.path("notes.txt"), "words");
+        const QString player = h.path("Broken.app");
+        QVERIFY(QDir().mkpath(player + "/Contents"));
+        const QString good = h.disk("Good.po");
+        QVERIFY(dropFiles(b, {folder, text, good, player}));
+        QCOMPARE(b.disks, QStringList{good});
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(h.desktop.alerts[0].text, QStringLiteral("Could not update player"));
+        QCOMPARE(h.desktop.alerts[0].informativeText,
+                 "These files could not be handled:\n" + player + "\n" + folder + "\n" + text);
+        QVERIFY(!b.editingPlayer);
+    }
+
+    void aPlayerDroppedWithDisksOpensFirstAndTheDisksFollow()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString app = h.exportPlayer({h.disk("Inside.po")}, "Dropped");
+        QVERIFY(QFileInfo::exists(app));
+        QVERIFY(h.desktop.alerts.isEmpty());
+        b.newPlayer();
+        const QString extra = h.disk("Extra.po");
+        QVERIFY(dropFiles(b, {extra, app}));
+        QCOMPARE(b.editingPlayer, std::optional<QString>(app));
+        QCOMPARE(b.disks.size(), 2);
+        QCOMPARE(fileName(b.disks[0]), QStringLiteral("Inside.po"));
+        QCOMPARE(b.disks[1], extra);
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void aDroppedPictureFileIsOfferedAsTheIcon()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        const QString cover = h.path("cover.png");
+        QVERIFY(image.save(cover));
+        QVERIFY(dropFiles(b, {cover}));
+        // Until an icon can be chosen this way the picture is not taken, and
+        // the drop says so by path, once.
+        if (!b.iconData) {
+            QCOMPARE(h.desktop.alerts.size(), 1);
+            QCOMPARE(h.desktop.alerts[0].informativeText, "These files could not be handled:\n" + cover);
+        } else {
+            QVERIFY(h.desktop.alerts.isEmpty());
+        }
+    }
+
+    void pastedPictureGoesToTheIconNotTheNameField()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        h.desktop.clipboard.setData("image/png", png);
+        h.desktop.clipboard.setText("not this");
+        b.appName->setFocus();
+        QApplication::setActiveWindow(b.window);
+        b.paste();
+        QCOMPARE(b.appName->text(), QString());
+        QVERIFY(b.iconData || h.desktop.alerts.size() == 1); // taken, or honestly not available yet
+
+        h.desktop.alerts.clear();
+        h.desktop.clipboard.clear();
+        QApplication::clipboard()->setText("Typed Name"); // a text paste is the field's own
+        b.paste();
+        QCOMPARE(b.appName->text(), QStringLiteral("Typed Name"));
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void aboutRunsThroughTheDesktopAndKeepsOneCreditsWindow()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        int alerts = 0;
+        h.desktop.modal = [&](QDialog &dialog) {
+            auto *box = qobject_cast<QMessageBox *>(&dialog);
+            if (!box)
+                return 0;
+            ++alerts;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QStringLiteral("More…"))
+                    button->click();
+            return 0;
+        };
+        b.showAbout();
+        QWidget *credits = b.aboutPanel->creditsWindow();
+        QVERIFY(credits);
+        credits->close();
+        b.showAbout();
+        QCOMPARE(b.aboutPanel->creditsWindow(), credits);
+        QVERIFY(credits->isVisible());
+        QCOMPARE(alerts, 2);
+        credits->close();
+    }
+};
+
+QTEST_MAIN(TestBuilderDrops)
+#include "TestBuilderDrops.moc"

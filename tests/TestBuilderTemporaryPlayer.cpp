@@ -1,0 +1,170 @@
+#include "app/Builder.h"
+#include "app/TemporaryPlayerLauncher.h"
+
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/PropertyList.h"
+#include "support/BuilderHarness.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace brindle;
+
+namespace {
+
+// A template whose program records its arguments in `<log folder>/<pid>`
+// and runs until a file named "release" appears beside the log.
+void makeScriptedTemplate(const QString &resources, const QString &logFolder)
+{
+    const QString executable = resources + "/PlayerTemplate.app/Contents/MacOS/Player";
+    files::remove(executable);
+    fixtures::writeFile(executable, QStringLiteral("#!/bin/sh\n"
+                                                   "printf '%s\\n' \"$0\" \"$@\" > \"%1/$$\"\n"
+                                                   "while [ ! -e \"%1/release\" ]; do sleep 0.05; done\n")
+                                        .arg(logFolder)
+                                        .toUtf8());
+    QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+QStringList previewFolders()
+{
+    return QDir(QDir::tempPath()).entryList({"a2-preview-*"}, QDir::Dirs);
+}
+
+} // namespace
+
+class TestBuilderTemporaryPlayer : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_temp = std::make_unique<QTemporaryDir>();
+        qputenv("TMPDIR", m_temp->path().toUtf8());
+    }
+    void cleanup() { qunsetenv("TMPDIR"); }
+
+    void altRunsATemporaryPlayerThatCleansUp()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QTemporaryDir logs;
+        makeScriptedTemplate(h.resources, logs.path());
+        // Whatever happens below, the players are told to end.
+        const std::unique_ptr<void, std::function<void(void *)>> release(
+            &logs, [&](void *) { fixtures::writeFile(logs.filePath("release"), ""); });
+        const QString edited = h.exportPlayer({h.disk("Game.po")}, "Game");
+        h.desktop.suggestedNames.clear();
+        QVERIFY(b.loadPlayer(edited, true));
+        const auto tree = fixtures::treeState(edited);
+        const QStringList before = visibleState(b);
+
+        h.desktop.altHeld = true;
+        b.createPlayer();
+        b.createPlayer();
+        QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
+        QVERIFY(h.desktop.suggestedNames.isEmpty());
+        QCOMPARE(fixtures::treeState(edited), tree); // never a save into the edited player
+        QCOMPARE(visibleState(b), before);
+
+        QCOMPARE(h.desktop.starts.size(), 2);
+        const QRegularExpression folderName("^a2-preview-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+        QStringList identifiers;
+        for (const auto &start : h.desktop.starts) {
+            QCOMPARE(QFileInfo(start.folder).absolutePath(), QDir::tempPath());
+            QVERIFY2(folderName.match(QFileInfo(start.folder).fileName()).hasMatch(), qPrintable(start.folder));
+            QCOMPARE(start.executable, start.folder + "/Game.app/Contents/MacOS/Player");
+            QCOMPARE(start.arguments, QStringList({"--temporary-player"}));
+            identifiers << *PropertyList::readFile(start.folder + "/Game.app/Contents/Info.plist")
+                                .stringValue("CFBundleIdentifier");
+        }
+        QVERIFY(h.desktop.starts[0].folder != h.desktop.starts[1].folder);
+        QVERIFY(identifiers[0] != identifiers[1]);
+        QVERIFY(identifiers[0].startsWith("org.brindle.Ostrel-player.preview."));
+        QCOMPARE(identifiers[0].size(), QString("org.brindle.Ostrel-player.preview.").size() + 36);
+
+        // Both players run with the one argument; when they end their folders go.
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(logs.path()).entryList(QDir::Files).size(), 2, 10000);
+        for (const QString &log : QDir(logs.path()).entryList(QDir::Files)) {
+            const QByteArray recorded = files::readAll(logs.filePath(log));
+            QVERIFY(recorded.endsWith("/Game.app/Contents/MacOS/Player\n--temporary-player\n"));
+        }
+        QTest::qWait(200);
+        QCOMPARE(previewFolders().size(), 2); // not before the players end
+        fixtures::writeFile(logs.filePath("release"), "");
+        QTRY_COMPARE_WITH_TIMEOUT(previewFolders(), QStringList(), 10000);
+    }
+
+    void endingOnePlayerRemovesOnlyItsFolder()
+    {
+        QTemporaryDir work;
+        QStringList folders;
+        for (const char *name : {"one", "two"}) {
+            const QString folder = work.filePath(QString::fromUtf8(name));
+            fixtures::writeFile(folder + "/Player.app/marker", "x");
+            folders << folder;
+        }
+        const QString release = work.filePath("release-one");
+        // The launcher passes paths as they are: spaces, quotes and $ stay literal.
+        const QString odd = work.filePath("it's $HOME \"x\"");
+        fixtures::writeFile(odd + "/keep", "x");
+        temporaryPlayer::launch("/bin/sh", {"-c", "while [ ! -e \"$1\" ]; do sleep 0.05; done", "sh", release},
+                                folders[0]);
+        const QString releaseTwo = work.filePath("release-two");
+        temporaryPlayer::launch("/bin/sh", {"-c", "while [ ! -e \"$1\" ]; do sleep 0.05; done", "sh", releaseTwo},
+                                folders[1]);
+        const std::unique_ptr<void, std::function<void(void *)>> endTwo(
+            &work, [&](void *) { fixtures::writeFile(releaseTwo, ""); });
+        QTest::qWait(200);
+        QVERIFY(files::exists(folders[0]) && files::exists(folders[1]));
+        fixtures::writeFile(release, "");
+        QTRY_VERIFY_WITH_TIMEOUT(!files::exists(folders[0]), 10000);
+        QVERIFY(files::exists(folders[1]));
+        temporaryPlayer::launch("/bin/true", {}, odd);
+        QTRY_VERIFY_WITH_TIMEOUT(!files::exists(odd), 10000);
+        QVERIFY(files::exists(work.path()));
+    }
+
+    void aPlayerWithoutAProgramLeavesNoFolder()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        files::remove(h.resources + "/PlayerTemplate.app/Contents/MacOS/Player");
+        b.selectDisks({h.disk("Game.po")});
+        h.desktop.altHeld = true;
+        const QStringList before = visibleState(b);
+        b.createPlayer();
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
+        QVERIFY(h.desktop.starts.isEmpty());
+        QCOMPARE(previewFolders(), QStringList());
+        QCOMPARE(visibleState(b), before);
+    }
+
+    void aFailedStartLeavesNoFolder()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        b.selectDisks({h.disk("Game.po")});
+        h.desktop.altHeld = true;
+        h.desktop.starter = [](const ScriptedDesktop::Start &start) {
+            throw Error::fromErrno("Could not start", start.executable, EACCES);
+        };
+        b.createPlayer();
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QVERIFY(h.desktop.alerts[0].informativeText.startsWith("Could not start"));
+        QCOMPARE(previewFolders(), QStringList());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_temp;
+};
+
+QTEST_MAIN(TestBuilderTemporaryPlayer)
+#include "TestBuilderTemporaryPlayer.moc"

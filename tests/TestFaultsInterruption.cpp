@@ -1,0 +1,258 @@
+// The real program stopped from outside: killed, interrupted or terminated
+// at many points of an export and of an update, and run many times at once.
+// The destination is always absent or a whole player, an updated player the
+// old one or the new one; a termination signal leaves nothing behind, and
+// what a killed run leaves the next run in that folder removes.
+#include "support/FaultFixtures.h"
+#include "support/Fixtures.h"
+#include "support/Programs.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr qint64 payloadBytes = 24 << 20;
+constexpr int killPoints = 12;
+const QString appExists = QStringLiteral("That app already exists. Choose a new name or location.");
+
+// Delays that span a run of `runMs`, from at once to a little past its end.
+std::vector<int> delaysAcross(qint64 runMs, int points)
+{
+    std::vector<int> delays;
+    for (int i = 0; i < points; ++i)
+        delays.push_back(int(runMs * 11 / 10 * i / (points - 1)));
+    return delays;
+}
+
+bool processGone(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z"; // a zombie runs no more
+}
+
+} // namespace
+
+class TestFaultsInterruption : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_inputs;
+    QString m_template;
+    QString m_disk;
+
+    QStringList exportArguments(const QString &output) const
+    {
+        return {"--export", m_disk, "--template", m_template, "--output", output};
+    }
+
+    // The shorter of two runs: a first run on a loaded machine can take much longer.
+    qint64 normalExportMs(const QString &folder) const
+    {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 2; ++i) {
+            const programs::Outcome o = programs::run(programs::brindle(), exportArguments(folder + "/Timing.app"));
+            if (o.exitCode != 0)
+                qFatal("a normal export failed: %s", qPrintable(o.err));
+            removeTree(folder + "/Timing.app");
+            best = std::min(best, o.milliseconds);
+        }
+        return best;
+    }
+
+    static void removeTree(const QString &path) { QDir(path).removeRecursively(); }
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo(programs::brindle()).isExecutable())
+            QSKIP("the brindle program is not built");
+        m_template = faultFixtures::makeTemplate(m_inputs.filePath("T.app"), payloadBytes);
+        m_disk = faultFixtures::makeDisk(m_inputs.filePath("Disk.po"));
+    }
+
+    void killedExportLeavesNothingOrAWholePlayer()
+    {
+        QTemporaryDir dir;
+        const qint64 runMs = normalExportMs(dir.path());
+        int stopped = 0;
+        for (const int delay : delaysAcross(runMs, killPoints)) {
+            const QString output = dir.filePath("Game.app");
+            programs::Running run(programs::brindle(), exportArguments(output));
+            QThread::msleep(ulong(delay));
+            run.signal(SIGKILL);
+            const programs::Outcome killed = run.wait();
+            stopped += killed.signal == SIGKILL;
+            if (QFileInfo::exists(output))
+                QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
+
+            // The next export in the folder takes away what the killed one left.
+            const programs::Outcome next = programs::run(programs::brindle(), exportArguments(dir.filePath("Next.app")));
+            QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+            QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
+                     qPrintable(QString("killed after %1 ms (%2): %3 left")
+                                    .arg(delay)
+                                    .arg(killed.signal ? "killed" : "finished")
+                                    .arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+            removeTree(output);
+            removeTree(dir.filePath("Next.app"));
+        }
+        QVERIFY2(stopped >= 3, "the kills all came after the export had ended");
+    }
+
+    // A kill while the signer runs takes the signer with it.
+    void killedExportTakesItsSignerWithIt()
+    {
+        QTemporaryDir dir;
+        const QString signer = fixtures::writeFile(dir.filePath("slow-signer"), "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(signer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        programs::Running run(programs::brindle(), exportArguments(dir.filePath("Game.app")),
+                              {"BRINDLE_CODESIGN=" + signer});
+        QList<pid_t> children;
+        QElapsedTimer waited;
+        waited.start();
+        while (children.isEmpty() && waited.elapsed() < 20000) {
+            QThread::msleep(20);
+            children = programs::childrenOf(run.pid());
+        }
+        QVERIFY2(!children.isEmpty(), "the signer never started");
+        run.signal(SIGKILL);
+        QCOMPARE(run.wait().signal, SIGKILL);
+        waited.restart();
+        while (!processGone(children.first()) && waited.elapsed() < 5000)
+            QThread::msleep(20);
+        QVERIFY2(processGone(children.first()), "the signer outlived the program");
+    }
+
+    void terminatedExportLeavesNothing_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void terminatedExportLeavesNothing()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const qint64 runMs = normalExportMs(dir.path());
+        int stopped = 0;
+        for (const int delay : delaysAcross(runMs, 8)) {
+            const QString output = dir.filePath("Game.app");
+            programs::Running run(programs::brindle(), exportArguments(output));
+            QThread::msleep(ulong(delay));
+            run.signal(signal);
+            const programs::Outcome o = run.wait();
+            stopped += o.signal == signal;
+            // Ended by the signal with its usual status, or finished before it came.
+            QVERIFY2(o.signal == signal || o.exitCode == 0,
+                     qPrintable(QString("after %1 ms: exit %2, signal %3: %4").arg(delay).arg(o.exitCode).arg(o.signal).arg(o.err)));
+            if (o.signal == signal)
+                QVERIFY2(!QFileInfo::exists(output) || faultFixtures::playerProblem(output, payloadBytes).isEmpty(),
+                         "a partial player");
+            else
+                QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
+            QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
+                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+            removeTree(output);
+        }
+        QVERIFY2(stopped >= 2, "the signals all came after the export had ended");
+    }
+
+    void stoppedUpdateKeepsTheOldPlayerOrTheNew_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << SIGKILL;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+    void stoppedUpdateKeepsTheOldPlayerOrTheNew()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString app = dir.filePath("Game.app");
+        // A large disk makes the update long enough to be stopped anywhere.
+        const QString disk = fixtures::makeDiskImage(dir.filePath("Big.hdv"), 32 << 20);
+        const programs::Outcome made = programs::run(
+            programs::brindle(), {"--export", disk, "--template", m_template, "--output", app});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const programs::Outcome timing = programs::run(programs::brindle(), {"--update", app});
+        QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
+        for (const int delay : delaysAcross(timing.milliseconds, signal == SIGKILL ? killPoints : 8)) {
+            const QString before = faultFixtures::configurationRevision(app);
+            programs::Running run(programs::brindle(), {"--update", app});
+            QThread::msleep(ulong(delay));
+            run.signal(signal);
+            const programs::Outcome o = run.wait();
+            QVERIFY2(o.signal == signal || o.exitCode == 0, qPrintable(o.err));
+            QVERIFY2(QFileInfo::exists(app), qPrintable(QString("after %1 ms the player is gone").arg(delay)));
+            QCOMPARE(faultFixtures::playerProblem(app, -1, "Big.hdv"), QString());
+            if (o.exitCode == 0)
+                QVERIFY(faultFixtures::configurationRevision(app) != before);
+            if (signal == SIGKILL) {
+                // What the killed run left goes with the next one.
+                const programs::Outcome next = programs::run(programs::brindle(), {"--update", app});
+                QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+            }
+            QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
+                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+        }
+    }
+
+    void manyExportsToOneDestination_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("2 at once") << 2;
+        QTest::newRow("8 at once") << 8;
+    }
+    void manyExportsToOneDestination()
+    {
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        const QString output = dir.filePath("Game.app");
+        std::vector<programs::Running> runs;
+        for (int i = 0; i < count; ++i)
+            runs.emplace_back(programs::brindle(), exportArguments(output));
+        int winners = 0;
+        for (programs::Running &run : runs) {
+            const programs::Outcome o = run.wait();
+            if (o.exitCode == 0) {
+                ++winners;
+            } else {
+                QCOMPARE(o.exitCode, 1);
+                QCOMPARE(o.err.trimmed(), appExists);
+            }
+        }
+        QCOMPARE(winners, 1);
+        QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Game.app"});
+    }
+
+    void manyExportsToDifferentDestinations()
+    {
+        QTemporaryDir dir;
+        std::vector<programs::Running> runs;
+        for (int i = 0; i < 8; ++i)
+            runs.emplace_back(programs::brindle(), exportArguments(dir.filePath(QString("Game%1.app").arg(i))));
+        for (programs::Running &run : runs) {
+            const programs::Outcome o = run.wait();
+            QVERIFY2(o.exitCode == 0, qPrintable(o.err));
+        }
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(faultFixtures::playerProblem(dir.filePath(QString("Game%1.app").arg(i)), payloadBytes), QString());
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaultsInterruption)
+#include "TestFaultsInterruption.moc"
