@@ -2,6 +2,8 @@
 // way (a temporary file beside the destination, flushed, renamed into
 // place), measured in the same run. Also prints how much the peak memory
 // of the process grew while making the disks.
+#include "BenchRatio.h"
+
 #include "disk/BlankDiskImage.h"
 #include "platform/Files.h"
 
@@ -68,5 +70,6 @@ int main()
     std::printf("32 MB of zeros written:  %.2f ms (median of %d)\n", reference, runs);
     std::printf("peak memory growth while making blank disks: %ld KB\n", peakGrowth);
     std::printf("ratio blank / zeros: %.3f (goal: at most 0.3)\n", blank / reference);
+    printRatio("blank 32 MB ProDOS disk / writing 32 MB of zeros", blank / reference, "<= 0.3");
     return 0;
 }

@@ -10,6 +10,8 @@
 // from a signal.
 namespace programs {
 
+// The programs under test: the build tree's, or the ones named by
+// BRINDLE_EXECUTABLE and BRINDLE_CODESIGN_EXECUTABLE (an installed copy).
 QString brindle();
 QString codesign();
 
