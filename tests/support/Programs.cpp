@@ -128,6 +128,9 @@ Running::~Running()
         int status = 0;
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
+    }
+    // Empty once wait() has read them; a moved-from object has none.
+    if (!m_outPath.isEmpty()) {
         QFile::remove(m_outPath);
         QFile::remove(m_errPath);
     }
@@ -144,6 +147,8 @@ Outcome Running::wait()
     Outcome outcome;
     if (m_pid <= 0) {
         outcome.err = QStringLiteral("the program could not be started");
+        QFile::remove(m_outPath);
+        QFile::remove(m_errPath);
         return outcome;
     }
     int status = 0;
