@@ -1,5 +1,6 @@
-// LZFSE decoding of the two large reference streams, in memory, against a
-// plain memcpy of the same output size in the same run.
+// LZFSE decoding of the large reference streams, in memory, against a plain
+// memcpy of the same output size in the same run. random_1m is literal-only
+// blocks (random data): it measures the literal decoder alone.
 #include "lzfse/Lzfse.h"
 
 #include <QCryptographicHash>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 31;
 
 struct Vector {
     const char *name;
@@ -25,6 +26,7 @@ struct Vector {
 constexpr Vector kVectors[] = {
     {"mixed_17m", 17838137, "befab26f244b03d53f451b6cde9304929ce8558db18b4ebdd375b3ad33536a92"},
     {"a2state_8m", 8388688, "7b47c011b298a8bb6029a47eb6dda2b9f4482d5e4ff5212c2a58e041ca70f85d"},
+    {"random_1m", 1048576, "ae73c18cce1c493e2e239e3d96176f6d5f9190a343c0367d5d4541148bbe000b"},
 };
 
 double median(std::vector<double> values)

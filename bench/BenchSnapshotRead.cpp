@@ -1,7 +1,8 @@
 // PlayerSnapshot::read of a snapshot with 64 disk images of 8 MiB and a
 // machine state, against `openssl dgst -sha256` over the same files in the
-// same run: hashing is the floor, so the ratio should stay near 1. Also
-// prints how much the peak resident memory grows during read.
+// same run. Hashing is most of the work and the reader hashes entries on a
+// few threads, so the ratio should stay at or below 0.5. Also prints how much
+// the peak resident memory grows during read.
 #include "snapshot/PlayerSnapshot.h"
 #include "support/SnapshotFixture.h"
 
@@ -106,7 +107,7 @@ int main()
                 megabytes);
     std::printf("PlayerSnapshot::read      median %8.1f ms  (%.0f MB/s)\n", readMs, megabytes / readMs * 1000);
     std::printf("openssl dgst -sha256      median %8.1f ms  (%.0f MB/s)\n", opensslMs, megabytes / opensslMs * 1000);
-    std::printf("ratio read / openssl: %.3f (goal: at most 1.1)\n", readMs / opensslMs);
+    std::printf("ratio read / openssl: %.3f (goal: at most 0.5)\n", readMs / opensslMs);
     std::printf("peak RSS growth during read: %lld kB (goal: under 16384 kB)\n", (long long)peakGrowth);
     return 0;
 }

@@ -34,6 +34,7 @@ packages=(
   zip
   unzip
   python3
+  bash-completion
   xauth
   icnsutils
   # Mach-O fixtures and fuzzing

@@ -23,6 +23,10 @@ trap cleanup EXIT
 
 $SUDO apt-get install -y "$package"
 test -x /usr/bin/brindle
+# The launcher finds the program and its icon.
+test -f /usr/share/applications/brindle.desktop
+test -f /usr/share/icons/hicolor/256x256/apps/brindle.png
+test -f /usr/share/brindle/BuilderIcon.png
 
 # A blank 140 KB disk made by the installed program is the player's one disk.
 /usr/bin/brindle --blank-disk floppy525 proDOS "$work/Work Disk.po"

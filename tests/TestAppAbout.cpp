@@ -35,8 +35,8 @@ struct Panel {
     AppAbout about;
 
     explicit Panel(QString pressed = QStringLiteral("Close"))
-        : answer(std::move(pressed)),
-          about({.runAlert =
+        : answer(std::move(pressed))
+        , about({.runAlert =
                      [this](QMessageBox &alert) {
                          text = alert.text();
                          informative = alert.informativeText();
@@ -49,8 +49,7 @@ struct Panel {
                                  button->click();
                      },
                  .openUrl = [this](const QUrl &url) { opened << url; }})
-    {
-    }
+    { }
 };
 
 } // namespace
@@ -73,8 +72,10 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("start");
-        QTest::newRow("no version") << "" << "Version \n\n";
-        QTest::newRow("version") << "2.1" << "Version 2.1\n\n";
+        QTest::newRow("no version") << ""
+                                    << "Version \n\n";
+        QTest::newRow("version") << "2.1"
+                                 << "Version 2.1\n\n";
     }
     void alertShowsNameVersionAndTheTwoButtons()
     {
@@ -100,7 +101,8 @@ private slots:
         QTest::addColumn<bool>("icon");
         QTest::newRow("both") << QStringList{"PlayerIcon.png", "BuilderIcon.png"} << true;
         QTest::newRow("builder picture only") << QStringList{"BuilderIcon.png"} << true;
-        QTest::newRow("broken player icon, builder picture") << QStringList{"broken:PlayerIcon.png", "BuilderIcon.png"} << true;
+        QTest::newRow("broken player icon, builder picture")
+            << QStringList{"broken:PlayerIcon.png", "BuilderIcon.png"} << true;
         QTest::newRow("neither") << QStringList{} << false;
         QTest::newRow("broken only") << QStringList{"broken:PlayerIcon.png"} << false;
     }
@@ -151,10 +153,12 @@ private slots:
         QTest::addColumn<QByteArray>("ownLicence");
         QTest::addColumn<QString>("ending");
         const QString explanation = "keep their own terms.";
-        QTest::newRow("both: the components' licence") << QByteArray("CORE LICENCE ü") << QByteArray("OWN") << "CORE LICENCE ü";
+        QTest::newRow("both: the components' licence")
+            << QByteArray("CORE LICENCE ü") << QByteArray("OWN") << "CORE LICENCE ü";
         QTest::newRow("own only") << QByteArray() << QByteArray("OWN LICENCE") << "OWN LICENCE";
         QTest::newRow("neither") << QByteArray() << QByteArray() << explanation;
-        QTest::newRow("far too large to be a licence") << QByteArray() << QByteArray(5 * 1024 * 1024, 'x') << explanation;
+        QTest::newRow("far too large to be a licence")
+            << QByteArray() << QByteArray(5 * 1024 * 1024, 'x') << explanation;
     }
     void creditsEndWithTheLicenceThatIsThere()
     {

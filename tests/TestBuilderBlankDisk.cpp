@@ -1,8 +1,8 @@
 #include "app/BlankDiskDialog.h"
 #include "app/Builder.h"
 #include "platform/Files.h"
-#include "support/Fixtures.h"
 #include "support/BuilderHarness.h"
+#include "support/Fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -42,7 +43,10 @@ bool dropFiles(Builder &builder, const QStringList &paths)
     return dropOnWindow(builder, data);
 }
 
-QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
 
 } // namespace
 
@@ -61,6 +65,25 @@ private slots:
         QCOMPARE(b.slot->currentIndex(), 1); // slot 5, from the 3.5-inch first disk
         QCOMPARE(b.appName->text(), QStringLiteral("Adventure"));
         QCOMPARE(b.mountChoices.size(), 2);
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void aThousandDisksArriveInOrderWithTheFirstStartingTheList()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QStringList drop;
+        for (int i = 0; i < 1000; ++i)
+            drop << fixtures::writeFile(h.path(QStringLiteral("many/%1.po").arg(i, 4, 10, QChar('0'))),
+                                        QByteArray(143360, '\0'));
+        drop << drop.first(); // once more: already in the list
+        QVERIFY(dropFiles(b, drop));
+        QCOMPARE(b.disks, drop.mid(0, 1000));
+        QCOMPARE(b.mountChoices.size(), 1000);
+        QCOMPARE(b.mountChoices[1]->currentIndex(), 0); // appended: not mounted
+        QCOMPARE(b.appName->text(), QStringLiteral("0000"));
+        QCOMPARE(b.summary->text(),
+                 QStringLiteral("1000 disk images selected").replace("1000", QLocale().toString(1000)));
         QVERIFY(h.desktop.alerts.isEmpty());
     }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,8 +84,8 @@ private slots:
         QTest::newRow("800K") << "game.po" << qint64(819200) << QStringList() << qint64(5);
         QTest::newRow("32M") << "game.po" << qint64(32 << 20) << QStringList() << qint64(7);
         QTest::newRow("boot slot +7") << "game.po" << qint64(143360) << QStringList{"--boot-slot", "+7"} << qint64(7);
-        QTest::newRow("boot slot 6 for 3.5-inch") << "game.po" << qint64(819200) << QStringList{"--boot-slot", "6"}
-                                                  << qint64(6);
+        QTest::newRow("boot slot 6 for 3.5-inch")
+            << "game.po" << qint64(819200) << QStringList{"--boot-slot", "6"} << qint64(6);
     }
     void exportsBySizeOfDisk()
     {
@@ -96,7 +97,8 @@ private slots:
         fixtures::makeDiskImage(s.dir.filePath(disk), 0);
         QFile::resize(s.dir.filePath(disk), size);
         // Relative paths resolve against the working directory.
-        const Run r = s.run(QStringList{"--export", disk, "--template", "Template.app", "--output", "Game.app"} + extra);
+        const Run r =
+            s.run(QStringList{"--export", disk, "--template", "Template.app", "--output", "Game.app"} + extra);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, QString("Player exported.\n"));
         QCOMPARE(r.status, 0);
@@ -117,8 +119,9 @@ private slots:
         fixtures::makeDiskImage(s.dir.filePath("lr.dsk"), 143360);
         const QStringList base{"--export", "lr.dsk", "--template", "Template.app", "--output", "Lode Runner.app"};
         QCOMPARE(s.run(base).status, 0);
-        QCOMPARE(PropertyList::readFile(s.dir.filePath("Lode Runner.app/Contents/Info.plist")).stringValue("CFBundleName"),
-                 std::optional<QString>("Lode Runner"));
+        QCOMPARE(
+            PropertyList::readFile(s.dir.filePath("Lode Runner.app/Contents/Info.plist")).stringValue("CFBundleName"),
+            std::optional<QString>("Lode Runner"));
         const auto first = fixtures::treeState(s.dir.filePath("Lode Runner.app"));
         const Run again = s.run(base);
         QCOMPARE(again.status, 1);
@@ -126,14 +129,15 @@ private slots:
         QCOMPARE(again.out, QString());
         QCOMPARE(fixtures::treeState(s.dir.filePath("Lode Runner.app")), first);
 
-        const Run slash = s.run({"--export", "lr.dsk", "--template", "Template.app", "--output", "X.app", "--name", "A/B"});
+        const Run slash =
+            s.run({"--export", "lr.dsk", "--template", "Template.app", "--output", "X.app", "--name", "A/B"});
         QCOMPARE(slash.status, 1);
         QCOMPARE(slash.err, QString("Enter an app name without slashes, colons or control characters.\n"));
 
         // First occurrences win; a value starting with "--" is still a value.
         fixtures::makeTemplateBundle(s.dir.filePath("Other.app"));
-        const Run twice = s.run({"--output", "First.app", "--template", "Template.app", "--export", "lr.dsk", "--output",
-                                 "Second.app", "--template", "Missing.app", "--name", "--odd", "stray"});
+        const Run twice = s.run({"--output", "First.app", "--template", "Template.app", "--export", "lr.dsk",
+                                 "--output", "Second.app", "--template", "Missing.app", "--name", "--odd", "stray"});
         QCOMPARE(twice.status, 0);
         QVERIFY(files::exists(s.dir.filePath("First.app")));
         QVERIFY(!files::exists(s.dir.filePath("Second.app")));
@@ -150,7 +154,8 @@ private slots:
     {
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
-        const Run slot4 = s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--boot-slot", "4"});
+        const Run slot4 =
+            s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--boot-slot", "4"});
         QCOMPARE(slot4.status, 1);
         QCOMPARE(slot4.err, QString("Choose slot 5, 6 or 7 and at least one disk.\n"));
         const Run missing = s.run({"--export", "nothing.po", "--template", "Template.app", "--output", "G.app"});
@@ -166,9 +171,11 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("option");
         const QStringList ok{"--export", "g.po", "--template", "Template.app", "--output", "G.app"};
-        QTest::newRow("export last") << QStringList{"--template", "Template.app", "--output", "G.app", "--export"} << "--export";
+        QTest::newRow("export last") << QStringList{"--template", "Template.app", "--output", "G.app", "--export"}
+                                     << "--export";
         QTest::newRow("template missing") << QStringList{"--export", "g.po", "--output", "G.app"} << "--template";
-        QTest::newRow("template last") << QStringList{"--export", "g.po", "--output", "G.app", "--template"} << "--template";
+        QTest::newRow("template last") << QStringList{"--export", "g.po", "--output", "G.app", "--template"}
+                                       << "--template";
         QTest::newRow("output missing") << QStringList{"--export", "g.po", "--template", "Template.app"} << "--output";
         QTest::newRow("name last") << ok + QStringList{"--name"} << "--name";
         QTest::newRow("snapshot last") << ok + QStringList{"--snapshot"} << "--snapshot";
@@ -186,25 +193,27 @@ private slots:
         };
         for (const auto &[option, values] : malformed) {
             for (const QString &value : values)
-                QTest::addRow("%s \"%s\"", qPrintable(option), qPrintable(value)) << ok + QStringList{option, value} << option;
+                QTest::addRow("%s \"%s\"", qPrintable(option), qPrintable(value))
+                    << ok + QStringList{option, value} << option;
         }
         for (const char *option : {"--disk", "--disk-name", "--drives", "--mount", "--speed", "--memory", "--icon"})
             QTest::addRow("%s last", option) << ok + QStringList{option} << QString(option);
         QTest::newRow("full screen and windowed") << ok + QStringList{"--full-screen", "--windowed"} << "--full-screen";
         QTest::newRow("no snapshot on export") << ok + QStringList{"--no-snapshot"} << "--no-snapshot";
-        QTest::newRow("more names than disks") << ok + QStringList{"--disk-name", "A", "--disk-name", "B"} << "--disk-name";
+        QTest::newRow("more names than disks")
+            << ok + QStringList{"--disk-name", "A", "--disk-name", "B"} << "--disk-name";
         // The disk is not read before the command line is known to be sound.
         QTest::newRow("missing disk, bad speed")
             << QStringList{"--export", "missing.po", "--template", "T.app", "--output", "G.app", "--speed", "9"}
             << "--speed";
         QTest::newRow("update and info") << QStringList{"--update", "P.app", "--info", "P.app"} << "--update";
-        QTest::newRow("pack and blank disk") << QStringList{"--blank-disk", "floppy525", "proDOS", "x.po", "--pack", "P.app",
-                                                            "A.zip"}
-                                             << "--pack";
+        QTest::newRow("pack and blank disk")
+            << QStringList{"--blank-disk", "floppy525", "proDOS", "x.po", "--pack", "P.app", "A.zip"} << "--pack";
         QTest::newRow("help and version") << QStringList{"--version", "--help"} << "--help";
         QTest::newRow("update, unknown option") << QStringList{"--update", "P.app", "--speeed", "8"} << "--speeed";
         QTest::newRow("update, stray argument") << QStringList{"--update", "P.app", "stray"} << "stray";
-        QTest::newRow("update with template") << QStringList{"--update", "P.app", "--template", "T.app"} << "--template";
+        QTest::newRow("update with template")
+            << QStringList{"--update", "P.app", "--template", "T.app"} << "--template";
         QTest::newRow("update without player") << QStringList{"--update"} << "--update";
         QTest::newRow("update, snapshot twice over")
             << QStringList{"--update", "P.app", "--snapshot", "S.a2snapshot", "--no-snapshot"} << "--no-snapshot";
@@ -242,7 +251,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("template and output only") << QStringList{"--template", "Template.app", "--output", "G.app"};
         QTest::newRow("capitals") << QStringList{"--EXPORT", "g.po", "--template", "Template.app", "--output", "G.app"};
-        QTest::newRow("joined value") << QStringList{"--export=g.po", "--template", "Template.app", "--output", "G.app"};
+        QTest::newRow("joined value") << QStringList{"--export=g.po", "--template", "Template.app", "--output",
+                                                     "G.app"};
     }
     void withoutTheExportWordItStartsWindowed()
     {
@@ -292,8 +302,7 @@ private slots:
                   "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}},
                                    {"diskIndex":1,"address":{"slot":6,"drive":1}}]})";
         QTest::newRow("a single drive decides the slot")
-            << QStringList{"--drives", "0,1,0"}
-            << R"({"bootSlot":5,"availableDrives":[{"slot":5,"drive":0}],
+            << QStringList{"--drives", "0,1,0"} << R"({"bootSlot":5,"availableDrives":[{"slot":5,"drive":0}],
                   "initialMounts":[{"diskIndex":0,"address":{"slot":5,"drive":0}}]})";
         QTest::newRow("hard disks for a hard disk")
             << QStringList{"--disk", "b.po", "--drives", "0,0,3", "--boot-slot", "7"}
@@ -318,8 +327,9 @@ private slots:
         QTest::newRow("full screen") << QStringList{"--full-screen"} << R"({"startInFullScreen":true})";
         QTest::newRow("windowed") << QStringList{"--windowed"} << R"({"startInFullScreen":false})";
         QTest::newRow("all together")
-            << QStringList{"--speed", "unlimited", "--disk", "b.po", "--memory", "1024", "--full-screen", "--drives",
-                           "2,0,0", "--disk-name", "One", "--disk-name", "Two", "--name", "Both"}
+            << QStringList{"--speed", "unlimited",     "--disk",   "b.po",   "--memory",
+                           "1024",    "--full-screen", "--drives", "2,0,0",  "--disk-name",
+                           "One",     "--disk-name",   "Two",      "--name", "Both"}
             << R"({"initialSpeed":0,"expansionMemoryKB":1024,"startInFullScreen":true,"diskNames":["One","Two"],
                   "availableDrives":[{"slot":6,"drive":0},{"slot":6,"drive":1}],"diskFiles":["a.po","b.po"],
                   "initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}},
@@ -344,7 +354,8 @@ private slots:
                 QVERIFY2(!written.contains(key), key.c_str());
             else
                 QVERIFY2(written.contains(key) && written[key] == value,
-                         qPrintable(QString::fromStdString(key + ": " + (written.contains(key) ? written[key].dump() : "absent"))));
+                         qPrintable(QString::fromStdString(
+                             key + ": " + (written.contains(key) ? written[key].dump() : "absent"))));
         }
         if (extra.contains("--name"))
             QCOMPARE(PropertyList::readFile(s.dir.filePath("G.app/Contents/Info.plist")).stringValue("CFBundleName"),
@@ -355,22 +366,26 @@ private slots:
     {
         QTest::addColumn<QStringList>("extra");
         QTest::addColumn<QString>("message");
-        const QString bootDisk = "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
-        QTest::newRow("memory not offered") << QStringList{"--memory", "8000"} << "Choose a supported expansion RAM size.";
+        const QString bootDisk =
+            "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
+        QTest::newRow("memory not offered")
+            << QStringList{"--memory", "8000"} << "Choose a supported expansion RAM size.";
         QTest::newRow("no drive of the startup slot") << QStringList{"--drives", "0,0,2"} << bootDisk;
         QTest::newRow("no disk in drive 1") << QStringList{"--mount", "1:6:2"} << bootDisk;
-        QTest::newRow("mount of a disk that is not there") << QStringList{"--mount", "1:6:1", "--mount", "3:6:2"} << bootDisk;
+        QTest::newRow("mount of a disk that is not there")
+            << QStringList{"--mount", "1:6:1", "--mount", "3:6:2"} << bootDisk;
         QTest::newRow("one drive for two disks")
             << QStringList{"--disk", "b.po", "--mount", "1:6:1", "--mount", "2:6:1"} << bootDisk;
         QTest::newRow("mount outside the drives")
             << QStringList{"--drives", "1,0,0", "--mount", "1:5:1"} << "Initial disks must use an available drive.";
         QTest::newRow("blank disk name") << QStringList{"--disk-name", " \t "}
                                          << "Give each disk a name without control characters.";
-        QTest::newRow("disk name with a tab") << QStringList{"--disk-name", "a\tb"}
-                                              << "Give each disk a name without control characters.";
-        QTest::newRow("same file twice") << QStringList{"--disk", "sub/a.po"} << "Each disk must have a different filename.";
-        QTest::newRow("name with a colon") << QStringList{"--name", "Disk:1"}
-                                           << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("disk name with a tab")
+            << QStringList{"--disk-name", "a\tb"} << "Give each disk a name without control characters.";
+        QTest::newRow("same file twice") << QStringList{"--disk", "sub/a.po"}
+                                         << "Each disk must have a different filename.";
+        QTest::newRow("name with a colon")
+            << QStringList{"--name", "Disk:1"} << "Enter an app name without slashes, colons or control characters.";
         QTest::newRow("boot slot without a drive")
             << QStringList{"--boot-slot", "4", "--drives", "1,1,0"} << "Choose slot 5, 6 or 7 and at least one disk.";
     }
@@ -404,7 +419,8 @@ private slots:
             }
         }
         QVERIFY(picture.save(s.dir.filePath("wide.png")));
-        const Run r = s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--icon", "wide.png"});
+        const Run r =
+            s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--icon", "wide.png"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
         const QImage icon(s.dir.filePath("G.app/Contents/Resources/PlayerIcon.png"));
@@ -418,12 +434,14 @@ private slots:
         // A file that is not a picture fails before anything is written.
         fixtures::writeFile(s.dir.filePath("notes.png"), "not a picture");
         const QStringList before = s.entries();
-        const Run bad = s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "notes.png"});
+        const Run bad =
+            s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "notes.png"});
         QCOMPARE(bad.status, 1);
         QCOMPARE(bad.err.count('\n'), 1);
         QVERIFY(!bad.err.isEmpty());
         QCOMPARE(s.entries(), before);
-        const Run missing = s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "no.png"});
+        const Run missing =
+            s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "no.png"});
         QCOMPARE(missing.err, "Could not read \"" + s.dir.filePath("no.png") + "\": No such file or directory\n");
         QCOMPARE(s.entries(), before);
     }
@@ -434,10 +452,11 @@ private slots:
         const Run help = s.run({"--help"});
         QCOMPARE(help.status, 0);
         QCOMPARE(help.err, QString());
-        for (const char *word : {"--export", "--template", "--output", "--update", "--info", "--pack", "--blank-disk",
-                                 "--help", "--version", "--disk", "--disk-name", "--drives", "--mount", "--speed",
-                                 "--memory", "--full-screen", "--windowed", "--icon", "--name", "--boot-slot",
-                                 "--snapshot", "--no-snapshot"})
+        for (const char *word :
+             {"--export",     "--template",  "--output",   "--update",      "--info",      "--pack",
+              "--blank-disk", "--help",      "--version",  "--disk",        "--disk-name", "--drives",
+              "--mount",      "--speed",     "--memory",   "--full-screen", "--windowed",  "--icon",
+              "--name",       "--boot-slot", "--snapshot", "--no-snapshot"})
             QVERIFY2(help.out.contains(QRegularExpression(QRegularExpression::escape(word) + "(?![-a-z])")), word);
         const Run version = s.run({"--version"});
         QCOMPARE(version.status, 0);
@@ -445,8 +464,34 @@ private slots:
                  qPrintable(version.out));
         // --export wins over every other action word.
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
-        const Run both = s.run({"--help", "--export", "g.po", "--template", "Template.app", "--output", "G.app", "--info"});
+        const Run both =
+            s.run({"--help", "--export", "g.po", "--template", "Template.app", "--output", "G.app", "--info"});
         QCOMPARE(both.out, QString("Player exported.\n"));
+    }
+
+    void everyOptionIsDocumented()
+    {
+        // The manual, the completion and the README name every option --help names.
+        Setup s;
+        const Run help = s.run({"--help"});
+        QRegularExpression optionWord("--[a-z][a-z-]*");
+        QSet<QString> words;
+        for (auto it = optionWord.globalMatch(help.out); it.hasNext();)
+            words.insert(it.next().captured());
+        QVERIFY(words.size() >= 20);
+        const QString manual = QString::fromUtf8(files::readAll(BRINDLE_SOURCE_DIR "/doc/brindle.1")).remove('\\');
+        const QString completion = QString::fromUtf8(files::readAll(BRINDLE_SOURCE_DIR "/doc/brindle.bash-completion"));
+        const QString readme = QString::fromUtf8(files::readAll(BRINDLE_SOURCE_DIR "/README.md"));
+        for (const QString &word : words) {
+            const QRegularExpression whole(QRegularExpression::escape(word) + "(?![-a-z])");
+            QVERIFY2(manual.contains(whole), qPrintable("manual: " + word));
+            QVERIFY2(completion.contains(whole), qPrintable("completion: " + word));
+            QVERIFY2(readme.contains(whole), qPrintable("README: " + word));
+        }
+        for (const char *setting : {"BRINDLE_CODESIGN", "BRINDLE_XATTR", "BRINDLE_IMAGE_SEARCH_URL"}) {
+            QVERIFY2(manual.contains(setting), setting);
+            QVERIFY2(readme.contains(setting), setting);
+        }
     }
 
     void aMissingSignerIsNamedAndNothingIsLeft()

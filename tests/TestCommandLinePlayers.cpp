@@ -43,8 +43,8 @@ struct Setup {
     // A player made from the builder's own template, as the window makes them.
     void exportPlayer(const QStringList &extra, const QString &app = "P.app")
     {
-        const fixtures::ProgramRun r = run(
-            QStringList{"--export", "a.po", "--template", fixtures::builtTemplate(), "--output", app} + extra);
+        const fixtures::ProgramRun r =
+            run(QStringList{"--export", "a.po", "--template", fixtures::builtTemplate(), "--output", app} + extra);
         QVERIFY2(r.status == 0, qPrintable(r.err));
     }
     QString path(const QString &relative) const { return dir.filePath(relative); }
@@ -130,16 +130,16 @@ private slots:
         QTest::addColumn<QStringList>("made");
         QTest::addColumn<QString>("normalised"); // what saving in the window writes out in full
         QTest::newRow("as the window makes it")
-            << QStringList{"--disk", "b.po", "--disk-name", "Side A", "--disk-name", "Side B", "--drives", "1,1,0",
-                           "--speed", "unlimited", "--memory", "2048", "--full-screen", "--name", "My Game"}
+            << QStringList{"--disk",   "b.po",     "--disk-name",   "Side A",  "--disk-name",
+                           "Side B",   "--drives", "1,1,0",         "--speed", "unlimited",
+                           "--memory", "2048",     "--full-screen", "--name",  "My Game"}
             << "{}";
         QTest::newRow("hard disks with a gap")
-            << QStringList{"--disk", "c.hdv", "--drives", "0,0,4", "--boot-slot", "7", "--mount", "1:7:1", "--mount",
-                           "2:7:4", "--disk-name", "Boot", "--disk-name", "Data"}
+            << QStringList{"--disk", "c.hdv",   "--drives", "0,0,4",       "--boot-slot", "7",           "--mount",
+                           "1:7:1",  "--mount", "2:7:4",    "--disk-name", "Boot",        "--disk-name", "Data"}
             << "{}";
-        QTest::newRow("plain export")
-            << QStringList{}
-            << R"({"availableDrives":[{"slot":6,"drive":0}],"diskNames":["a.po"]})";
+        QTest::newRow("plain export") << QStringList{}
+                                      << R"({"availableDrives":[{"slot":6,"drive":0}],"diskNames":["a.po"]})";
         QTest::newRow("mounts that leave a gap")
             << QStringList{"--disk", "b.po", "--mount", "1:6:1", "--mount", "2:5:2"}
             << R"({"availableDrives":[{"slot":6,"drive":0},{"slot":5,"drive":0},{"slot":5,"drive":1}],
@@ -216,8 +216,9 @@ private slots:
         QTest::newRow("mounts") << QStringList{"--mount", "2:6:1", "--mount", "1:5:1"}
                                 << R"({"initialMounts":[{"diskIndex":0,"address":{"slot":5,"drive":0}},
                                                         {"diskIndex":1,"address":{"slot":6,"drive":0}}]})";
-        QTest::newRow("only one disk mounted") << QStringList{"--mount", "1:6:1"}
-                                               << R"({"initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}}]})";
+        QTest::newRow("only one disk mounted")
+            << QStringList{"--mount", "1:6:1"}
+            << R"({"initialMounts":[{"diskIndex":0,"address":{"slot":6,"drive":0}}]})";
         QTest::newRow("startup slot") << QStringList{"--boot-slot", "5"}
                                       << R"({"bootSlot":5,"availableDrives":[{"slot":5,"drive":0}],
                                             "initialMounts":[{"diskIndex":0,"address":{"slot":5,"drive":0}}]})";
@@ -302,13 +303,14 @@ private slots:
                                             << "Choose a supported expansion RAM size.";
         QTest::newRow("mount outside the drives") << QStringList{"--mount", "1:7:1"} << ""
                                                   << "Initial disks must use an available drive.";
-        QTest::newRow("no boot disk") << QStringList{"--mount", "2:6:1", "--mount", "1:6:1", "--drives", "1,1,0",
-                                                     "--mount", "1:5:1"}
+        QTest::newRow("no boot disk") << QStringList{"--mount",  "2:6:1", "--mount", "1:6:1",
+                                                     "--drives", "1,1,0", "--mount", "1:5:1"}
                                       << ""
                                       << "Mount a boot disk in drive 1 of the startup slot, and assign each image to a "
                                          "separate drive.";
-        QTest::newRow("more names than disks") << QStringList{"--disk-name", "1", "--disk-name", "2", "--disk-name", "3"}
-                                               << "" << "The option --disk-name is given 3 times for 2 disks.";
+        QTest::newRow("more names than disks")
+            << QStringList{"--disk-name", "1", "--disk-name", "2", "--disk-name", "3"} << ""
+            << "The option --disk-name is given 3 times for 2 disks.";
         QTest::newRow("missing new disk") << QStringList{"--disk", "gone.po"} << ""
                                           << "Could not read \"%1/gone.po\": No such file or directory";
         QTest::newRow("snapshot of other disks") << QStringList{"--snapshot", "Other.a2snapshot"} << ""
@@ -320,7 +322,8 @@ private slots:
                                            << "This player is missing a bundled disk image.";
         QTest::newRow("manifest of another version") << QStringList{} << "version 2"
                                                      << "The player machine configuration is invalid.";
-        QTest::newRow("no identifier") << QStringList{} << "no identifier" << "This player has no application identifier.";
+        QTest::newRow("no identifier") << QStringList{} << "no identifier"
+                                       << "This player has no application identifier.";
     }
     void updateFailuresLeaveThePlayer()
     {
@@ -368,8 +371,9 @@ private slots:
         QTest::addColumn<QStringList>("made");
         QTest::addColumn<bool>("icon");
         QTest::newRow("plain") << QStringList{} << false;
-        QTest::newRow("every setting") << QStringList{"--disk", "b.po", "--drives", "2,1,0", "--disk-name", "Ünïcode",
-                                                      "--speed", "8", "--memory", "0", "--full-screen", "--name",
+        QTest::newRow("every setting") << QStringList{"--disk",        "b.po",    "--drives",      "2,1,0",
+                                                      "--disk-name",   "Ünïcode", "--speed",       "8",
+                                                      "--memory",      "0",       "--full-screen", "--name",
                                                       "Spiel für zwei"}
                                        << false;
         QTest::newRow("with an icon") << QStringList{} << true;
@@ -406,13 +410,17 @@ private slots:
     {
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not an app") << "rename" << "Choose an Ostrel player app.";
-        QTest::newRow("missing disk") << "remove disk" << "This player is missing a bundled disk image.";
-        QTest::newRow("version 2") << "version 2" << "The player machine configuration is invalid.";
+        QTest::newRow("not an app") << "rename"
+                                    << "Choose an Ostrel player app.";
+        QTest::newRow("missing disk") << "remove disk"
+                                      << "This player is missing a bundled disk image.";
+        QTest::newRow("version 2") << "version 2"
+                                   << "The player machine configuration is invalid.";
         QTest::newRow("no manifest") << "no manifest"
                                      << "Could not read \"%1/P.app/Contents/Resources/Player.json\": No such file or "
                                         "directory";
-        QTest::newRow("snapshot of other disks") << "other snapshot" << "The bundled startup snapshot uses different disks.";
+        QTest::newRow("snapshot of other disks") << "other snapshot"
+                                                 << "The bundled startup snapshot uses different disks.";
     }
     void infoOfABrokenPlayer()
     {

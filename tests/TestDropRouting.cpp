@@ -78,7 +78,12 @@ struct Recorder {
             calls << "snapshot " + QFileInfo(path).fileName();
             return path.contains("good");
         };
-        h->appendDisk = [this](const QString &path) { calls << "disk " + QFileInfo(path).fileName(); };
+        h->appendDisks = [this](const QStringList &paths) {
+            QStringList names;
+            for (const QString &path : paths)
+                names << QFileInfo(path).fileName();
+            calls << "disks " + names.join(' ');
+        };
         h->selectIcon = [this](const QImage &picture, std::function<void(bool)> done) {
             calls << QStringLiteral("picture %1x%2").arg(picture.width()).arg(picture.height());
             if (pictureAnswers.isEmpty())
@@ -97,7 +102,10 @@ struct Recorder {
     }
 };
 
-QString heading() { return QStringLiteral("These files could not be handled:\n"); }
+QString heading()
+{
+    return QStringLiteral("These files could not be handled:\n");
+}
 
 // A drag that enters the view and is dropped on it, as the desktop delivers
 // it: the drop goes to the widget that accepted the enter. Returns whether
@@ -122,7 +130,10 @@ class TestDropRouting : public QObject {
     QTemporaryDir m_dir;
 
     QString disk(const QString &name) { return fixtures::makeDiskImage(m_dir.filePath(name), 143360); }
-    QString picture(const QString &name, int w, int h) { return fixtures::writeFile(m_dir.filePath(name), pngOf(w, h)); }
+    QString picture(const QString &name, int w, int h)
+    {
+        return fixtures::writeFile(m_dir.filePath(name), pngOf(w, h));
+    }
     QString folder(const QString &name)
     {
         QDir().mkpath(m_dir.filePath(name));
@@ -156,8 +167,8 @@ private slots:
 
     void sortsPlayersSnapshotsOthersThenTheFirstPicture()
     {
-        const QStringList drop{"/d/a.po", "/d/b.png", "/d/P1.app", "/d/S1.a2snapshot", "/d/c.txt",
-                               "/d/d.jpg", "/d/P2.app", "/d/e.2mg", "/d/S2.a2snapshot"};
+        const QStringList drop{"/d/a.po",  "/d/b.png",  "/d/P1.app", "/d/S1.a2snapshot", "/d/c.txt",
+                               "/d/d.jpg", "/d/P2.app", "/d/e.2mg",  "/d/S2.a2snapshot"};
         QCOMPARE(dropRouting::sortDrop(drop, diskExtensions),
                  QStringList({"/d/P1.app", "/d/P2.app", "/d/S1.a2snapshot", "/d/S2.a2snapshot", "/d/a.po", "/d/c.txt",
                               "/d/e.2mg", "/d/b.png"}));
@@ -171,16 +182,32 @@ private slots:
         Recorder r;
         r.drop({disk("one.po"), badFolder, text, folder("good.a2snapshot"), brokenPlayer, disk("two.dsk"),
                 folder("good.app")});
-        QCOMPARE(r.calls, QStringList({"player broken.app", "player good.app", "snapshot good.a2snapshot", "disk one.po",
-                                       "disk two.dsk"}));
+        QCOMPARE(r.calls,
+                 QStringList({"player broken.app", "player good.app", "snapshot good.a2snapshot", "disks one.po",
+                              "disks two.dsk"}));
         QCOMPARE(r.alerts, QStringList({heading() + brokenPlayer + "\n" + badFolder + "\n" + text}));
+    }
+
+    void disksInARowAreAppendedTogether()
+    {
+        QStringList drop;
+        for (int i = 0; i < 2000; ++i)
+            drop << fixtures::writeFile(m_dir.filePath(QStringLiteral("many/%1.po").arg(i, 4, 10, QChar('0'))), "");
+        Recorder r;
+        r.drop(drop);
+        QCOMPARE(r.calls.size(), 2); // the first may start the list; the rest follow in one go
+        QCOMPARE(r.calls[0], QStringLiteral("disks 0000.po"));
+        QVERIFY(r.calls[1].startsWith(QStringLiteral("disks 0001.po 0002.po ")));
+        QVERIFY(r.calls[1].endsWith(QStringLiteral(" 1999.po")));
+        QCOMPARE(r.calls[1].count(' '), 1999);
+        QVERIFY(r.alerts.isEmpty());
     }
 
     void nothingUnusableMeansNoAlert()
     {
         Recorder r;
         r.drop({disk("quiet.po")});
-        QCOMPARE(r.calls, QStringList({"disk quiet.po"}));
+        QCOMPARE(r.calls, QStringList({"disks quiet.po"}));
         QVERIFY(r.alerts.isEmpty());
     }
 
@@ -189,7 +216,7 @@ private slots:
         Recorder r;
         r.pictureAnswers = {true};
         r.drop({picture("first.png", 40, 40), picture("second.png", 50, 50), disk("after.po")});
-        QCOMPARE(r.calls, QStringList({"disk after.po", "picture 40x40"}));
+        QCOMPARE(r.calls, QStringList({"disks after.po", "picture 40x40"}));
         QVERIFY(r.alerts.isEmpty());
     }
 
@@ -213,8 +240,9 @@ private slots:
         QVERIFY(r.alerts.isEmpty()); // nothing said while the crop window is open
         QVERIFY(r.heldPicture);
         r.heldPicture(true);
-        QCOMPARE(r.calls, QStringList({"picture 64x48", "disk later.po"}));
-        QCOMPARE(r.alerts, QStringList({heading() + m_dir.filePath("earlier.txt") + "\n" + m_dir.filePath("missing.po")}));
+        QCOMPARE(r.calls, QStringList({"picture 64x48", "disks later.po"}));
+        QCOMPARE(r.alerts,
+                 QStringList({heading() + m_dir.filePath("earlier.txt") + "\n" + m_dir.filePath("missing.po")}));
         r.heldPicture(false); // a second answer changes nothing
         QCOMPARE(r.alerts.size(), 1);
     }
@@ -239,7 +267,8 @@ private slots:
     void hostilePicturesEndInTheAlert()
     {
         QFETCH(QByteArray, content);
-        const QString path = fixtures::writeFile(m_dir.filePath(QString("bad-%1.png").arg(QTest::currentDataTag())), content);
+        const QString path =
+            fixtures::writeFile(m_dir.filePath(QString("bad-%1.png").arg(QTest::currentDataTag())), content);
         if (QByteArray(QTest::currentDataTag()).startsWith("claims")) // the header itself reads well
             QCOMPARE(QImageReader(path).size(), QSize(100000, 100000));
         Recorder r;
@@ -286,8 +315,8 @@ private slots:
         view.openFiles = [&](const QStringList &paths) { files = paths; };
         view.openImage = [&](const QImage &) { ++pictures; };
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile("/x/Game.app"), QUrl("https://example.org/a.po"),
-                      QUrl::fromLocalFile("/x/disk.po")});
+        data.setUrls(
+            {QUrl::fromLocalFile("/x/Game.app"), QUrl("https://example.org/a.po"), QUrl::fromLocalFile("/x/disk.po")});
         data.setData("image/png", pngOf(8, 8));
         QCOMPARE(dragAndDrop(view, data), std::make_pair(true, Qt::CopyAction));
         QCOMPARE(files, QStringList({"/x/Game.app", "/x/disk.po"}));

@@ -112,9 +112,9 @@ private slots:
         // A relative path is the second start's own working folder's, and
         // Qt's own options are not paths.
         b.newPlayer();
-        QCOMPARE(secondStart(socket, {"-platform", "offscreen", QFileInfo(app).fileName()}, nullptr,
-                             QFileInfo(app).path()),
-                 0);
+        QCOMPARE(
+            secondStart(socket, {"-platform", "offscreen", QFileInfo(app).fileName()}, nullptr, QFileInfo(app).path()),
+            0);
         QTRY_COMPARE(b.editingPlayer, std::optional<QString>(app));
 
         // Two players: refused, nothing opened, and the second start says so.
@@ -141,7 +141,10 @@ private slots:
         }
         fixtures::writeFile(socket, ""); // whatever is left there
         int requests = 0;
-        SingleInstance first([&](const QStringList &) { ++requests; return true; });
+        SingleInstance first([&](const QStringList &) {
+            ++requests;
+            return true;
+        });
         QVERIFY(first.listen(socket));
         SingleInstance second([](const QStringList &) { return true; });
         QVERIFY(!second.listen(socket)); // never steals a running builder's socket
@@ -168,7 +171,10 @@ private slots:
         QTemporaryDir dir;
         const QString socket = dir.filePath("s");
         QList<QStringList> received;
-        SingleInstance server([&](const QStringList &paths) { received << paths; return true; });
+        SingleInstance server([&](const QStringList &paths) {
+            received << paths;
+            return true;
+        });
         QVERIFY(server.listen(socket));
 
         QLocalSocket client;

@@ -323,6 +323,18 @@ private slots:
             fixtures::flipByte(dir + "/Disks/Game.po");
             QFile::remove(dir + "/Machine.state");
         }) << damaged("Game.po");
+        // Entries are verified side by side: a later one that fails at once
+        // must not be named before an earlier one that takes long to fail.
+        QTest::newRow("of several damaged disks, the first") << described([](SnapshotDescription &d) {
+            d.disks = {{"Big.po", {}, false, 4 << 20}};
+            for (int i = 1; i < 12; ++i)
+                d.disks.append(fixtures::SnapshotDisk(QStringLiteral("D%1.po").arg(i)));
+            d.damage = [](const QString &dir) {
+                fixtures::flipByte(dir + "/Disks/Big.po", (4 << 20) - 1);
+                QFile::remove(dir + "/Disks/D9.po");
+                QFile::remove(dir + "/Disks/D10.po");
+            };
+        }) << damaged("Big.po");
         QTest::newRow("second disk missing") << described([](SnapshotDescription &d) {
             d.disks.append({"Side B.po"});
             d.damage = [](const QString &dir) { QFile::remove(dir + "/Disks/Side B.po"); };

@@ -10,19 +10,25 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QVBoxLayout>
 
 namespace brindle {
 
 namespace {
 
-const AboutIntl &about() { return aboutIntl(); }
+const AboutIntl &about()
+{
+    return aboutIntl();
+}
 
 // A licence text is a few dozen KB; anything far larger is not one.
 constexpr qint64 licenceSizeLimit = 4 * 1024 * 1024;
@@ -79,12 +85,26 @@ void paragraph(QTextCursor &cursor, const QString &text, bool bold, const QStrin
 
 } // namespace
 
-QString AppAbout::firstCoreName() { return about().text("ravel", "Ravel"); }
-QString AppAbout::firstCorePage() { return about().text("ravelPage", "https://example.org/ravel/"); }
-QString AppAbout::secondCorePage() { return about().text("corbelPage", "https://example.org/corbel/"); }
-QString AppAbout::sourcePage() { return about().text("brindlePage", "https://example.org/brindle/"); }
+QString AppAbout::firstCoreName()
+{
+    return about().text("ravel", "Ravel");
+}
+QString AppAbout::firstCorePage()
+{
+    return about().text("ravelPage", "https://example.org/ravel/");
+}
+QString AppAbout::secondCorePage()
+{
+    return about().text("corbelPage", "https://example.org/corbel/");
+}
+QString AppAbout::sourcePage()
+{
+    return about().text("brindlePage", "https://example.org/brindle/");
+}
 
-AppAbout::AppAbout(Seams seams, QObject *parent) : QObject(parent), m_seams(std::move(seams))
+AppAbout::AppAbout(Seams seams, QObject *parent)
+    : QObject(parent)
+    , m_seams(std::move(seams))
 {
     if (!m_seams.runAlert)
         m_seams.runAlert = [](QMessageBox &alert) { alert.exec(); };
@@ -107,6 +127,16 @@ void AppAbout::show()
     QPushButton *more = alert.addButton(about().text("more", "More…"), QMessageBox::ActionRole);
     alert.setDefaultButton(close);
     alert.setEscapeButton(close);
+    // The name as the heading, and room for the version sentence on few lines.
+    if (auto *name = alert.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = name->font();
+        font.setBold(true);
+        font.setPixelSize(16);
+        name->setFont(font);
+    }
+    if (auto *grid = qobject_cast<QGridLayout *>(alert.layout()))
+        grid->addItem(new QSpacerItem(340, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     m_seams.runAlert(alert);
     if (alert.clickedButton() == more)
         showCredits();
@@ -145,6 +175,12 @@ void AppAbout::makeCreditsWindow()
     text->setLineWrapMode(QTextEdit::WidgetWidth);
     connect(text, &QTextBrowser::anchorClicked, this, &AppAbout::openAddress);
 
+    // Flush with the button on the left, clear of the scroll bar on the right.
+    text->document()->setDocumentMargin(0);
+    QTextFrameFormat margins = text->document()->rootFrame()->frameFormat();
+    margins.setRightMargin(14);
+    margins.setTopMargin(4);
+    text->document()->rootFrame()->setFrameFormat(margins);
     QTextCursor cursor(text->document());
     const QString ravel = firstCoreName();
     paragraph(cursor, about().text("thanksTo", "Thanks to…"), true);

@@ -39,7 +39,8 @@ QString diskOptionText(const char *key, const char *defaultText)
 
 } // namespace
 
-BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent) : QDialog(parent)
+BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
+    : QDialog(parent)
 {
     const BuilderIntl &builder = builderIntl();
     setWindowTitle(builder.text("blankDiskTitle", "New Blank Disk Image"));
@@ -92,8 +93,7 @@ BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent) : QDi
         m_addToPlayer->setChecked(true);
     }
 
-    connect(m_capacity, &QComboBox::currentIndexChanged, this,
-            [this] { applyEnablingRule(*m_capacity, m_format); });
+    connect(m_capacity, &QComboBox::currentIndexChanged, this, [this] { applyEnablingRule(*m_capacity, m_format); });
     applyEnablingRule(*m_capacity, m_format);
 
     auto *buttons = new QDialogButtonBox;
@@ -143,8 +143,8 @@ void BlankDiskDialog::applyEnablingRule(const QComboBox &capacity, QComboBox *fo
             item->setEnabled(blankDiskImage::supports(image, blankDiskFormat::allCases[i]));
     }
     const int selected = format->currentIndex();
-    if (selected < 0 || selected >= int(blankDiskFormat::allCases.size()) ||
-        !blankDiskImage::supports(image, blankDiskFormat::allCases[std::size_t(selected)]))
+    if (selected < 0 || selected >= int(blankDiskFormat::allCases.size())
+        || !blankDiskImage::supports(image, blankDiskFormat::allCases[std::size_t(selected)]))
         format->setCurrentIndex(0);
 }
 

@@ -29,6 +29,7 @@ namespace brindle {
 
 class AppAbout;
 class Desktop;
+class IconPicker;
 
 // The windowed builder: the only holder of the player being configured.
 // Its controls are real widgets whose selected items are the settings; all
@@ -145,6 +146,10 @@ public:
 
     // --- Icons, drops and open requests (filled in by their own files) ----
     void selectIconImage(const QImage &image, std::function<void(bool)> completion);
+    // The icon-result step: the icon becomes this PNG and the preview shows it.
+    void takeIcon(const QByteArray &png);
+    // What the icon search looks for: the player's name, else the first disk's file name.
+    QString iconSearchName() const;
     void acceptDroppedFiles(const QStringList &paths);
     void processDroppedFiles(QStringList paths, QStringList unhandled);
 
@@ -159,7 +164,8 @@ private:
     void placeControls(QWidget *form);
     void showIcon(const QImage &image);
     void showDefaultIconWhenLoaded();
-    void showNotAvailable();
+    // A fresh picker in `iconPicker`, replacing (and closing) the previous one.
+    IconPicker *newIconPicker();
 
     std::optional<QString> m_startupSnapshot;
     bool m_defaultIconPending = false;

@@ -38,9 +38,9 @@ void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
             return false; // listed with the other unusable files, not shown on its own
         }
     };
-    handlers->appendDisk = [self](const QString &path) {
+    handlers->appendDisks = [self](const QStringList &paths) {
         if (self)
-            self->appendDroppedDisks({path});
+            self->appendDroppedDisks(paths);
     };
     handlers->selectIcon = [self](const QImage &picture, std::function<void(bool)> completion) {
         if (self)

@@ -59,8 +59,7 @@ int runHeadless(const QStringList &arguments)
 {
     try {
         switch (requestedAction(arguments)) {
-        case Action::window:
-            break;
+        case Action::window: break;
         case Action::exportPlayer:
             headless::exportPlayer(arguments);
             console::printLine(stdout, QStringLiteral("Player exported."));
@@ -69,20 +68,11 @@ int runHeadless(const QStringList &arguments)
             headless::updatePlayer(arguments);
             console::printLine(stdout, QStringLiteral("Player updated."));
             return 0;
-        case Action::info:
-            headless::printInfo(arguments);
-            return 0;
-        case Action::pack:
-            headless::packPlayer(arguments);
-            return 0;
-        case Action::blankDisk:
-            return blankDiskCommand::run(arguments);
-        case Action::help:
-            console::printLine(stdout, helpText());
-            return 0;
-        case Action::version:
-            console::printLine(stdout, versionText());
-            return 0;
+        case Action::info: headless::printInfo(arguments); return 0;
+        case Action::pack: headless::packPlayer(arguments); return 0;
+        case Action::blankDisk: return blankDiskCommand::run(arguments);
+        case Action::help: console::printLine(stdout, helpText()); return 0;
+        case Action::version: console::printLine(stdout, versionText()); return 0;
         }
     } catch (const UsageError &usage) {
         console::printLine(stderr, usage.message);

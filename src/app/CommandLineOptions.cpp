@@ -22,8 +22,8 @@ constexpr unsigned settingsForms = exportBit | updateBit;
 
 struct OptionWord {
     const char *word;
-    int values;         // arguments taken after the word
-    unsigned forms;     // the actions it belongs to
+    int values; // arguments taken after the word
+    unsigned forms; // the actions it belongs to
 };
 
 // Every option word. The action words come first, in the order conflicts are named.
@@ -58,9 +58,12 @@ struct ActionEntry {
     unsigned bit;
 };
 constexpr ActionEntry actionEntries[] = {
-    {Action::exportPlayer, "--export", exportBit}, {Action::update, "--update", updateBit},
-    {Action::info, "--info", infoBit},             {Action::pack, "--pack", packBit},
-    {Action::blankDisk, "--blank-disk", blankDiskBit}, {Action::help, "--help", helpBit},
+    {Action::exportPlayer, "--export", exportBit},
+    {Action::update, "--update", updateBit},
+    {Action::info, "--info", infoBit},
+    {Action::pack, "--pack", packBit},
+    {Action::blankDisk, "--blank-disk", blankDiskBit},
+    {Action::help, "--help", helpBit},
     {Action::version, "--version", versionBit},
 };
 
@@ -291,8 +294,8 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action)
         if (!option) {
             if (argument.startsWith(QLatin1String("--")))
                 throw UsageError(QStringLiteral("Unknown option %1 (see brindle --help).").arg(argument));
-            throw UsageError(QStringLiteral("The argument \"%1\" is not the value of an option of %2.")
-                                 .arg(argument, ownWord));
+            throw UsageError(
+                QStringLiteral("The argument \"%1\" is not the value of an option of %2.").arg(argument, ownWord));
         }
         if (!(option->forms & bit))
             throw UsageError(QStringLiteral("The option %1 does not apply to %2.").arg(argument, ownWord));

@@ -19,7 +19,10 @@ namespace brindle::commandLine {
 // line that names the offending option.
 class UsageError : public std::exception {
 public:
-    explicit UsageError(QString message) : message(std::move(message)), m_what(this->message.toUtf8()) {}
+    explicit UsageError(QString message)
+        : message(std::move(message))
+        , m_what(this->message.toUtf8())
+    { }
     const char *what() const noexcept override { return m_what.constData(); }
     QString message;
 
@@ -53,25 +56,25 @@ std::optional<qint64> parseSignedDecimal(const QString &text);
 using driveConfiguration::DriveCounts;
 
 // Option values in their command-line forms; nullopt when malformed.
-std::optional<DriveCounts> parseDriveCounts(const QString &text);  // "A,B,C": 0-2, 0-2, 0-16
-std::optional<DiskMount> parseMount(const QString &text);           // "D:S:N", disk and drive from 1
-std::optional<EmulationSpeed> parseSpeed(const QString &text);      // 1, 2.8, 8 or unlimited
-std::optional<qint64> parseMemory(const QString &text);             // decimal KB
+std::optional<DriveCounts> parseDriveCounts(const QString &text); // "A,B,C": 0-2, 0-2, 0-16
+std::optional<DiskMount> parseMount(const QString &text); // "D:S:N", disk and drive from 1
+std::optional<EmulationSpeed> parseSpeed(const QString &text); // 1, 2.8, 8 or unlimited
+std::optional<qint64> parseMemory(const QString &text); // decimal KB
 
 // The settings an export or an update takes, each present only when given.
 struct Settings {
-    QStringList addedDisks;                      // --disk, absolute, in order
-    QStringList diskNames;                       // --disk-name, trimmed, in order
-    std::optional<DriveCounts> driveCounts;      // --drives
-    std::optional<QList<DiskMount>> mounts;      // --mount, in order
-    std::optional<EmulationSpeed> speed;         // --speed
-    std::optional<qint64> expansionMemoryKB;     // --memory
-    std::optional<bool> startInFullScreen;       // --full-screen or --windowed
-    std::optional<QString> icon;                 // --icon, absolute
-    std::optional<QString> name;                 // --name, as given
-    std::optional<qint64> bootSlot;              // --boot-slot
-    std::optional<QString> snapshot;             // --snapshot, absolute
-    bool removeSnapshot = false;                 // --no-snapshot
+    QStringList addedDisks; // --disk, absolute, in order
+    QStringList diskNames; // --disk-name, trimmed, in order
+    std::optional<DriveCounts> driveCounts; // --drives
+    std::optional<QList<DiskMount>> mounts; // --mount, in order
+    std::optional<EmulationSpeed> speed; // --speed
+    std::optional<qint64> expansionMemoryKB; // --memory
+    std::optional<bool> startInFullScreen; // --full-screen or --windowed
+    std::optional<QString> icon; // --icon, absolute
+    std::optional<QString> name; // --name, as given
+    std::optional<qint64> bootSlot; // --boot-slot
+    std::optional<QString> snapshot; // --snapshot, absolute
+    bool removeSnapshot = false; // --no-snapshot
 };
 
 // Reads and checks every setting of `action` (an export or an update) and

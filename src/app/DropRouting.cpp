@@ -1,9 +1,9 @@
 #include "app/DropRouting.h"
 
+#include "bundle/IconImage.h"
 #include "text/Intl.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeDatabase>
 
 #include <sys/stat.h>
@@ -38,7 +38,7 @@ bool isPictureExtension(const QString &suffix)
 // A regular file (a link to one counts), found without opening it.
 bool isRegularFile(const QString &path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -79,19 +79,13 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
     QString picture;
     for (const QString &path : paths) {
         switch (kindOf(path, diskExtensions)) {
-        case Kind::player:
-            players << path;
-            break;
-        case Kind::snapshot:
-            snapshots << path;
-            break;
+        case Kind::player: players << path; break;
+        case Kind::snapshot: snapshots << path; break;
         case Kind::picture:
             if (picture.isEmpty())
                 picture = path;
             break;
-        default:
-            others << path;
-            break;
+        default: others << path; break;
         }
     }
     QStringList sorted = players + snapshots + others;
@@ -104,27 +98,32 @@ QImage loadPicture(const QString &path)
 {
     if (!isRegularFile(path))
         return {};
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > largestPicturePixels)
-        return {};
-    QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {};
-    return image;
+    // Bounded: the size is read first and large pictures decode scaled down.
+    return iconImage::decodeFile(path).image;
 }
 
 void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths, QStringList unhandled)
 {
     const Handlers &h = *handlers;
+    QStringList disks; // regular disk image files waiting to be appended
+    const auto appendWaitingDisks = [&] {
+        if (disks.isEmpty() || !h.appendDisks)
+            return;
+        h.appendDisks({disks.first()});
+        if (disks.size() > 1)
+            h.appendDisks(disks.mid(1));
+        disks.clear();
+    };
     while (!paths.isEmpty()) {
         const QString path = paths.takeFirst();
         switch (kindOf(path, h.diskExtensions)) {
         case Kind::player:
+            appendWaitingDisks();
             if (!h.openPlayer || !h.openPlayer(path))
                 unhandled << path;
             continue;
         case Kind::snapshot:
+            appendWaitingDisks();
             if (!h.selectSnapshot || !h.selectSnapshot(path))
                 unhandled << path;
             continue;
@@ -132,6 +131,7 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             if (h.selectIcon) {
                 const QImage picture = loadPicture(path);
                 if (!picture.isNull()) {
+                    appendWaitingDisks();
                     // The rest of the drop waits for the icon selection's answer.
                     auto rest = std::make_shared<std::pair<QStringList, QStringList>>(paths, unhandled);
                     auto answered = std::make_shared<bool>(false);
@@ -147,23 +147,19 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
                     return;
                 }
             }
-            // A picture that does not load is judged like any other file.
-            if (h.diskExtensions.contains(lowerSuffix(path)) && isRegularFile(path) && h.appendDisk)
-                h.appendDisk(path);
-            else
-                unhandled << path;
-            continue;
-        case Kind::diskImage:
-            if (isRegularFile(path) && h.appendDisk)
-                h.appendDisk(path);
-            else
-                unhandled << path;
-            continue;
-        case Kind::other:
+            // A picture that does not load is of no use.
             unhandled << path;
             continue;
+        case Kind::diskImage:
+            if (isRegularFile(path))
+                disks << path;
+            else
+                unhandled << path;
+            continue;
+        case Kind::other: unhandled << path; continue;
         }
     }
+    appendWaitingDisks();
     if (!unhandled.isEmpty() && h.showError)
         h.showError(unhandledMessage(unhandled));
 }
@@ -174,9 +170,9 @@ QString unhandledMessage(const QStringList &paths)
     for (qsizetype i = 0; i < paths.size() && i < listedPathsLimit; ++i)
         lines << visiblePath(paths[i]);
     if (paths.size() > listedPathsLimit)
-        lines << text::format(builderIntl().text("andMore", "and %1$ld more",
-                                                 "Builder: Formatted message. count: numeric value"),
-                              {qlonglong(paths.size() - listedPathsLimit)});
+        lines << text::format(
+            builderIntl().text("andMore", "and %1$ld more", "Builder: Formatted message. count: numeric value"),
+            {qlonglong(paths.size() - listedPathsLimit)});
     return builderIntl().unhandledFiles(lines);
 }
 

@@ -25,9 +25,10 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
 // What the routing calls; the builder fills these in.
 struct Handlers {
     QStringList diskExtensions;
-    std::function<bool(const QString &)> openPlayer;          // true when it opened
-    std::function<bool(const QString &)> selectSnapshot;      // true when it was taken
-    std::function<void(const QString &)> appendDisk;
+    std::function<bool(const QString &)> openPlayer; // true when it opened
+    std::function<bool(const QString &)> selectSnapshot; // true when it was taken
+    // Appends disk images in order; one call may carry many of them.
+    std::function<void(const QStringList &)> appendDisks;
     // Offers a picture as the icon; the completion tells whether it became
     // the icon, now or later (after a crop window closes).
     std::function<void(const QImage &, std::function<void(bool)>)> selectIcon;
@@ -37,7 +38,10 @@ struct Handlers {
 };
 
 // Handles the files in order. At a picture it pauses until the icon
-// selection answers, then goes on with the files after it.
+// selection answers, then goes on with the files after it. Disk images that
+// follow one another are appended together (the first on its own, as it may
+// start the list), so a drop of thousands of disks rebuilds the list twice,
+// not once per disk.
 void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths, QStringList unhandled);
 
 // The alert text listing unusable files, one per line. Control characters
@@ -45,10 +49,8 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
 // and a very long list names its first files and counts the rest.
 QString unhandledMessage(const QStringList &paths);
 
-// Pictures larger than this many pixels are not decoded.
-inline constexpr qint64 largestPicturePixels = 64LL * 1024 * 1024;
-
-// Decodes a picture file, refusing broken, empty and oversized ones.
+// Decodes a picture file as every icon picture is decoded (iconImage):
+// broken, empty and absurdly large ones give a null image.
 QImage loadPicture(const QString &path);
 
 } // namespace brindle::dropRouting

@@ -16,7 +16,10 @@ namespace {
 
 class FileOpenWatcher : public QObject {
 public:
-    explicit FileOpenWatcher(Builder &builder) : QObject(&builder), m_builder(&builder) {}
+    explicit FileOpenWatcher(Builder &builder)
+        : QObject(&builder)
+        , m_builder(&builder)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

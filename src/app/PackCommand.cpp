@@ -17,8 +17,7 @@ namespace brindle::headless {
 void requireNoArchiveAt(const QString &archive)
 {
     if (files::exists(archive))
-        throw Error::failure(
-            playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
+        throw Error::failure(playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
 }
 
 bool namesArchive(const QString &path)

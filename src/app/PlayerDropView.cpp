@@ -1,11 +1,10 @@
 #include "app/PlayerDropView.h"
 
 #include "app/DropRouting.h"
+#include "bundle/IconImage.h"
 
-#include <QBuffer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
@@ -17,19 +16,13 @@ QImage decode(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > dropRouting::largestPicturePixels)
-        return {};
-    return reader.read();
+    return iconImage::decode(bytes).image;
 }
 
 } // namespace
 
-PlayerDropView::PlayerDropView(QWidget *parent) : QWidget(parent)
+PlayerDropView::PlayerDropView(QWidget *parent)
+    : QWidget(parent)
 {
     setAcceptDrops(true);
 }
@@ -56,8 +49,8 @@ QImage PlayerDropView::picture(const QMimeData &data)
         }
     }
     if (data.hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data.imageData());
-        if (!image.isNull() && qint64(image.width()) * image.height() <= dropRouting::largestPicturePixels)
+        const QImage image = iconImage::fromImage(qvariant_cast<QImage>(data.imageData())).image;
+        if (!image.isNull())
             return image;
     }
     return {};

@@ -80,7 +80,9 @@ SingleInstance::HandOff SingleInstance::handOff(const QString &socketName, const
 }
 
 SingleInstance::SingleInstance(std::function<bool(const QStringList &)> openFiles, QObject *parent)
-    : QObject(parent), m_openFiles(std::move(openFiles)), m_server(new QLocalServer(this))
+    : QObject(parent)
+    , m_openFiles(std::move(openFiles))
+    , m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::serve);

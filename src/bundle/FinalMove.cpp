@@ -1,6 +1,5 @@
 #include "bundle/FinalMove.h"
 
-#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"

@@ -68,10 +68,17 @@ Decoded decode(QIODevice *device)
         if (working != full)
             reader.setScaledSize(working);
     }
-    QImage image = reader.read();
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {{}, Problem::NotAPicture};
     // A format that tells no size up front is scaled once it is decoded.
+    return fromImage(reader.read());
+}
+
+Decoded fromImage(const QImage &picture)
+{
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0)
+        return {{}, Problem::NotAPicture};
+    if (tooLarge(picture.size()))
+        return {{}, Problem::TooLarge};
+    QImage image = picture;
     const QSize working = workingSize(image.size());
     if (working != image.size())
         image = image.scaled(working, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

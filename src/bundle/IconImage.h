@@ -45,6 +45,9 @@ Decoded decode(QIODevice *device);
 Decoded decode(const QByteArray &data);
 // A file that cannot be opened counts as not a picture.
 Decoded decodeFile(const QString &path);
+// A picture decoded elsewhere (the clipboard's, a drag's), brought to the
+// same form: at most the working size, sRGB, 32-bit premultiplied ARGB.
+Decoded fromImage(const QImage &image);
 
 // The texts of the two problems (table IconEncoder).
 QString invalidMessage();

@@ -34,7 +34,10 @@ constexpr zip_uint32_t dosDirectoryAttribute = 0x10;
 // The fastest deflate level: a player is mostly disk images, often already dense.
 constexpr zip_uint32_t compressionLevel = 1;
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 [[noreturn]] void failWriting(const QString &archive, const QString &reason)
 {
@@ -43,7 +46,7 @@ QByteArray native(const QString &path) { return QFile::encodeName(path); }
 
 struct stat statOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::lstat(native(path).constData(), &info) != 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
     return info;
@@ -61,7 +64,8 @@ QStringList sortedEntries(const QString &folder)
 
 class ArchiveWriter {
 public:
-    ArchiveWriter(const QString &path, QString archiveName) : m_archiveName(std::move(archiveName))
+    ArchiveWriter(const QString &path, QString archiveName)
+        : m_archiveName(std::move(archiveName))
     {
         int code = 0;
         m_zip = zip_open(native(path).constData(), ZIP_CREATE | ZIP_EXCL, &code);
@@ -86,8 +90,8 @@ public:
     {
         const struct stat info = statOf(path);
         if (S_ISDIR(info.st_mode)) {
-            describe(check(zip_dir_add(m_zip, (name + QLatin1Char('/')).toUtf8().constData(), ZIP_FL_ENC_UTF_8)),
-                     info, dosDirectoryAttribute);
+            describe(check(zip_dir_add(m_zip, (name + QLatin1Char('/')).toUtf8().constData(), ZIP_FL_ENC_UTF_8)), info,
+                     dosDirectoryAttribute);
             for (const QString &entry : sortedEntries(path))
                 addTree(path + QLatin1Char('/') + entry, name + QLatin1Char('/') + entry);
         } else if (S_ISREG(info.st_mode)) {
@@ -175,7 +179,8 @@ private:
         const std::array<zip_uint8_t, 5> timestamp{1, zip_uint8_t(seconds), zip_uint8_t(seconds >> 8),
                                                    zip_uint8_t(seconds >> 16), zip_uint8_t(seconds >> 24)};
         if (zip_file_extra_field_set(m_zip, at, extendedTimestampField, ZIP_EXTRA_FIELD_NEW, timestamp.data(),
-                                     zip_uint16_t(timestamp.size()), ZIP_FL_LOCAL | ZIP_FL_CENTRAL) != 0)
+                                     zip_uint16_t(timestamp.size()), ZIP_FL_LOCAL | ZIP_FL_CENTRAL)
+            != 0)
             failWithArchiveError();
     }
 

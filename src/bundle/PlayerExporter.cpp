@@ -61,7 +61,7 @@ void requireNewDestination(const QString &destination)
 {
     // An empty path would put the work folder at the top of the file system.
     if (destination.isEmpty())
-        throw Error(Error::platformDomain, 0, QStringLiteral("No destination was given for the player."));
+        throw Error::failure(QStringLiteral("No destination was given for the player."));
     if (files::exists(destination))
         throw Error::failure(
             exporterText("thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));

@@ -8,83 +8,91 @@ namespace brindle::lzfse::detail {
 // byte's top `-finalBits` bits are padding and must be zero; the stream then
 // holds 8 * size + finalBits bits, consumed most significant first.
 //
-// Refills load eight bytes at a time. Once the real bytes run out, zero bytes
-// are shifted in and counted instead, so the decoding loops need no checks of
-// their own: finish() tells whether exactly all real bits were used.
+// The reader looks at the stream through an eight-byte window that a refill
+// moves back by the whole bytes consumed and loads afresh, so a refill never
+// waits on the bits before it. Once the window reaches past the first byte,
+// zero bytes stand in for the missing ones, so the decoding loops need no
+// checks of their own: bitsLeft() tells whether exactly all real bits were
+// used.
 class BackwardBitReader {
 public:
-    BackwardBitReader(const uint8_t *begin, size_t size, int finalBits) : m_begin(begin), m_pos(begin + size)
+    BackwardBitReader(const uint8_t *begin, size_t size, int finalBits)
+        : m_base(begin), m_window(ptrdiff_t(size) - 8)
     {
         if (finalBits > 0 || finalBits < -7)
             malformed("bit count of the last payload byte out of range");
         if (size == 0) {
             if (finalBits != 0)
                 malformed("empty payload claims padding bits");
-        } else {
-            const unsigned last = *--m_pos;
-            const int valid = 8 + finalBits;
-            if ((last >> valid) != 0)
-                malformed("nonzero padding bits in the last payload byte");
-            m_accum = last;
-            m_count = unsigned(valid);
+        } else if ((begin[size - 1] >> (8 + finalBits)) != 0) {
+            malformed("nonzero padding bits in the last payload byte");
         }
-        refill();
+        // The first eight bytes (zeros beyond a shorter stream) stand in for
+        // the window once it reaches before the first byte.
+        if (size >= 8) {
+            m_head = load64(begin);
+        } else {
+            for (size_t i = 0; i < size; ++i)
+                m_head |= uint64_t(begin[i]) << (8 * i);
+        }
+        m_consumed = unsigned(-finalBits);
+        load();
     }
 
-    // Afterwards at least 56 bits are held (some maybe zero padding).
+    // Afterwards at least 57 bits are held (some maybe zero padding).
     inline void refill()
     {
-        if (m_pos - m_begin >= 8) [[likely]] {
-            const unsigned take = (63 - m_count) & ~7u; // whole bytes, 0..56 bits
-            const uint64_t incoming = load64(m_pos - 8);
-            m_accum = (m_accum << take) | ((incoming >> 1) >> (63 - take));
-            m_count += take;
-            m_pos -= take >> 3;
-        } else {
-            refillNearStart();
-        }
+        m_window -= ptrdiff_t(m_consumed >> 3);
+        m_consumed &= 7;
+        load();
     }
 
     // Takes the next `n` bits (n <= 56, and no more than refill() left).
+    // Shifting in two steps keeps n == 0 defined.
     inline uint64_t pull(unsigned n)
     {
-        m_count -= n;
-        return (m_accum >> m_count) & ((uint64_t(1) << n) - 1);
+        const uint64_t value = (m_next >> 1) >> (63 - n);
+        m_next <<= n;
+        m_consumed += n;
+        return value;
     }
 
     // Real bits not consumed yet; negative when the decoder went on into
     // invented ones.
-    int64_t bitsLeft() const { return int64_t(m_count) - 8 * int64_t(m_invented) + 8 * (m_pos - m_begin); }
+    int64_t bitsLeft() const { return 8 * (int64_t(m_window) + 8) - int64_t(m_consumed); }
 
     // Whether every bit not consumed yet is zero.
     bool restIsZero() const
     {
-        if ((m_accum & ((uint64_t(1) << m_count) - 1)) != 0)
+        if (m_next != 0)
             return false;
-        for (const uint8_t *p = m_begin; p < m_pos; ++p)
-            if (*p != 0)
+        for (ptrdiff_t i = 0; i < m_window; ++i)
+            if (m_base[i] != 0)
                 return false;
         return true;
     }
 
 private:
-    void refillNearStart()
+    // The window's eight bytes, the last (most significant) read first.
+    inline void load()
     {
-        while (m_count <= 55) {
-            m_accum <<= 8;
-            if (m_pos > m_begin)
-                m_accum |= *--m_pos;
-            else
-                ++m_invented;
-            m_count += 8;
-        }
+        const uint64_t bits = m_window >= 0 ? load64(m_base + m_window) : paddedWindow();
+        m_next = bits << m_consumed;
     }
 
-    const uint8_t *m_begin;
-    const uint8_t *m_pos; // bytes [m_begin, m_pos) are still to be loaded
-    uint64_t m_accum = 0; // the low m_count bits are the next ones; above them is junk
-    unsigned m_count = 0;
-    size_t m_invented = 0; // zero bytes shifted in past the start
+    // The window once it starts before the first byte: the bytes that are
+    // there, then zeros.
+    uint64_t paddedWindow() const
+    {
+        const ptrdiff_t missing = -m_window;
+        return missing >= 8 ? 0 : m_head << (8 * missing);
+    }
+
+    const uint8_t *m_base;
+    ptrdiff_t m_window;    // the window is bytes [m_window, m_window + 8) of the stream
+    uint64_t m_next = 0;   // the window's bits not used yet, from the top; zeros below
+    unsigned m_consumed;   // bits of the window used, from the top
+    uint64_t m_head = 0;   // the stream's first eight bytes, little-endian
 };
 
 } // namespace brindle::lzfse::detail

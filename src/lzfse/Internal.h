@@ -35,6 +35,16 @@ inline uint64_t load64(const uint8_t *p)
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the decoder reads fields little-endian in place");
 
+// The entropy decoders shift by amounts held in registers on every symbol.
+// With BMI2 those shifts need neither the count register nor the flags, which
+// makes literal decoding about a fifth faster; machines that have it get a
+// build of the decoding loops for their instruction set, chosen at load time.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(BRINDLE_LZFSE_NO_CLONES)
+#define BRINDLE_LZFSE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define BRINDLE_LZFSE_CLONES
+#endif
+
 // The caller's buffer and how far the output has got. Every block decoder
 // writes at `cursor` and leaves it after its last byte; everything from
 // `begin` up to `cursor` is match history, earlier blocks included.

@@ -76,28 +76,30 @@ void checkStreamEnd(const BackwardBitReader &bits, const char *what)
         malformed(what);
 }
 
-void decodeLiterals(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWorkspace &w)
+BRINDLE_LZFSE_CLONES void decodeLiterals(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWorkspace &w)
 {
     if (h.literalCount != 0)
         buildLiteralTable(h.literalFrequencies, kLiteralSymbols, kLiteralStates, w.literalTable);
     BackwardBitReader bits(payload, h.literalPayloadSize, h.literalBits);
     uint32_t s0 = h.literalState[0], s1 = h.literalState[1], s2 = h.literalState[2], s3 = h.literalState[3];
     const LiteralEntry *table = w.literalTable;
+    // The count is a multiple of four (the header checked it); locals, since
+    // the byte stores below could alias the header.
     uint8_t *out = w.literals;
-    const uint32_t count = h.literalCount; // a local: the byte stores below could alias the header
-    for (uint32_t i = 0; i < count; i += 4) {
+    uint8_t *const end = out + h.literalCount;
+    for (; out != end; out += 4) {
         bits.refill(); // four literals take at most 40 bits
-        out[i + 0] = decodeLiteral(s0, table, bits);
-        out[i + 1] = decodeLiteral(s1, table, bits);
-        out[i + 2] = decodeLiteral(s2, table, bits);
-        out[i + 3] = decodeLiteral(s3, table, bits);
+        out[0] = decodeLiteral(s0, table, bits);
+        out[1] = decodeLiteral(s1, table, bits);
+        out[2] = decodeLiteral(s2, table, bits);
+        out[3] = decodeLiteral(s3, table, bits);
     }
     if ((s0 | s1 | s2 | s3) != 0)
         malformed("literal stream ends in a nonzero state");
     checkStreamEnd(bits, "literal stream length does not match its bits");
 }
 
-void decodeMatches(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWorkspace &w, Output &out)
+BRINDLE_LZFSE_CLONES void decodeMatches(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWorkspace &w, Output &out)
 {
     if (h.matchCount != 0) {
         buildValueTable(h.lFrequencies, kLSymbols, kLStates, kLExtraBits, kLBase, w.lTable);

@@ -13,6 +13,13 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,6 +130,61 @@ void verifyEntry(const PlayerSnapshot &snapshot, int folder, const QString &fold
         throw incompleteOrDamaged(name);
 }
 
+// Hashing is most of reading a snapshot: a few threads verify entries at
+// once, each with one read buffer, so memory stays bounded whatever the
+// number of disks.
+constexpr unsigned maximumVerifyingThreads = 4;
+
+// Verifies every entry; the failure reported is that of the first failing
+// entry in entry order, as if they had been verified one after the other.
+void verifyEntries(const PlayerSnapshot &snapshot, int folder, const QString &folderPath, int disks,
+                   const QString &disksPath)
+{
+    const QStringList names = entries(snapshot);
+    const size_t count = size_t(names.size());
+    std::vector<std::exception_ptr> failures(count);
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> firstFailure{count};
+    const auto verifyInTurn = [&] {
+        for (;;) {
+            // Entries are handed out in order: past a failure, none can matter.
+            const size_t i = next.fetch_add(1);
+            if (i >= count || i > firstFailure.load())
+                return;
+            const QString &name = names[qsizetype(i)];
+            try {
+                if (isTopLevelEntry(name))
+                    verifyEntry(snapshot, folder, folderPath, name);
+                else
+                    verifyEntry(snapshot, disks, disksPath, name);
+            } catch (...) {
+                failures[i] = std::current_exception();
+                size_t first = firstFailure.load();
+                while (i < first && !firstFailure.compare_exchange_weak(first, i)) {
+                }
+            }
+        }
+    };
+
+    const unsigned wanted = std::min<size_t>({count, maximumVerifyingThreads,
+                                              std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(verifyInTurn);
+        } catch (const std::system_error &) {
+            break; // fewer threads only make it slower
+        }
+    }
+    verifyInTurn();
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
 // Opens `name` inside `at` after checking it is a real folder, not a link to one.
 FileDescriptor openOwnFolder(int at, const QString &name, const QString &path)
 {
@@ -162,13 +224,7 @@ PlayerSnapshot PlayerSnapshot::read(const QString &snapshotPath)
     PlayerSnapshot snapshot = decode(readMetadata(folder.get(), metadataPath), metadataPath);
     checkMetadata(snapshot);
 
-    // Entries are checked in entry order, so the first damaged one is the one named.
-    for (const QString &name : entries(snapshot)) {
-        if (isTopLevelEntry(name))
-            verifyEntry(snapshot, folder.get(), snapshotDir, name);
-        else
-            verifyEntry(snapshot, disks.get(), disksPath, name);
-    }
+    verifyEntries(snapshot, folder.get(), snapshotDir, disks.get(), disksPath);
     return snapshot;
 }
 

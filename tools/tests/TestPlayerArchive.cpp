@@ -54,7 +54,7 @@ QMap<QString, qint64> mtimes(const QString &root, bool withLinks = true)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        struct stat info {};
+        struct stat info { };
         ::lstat(QFile::encodeName(path).constData(), &info);
         if (!withLinks && S_ISLNK(info.st_mode))
             continue;
@@ -124,8 +124,8 @@ class TestPlayerArchive : public QObject {
             QString relative = name.mid(topFolder.size() + 1);
             if (relative.endsWith('/'))
                 relative.chop(1);
-            const qint64 expected = relative.isEmpty() ? QFileInfo(bundle).lastModified().toSecsSinceEpoch()
-                                                       : times.value(relative, -1);
+            const qint64 expected =
+                relative.isEmpty() ? QFileInfo(bundle).lastModified().toSecsSinceEpoch() : times.value(relative, -1);
             QCOMPARE(entry["mtime"].get<qint64>(), expected);
             // The DOS time is the local time, rounded down to two seconds.
             const QDateTime local = QDateTime::fromSecsSinceEpoch(expected);
@@ -135,7 +135,8 @@ class TestPlayerArchive : public QObject {
             if (S_ISLNK(entry["mode"].get<int>())) {
                 QCOMPARE(entry["method"].get<int>(), 0);
                 char target[4096];
-                const ssize_t n = ::readlink(QFile::encodeName(bundle + "/" + relative).constData(), target, sizeof target);
+                const ssize_t n =
+                    ::readlink(QFile::encodeName(bundle + "/" + relative).constData(), target, sizeof target);
                 QVERIFY(n > 0);
                 QCOMPARE(QByteArray::fromStdString(entry["link"].get<std::string>()), QByteArray(target, n));
             }
@@ -169,8 +170,12 @@ private slots:
         QTest::addColumn<QString>("player");
         QTest::addColumn<QString>("disk");
         QTest::addColumn<QString>("archive");
-        QTest::newRow("plain names") << "Game.app" << "game.po" << "Game.zip";
-        QTest::newRow("spaces and letters beyond ASCII") << "Spiel für zwei.app" << "Disk é 1.po" << "Ärchiv mit Lücke.zip";
+        QTest::newRow("plain names") << "Game.app"
+                                     << "game.po"
+                                     << "Game.zip";
+        QTest::newRow("spaces and letters beyond ASCII") << "Spiel für zwei.app"
+                                                         << "Disk é 1.po"
+                                                         << "Ärchiv mit Lücke.zip";
     }
     void packKeepsWhatAMacNeeds()
     {
@@ -229,14 +234,20 @@ private slots:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
-        QTest::newRow("pack onto an archive") << "pack existing" << "That archive already exists.";
-        QTest::newRow("export onto an archive") << "export existing" << "That archive already exists.";
-        QTest::newRow("pack a broken player") << "broken" << "This player is missing a bundled disk image.";
-        QTest::newRow("a pipe in the player") << "pipe" << "Could not archive \"%1/P.app/Contents/Resources/pipe\": it is "
-                                                          "not a file, a folder or a link";
+        QTest::newRow("pack onto an archive") << "pack existing"
+                                              << "That archive already exists.";
+        QTest::newRow("export onto an archive") << "export existing"
+                                                << "That archive already exists.";
+        QTest::newRow("pack a broken player") << "broken"
+                                              << "This player is missing a bundled disk image.";
+        QTest::newRow("a pipe in the player") << "pipe"
+                                              << "Could not archive \"%1/P.app/Contents/Resources/pipe\": it is "
+                                                 "not a file, a folder or a link";
         QTest::newRow("archive inside the player")
-            << "inside" << "Could not write \"%1/P.app/P.zip\": the archive would lie inside \"%1/P.app\"";
-        QTest::newRow("no folder for the archive") << "no folder" << "";
+            << "inside"
+            << "Could not write \"%1/P.app/P.zip\": the archive would lie inside \"%1/P.app\"";
+        QTest::newRow("no folder for the archive") << "no folder"
+                                                   << "";
     }
     void archivesNeverReplaceOrHalfAppear()
     {
@@ -245,7 +256,8 @@ private slots:
         Setup s;
         s.environment["BRINDLE_CODESIGN"] = fixtures::makeRecordingTool(s.path("sign"), s.path("sign.log"), 0);
         fixtures::makeDiskImage(s.path("game.po"), 143360);
-        QCOMPARE(s.run({"--export", "game.po", "--template", fixtures::builtTemplate(), "--output", "P.app"}).status, 0);
+        QCOMPARE(s.run({"--export", "game.po", "--template", fixtures::builtTemplate(), "--output", "P.app"}).status,
+                 0);
         fixtures::writeFile(s.path("P.zip"), "an earlier archive");
         QStringList arguments{"--pack", "P.app", "New.zip"};
         if (situation == "pack existing") {

@@ -1,5 +1,6 @@
 #include "iconpicker/web/WebIconSearch.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QWebChannel>
@@ -96,12 +97,16 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     connect(gridPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::gridLoading);
 
     // The search page is someone else's: the collector and the channel run
-    // in an isolated world that shares only the document with it. The view
-    // is never put in a window, but it is "shown" off screen so that the page
-    // lays out, loads its lazy images and runs its timers at full speed.
-    m_search = new QWebEngineView();
-    m_search->setAttribute(Qt::WA_DontShowOnScreen);
+    // in an isolated world that shares only the document with it. Its view
+    // must count as shown, so that the page lays out, loads its lazy images
+    // and runs its timers at full speed, yet a person never sees or reaches
+    // it: it lies under the results view, always at the same place and size,
+    // and takes neither focus nor the pointer.
+    m_search = new QWebEngineView(parent);
+    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_search->resize(628, 554);
+    m_grid->installEventFilter(this);
     auto *searchPage = new QWebEnginePage(m_searchProfile, m_search);
     m_search->setPage(searchPage);
     searchPage->scripts().insert(script(QStringLiteral("collector"),
@@ -114,6 +119,7 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     m_searchChannel->registerObject(QStringLiteral("iconResults"), m_results);
     searchPage->setWebChannel(m_searchChannel, QWebEngineScript::ApplicationWorld);
     connect(searchPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::searchLoading);
+    m_search->stackUnder(m_grid);
     m_search->show();
 
     m_searchTimeout.setSingleShot(true);
@@ -124,10 +130,20 @@ WebIconSearch::~WebIconSearch()
 {
     detach();
     // Pages go before their profiles.
-    delete m_grid;
     delete m_search;
+    delete m_grid;
     delete m_gridProfile;
     delete m_searchProfile;
+}
+
+bool WebIconSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    // The hidden view follows the results view wherever it is placed.
+    if (watched == m_grid && m_search && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        m_search->setGeometry(m_grid->geometry());
+        m_search->stackUnder(m_grid);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *WebIconSearch::resultsView()
@@ -169,9 +185,12 @@ void WebIconSearch::detach()
         return;
     m_events = nullptr;
     m_searchTimeout.stop();
-    disconnect(m_grid->page(), nullptr, this, nullptr);
-    disconnect(m_search->page(), nullptr, this, nullptr);
-    m_search->page()->triggerAction(QWebEnginePage::Stop);
+    if (m_grid)
+        disconnect(m_grid->page(), nullptr, this, nullptr);
+    if (m_search) {
+        disconnect(m_search->page(), nullptr, this, nullptr);
+        m_search->page()->triggerAction(QWebEnginePage::Stop);
+    }
     m_gridChannel->deregisterObject(m_picks);
     m_searchChannel->deregisterObject(m_results);
 }
@@ -190,6 +209,9 @@ void WebIconSearch::gridLoading(const QWebEngineLoadingInfo &info)
 
 void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
 {
+    // The view's inner widget appears with the first page; it takes no focus either.
+    if (QWidget *inner = m_search ? m_search->focusProxy() : nullptr)
+        inner->setFocusPolicy(Qt::NoFocus);
     if (!m_events)
         return;
     const auto status = info.status();
@@ -210,7 +232,8 @@ void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
 void WebIconSearch::searchTimedOut()
 {
     m_searchTimedOut = true;
-    m_search->page()->triggerAction(QWebEnginePage::Stop);
+    if (m_search)
+        m_search->page()->triggerAction(QWebEnginePage::Stop);
 }
 
 std::unique_ptr<IconSearchEngine> WebIconSearchPlugin::create(QWidget *parent, IconSearchEvents *events)

@@ -44,6 +44,9 @@ public:
     void runInSearch(const QString &script, std::function<void(const QVariant &)> done) override;
     void detach() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void gridLoading(const QWebEngineLoadingInfo &info);
     void searchLoading(const QWebEngineLoadingInfo &info);
@@ -53,7 +56,7 @@ private:
     QWebEngineProfile *m_gridProfile;
     QWebEngineProfile *m_searchProfile;
     QPointer<QWebEngineView> m_grid;
-    QWebEngineView *m_search;
+    QPointer<QWebEngineView> m_search;
     QWebChannel *m_gridChannel;
     QWebChannel *m_searchChannel;
     ScriptMessageBridge *m_picks;
