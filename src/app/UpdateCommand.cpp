@@ -2,13 +2,13 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/CommandLineSettings.h"
-#include "app/QtDesktop.h"
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskImageDevice.h"
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
+#include "platform/RunningPrograms.h"
 #include "text/Intl.h"
 
 #include <QDir>
@@ -143,7 +143,7 @@ void requireNotRunning(const QString &app)
     const QString root = QFileInfo(app).canonicalFilePath();
     if (root.isEmpty())
         return;
-    for (const QString &executable : QtDesktop().runningExecutables()) {
+    for (const QString &executable : runningPrograms::executables()) {
         if (executable.startsWith(root + QLatin1Char('/')))
             throw Error::failure(
                 builderIntl().text("quitPlayerBeforeSavingError", "Quit this player before saving changes."));
