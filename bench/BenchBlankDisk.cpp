@@ -28,7 +28,7 @@ double median(std::vector<double> values)
 
 long peakKilobytes()
 {
-    struct rusage usage {};
+    struct rusage usage { };
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -52,7 +52,7 @@ int main()
         blankTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const long peakGrowth = peakKilobytes() - peakBefore;
-    struct stat info {};
+    struct stat info { };
     stat(QFile::encodeName(dir.filePath("Blank0.hdv")).constData(), &info);
 
     const QByteArray zeros(size, '\0');

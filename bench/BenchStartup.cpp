@@ -37,8 +37,7 @@ double timeRun(const QString &program, const QStringList &arguments, const QProc
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double medianOf(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                int runs)
+double medianOf(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment, int runs)
 {
     timeRun(program, arguments, environment); // warm the caches
     std::vector<double> times;
@@ -72,8 +71,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const double printLine = medianOf(bin + "/PrintLineProbe", {}, environment, runs);
-    const double blankDisk = medianOf(bin + "/brindle", {"--blank-disk", "floppy525", "proDOS", dir.filePath("x.po")},
-                                      environment, runs);
+    const double blankDisk =
+        medianOf(bin + "/brindle", {"--blank-disk", "floppy525", "proDOS", dir.filePath("x.po")}, environment, runs);
     // The export's own start: it stops at the missing template, before any work.
     const double exportStart = medianOf(bin + "/brindle", {"--export", dir.filePath("x.po")}, environment, runs);
     std::printf("headless start: --blank-disk %.1f ms, --export %.1f ms, bare Qt Core program %.1f ms, "

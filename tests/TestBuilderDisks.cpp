@@ -43,9 +43,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("afterwards");
-        QTest::newRow("derived name follows") << "" << "Second";
-        QTest::newRow("name equal to the derived one follows") << "First" << "Second";
-        QTest::newRow("typed name stays") << "My Game" << "My Game";
+        QTest::newRow("derived name follows") << ""
+                                              << "Second";
+        QTest::newRow("name equal to the derived one follows") << "First"
+                                                               << "Second";
+        QTest::newRow("typed name stays") << "My Game"
+                                          << "My Game";
     }
     void theNameFollowsTheDisksUntilTyped()
     {

@@ -68,9 +68,12 @@ private slots:
         QTest::addColumn<QList<int>>("counts");
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QString>("speed");
-        QTest::newRow("slot 7") << 2 << QList<int>{0, 0, 1} << QStringList{"Not initially mounted", "SmartPort Drive 1"} << "2.8 MHz";
-        QTest::newRow("slot 5") << 1 << QList<int>{0, 1, 0} << QStringList{"Not initially mounted", "3.5-inch Drive 1"} << "2.8 MHz";
-        QTest::newRow("slot 6") << 0 << QList<int>{1, 0, 0} << QStringList{"Not initially mounted", "5.25-inch Drive 1"} << "1.0 MHz";
+        QTest::newRow("slot 7") << 2 << QList<int>{0, 0, 1} << QStringList{"Not initially mounted", "SmartPort Drive 1"}
+                                << "2.8 MHz";
+        QTest::newRow("slot 5") << 1 << QList<int>{0, 1, 0} << QStringList{"Not initially mounted", "3.5-inch Drive 1"}
+                                << "2.8 MHz";
+        QTest::newRow("slot 6") << 0 << QList<int>{1, 0, 0} << QStringList{"Not initially mounted", "5.25-inch Drive 1"}
+                                << "1.0 MHz";
     }
     void startupSlotResetsTheDrives()
     {

@@ -96,8 +96,9 @@ private slots:
         QVERIFY(b.hasChosenSpeed);
         QCOMPARE(b.memory->currentText(), "3 MB");
         QVERIFY(b.fullScreen->isChecked());
-        QCOMPARE(b.disks, QStringList({resourcesOf(destination) + "Lode Runner.po", resourcesOf(destination) + "Levels.po",
-                                       resourcesOf(destination) + "Scores.po"}));
+        QCOMPARE(b.disks,
+                 QStringList({resourcesOf(destination) + "Lode Runner.po", resourcesOf(destination) + "Levels.po",
+                              resourcesOf(destination) + "Scores.po"}));
         QCOMPARE(b.diskNameFields[1]->text(), "Level Disk");
         QCOMPARE(b.mountChoices[0]->currentIndex(), 1);
         QCOMPARE(b.mountChoices[1]->currentIndex(), 2);
@@ -188,9 +189,12 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not an app") << "extension" << "Choose an Ostrel player app.";
-        QTest::newRow("disk missing") << "disk" << "This player is missing a bundled disk image.";
-        QTest::newRow("broken Info.plist") << "plist" << "";
+        QTest::newRow("not an app") << "extension"
+                                    << "Choose an Ostrel player app.";
+        QTest::newRow("disk missing") << "disk"
+                                      << "This player is missing a bundled disk image.";
+        QTest::newRow("broken Info.plist") << "plist"
+                                           << "";
     }
     void aFailedLoadChangesNothing()
     {
@@ -225,12 +229,15 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no disks") << "none" << "Choose a disk first.";
-        QTest::newRow("bad name") << "name" << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("no disks") << "none"
+                                  << "Choose a disk first.";
+        QTest::newRow("bad name") << "name"
+                                  << "Enter an app name without slashes, colons or control characters.";
         QTest::newRow("boot disk not mounted") << "unmounted"
                                                << "Mount a boot disk in drive 1 of the startup slot, and assign each "
                                                   "image to a separate drive.";
-        QTest::newRow("no drives") << "no drives" << "Initial disks must use an available drive.";
+        QTest::newRow("no drives") << "no drives"
+                                   << "Initial disks must use an available drive.";
         QTest::newRow("two disks in one drive") << "same drive"
                                                 << "Mount a boot disk in drive 1 of the startup slot, and assign each "
                                                    "image to a separate drive.";
@@ -306,8 +313,10 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("player running") << "running" << "Quit this player before saving changes.";
-        QTest::newRow("signing fails") << "sign" << "";
+        QTest::newRow("player running") << "running"
+                                        << "Quit this player before saving changes.";
+        QTest::newRow("signing fails") << "sign"
+                                       << "";
     }
     void savingARunningOrBrokenPlayerWritesNothing()
     {

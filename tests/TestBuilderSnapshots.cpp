@@ -67,7 +67,8 @@ private slots:
         QTest::addColumn<QString>("memory");
 
         Description eightMB;
-        QTest::newRow("memory from the machine state") << eightMB << QList<int>{1, 0, 0} << 0 << QList<int>{1} << "8 MB";
+        QTest::newRow("memory from the machine state")
+            << eightMB << QList<int>{1, 0, 0} << 0 << QList<int>{1} << "8 MB";
 
         Description smartPort;
         smartPort.disks = {SnapshotDisk("Hard.hdv"), SnapshotDisk("Extra.po")};
@@ -144,7 +145,8 @@ private slots:
         b.appName->setText("Mine");
         const QString dir = h.path("Broken.a2snapshot");
         if (damage == "entry")
-            fixtures::writeSnapshot(dir, {.damage = [](const QString &d) { fixtures::flipByte(d + "/Disks/Game.po", 100); }});
+            fixtures::writeSnapshot(
+                dir, {.damage = [](const QString &d) { fixtures::flipByte(d + "/Disks/Game.po", 100); }});
         const QStringList before = visibleState(b);
         h.desktop.openAnswers = {{dir}};
         b.chooseSnapshot();

@@ -20,16 +20,18 @@ using namespace brindle;
 namespace {
 
 // A template whose program records its arguments in `<log folder>/<pid>`
-// and runs until a file named "release" appears beside the log.
+// and runs until a file named "release" appears beside the log (20 s at most).
 void makeScriptedTemplate(const QString &resources, const QString &logFolder)
 {
     const QString executable = resources + "/PlayerTemplate.app/Contents/MacOS/Player";
     files::remove(executable);
-    fixtures::writeFile(executable, QStringLiteral("#!/bin/sh\n"
-                                                   "printf '%s\\n' \"$0\" \"$@\" > \"%1/$$\"\n"
-                                                   "while [ ! -e \"%1/release\" ]; do sleep 0.05; done\n")
-                                        .arg(logFolder)
-                                        .toUtf8());
+    fixtures::writeFile(
+        executable,
+        QStringLiteral("#!/bin/sh\n"
+                       "printf '%s\\n' \"$0\" \"$@\" > \"%1/$$\"\n"
+                       "i=0; while [ ! -e \"%1/release\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n")
+            .arg(logFolder)
+            .toUtf8());
     QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -74,7 +76,8 @@ private slots:
         QCOMPARE(visibleState(b), before);
 
         QCOMPARE(h.desktop.starts.size(), 2);
-        const QRegularExpression folderName("^a2-preview-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+        const QRegularExpression folderName(
+            "^a2-preview-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
         QStringList identifiers;
         for (const auto &start : h.desktop.starts) {
             QCOMPARE(QFileInfo(start.folder).absolutePath(), QDir::tempPath());
@@ -114,18 +117,19 @@ private slots:
         // The launcher passes paths as they are: spaces, quotes and $ stay literal.
         const QString odd = work.filePath("it's $HOME \"x\"");
         fixtures::writeFile(odd + "/keep", "x");
-        temporaryPlayer::launch("/bin/sh", {"-c", "while [ ! -e \"$1\" ]; do sleep 0.05; done", "sh", release},
-                                folders[0]);
-        const QString releaseTwo = work.filePath("release-two");
-        temporaryPlayer::launch("/bin/sh", {"-c", "while [ ! -e \"$1\" ]; do sleep 0.05; done", "sh", releaseTwo},
-                                folders[1]);
-        const std::unique_ptr<void, std::function<void(void *)>> endTwo(
-            &work, [&](void *) { fixtures::writeFile(releaseTwo, ""); });
+        // Waits for its release, at most 20 s so that a failed test leaves nothing running.
+        temporaryPlayer::launch(
+            "/bin/sh",
+            {"-c", "i=0; while [ ! -e \"$1\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done", "sh", release},
+            folders[0]);
+        // The second player ends on its own a little later.
+        temporaryPlayer::launch("/bin/sh", {"-c", "sleep 2"}, folders[1]);
         QTest::qWait(200);
-        QVERIFY(files::exists(folders[0]) && files::exists(folders[1]));
+        QVERIFY(files::exists(folders[0]));
         fixtures::writeFile(release, "");
         QTRY_VERIFY_WITH_TIMEOUT(!files::exists(folders[0]), 10000);
         QVERIFY(files::exists(folders[1]));
+        QTRY_VERIFY_WITH_TIMEOUT(!files::exists(folders[1]), 10000);
         temporaryPlayer::launch("/bin/true", {}, odd);
         QTRY_VERIFY_WITH_TIMEOUT(!files::exists(odd), 10000);
         QVERIFY(files::exists(work.path()));

@@ -59,17 +59,20 @@ private slots:
         QCOMPARE(b.heading->text(), "Create a standalone Apple IIGS player");
         QCOMPARE(b.summary->text(), "Choose disk images to package.");
         QCOMPARE(b.exportButton->text(), "Create Player…");
-        QCOMPARE(b.exportButton->toolTip(), "Hold Option to test these settings in a temporary player. Its app and "
-                                            "saved data are removed when it quits.");
+        QCOMPARE(b.exportButton->toolTip(),
+                 "Hold Option to test these settings in a temporary player. Its app and "
+                 "saved data are removed when it quits.");
         QCOMPARE(b.snapshotLabel->text(), "No snapshot — normal startup");
         QVERIFY(b.snapshotClearButton->isHidden());
-        QCOMPARE(itemTitles(b.slot), QStringList({"Slot 6 — 5.25-inch floppy", "Slot 5 — 3.5-inch floppy",
-                                                  "Slot 7 — hard disk / SmartPort"}));
+        QCOMPARE(
+            itemTitles(b.slot),
+            QStringList({"Slot 6 — 5.25-inch floppy", "Slot 5 — 3.5-inch floppy", "Slot 7 — hard disk / SmartPort"}));
         QCOMPARE(b.slot->currentIndex(), 0);
         QCOMPARE(itemTitles(b.speed), QStringList({"1.0 MHz", "2.8 MHz", "8 MHz", "Unlimited"}));
         QCOMPARE(b.speed->currentText(), "2.8 MHz");
-        QCOMPARE(itemTitles(b.memory), QStringList({"None (built-in only)", "256 KB", "512 KB", "1 MB", "2 MB", "3 MB",
-                                                    "4 MB", "6 MB", "8 MB", "10 MB", "12 MB", "14 MB"}));
+        QCOMPARE(itemTitles(b.memory),
+                 QStringList({"None (built-in only)", "256 KB", "512 KB", "1 MB", "2 MB", "3 MB", "4 MB", "6 MB",
+                              "8 MB", "10 MB", "12 MB", "14 MB"}));
         QCOMPARE(b.memory->currentText(), "8 MB");
         QVERIFY(b.speed->isEnabled() && b.memory->isEnabled());
         QCOMPARE(b.driveCounts.size(), 3);
@@ -111,11 +114,16 @@ private slots:
         QFETCH(QRect, frame);
         BuilderHarness h;
         const Builder &b = *h.builder;
-        const QHash<QString, QWidget *> fields = {
-            {"heading", b.heading},       {"appName", b.appName},         {"slot", b.slot},
-            {"speed", b.speed},           {"memory", b.memory},           {"mountList", b.mountList},
-            {"iconPreview", b.iconPreview}, {"fullScreen", b.fullScreen}, {"exportButton", b.exportButton},
-            {"snapshotClearButton", b.snapshotClearButton}};
+        const QHash<QString, QWidget *> fields = {{"heading", b.heading},
+                                                  {"appName", b.appName},
+                                                  {"slot", b.slot},
+                                                  {"speed", b.speed},
+                                                  {"memory", b.memory},
+                                                  {"mountList", b.mountList},
+                                                  {"iconPreview", b.iconPreview},
+                                                  {"fullScreen", b.fullScreen},
+                                                  {"exportButton", b.exportButton},
+                                                  {"snapshotClearButton", b.snapshotClearButton}};
         QWidget *widget = fields.contains(control) ? fields[control] : findButton(b, control);
         QVERIFY2(widget, qPrintable(control));
         QCOMPARE(bottomLeftFrame(widget), frame);
@@ -143,15 +151,17 @@ private slots:
     {
         BuilderHarness h;
         const Builder &b = *h.builder;
-        const QList<QPair<QString, QWidget *>> pairs = {
-            {"App name:", b.appName}, {"Start up from:", b.slot}, {"Initial speed:", b.speed},
-            {"Expansion RAM:", b.memory}};
+        const QList<QPair<QString, QWidget *>> pairs = {{"App name:", b.appName},
+                                                        {"Start up from:", b.slot},
+                                                        {"Initial speed:", b.speed},
+                                                        {"Expansion RAM:", b.memory}};
         for (const auto &[text, control] : pairs) {
             QLabel *label = findLabel(b, text);
             QVERIFY2(label, qPrintable(text));
             QVERIFY2(qAbs(label->geometry().center().y() - control->geometry().center().y()) <= 1, qPrintable(text));
         }
-        QVERIFY(qAbs(b.summary->geometry().center().y() - findButton(b, "Choose Disks…")->geometry().center().y()) <= 1);
+        QVERIFY(qAbs(b.summary->geometry().center().y() - findButton(b, "Choose Disks…")->geometry().center().y())
+                <= 1);
         QCOMPARE(findLabel(b, "App name:")->x(), 28);
         QCOMPARE(findLabel(b, "Expansion RAM:")->x(), 284);
         QCOMPARE(findLabel(b, "Expansion RAM:")->width(), 112);
@@ -187,8 +197,9 @@ private slots:
                 items << (item->isSeparator() ? QString("---") : item->text() + " " + item->shortcut().toString());
         }
         QCOMPARE(menus, QStringList({"Brindle", "File", "Edit"}));
-        QCOMPARE(items, QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N",
-                                     "Open Player… Ctrl+O", "New Blank Disk Image… ", "Paste Ctrl+V"}));
+        QCOMPARE(items,
+                 QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N", "Open Player… Ctrl+O",
+                              "New Blank Disk Image… ", "Paste Ctrl+V"}));
     }
 
     void altKeyDecidesTheButtonTitle_data()

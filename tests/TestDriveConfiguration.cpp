@@ -19,7 +19,10 @@ QString describe(const Drives &drives)
 }
 
 const RememberedChoice noDrive = std::optional<DriveAddress>{};
-RememberedChoice chose(qint64 slot, qint64 drive) { return std::optional<DriveAddress>{DriveAddress{slot, drive}}; }
+RememberedChoice chose(qint64 slot, qint64 drive)
+{
+    return std::optional<DriveAddress>{DriveAddress{slot, drive}};
+}
 
 } // namespace
 
@@ -52,9 +55,11 @@ private slots:
         QTest::newRow("launch: one 5.25-inch") << DriveCounts{1, 0, 0} << "6.0";
         QTest::newRow("none") << DriveCounts{0, 0, 0} << "";
         QTest::newRow("slot order, ascending drives") << DriveCounts{2, 2, 3} << "6.0 6.1 5.0 5.1 7.0 7.1 7.2";
-        QTest::newRow("only SmartPort") << DriveCounts{0, 0, 16} << "7.0 7.1 7.2 7.3 7.4 7.5 7.6 7.7 7.8 7.9 7.10 7.11 7.12 7.13 7.14 7.15";
-        QTest::newRow("counts beyond the limits are clamped") << DriveCounts{5, -1, 20}
-                                                              << "6.0 6.1 7.0 7.1 7.2 7.3 7.4 7.5 7.6 7.7 7.8 7.9 7.10 7.11 7.12 7.13 7.14 7.15";
+        QTest::newRow("only SmartPort") << DriveCounts{0, 0, 16}
+                                        << "7.0 7.1 7.2 7.3 7.4 7.5 7.6 7.7 7.8 7.9 7.10 7.11 7.12 7.13 7.14 7.15";
+        QTest::newRow("counts beyond the limits are clamped")
+            << DriveCounts{5, -1, 20}
+            << "6.0 6.1 7.0 7.1 7.2 7.3 7.4 7.5 7.6 7.7 7.8 7.9 7.10 7.11 7.12 7.13 7.14 7.15";
     }
     void configuredDrives()
     {
@@ -71,8 +76,8 @@ private slots:
         QTest::newRow("a lone drive 2 fills the gap") << Drives{{6, 1}} << DriveCounts{2, 0, 0};
         QTest::newRow("SmartPort 0 and 3") << Drives{{7, 0}, {7, 3}} << DriveCounts{0, 0, 4};
         QTest::newRow("every kind, any order") << Drives{{5, 0}, {7, 15}, {6, 0}} << DriveCounts{1, 1, 16};
-        QTest::newRow("drives that cannot exist are ignored") << Drives{{4, 0}, {6, 2}, {7, 16}, {5, -1}}
-                                                                << DriveCounts{0, 0, 0};
+        QTest::newRow("drives that cannot exist are ignored")
+            << Drives{{4, 0}, {6, 2}, {7, 16}, {5, -1}} << DriveCounts{0, 0, 0};
     }
     void countsHolding()
     {
@@ -115,16 +120,26 @@ private slots:
         const std::optional<DriveAddress> none;
         using D = std::optional<DriveAddress>;
 
-        QTest::newRow("fresh row 0 takes drive 1 of the startup slot") << 0 << qint64(6) << Remembered{} << DriveCounts{2, 0, 0} << D{{6, 0}};
-        QTest::newRow("fresh row 1 takes drive 2") << 1 << qint64(6) << Remembered{} << DriveCounts{2, 0, 0} << D{{6, 1}};
-        QTest::newRow("fresh row beyond the slot's drives is unmounted") << 1 << qint64(6) << Remembered{} << DriveCounts{1, 0, 0} << none;
-        QTest::newRow("fresh row 2 of slot 7 with one drive") << 2 << qint64(7) << Remembered{} << DriveCounts{0, 0, 1} << none;
-        QTest::newRow("remembered drive survives") << 1 << qint64(6) << Remembered{chose(6, 0), chose(5, 0)} << DriveCounts{1, 1, 0} << D{{5, 0}};
-        QTest::newRow("remembered drive that is gone becomes unmounted") << 1 << qint64(6) << Remembered{chose(6, 0), chose(6, 1)} << DriveCounts{1, 0, 0} << none;
-        QTest::newRow("remembered no drive stays unmounted") << 1 << qint64(6) << Remembered{chose(6, 0), noDrive} << DriveCounts{2, 0, 0} << none;
-        QTest::newRow("single drive goes to row 0 even if it chose none") << 0 << qint64(6) << Remembered{noDrive} << DriveCounts{0, 1, 0} << D{{5, 0}};
-        QTest::newRow("single drive already held by row 1 leaves row 0 alone") << 0 << qint64(5) << Remembered{noDrive, chose(5, 0)} << DriveCounts{0, 1, 0} << none;
-        QTest::newRow("single drive rule is for row 0 only") << 1 << qint64(5) << Remembered{noDrive, noDrive} << DriveCounts{0, 1, 0} << none;
+        QTest::newRow("fresh row 0 takes drive 1 of the startup slot")
+            << 0 << qint64(6) << Remembered{} << DriveCounts{2, 0, 0} << D{{6, 0}};
+        QTest::newRow("fresh row 1 takes drive 2")
+            << 1 << qint64(6) << Remembered{} << DriveCounts{2, 0, 0} << D{{6, 1}};
+        QTest::newRow("fresh row beyond the slot's drives is unmounted")
+            << 1 << qint64(6) << Remembered{} << DriveCounts{1, 0, 0} << none;
+        QTest::newRow("fresh row 2 of slot 7 with one drive")
+            << 2 << qint64(7) << Remembered{} << DriveCounts{0, 0, 1} << none;
+        QTest::newRow("remembered drive survives")
+            << 1 << qint64(6) << Remembered{chose(6, 0), chose(5, 0)} << DriveCounts{1, 1, 0} << D{{5, 0}};
+        QTest::newRow("remembered drive that is gone becomes unmounted")
+            << 1 << qint64(6) << Remembered{chose(6, 0), chose(6, 1)} << DriveCounts{1, 0, 0} << none;
+        QTest::newRow("remembered no drive stays unmounted")
+            << 1 << qint64(6) << Remembered{chose(6, 0), noDrive} << DriveCounts{2, 0, 0} << none;
+        QTest::newRow("single drive goes to row 0 even if it chose none")
+            << 0 << qint64(6) << Remembered{noDrive} << DriveCounts{0, 1, 0} << D{{5, 0}};
+        QTest::newRow("single drive already held by row 1 leaves row 0 alone")
+            << 0 << qint64(5) << Remembered{noDrive, chose(5, 0)} << DriveCounts{0, 1, 0} << none;
+        QTest::newRow("single drive rule is for row 0 only")
+            << 1 << qint64(5) << Remembered{noDrive, noDrive} << DriveCounts{0, 1, 0} << none;
         QTest::newRow("no drives at all") << 0 << qint64(6) << Remembered{} << DriveCounts{0, 0, 0} << none;
     }
     void initialDrive()
@@ -135,7 +150,8 @@ private slots:
         QFETCH(DriveCounts, counts);
         QFETCH(std::optional<DriveAddress>, expected);
         const Drives configured = driveConfiguration::configuredDrives(counts);
-        const std::optional<DriveAddress> drive = driveConfiguration::initialDrive(row, startupSlot, remembered, configured);
+        const std::optional<DriveAddress> drive =
+            driveConfiguration::initialDrive(row, startupSlot, remembered, configured);
         QCOMPARE(drive, expected);
         // The pop-up item and the drive map onto each other.
         const int item = mountItem(drive, configured);

@@ -1,5 +1,6 @@
 #include "app/BundleFileDialog.h"
 #include "app/QtDesktop.h"
+#include "app/QuitOnSignals.h"
 
 #include "support/Fixtures.h"
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 using namespace brindle;
 
@@ -20,6 +23,23 @@ private slots:
         QtDesktop desktop;
         const QStringList running = desktop.runningExecutables();
         QVERIFY(running.contains(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath()));
+    }
+
+    void terminationSignalsQuitTheEventLoop()
+    {
+        quitOnSignals::install();
+        for (int signal : {SIGTERM, SIGHUP}) {
+            bool quitting = false;
+            QMetaObject::Connection c = connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { quitting = true; });
+            QTimer::singleShot(0, [signal] { ::raise(signal); });
+            QTimer failsafe;
+            failsafe.setSingleShot(true);
+            connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+            failsafe.start(5000);
+            QCOMPARE(QCoreApplication::exec(), 0); // quit, not the failsafe
+            QVERIFY(quitting);
+            disconnect(c);
+        }
     }
 
     void aBundleIsChosenLikeAFile_data()

@@ -24,8 +24,8 @@ std::optional<QImage> loadArtwork(const QString &path)
 } // namespace
 
 BuilderArtworkView::BuilderArtworkView(QWidget *parent)
-    : QWidget(parent),
-      m_loading(QtConcurrent::run(loadArtwork, resources::builderResourceDir() + QStringLiteral("/BuilderIcon.png")))
+    : QWidget(parent)
+    , m_loading(QtConcurrent::run(loadArtwork, resources::builderResourceDir() + QStringLiteral("/BuilderIcon.png")))
 {
     auto *watcher = new QFutureWatcher<std::optional<QImage>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this] { update(); });

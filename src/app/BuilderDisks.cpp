@@ -39,13 +39,13 @@ const QStringList &Builder::diskImageExtensions()
 
 void Builder::chooseDisks()
 {
-    const QStringList chosen = desktop.runOpenPanel(
-        window, {.kind = Desktop::OpenPanel::Kind::files,
-                 .title = builderIntl().text("chooseDisks", "Choose Disks…"),
-                 .extensions = diskImageExtensions(),
-                 .filterName = QStringLiteral("Disk images"),
-                 .allowsMultiple = true,
-                 .offersAllFiles = true});
+    const QStringList chosen = desktop.runOpenPanel(window,
+                                                    {.kind = Desktop::OpenPanel::Kind::files,
+                                                     .title = builderIntl().text("chooseDisks", "Choose Disks…"),
+                                                     .extensions = diskImageExtensions(),
+                                                     .filterName = QStringLiteral("Disk images"),
+                                                     .allowsMultiple = true,
+                                                     .offersAllFiles = true});
     if (!chosen.isEmpty())
         selectDisks(chosen);
 }

@@ -41,9 +41,8 @@ QList<DriveAddress> Builder::configuredDrives() const
         counts[size_t(k)] = std::max(0, driveCounts[k]->currentIndex());
     QList<DriveAddress> drives = driveConfiguration::configuredDrives(counts);
     // Before the window is built there are no pop-ups and so no drives.
-    drives.removeIf([&](const DriveAddress &d) {
-        return *driveConfiguration::indexOfSlot(d.slot) >= driveCounts.size();
-    });
+    drives.removeIf(
+        [&](const DriveAddress &d) { return *driveConfiguration::indexOfSlot(d.slot) >= driveCounts.size(); });
     return drives;
 }
 

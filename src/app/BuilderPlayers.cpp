@@ -3,6 +3,7 @@
 
 #include "app/Desktop.h"
 #include "bundle/PlayerExporter.h"
+#include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -31,7 +32,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     PropertyList info;
     try {
         manifest = PlayerExporter::read(app);
-        info = PropertyList::readFile(app + QStringLiteral("/Contents/Info.plist"));
+        info = PropertyList::readFile(bundleLayout::in(app, bundleLayout::infoPlistPath));
     } catch (const Error &error) {
         if (reportError)
             showError(error.description());
@@ -40,7 +41,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
     // Nothing below can fail.
     removeSnapshotWorkingDisks();
-    const QString resources = app + QStringLiteral("/Contents/Resources/");
+    const QString resources = bundleLayout::resourcesOf(app) + QLatin1Char('/');
     disks.clear();
     for (const QString &file : std::as_const(manifest.diskFiles))
         disks.append(resources + file);
@@ -62,22 +63,22 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     speed->setCurrentIndex(
         int(emulationSpeed::allCases().indexOf(manifest.initialSpeed.value_or(EmulationSpeed::oneMHz))));
     hasChosenSpeed = true;
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(manifest.expansionMemoryKB.value_or(8192))));
+    memory->setCurrentIndex(
+        int(PlayerManifest::expansionMemoryChoices().indexOf(manifest.expansionMemoryKB.value_or(8192))));
     fullScreen->setChecked(manifest.startInFullScreen.value_or(false));
 
     if (manifest.startupSnapshot.value_or(false))
-        setStartupSnapshot(resources + QStringLiteral("Startup.a2snapshot"));
+        setStartupSnapshot(resources + bundleLayout::startupSnapshotName);
     else
         setStartupSnapshot(std::nullopt);
     memory->setEnabled(!startupSnapshot());
     speed->setEnabled(!startupSnapshot());
-    speed->setToolTip(startupSnapshot() ? builderIntl().text("snapshotSpeedHint",
-                                                             "The startup snapshot restores its captured speed.")
-                                        : QString());
+    speed->setToolTip(startupSnapshot()
+                          ? builderIntl().text("snapshotSpeedHint", "The startup snapshot restores its captured speed.")
+                          : QString());
     snapshotLabel->setToolTip(QString());
-    snapshotLabel->setText(startupSnapshot()
-                               ? builderIntl().text("bundledStartupSnapshot", "Bundled startup snapshot")
-                               : builderIntl().text("normalStartup", "No snapshot — normal startup"));
+    snapshotLabel->setText(startupSnapshot() ? builderIntl().text("bundledStartupSnapshot", "Bundled startup snapshot")
+                                             : builderIntl().text("normalStartup", "No snapshot — normal startup"));
 
     rebuildMounts();
     const QList<DriveAddress> configured = configuredDrives();
@@ -96,7 +97,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
     iconData.reset();
     try {
-        iconData = files::readAll(resources + QStringLiteral("PlayerIcon.png"), iconSizeLimit);
+        iconData = files::readAll(resources + bundleLayout::iconImageName, iconSizeLimit);
     } catch (const Error &) {
         // A player without a readable icon shows its own desktop icon.
     }
@@ -118,11 +119,11 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
 void Builder::openPlayerPanel()
 {
-    const QStringList chosen = desktop.runOpenPanel(
-        window, {.kind = Desktop::OpenPanel::Kind::bundles,
-                 .title = builderIntl().text("openPlayer", "Open Player…"),
-                 .extensions = {QStringLiteral("app")},
-                 .filterName = QStringLiteral("Players")});
+    const QStringList chosen = desktop.runOpenPanel(window,
+                                                    {.kind = Desktop::OpenPanel::Kind::bundles,
+                                                     .title = builderIntl().text("openPlayer", "Open Player…"),
+                                                     .extensions = {QStringLiteral("app")},
+                                                     .filterName = QStringLiteral("Players")});
     if (!chosen.isEmpty())
         loadPlayer(chosen.first(), true);
 }
@@ -147,7 +148,8 @@ void Builder::newPlayer()
     heading->setText(builderIntl().text("createPlayerHeading", "Create a standalone Apple IIGS player"));
     refreshExportButton(desktop.isAltHeld());
     window->setWindowTitle(builderIntl().text("brindle", "Brindle"));
-    summary->setText(builderIntl().text("emptyPlayerHint", "Choose disks, or drop an existing player here to edit it."));
+    summary->setText(
+        builderIntl().text("emptyPlayerHint", "Choose disks, or drop an existing player here to edit it."));
     rebuildMounts();
 }
 

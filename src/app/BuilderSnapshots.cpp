@@ -28,11 +28,12 @@ namespace brindle {
 
 void Builder::chooseSnapshot()
 {
-    const QStringList chosen = desktop.runOpenPanel(
-        window, {.kind = Desktop::OpenPanel::Kind::bundles,
-                 .title = builderIntl().text("startupSnapshot", "Startup Snapshot…"),
-                 .extensions = {QStringLiteral("a2snapshot")},
-                 .filterName = QStringLiteral("Startup snapshots")});
+    const QStringList chosen =
+        desktop.runOpenPanel(window,
+                             {.kind = Desktop::OpenPanel::Kind::bundles,
+                              .title = builderIntl().text("startupSnapshot", "Startup Snapshot…"),
+                              .extensions = {QStringLiteral("a2snapshot")},
+                              .filterName = QStringLiteral("Startup snapshots")});
     if (chosen.isEmpty())
         return;
     try {

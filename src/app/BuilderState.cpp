@@ -14,15 +14,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
-#include <QFutureWatcher>
+#include <QScrollArea>
 #include <QtConcurrent>
 
 namespace brindle {
@@ -35,7 +35,10 @@ namespace {
 // application is active.
 class AltKeyWatcher : public QObject {
 public:
-    explicit AltKeyWatcher(Builder &builder) : QObject(&builder), m_builder(&builder) {}
+    explicit AltKeyWatcher(Builder &builder)
+        : QObject(&builder)
+        , m_builder(&builder)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -58,8 +61,7 @@ protected:
             if (watched == qApp)
                 m_builder->applicationDidBecomeActive();
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -67,7 +69,6 @@ protected:
 private:
     QPointer<Builder> m_builder;
 };
-
 
 // The default icon, decoded on another thread from the first use on, so
 // that the window need not wait for it. Reduced to a preview size once.
@@ -89,9 +90,10 @@ QFuture<QImage> loadingDefaultIcon()
 } // namespace
 
 Builder::Builder(Desktop &desktop, QObject *parent)
-    : QObject(parent), desktop(desktop),
-      aboutPanel(new AppAbout({.runAlert = [&desktop](QMessageBox &alert) { desktop.runModal(alert); }}, this)),
-      m_unplacedForm(std::make_unique<QWidget>())
+    : QObject(parent)
+    , desktop(desktop)
+    , aboutPanel(new AppAbout({.runAlert = [&desktop](QMessageBox &alert) { desktop.runModal(alert); }}, this))
+    , m_unplacedForm(std::make_unique<QWidget>())
 {
     QWidget *form = m_unplacedForm.get();
     const BuilderIntl &texts = builderIntl();
@@ -143,6 +145,15 @@ void Builder::applicationDidFinishLaunching()
     window->show();
     window->raise();
     window->activateWindow();
+
+    // The program's icon, once decoded: decoding it here would delay the window.
+    auto *iconWatcher = new QFutureWatcher<QImage>(this);
+    connect(iconWatcher, &QFutureWatcherBase::finished, this, [iconWatcher] {
+        if (!iconWatcher->result().isNull())
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconWatcher->result())));
+        iconWatcher->deleteLater();
+    });
+    iconWatcher->setFuture(loadingDefaultIcon());
 
     if (const std::optional<QString> pending = std::exchange(pendingPlayer, std::nullopt))
         loadPlayer(*pending, true);
@@ -197,7 +208,6 @@ QString Builder::templateBundle()
     return resources::builderResourceDir() + QStringLiteral("/PlayerTemplate.app");
 }
 
-
 QImage Builder::defaultPlayerIcon()
 {
     return loadingDefaultIcon().result();
@@ -229,7 +239,8 @@ void Builder::showIcon(const QImage &image)
         return;
     }
     const qreal ratio = iconPreview->devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(image.scaled(QSize(64, 64) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(image.scaled(QSize(64, 64) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     pixmap.setDevicePixelRatio(ratio);
     iconPreview->setPixmap(pixmap);
 }

@@ -65,14 +65,10 @@ QString speedTitle(EmulationSpeed speed)
 {
     const PlayerManifestIntl &texts = playerManifestIntl();
     switch (speed) {
-    case EmulationSpeed::oneMHz:
-        return texts.text("oneMHz", "1.0 MHz");
-    case EmulationSpeed::twoPointEightMHz:
-        return texts.text("twoPointEightMHz", "2.8 MHz");
-    case EmulationSpeed::eightMHz:
-        return texts.text("eightMHz", "8 MHz");
-    case EmulationSpeed::unlimited:
-        return texts.text("unlimited", "Unlimited");
+    case EmulationSpeed::oneMHz: return texts.text("oneMHz", "1.0 MHz");
+    case EmulationSpeed::twoPointEightMHz: return texts.text("twoPointEightMHz", "2.8 MHz");
+    case EmulationSpeed::eightMHz: return texts.text("eightMHz", "8 MHz");
+    case EmulationSpeed::unlimited: return texts.text("unlimited", "Unlimited");
     }
     return {};
 }
@@ -92,7 +88,10 @@ QFrame *addSeparator(QWidget *form, int y)
 // the focus: a field would otherwise claim the key for its own paste.
 class PasteShortcutRouter : public QObject {
 public:
-    PasteShortcutRouter(QMainWindow *window) : QObject(window), m_window(window) {}
+    PasteShortcutRouter(QMainWindow *window)
+        : QObject(window)
+        , m_window(window)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -226,8 +225,9 @@ void Builder::placeControls(QWidget *form)
     for (qint64 kilobytes : PlayerManifest::expansionMemoryChoices())
         memory->addItem(memoryTitle(kilobytes));
     memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(8192)));
-    memory->setToolTip(texts.text("expansionRAMHint", "Additional RAM beyond the ROM model's built-in memory. "
-                                                      "ROM 01 starts with 256 KB; ROM 03 has about 1 MB."));
+    memory->setToolTip(texts.text("expansionRAMHint",
+                                  "Additional RAM beyond the ROM model's built-in memory. "
+                                  "ROM 01 starts with 256 KB; ROM 03 has about 1 MB."));
     place(memory, 398, 462, 194, 28);
     align(memoryLabel, memory);
     align(startUpLabel, slot);
@@ -266,8 +266,9 @@ void Builder::placeControls(QWidget *form)
     place(mountList, 28, 198, 564, 180);
 
     auto *hint = addLabel(form,
-                          texts.text("unmountedDisksHint", "Leave extra images unmounted; swap them into a drive "
-                                                           "later through the Disks menu."),
+                          texts.text("unmountedDisksHint",
+                                     "Leave extra images unmounted; swap them into a drive "
+                                     "later through the Disks menu."),
                           28, 146, 450, 40);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -297,8 +298,7 @@ void Builder::placeControls(QWidget *form)
     // The style's own clear icon: a theme lookup would search icon folders at start-up.
     snapshotClearButton->setIcon(form->style()->standardIcon(QStyle::SP_LineEditClearButton));
     snapshotClearButton->setAccessibleName(texts.text("removeStartupSnapshot", "Remove startup snapshot"));
-    snapshotClearButton->setToolTip(
-        texts.text("removeSnapshotHint", "Remove startup snapshot and use normal startup"));
+    snapshotClearButton->setToolTip(texts.text("removeSnapshotHint", "Remove startup snapshot and use normal startup"));
     place(snapshotClearButton, 558, 614, 28, 24);
     snapshotClearButton->setHidden(!startupSnapshot().has_value());
     connect(snapshotClearButton, &QPushButton::clicked, this, [this] { clearSnapshot(); });

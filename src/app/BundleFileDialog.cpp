@@ -6,7 +6,8 @@
 namespace brindle {
 
 BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStringList bundleExtensions)
-    : QFileDialog(parent, caption), m_bundleExtensions(std::move(bundleExtensions))
+    : QFileDialog(parent, caption)
+    , m_bundleExtensions(std::move(bundleExtensions))
 {
     // Qt's own dialog: a platform dialog would open the folders.
     setOption(QFileDialog::DontUseNativeDialog);

@@ -22,23 +22,25 @@ public:
     // What an open panel offers.
     struct OpenPanel {
         enum class Kind {
-            files,   // plain files, filtered by `extensions`
+            files, // plain files, filtered by `extensions`
             bundles, // folders named *.<extension> (players, snapshots), chosen like files
         };
         Kind kind = Kind::files;
         QString title;
-        QStringList extensions;       // lower case, without the dot
-        QString filterName;           // e.g. "Disk images"
+        QStringList extensions; // lower case, without the dot
+        QString filterName; // e.g. "Disk images"
         bool allowsMultiple = false;
-        bool offersAllFiles = false;  // an extra "all files" filter
+        bool offersAllFiles = false; // an extra "all files" filter
     };
     // Runs a modal open panel; the chosen paths in the panel's order, or
     // empty when the person cancels.
     virtual QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) = 0;
 
-    // Runs a modal save panel suggesting `suggestedName`; the chosen path,
-    // or none when cancelled. The panel refuses nothing itself.
-    virtual std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName) = 0;
+    // Runs a modal save panel titled `title` (none: the desktop's own title)
+    // suggesting `suggestedName`; the chosen path, or none when cancelled.
+    // The panel refuses nothing itself.
+    virtual std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName,
+                                                const QString &title) = 0;
 
     // The one error alert: a modal message box with `text`, `informativeText`
     // and a single OK button; returns when it is dismissed.

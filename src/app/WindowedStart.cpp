@@ -4,6 +4,7 @@
 #include "app/Console.h"
 #include "app/OpenRequests.h"
 #include "app/QtDesktop.h"
+#include "app/QuitOnSignals.h"
 #include "app/SingleInstance.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
@@ -23,7 +24,10 @@ namespace {
 // Calls back once, on the first expose of a window.
 class FirstExpose : public QObject {
 public:
-    FirstExpose(QObject *parent, std::function<void()> callback) : QObject(parent), m_callback(std::move(callback)) {}
+    FirstExpose(QObject *parent, std::function<void()> callback)
+        : QObject(parent)
+        , m_callback(std::move(callback))
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -47,10 +51,6 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    // The launcher's icon, from the hicolor folder laid out beside the resources.
-    QApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral("brindle"),
-        QIcon(resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
 
@@ -58,22 +58,22 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
     const QString socket = SingleInstance::defaultSocketName();
     switch (SingleInstance::handOff(socket, paths)) {
-    case SingleInstance::HandOff::opened:
-        return 0;
+    case SingleInstance::HandOff::opened: return 0;
     case SingleInstance::HandOff::refused:
         console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
         return 1;
-    case SingleInstance::HandOff::none:
-        break;
+    case SingleInstance::HandOff::none: break;
     }
 
     QtDesktop desktop;
     Builder builder(desktop);
+    quitOnSignals::install();
     const auto instance = openRequests::serve(builder, socket);
     openRequests::watchFileOpenEvents(builder);
     if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
         console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder, [&builder] { builder.applicationWillTerminate(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder,
+                     [&builder] { builder.applicationWillTerminate(); });
     builder.applicationDidFinishLaunching();
     if (whenShown && builder.window->windowHandle())
         builder.window->windowHandle()->installEventFilter(new FirstExpose(&builder, whenShown));

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
-#include "app/WindowedStart.h"
+#include "app/WindowModule.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Utf8.h"
@@ -15,8 +15,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i) {
         // A path or name that is not valid UTF-8 would name nothing that exists.
         if (!brindle::isValidUtf8(argv[i])) {
-            brindle::console::printLine(stderr, QStringLiteral("The argument \"%1\" is not valid UTF-8.")
-                                                    .arg(QString::fromUtf8(argv[i])));
+            brindle::console::printLine(
+                stderr, QStringLiteral("The argument \"%1\" is not valid UTF-8.").arg(QString::fromUtf8(argv[i])));
             return 1;
         }
         arguments.append(QString::fromUtf8(argv[i]));
@@ -31,5 +31,5 @@ int main(int argc, char **argv)
         return brindle::commandLine::runHeadless(arguments);
     }
 
-    return brindle::runWindowed(argc, argv);
+    return brindle::windowModule::run(argc, argv);
 }

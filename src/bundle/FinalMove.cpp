@@ -14,8 +14,8 @@ void intoPlace(const QString &work, const QString &destination)
         files::moveNoReplace(work, destination);
     } catch (const Error &error) {
         if (error.domain() == Error::platformDomain && (error.code() == EEXIST || error.code() == ENOTEMPTY))
-            throw Error::failure(playerExporterIntl().text(
-                "thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
+            throw Error::failure(playerExporterIntl().text("thatAppAlreadyExistsChooseA",
+                                                           "That app already exists. Choose a new name or location."));
         throw;
     }
 }

@@ -27,9 +27,10 @@ QStringList ScriptedDesktop::runOpenPanel(QWidget *, const OpenPanel &panel)
     return openAnswers.takeFirst();
 }
 
-std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const QString &suggestedName)
+std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const QString &suggestedName, const QString &title)
 {
     suggestedNames.append(suggestedName);
+    saveTitles.append(title);
     if (saveAnswers.isEmpty()) {
         qWarning("a save panel was shown that the test did not expect");
         return std::nullopt;
@@ -70,8 +71,10 @@ BuilderHarness::BuilderHarness()
     resources = dir.filePath("resources");
     fixtures::makeTemplateBundle(resources + "/PlayerTemplate.app");
     resources::setBuilderResourceDirForTesting(resources);
-    qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("tools/sign"), dir.filePath("sign.log"), 0).toUtf8());
-    qputenv("BRINDLE_XATTR", fixtures::makeRecordingTool(dir.filePath("tools/xattr"), dir.filePath("xattr.log"), 0).toUtf8());
+    qputenv("BRINDLE_CODESIGN",
+            fixtures::makeRecordingTool(dir.filePath("tools/sign"), dir.filePath("sign.log"), 0).toUtf8());
+    qputenv("BRINDLE_XATTR",
+            fixtures::makeRecordingTool(dir.filePath("tools/xattr"), dir.filePath("xattr.log"), 0).toUtf8());
     builder = std::make_unique<Builder>(desktop);
     builder->applicationDidFinishLaunching();
 }
@@ -124,7 +127,8 @@ QStringList visibleState(const Builder &b)
     };
     QStringList state;
     state << "title: " + b.window->windowTitle() << "heading: " + b.heading->text() << "summary: " + b.summary->text()
-          << "button: " + b.exportButton->text() << "snapshot: " + b.snapshotLabel->text() + " tip=" + b.snapshotLabel->toolTip()
+          << "button: " + b.exportButton->text()
+          << "snapshot: " + b.snapshotLabel->text() + " tip=" + b.snapshotLabel->toolTip()
           << QStringLiteral("clear hidden: %1").arg(b.snapshotClearButton->isHidden())
           << "app name: " + b.appName->text() << "slot: " + popUp(b.slot) << "speed: " + popUp(b.speed)
           << "memory: " + popUp(b.memory) << QStringLiteral("full screen: %1").arg(b.fullScreen->isChecked());
@@ -144,7 +148,8 @@ QStringList visibleState(const Builder &b)
     }
     state << "icon: " + QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex();
     state << "icon data: " + (b.iconData ? QString::number(b.iconData->size()) : QString("none"));
-    state << "editing: " + b.editingPlayer.value_or("none") << "startup snapshot: " + b.startupSnapshot().value_or("none");
+    state << "editing: " + b.editingPlayer.value_or("none")
+          << "startup snapshot: " + b.startupSnapshot().value_or("none");
     state << "snapshot disks: " + b.snapshotDisksDirectory.value_or("none");
     return state;
 }

@@ -113,7 +113,10 @@ Running::Running(const QString &program, const QStringList &arguments, const QSt
 }
 
 Running::Running(Running &&other) noexcept
-    : m_pid(other.m_pid), m_outPath(other.m_outPath), m_errPath(other.m_errPath), m_started(other.m_started)
+    : m_pid(other.m_pid)
+    , m_outPath(other.m_outPath)
+    , m_errPath(other.m_errPath)
+    , m_started(other.m_started)
 {
     other.m_pid = -1;
 }
@@ -165,7 +168,8 @@ Outcome run(const QString &program, const QStringList &arguments, const QStringL
 QList<pid_t> childrenOf(pid_t pid)
 {
     QList<pid_t> children;
-    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         QFile file(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
         if (!file.open(QIODevice::ReadOnly))
