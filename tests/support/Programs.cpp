@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -113,12 +114,11 @@ Running::Running(const QString &program, const QStringList &arguments, const QSt
 }
 
 Running::Running(Running &&other) noexcept
-    : m_pid(other.m_pid)
-    , m_outPath(other.m_outPath)
-    , m_errPath(other.m_errPath)
+    : m_pid(std::exchange(other.m_pid, -1))
+    , m_outPath(std::exchange(other.m_outPath, QString()))
+    , m_errPath(std::exchange(other.m_errPath, QString()))
     , m_started(other.m_started)
 {
-    other.m_pid = -1;
 }
 
 Running::~Running()
