@@ -63,11 +63,9 @@ private slots:
         row("disk named Startup.a2snapshot", [](PlayerManifest &m) { m.diskFiles[1] = "Startup.a2snapshot"; }, configError);
         row("disk named Snapshot-Core-ID.txt", [](PlayerManifest &m) { m.diskFiles[1] = "Snapshot-Core-ID.txt"; }, configError);
         row("disk named PlayerIcon.png", [](PlayerManifest &m) { m.diskFiles[1] = "PlayerIcon.png"; }, configError);
-        // The same bare-name rule as a snapshot's disks: a player could never carry a snapshot of such a disk.
-        row("disk with a colon", [](PlayerManifest &m) { m.diskFiles[1] = "Side:A.po"; }, configError);
-        row("disk with a tab", [](PlayerManifest &m) { m.diskFiles[1] = "Side\tA.po"; }, configError);
-        row("disk with a format character", [](PlayerManifest &m) { m.diskFiles[1] = QString("A") + QChar(0x202E) + "B.po"; },
-            configError);
+        // Colons and tabs are ordinary in the names of collected disk images.
+        row("disk with a colon is fine", [](PlayerManifest &m) { m.diskFiles[1] = "Ultima V: Side A.po"; }, QString());
+        row("disk with a tab is fine", [](PlayerManifest &m) { m.diskFiles[1] = "Side\tA.po"; }, QString());
         row("disk named ...po is fine", [](PlayerManifest &m) { m.diskFiles[1] = "...po"; }, QString());
         row("disk with spaces and accents is fine", [](PlayerManifest &m) { m.diskFiles[1] = "Pr\u00e9 Side A.po"; }, QString());
         row("bram3 byte 40 is 6 for slot 5", [](PlayerManifest &m) {

@@ -37,7 +37,7 @@ bool supportedMachine(const PlayerManifest &m)
 bool bareDiskFiles(const PlayerManifest &m)
 {
     return std::all_of(m.diskFiles.cbegin(), m.diskFiles.cend(), [](const QString &name) {
-        return fileNames::isBareFileName(name) && !bundleLayout::isReservedResourceName(name);
+        return fileNames::isSinglePathComponent(name) && !bundleLayout::isReservedResourceName(name);
     });
 }
 

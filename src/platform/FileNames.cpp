@@ -14,13 +14,20 @@ bool hasControlOrFormatCharacter(const QString &text)
     return false;
 }
 
-bool isBareFileName(const QString &name)
+bool isSinglePathComponent(const QString &name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
-        return false;
-    return !hasControlOrFormatCharacter(name);
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QChar(0) || c == QChar(10) || c == QChar(13))
+            return false;
+    }
+    return true;
+}
+
+bool isBareFileName(const QString &name)
+{
+    return isSinglePathComponent(name) && !name.contains(QLatin1Char(':')) && !hasControlOrFormatCharacter(name);
 }
 
 } // namespace brindle::fileNames

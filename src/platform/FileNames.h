@@ -8,10 +8,15 @@ namespace brindle::fileNames {
 // them; by code point, since some format characters lie beyond the BMP.
 bool hasControlOrFormatCharacter(const QString &text);
 
-// A name that can only mean one file inside a known folder: not empty, not
-// "." or "..", without slash, colon (the platform's other separator) or
-// control or format character. Names read from a bundle or a snapshot pass
-// this before they are joined to a folder path.
+// One path component: not empty, not "." or "..", without slash, NUL, line
+// feed or carriage return. A player's disk files pass this: colons and tabs
+// are ordinary characters in the names of disk images people collect.
+bool isSinglePathComponent(const QString &name);
+
+// A name that can only mean one file inside a known folder: a single path
+// component without colon (the platform's other separator) or control or
+// format character. Snapshot entries, template clean-up and the signer's
+// executable name pass this before they are joined to a folder path.
 bool isBareFileName(const QString &name);
 
 } // namespace brindle::fileNames
