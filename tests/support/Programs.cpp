@@ -119,6 +119,8 @@ Running::Running(Running &&other) noexcept
     , m_started(other.m_started)
 {
     other.m_pid = -1;
+    other.m_outPath.clear(); // the files are this one's now
+    other.m_errPath.clear();
 }
 
 Running::~Running()
