@@ -284,7 +284,7 @@ private slots:
                 ++winners;
             } else {
                 QCOMPARE(o.exitCode, 1);
-                QCOMPARE(o.err.trimmed(), appExists);
+                QVERIFY2(o.err.trimmed() == appExists, qPrintable("out: " + o.out + " err: " + o.err));
             }
         }
         QCOMPARE(winners, 1);
