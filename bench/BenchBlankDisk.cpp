@@ -2,6 +2,8 @@
 // way (a temporary file beside the destination, flushed, renamed into
 // place), measured in the same run. Also prints how much the peak memory
 // of the process grew while making the disks.
+#include "BenchRatio.h"
+
 #include "disk/BlankDiskImage.h"
 #include "platform/Files.h"
 
@@ -26,7 +28,7 @@ double median(std::vector<double> values)
 
 long peakKilobytes()
 {
-    struct rusage usage {};
+    struct rusage usage { };
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -50,7 +52,7 @@ int main()
         blankTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const long peakGrowth = peakKilobytes() - peakBefore;
-    struct stat info {};
+    struct stat info { };
     stat(QFile::encodeName(dir.filePath("Blank0.hdv")).constData(), &info);
 
     const QByteArray zeros(size, '\0');
@@ -68,5 +70,6 @@ int main()
     std::printf("32 MB of zeros written:  %.2f ms (median of %d)\n", reference, runs);
     std::printf("peak memory growth while making blank disks: %ld KB\n", peakGrowth);
     std::printf("ratio blank / zeros: %.3f (goal: at most 0.3)\n", blank / reference);
+    printRatio("blank 32 MB ProDOS disk / writing 32 MB of zeros", blank / reference, "<= 0.3");
     return 0;
 }

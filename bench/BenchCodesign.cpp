@@ -2,6 +2,8 @@
 // resource files by brindle-codesign, against `sha256sum` of every file of
 // the bundle, measured in the same run. Signing hashes every byte at least
 // once, so sha256sum is the floor.
+#include "BenchRatio.h"
+
 #include "support/Fixtures.h"
 
 #include <QDirIterator>
@@ -153,5 +155,6 @@ int main()
     std::printf("brindle-codesign: %.1f ms (median of %d)\n", sign, runs);
     std::printf("sha256sum of every file: %.1f ms (median of %d)\n", hash, runs);
     std::printf("ratio: %.2f (goal: at most 2.0)\n", sign / hash);
+    printRatio("ad-hoc signing of a 500-file bundle / sha256sum of its files", sign / hash, "<= 2.0");
     return 0;
 }

@@ -1,5 +1,7 @@
 // Export of a player from a 40 MB / 500-file template with one 32 MB disk,
 // against `cp -a` of the same template and disk, measured in the same run.
+#include "BenchRatio.h"
+
 #include "bundle/PlayerExporter.h"
 #include "platform/Files.h"
 #include "support/Fixtures.h"
@@ -77,5 +79,6 @@ int main()
     std::printf("export: median %.1f ms over %d runs\n", e, runs);
     std::printf("cp -a : median %.1f ms over %d runs\n", c, runs);
     std::printf("ratio export / cp -a = %.2f (goal <= 1.3)\n", e / c);
+    printRatio("export of a 40 MB player / cp -a of template and disk", e / c, "<= 1.3");
     return 0;
 }

@@ -1,5 +1,7 @@
 // ICNS encoding of a 1024 x 1024 photo-like icon, against Debian's png2icns
 // writing its own icon set (the same 1024 PNG plus a 512 one), in the same run.
+#include "BenchRatio.h"
+
 #include "bundle/IconEncoder.h"
 #include "platform/Files.h"
 
@@ -105,5 +107,6 @@ int main()
     std::printf("png2icns (1024 + 512 elements) : median %7.1f ms over %d runs, %lld bytes\n", r, runs,
                 qlonglong(referenceSize));
     std::printf("ratio writeICNS / png2icns = %.2f (goal <= 0.5)\n", o / r);
+    printRatio("ICNS encoding of a 1024 px icon / png2icns", o / r, "<= 0.5");
     return 0;
 }

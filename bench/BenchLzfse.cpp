@@ -1,6 +1,8 @@
 // LZFSE decoding of the large reference streams, in memory, against a plain
 // memcpy of the same output size in the same run. random_1m is literal-only
 // blocks (random data): it measures the literal decoder alone.
+#include "BenchRatio.h"
+
 #include "lzfse/Lzfse.h"
 
 #include <QCryptographicHash>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,6 +86,8 @@ int main()
         const double copyRate = megabytesPerSecond(v.rawSize, median(copySeconds));
         std::printf("%-10s %9zu -> %9zu bytes  decode %7.1f MB/s  memcpy %7.1f MB/s  decode/memcpy %.3f  (median of %d)\n",
                     v.name, size_t(compressed.size()), v.rawSize, decodeRate, copyRate, decodeRate / copyRate, kRuns);
+        const std::string measure = std::string("LZFSE decoding speed of ") + v.name + " / memcpy speed";
+        printRatio(measure.c_str(), decodeRate / copyRate, "none");
     }
     return failures == 0 ? 0 : 1;
 }

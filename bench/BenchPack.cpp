@@ -1,6 +1,8 @@
 // `brindle --pack` of a 200 MB player with a 32 MB disk, against
 // `zip -r -y -1` (Info-ZIP, the same deflate level, links kept) of the same
 // tree, measured in the same run.
+#include "BenchRatio.h"
+
 #include "platform/Files.h"
 #include "support/Fixtures.h"
 
@@ -118,5 +120,6 @@ int main()
     std::printf("brindle --pack : median %.1f ms over %d runs, archive %.1f MB\n", p, runs, packBytes / 1048576.0);
     std::printf("zip -r -y -1   : median %.1f ms over %d runs, archive %.1f MB\n", z, runs, zipBytes / 1048576.0);
     std::printf("ratio --pack / zip = %.2f (goal <= 1.3)\n", p / z);
+    printRatio("--pack of a 200 MB player / zip -r -y -1", p / z, "<= 1.3");
     return 0;
 }

@@ -5,6 +5,8 @@
 // The stream is made of the reference encoder's blocks of an 8 MiB machine
 // state (shared test data) repeated, topped up with one stored block, so
 // that it expands to exactly 64 MiB; without the data, stored blocks only.
+#include "BenchRatio.h"
+
 #include "lzfse/Lzfse.h"
 #include "platform/Files.h"
 #include "platform/Sha256.h"
@@ -105,5 +107,6 @@ int main()
     std::printf("PlayerSnapshot::extract   median %8.1f ms\n", extractMs);
     std::printf("decode + SHA-256 alone    median %8.1f ms\n", decodeMs);
     std::printf("ratio extract / (decode + hash): %.3f\n", extractMs / decodeMs);
+    printRatio("extracting a 64 MiB machine state / decoding and hashing it", extractMs / decodeMs, "none");
     return 0;
 }

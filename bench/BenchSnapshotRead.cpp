@@ -3,6 +3,8 @@
 // same run. Hashing is most of the work and the reader hashes entries on a
 // few threads, so the ratio should stay at or below 0.5. Also prints how much
 // the peak resident memory grows during read.
+#include "BenchRatio.h"
+
 #include "snapshot/PlayerSnapshot.h"
 #include "support/SnapshotFixture.h"
 
@@ -108,6 +110,7 @@ int main()
     std::printf("PlayerSnapshot::read      median %8.1f ms  (%.0f MB/s)\n", readMs, megabytes / readMs * 1000);
     std::printf("openssl dgst -sha256      median %8.1f ms  (%.0f MB/s)\n", opensslMs, megabytes / opensslMs * 1000);
     std::printf("ratio read / openssl: %.3f (goal: at most 0.5)\n", readMs / opensslMs);
+    printRatio("reading a 64-disk snapshot / openssl dgst -sha256 of its files", readMs / opensslMs, "<= 0.5");
     std::printf("peak RSS growth during read: %lld kB (goal: under 16384 kB)\n", (long long)peakGrowth);
     return 0;
 }

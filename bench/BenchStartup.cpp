@@ -2,6 +2,8 @@
 // showing an empty window, and the headless forms against a bare Qt Core
 // program printing one line. Each program is started as a process and timed
 // to its end; the window probes end as soon as their window is shown.
+#include "BenchRatio.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,6 +67,7 @@ int main(int argc, char **argv)
     const double emptyWindow = medianOf(bin + "/EmptyWindowProbe", {}, environment, runs);
     std::printf("window start: builder %.1f ms, empty Qt Widgets window %.1f ms, ratio %.2f (goal <= 2)\n", window,
                 emptyWindow, window / emptyWindow);
+    printRatio("builder window start / empty Qt Widgets window", window / emptyWindow, "<= 2");
 
     QTemporaryDir dir;
     const double printLine = medianOf(bin + "/PrintLineProbe", {}, environment, runs);
@@ -75,5 +78,7 @@ int main(int argc, char **argv)
     std::printf("headless start: --blank-disk %.1f ms, --export %.1f ms, bare Qt Core program %.1f ms, "
                 "ratios %.2f and %.2f (goal <= 4)\n",
                 blankDisk, exportStart, printLine, blankDisk / printLine, exportStart / printLine);
+    printRatio("--blank-disk start / bare Qt Core program", blankDisk / printLine, "<= 4");
+    printRatio("--export start / bare Qt Core program", exportStart / printLine, "<= 4");
     return 0;
 }

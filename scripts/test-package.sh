@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it into this machine, uses the installed
 # programs (from /usr/bin, not the build tree) for an export and a blank disk,
-# and removes the package again. Needs root or sudo.
+# runs the fault suite of the main build tree (FAULT_BUILD_DIR, default build)
+# against them, and removes the package again. Needs root or sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+faultBuild=$PWD/${FAULT_BUILD_DIR:-build}
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -37,6 +39,23 @@ test -f "$work/Work Disk.app/Contents/Resources/Player.json"
 test -f "$work/Work Disk.app/Contents/Resources/Work Disk.po"
 test -d "$work/Work Disk.app/Contents/_CodeSignature"
 "$work/Work Disk.app/Contents/MacOS/Ostrel Player" | grep -q "Work Disk"
+
+# The fault suite of the main build tree (built by scripts/test.sh), run
+# against the installed programs instead of the build tree's.
+faultTests=("$faultBuild"/bin/TestFaults*)
+if [ ! -x "${faultTests[0]}" ]; then
+  echo "no fault suite in $faultBuild/bin: build the tests first (scripts/test.sh)" >&2
+  exit 1
+fi
+for faultTest in "${faultTests[@]}"; do
+  echo "$(basename "$faultTest") against the installed package"
+  (cd "$work" && env QT_QPA_PLATFORM=offscreen \
+    BRINDLE_EXECUTABLE=/usr/bin/brindle \
+    BRINDLE_CODESIGN_EXECUTABLE=/usr/bin/brindle-codesign \
+    BRINDLE_CODESIGN=/usr/bin/brindle-codesign \
+    BRINDLE_XATTR=/usr/bin/brindle-xattr \
+    "$faultTest")
+done
 
 $SUDO apt-get remove -y brindle
 test ! -e /usr/bin/brindle

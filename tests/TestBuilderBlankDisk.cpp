@@ -78,6 +78,7 @@ private slots:
         s.desktop.saveAnswers = {target};
         s.builder.createBlankDisk();
         QCOMPARE(s.desktop.suggestedNames, QStringList{name});
+        QCOMPARE(s.desktop.saveTitles, QStringList{"Save Blank Disk Image"});
         QCOMPARE(QFileInfo(target).size(), size);
         QVERIFY(s.builder.disks.isEmpty()); // the box was off: written, not added
         QVERIFY(s.desktop.alerts.isEmpty());

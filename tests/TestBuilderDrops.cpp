@@ -144,15 +144,34 @@ private slots:
         image.fill(Qt::yellow);
         const QString cover = h.path("cover.png");
         QVERIFY(image.save(cover));
-        QVERIFY(dropFiles(b, {cover}));
-        // Until an icon can be chosen this way the picture is not taken, and
-        // the drop says so by path, once.
-        if (!b.iconData) {
-            QCOMPARE(h.desktop.alerts.size(), 1);
-            QCOMPARE(h.desktop.alerts[0].informativeText, "These files could not be handled:\n" + cover);
-        } else {
-            QVERIFY(h.desktop.alerts.isEmpty());
-        }
+        // A square picture becomes the 1024 x 1024 icon at once; the second is ignored.
+        const QString second = h.path("second.png");
+        QImage other(50, 50, QImage::Format_RGB32);
+        other.fill(Qt::blue);
+        QVERIFY(other.save(second));
+        b.iconData.reset();
+        QVERIFY(dropFiles(b, {cover, second, h.disk("Along.po")}));
+        QVERIFY(b.iconData);
+        const QImage icon = QImage::fromData(*b.iconData, "PNG");
+        QCOMPARE(icon.size(), QSize(1024, 1024));
+        QCOMPARE(QColor(icon.pixel(512, 512)), QColor(Qt::yellow));
+        QCOMPARE(b.disks.size(), 1);
+        QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void pictureDataDroppedOnTheWindowBecomesTheIcon()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QMimeData data;
+        data.setImageData(image);
+        b.iconData.reset();
+        QVERIFY(dropOnWindow(b, data));
+        QVERIFY(b.iconData);
+        QCOMPARE(QColor(QImage::fromData(*b.iconData, "PNG").pixel(10, 10)), QColor(Qt::magenta));
+        QVERIFY(h.desktop.alerts.isEmpty());
     }
 
     void pastedPictureGoesToTheIconNotTheNameField()
@@ -171,7 +190,9 @@ private slots:
         QApplication::setActiveWindow(b.window);
         b.paste();
         QCOMPARE(b.appName->text(), QString());
-        QVERIFY(b.iconData || h.desktop.alerts.size() == 1); // taken, or honestly not available yet
+        QVERIFY(b.iconData);
+        QCOMPARE(QImage::fromData(*b.iconData, "PNG").size(), QSize(1024, 1024));
+        QVERIFY(h.desktop.alerts.isEmpty());
 
         h.desktop.alerts.clear();
         h.desktop.clipboard.clear();

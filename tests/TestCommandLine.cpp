@@ -198,6 +198,11 @@ private slots:
         }
         for (const char *option : {"--disk", "--disk-name", "--drives", "--mount", "--speed", "--memory", "--icon"})
             QTest::addRow("%s last", option) << ok + QStringList{option} << QString(option);
+        for (const char *option : {"--export", "--template", "--output", "--disk", "--icon", "--snapshot"}) {
+            QStringList emptied = ok + QStringList{"--disk", "g.po", "--icon", "i.png", "--snapshot", "s.a2snapshot"};
+            emptied[emptied.indexOf(option) + 1] = "";
+            QTest::addRow("%s empty", option) << emptied << QString(option);
+        }
         QTest::newRow("full screen and windowed") << ok + QStringList{"--full-screen", "--windowed"} << "--full-screen";
         QTest::newRow("no snapshot on export") << ok + QStringList{"--no-snapshot"} << "--no-snapshot";
         QTest::newRow("more names than disks")
@@ -217,6 +222,9 @@ private slots:
         QTest::newRow("update without player") << QStringList{"--update"} << "--update";
         QTest::newRow("update, snapshot twice over")
             << QStringList{"--update", "P.app", "--snapshot", "S.a2snapshot", "--no-snapshot"} << "--no-snapshot";
+        QTest::newRow("update of an empty path") << QStringList{"--update", ""} << "--update";
+        QTest::newRow("info of an empty path") << QStringList{"--info", ""} << "--info";
+        QTest::newRow("pack to an empty path") << QStringList{"--pack", "P.app", ""} << "--pack";
         QTest::newRow("info with a setting") << QStringList{"--info", "P.app", "--name", "X"} << "--name";
         QTest::newRow("pack with one value") << QStringList{"--pack", "P.app"} << "--pack";
         QTest::newRow("pack with a setting") << QStringList{"--pack", "P.app", "A.zip", "--speed", "8"} << "--speed";

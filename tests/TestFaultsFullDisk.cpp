@@ -24,7 +24,8 @@ constexpr qint64 payloadBytes = 2 << 20;
 // A tmpfs of `bytes`, mounted while this lives.
 class SmallDisk {
 public:
-    SmallDisk(const QString &path, qint64 bytes) : m_path(path)
+    SmallDisk(const QString &path, qint64 bytes)
+        : m_path(path)
     {
         QDir().mkpath(path);
         const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
@@ -50,7 +51,7 @@ private:
 // The bytes a tree takes on its file system.
 qint64 usedBytes(const QString &folder)
 {
-    struct statvfs info {};
+    struct statvfs info { };
     if (::statvfs(QFile::encodeName(folder).constData(), &info) != 0)
         return -1;
     return qint64(info.f_blocks - info.f_bfree) * qint64(info.f_frsize);
@@ -126,7 +127,8 @@ private slots:
             QVERIFY(disk.mounted());
             fixtures::writeFile(mount + "/Earlier.txt", m_earlierContent.toUtf8());
             const programs::Outcome o = exportInto(mount);
-            QVERIFY2(errorShapeProblem(o).isEmpty(), qPrintable(QString("%1%: %2").arg(share).arg(errorShapeProblem(o))));
+            QVERIFY2(errorShapeProblem(o).isEmpty(),
+                     qPrintable(QString("%1%: %2").arg(share).arg(errorShapeProblem(o))));
             QCOMPARE(fixtures::entries(mount), QStringList{"Earlier.txt"});
             QFile earlier(mount + "/Earlier.txt");
             QVERIFY(earlier.open(QIODevice::ReadOnly));
@@ -169,7 +171,8 @@ private slots:
                 // It fitted after all (the new player can be smaller): it must be whole.
                 QCOMPARE(faultFixtures::playerProblem(mount + "/Game.app", -1), QString());
             } else {
-                QVERIFY2(errorShapeProblem(o).isEmpty(), qPrintable(QString("%1%: %2").arg(share).arg(errorShapeProblem(o))));
+                QVERIFY2(errorShapeProblem(o).isEmpty(),
+                         qPrintable(QString("%1%: %2").arg(share).arg(errorShapeProblem(o))));
                 QCOMPARE(fixtures::treeState(mount), before);
             }
             QCOMPARE(faultFixtures::hiddenEntries(mount), QStringList());
@@ -180,8 +183,8 @@ private slots:
     {
         requireMount();
         const QString player = m_inputs.filePath("Packed.app");
-        const programs::Outcome made = programs::run(
-            programs::brindle(), {"--export", m_disk, "--template", m_template, "--output", player});
+        const programs::Outcome made =
+            programs::run(programs::brindle(), {"--export", m_disk, "--template", m_template, "--output", player});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const auto packInto = [&](const QString &mount) {
             return programs::run(programs::brindle(), {"--pack", player, mount + "/Game.zip"});
@@ -194,7 +197,8 @@ private slots:
             QVERIFY(disk.mounted());
             fixtures::writeFile(mount + "/Earlier.txt", m_earlierContent.toUtf8());
             const programs::Outcome o = packInto(mount);
-            QVERIFY2(errorShapeProblem(o).isEmpty(), qPrintable(QString("%1%: %2").arg(share).arg(errorShapeProblem(o))));
+            QVERIFY2(errorShapeProblem(o).isEmpty(),
+                     qPrintable(QString("%1%: %2").arg(share).arg(errorShapeProblem(o))));
             QCOMPARE(fixtures::entries(mount), QStringList{"Earlier.txt"});
         }
     }
@@ -204,8 +208,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("format");
         QTest::addColumn<qint64>("room");
-        QTest::newRow("DOS 3.3 floppy, 64 KB free") << "floppy525" << "dos33DataDisk" << qint64(64 * 1024);
-        QTest::newRow("32 MB ProDOS hard disk, no room") << "smartportHardDisk32Mb" << "proDOS" << qint64(0);
+        QTest::newRow("DOS 3.3 floppy, 64 KB free") << "floppy525"
+                                                    << "dos33DataDisk" << qint64(64 * 1024);
+        QTest::newRow("32 MB ProDOS hard disk, no room") << "smartportHardDisk32Mb"
+                                                         << "proDOS" << qint64(0);
     }
     void blankDiskOntoAFullDisk()
     {

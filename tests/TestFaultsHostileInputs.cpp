@@ -2,10 +2,10 @@
 // ends in its one clear outcome within a time bound that catches a hang or
 // a step that grows faster than the input, and a refused input leaves the
 // folder exactly as it was.
+#include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
-#include "platform/Files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,8 +29,8 @@ const QByteArray plistTail = "</dict></plist>\n";
 
 QByteArray deepXml(int depth)
 {
-    return plistHead + "<key>Deep</key>" + QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth)
-           + plistTail;
+    return plistHead + "<key>Deep</key>" + QByteArray("<array>").repeated(depth)
+        + QByteArray("</array>").repeated(depth) + plistTail;
 }
 
 // A binary property list of `depth` arrays, each holding the next.
@@ -115,7 +115,7 @@ private slots:
         QTest::newRow("Info.plist of 5 MB") << "hugePlist" << "larger than 4 MB";
         QTest::newRow("signer: Info.plist 50,000 arrays deep") << "signDeep" << "nested more than 256 levels deep";
         QTest::newRow("signer: Info.plist of 5 MB") << "signHuge" << "larger than 4 MB";
-        QTest::newRow("empty --output") << "emptyOutput" << "A path given on the command line is empty.";
+        QTest::newRow("empty --output") << "emptyOutput" << "The option --output needs a path, not an empty text.";
         QTest::newRow("disk path not valid UTF-8") << "diskNotUtf8" << "is not valid UTF-8";
         QTest::newRow("--name not valid UTF-8") << "nameNotUtf8" << "is not valid UTF-8";
         QTest::newRow("template file name not valid UTF-8") << "templateNameNotUtf8" << "not valid UTF-8";
@@ -141,7 +141,7 @@ private slots:
         const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096, plist);
         QStringList arguments{"--export", disk, "--template", app, "--output", output};
         QString program = programs::brindle();
-            int socketFd = -1;
+        int socketFd = -1;
         if (input.startsWith("sign")) {
             program = programs::codesign();
             arguments = QStringList{"--force", "--sign", "-", app};
@@ -219,8 +219,8 @@ private slots:
         QFETCH(QString, input);
         QTemporaryDir dir;
         QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
-        const QString app =
-            faultFixtures::makeTemplate(dir.filePath("T.app"), 4096, input == "manyKeys" ? manyKeys(60000) : QByteArray());
+        const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096,
+                                                        input == "manyKeys" ? manyKeys(60000) : QByteArray());
         QString sparse; // inside the player: must stay sparse
         if (input == "sparseTemplate") {
             QFile file(app + "/Contents/Resources/Sparse.bin");
@@ -236,7 +236,7 @@ private slots:
             sparse = "Contents/Resources/Work.hdv";
         }
         if (!sparse.isEmpty()) {
-            struct stat info {};
+            struct stat info { };
             QCOMPARE(::stat(QFile::encodeName(input == "blankDisk" ? disk : app + "/" + sparse).constData(), &info), 0);
             if (info.st_blocks * 512 > (8 << 20))
                 QSKIP("this file system keeps no holes");
@@ -249,7 +249,7 @@ private slots:
                  qPrintable(QString("took %1 ms (bound %2 ms)").arg(outcome.milliseconds).arg(timeBound())));
         QCOMPARE(faultFixtures::playerProblem(output, 4096, QFileInfo(disk).fileName()), QString());
         if (!sparse.isEmpty()) {
-            struct stat info {};
+            struct stat info { };
             QCOMPARE(::stat(QFile::encodeName(output + "/" + sparse).constData(), &info), 0);
             QVERIFY2(info.st_blocks * 512 <= (8 << 20),
                      qPrintable(QString("%1 bytes on disk").arg(info.st_blocks * 512)));

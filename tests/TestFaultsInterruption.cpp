@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -98,7 +99,8 @@ private slots:
                 QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
 
             // The next export in the folder takes away what the killed one left.
-            const programs::Outcome next = programs::run(programs::brindle(), exportArguments(dir.filePath("Next.app")));
+            const programs::Outcome next =
+                programs::run(programs::brindle(), exportArguments(dir.filePath("Next.app")));
             QVERIFY2(next.exitCode == 0, qPrintable(next.err));
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
                      qPrintable(QString("killed after %1 ms (%2): %3 left")
@@ -157,14 +159,20 @@ private slots:
             stopped += o.signal == signal;
             // Ended by the signal with its usual status, or finished before it came.
             QVERIFY2(o.signal == signal || o.exitCode == 0,
-                     qPrintable(QString("after %1 ms: exit %2, signal %3: %4").arg(delay).arg(o.exitCode).arg(o.signal).arg(o.err)));
+                     qPrintable(QString("after %1 ms: exit %2, signal %3: %4")
+                                    .arg(delay)
+                                    .arg(o.exitCode)
+                                    .arg(o.signal)
+                                    .arg(o.err)));
             if (o.signal == signal)
                 QVERIFY2(!QFileInfo::exists(output) || faultFixtures::playerProblem(output, payloadBytes).isEmpty(),
                          "a partial player");
             else
                 QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
-                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+                     qPrintable(QString("after %1 ms: %2 left")
+                                    .arg(delay)
+                                    .arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
             removeTree(output);
         }
         QVERIFY2(stopped >= 2, "the signals all came after the export had ended");
@@ -183,8 +191,8 @@ private slots:
         const QString app = dir.filePath("Game.app");
         // A large disk makes the update long enough to be stopped anywhere.
         const QString disk = fixtures::makeDiskImage(dir.filePath("Big.hdv"), 32 << 20);
-        const programs::Outcome made = programs::run(
-            programs::brindle(), {"--export", disk, "--template", m_template, "--output", app});
+        const programs::Outcome made =
+            programs::run(programs::brindle(), {"--export", disk, "--template", m_template, "--output", app});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const programs::Outcome timing = programs::run(programs::brindle(), {"--update", app});
         QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
@@ -205,7 +213,53 @@ private slots:
                 QVERIFY2(next.exitCode == 0, qPrintable(next.err));
             }
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
-                     qPrintable(QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+                     qPrintable(QString("after %1 ms: %2 left")
+                                    .arg(delay)
+                                    .arg(faultFixtures::hiddenEntries(dir.path()).join(", "))));
+        }
+    }
+
+    void stoppedPackLeavesNothingOrAWholeArchive_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << SIGKILL;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+    void stoppedPackLeavesNothingOrAWholeArchive()
+    {
+        QFETCH(int, signal);
+        if (QStandardPaths::findExecutable("unzip").isEmpty())
+            QSKIP("unzip is not installed");
+        QTemporaryDir dir;
+        const QString player = dir.filePath("in/Game.app");
+        QDir().mkpath(dir.filePath("in"));
+        const programs::Outcome made = programs::run(programs::brindle(), exportArguments(player));
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        const QString out = dir.filePath("out");
+        QDir().mkpath(out);
+        const QString archive = out + "/Game.zip";
+        const programs::Outcome timing = programs::run(programs::brindle(), {"--pack", player, archive});
+        QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
+        QFile::remove(archive);
+        for (const int delay : delaysAcross(timing.milliseconds, 8)) {
+            programs::Running run(programs::brindle(), {"--pack", player, archive});
+            QThread::msleep(ulong(delay));
+            run.signal(signal);
+            const programs::Outcome o = run.wait();
+            QVERIFY2(o.signal == signal || o.exitCode == 0, qPrintable(o.err));
+            if (QFileInfo::exists(archive))
+                QCOMPARE(programs::run(QStandardPaths::findExecutable("unzip"), {"-tq", archive}).exitCode, 0);
+            if (signal == SIGKILL) {
+                // What the killed run left goes with the next one.
+                const programs::Outcome next =
+                    programs::run(programs::brindle(), {"--pack", player, out + "/Next.zip"});
+                QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+                QFile::remove(out + "/Next.zip");
+            }
+            QVERIFY2(faultFixtures::hiddenEntries(out).isEmpty(),
+                     qPrintable(
+                         QString("after %1 ms: %2 left").arg(delay).arg(faultFixtures::hiddenEntries(out).join(", "))));
+            QFile::remove(archive);
         }
     }
 

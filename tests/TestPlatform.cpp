@@ -290,6 +290,33 @@ private slots:
         QVERIFY(!files::exists(dir.filePath("work2")));
     }
 
+    // Work of a killed run (its lock file there, unlocked) is removed; work
+    // of a running job (locked) and hidden folders without a lock file stay.
+    void staleWorkIsRemovedAndLiveWorkKept()
+    {
+        QTemporaryDir dir;
+        const QString stale = dir.filePath(".a2-export-11111111-1111-1111-1111-111111111111.app");
+        fixtures::writeFile(stale + "/Contents/Info.plist", "x");
+        fixtures::writeFile(stale + ".lock", "");
+        fixtures::writeFile(stale + ".removing/half", "x"); // cut short while being removed
+        const QString unlocked = dir.filePath(".a2-export-22222222-2222-2222-2222-222222222222.app");
+        fixtures::writeFile(unlocked + "/file", "x");
+        fixtures::writeFile(dir.filePath(".hidden-of-someone-else"), "x");
+        {
+            const RemoveOnExit live(dir.filePath(".a2-update-33333333-3333-3333-3333-333333333333.app"));
+            fixtures::writeFile(live.path() + "/file", "x");
+            removeStaleWork(dir.path());
+            QCOMPARE(fixtures::entries(dir.path()),
+                     (QStringList{".a2-export-22222222-2222-2222-2222-222222222222.app",
+                                  ".a2-update-33333333-3333-3333-3333-333333333333.app",
+                                  ".a2-update-33333333-3333-3333-3333-333333333333.app.lock",
+                                  ".hidden-of-someone-else"}));
+        }
+        // The job's own end takes its work and its lock file.
+        QCOMPARE(fixtures::entries(dir.path()),
+                 (QStringList{".a2-export-22222222-2222-2222-2222-222222222222.app", ".hidden-of-someone-else"}));
+    }
+
     void readAllRefusesPipesAndDevices()
     {
         QTemporaryDir dir;

@@ -43,7 +43,8 @@ void Builder::createBlankDisk()
     const BlankDiskFormat format = dialog.format();
     const bool addToPlayer = dialog.addToPlayer();
 
-    const std::optional<QString> chosen = desktop.runSavePanel(window, dialog.suggestedFileName());
+    const std::optional<QString> chosen = desktop.runSavePanel(
+        window, dialog.suggestedFileName(), builderIntl().text("saveBlankDiskImage", "Save Blank Disk Image"));
     if (!chosen || chosen->isEmpty())
         return;
     const QString destination = QFileInfo(*chosen).absoluteFilePath();

@@ -4,6 +4,7 @@
 
 #include "app/Desktop.h"
 #include "bundle/PlayerExporter.h"
+#include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -37,7 +38,7 @@ bool isInside(const QString &path, const QString &folder)
 // The main executable a bundle names in its Info.plist.
 QString bundleExecutable(const QString &bundle)
 {
-    const PropertyList info = PropertyList::readFile(bundle + QStringLiteral("/Contents/Info.plist"));
+    const PropertyList info = PropertyList::readFile(bundleLayout::in(bundle, bundleLayout::infoPlistPath));
     const std::optional<QString> name = info.isDictionary() ? info.stringValue("CFBundleExecutable") : std::nullopt;
     const QString executable = name ? bundle + QStringLiteral("/Contents/MacOS/") + *name : QString();
     const QFileInfo file(executable);
@@ -138,7 +139,7 @@ void Builder::createPlayer()
         return;
     }
 
-    const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"));
+    const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"), QString());
     if (!destination || destination->isEmpty())
         return;
     try {

@@ -3,6 +3,7 @@
 
 #include "app/Desktop.h"
 #include "bundle/PlayerExporter.h"
+#include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -31,7 +32,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     PropertyList info;
     try {
         manifest = PlayerExporter::read(app);
-        info = PropertyList::readFile(app + QStringLiteral("/Contents/Info.plist"));
+        info = PropertyList::readFile(bundleLayout::in(app, bundleLayout::infoPlistPath));
     } catch (const Error &error) {
         if (reportError)
             showError(error.description());
@@ -40,7 +41,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
     // Nothing below can fail.
     removeSnapshotWorkingDisks();
-    const QString resources = app + QStringLiteral("/Contents/Resources/");
+    const QString resources = bundleLayout::resourcesOf(app) + QLatin1Char('/');
     disks.clear();
     for (const QString &file : std::as_const(manifest.diskFiles))
         disks.append(resources + file);
@@ -67,7 +68,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     fullScreen->setChecked(manifest.startInFullScreen.value_or(false));
 
     if (manifest.startupSnapshot.value_or(false))
-        setStartupSnapshot(resources + QStringLiteral("Startup.a2snapshot"));
+        setStartupSnapshot(resources + bundleLayout::startupSnapshotName);
     else
         setStartupSnapshot(std::nullopt);
     memory->setEnabled(!startupSnapshot());
@@ -96,7 +97,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
     iconData.reset();
     try {
-        iconData = files::readAll(resources + QStringLiteral("PlayerIcon.png"), iconSizeLimit);
+        iconData = files::readAll(resources + bundleLayout::iconImageName, iconSizeLimit);
     } catch (const Error &) {
         // A player without a readable icon shows its own desktop icon.
     }

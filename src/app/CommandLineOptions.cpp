@@ -136,11 +136,11 @@ QString actionWord(Action action)
     return QString();
 }
 
-QString absolutePath(const QString &path)
+QString absolutePath(const QString &path, const QString &option)
 {
     // An empty path would stand for the current folder, or put work at "/".
     if (path.isEmpty())
-        throw UsageError(QStringLiteral("A path given on the command line is empty."));
+        throw UsageError(QStringLiteral("The option %1 needs a path, not an empty text.").arg(option));
     return QFileInfo(path).absoluteFilePath();
 }
 
@@ -308,7 +308,7 @@ Settings readSettings(const QStringList &arguments, Action action)
     requireOnlyOptionsOf(arguments, action);
     Settings settings;
     for (const QString &disk : optionValues(arguments, QStringLiteral("--disk")))
-        settings.addedDisks.append(absolutePath(disk));
+        settings.addedDisks.append(absolutePath(disk, QStringLiteral("--disk")));
     // Names are trimmed as the window trims its name fields.
     for (const QString &name : optionValues(arguments, QStringLiteral("--disk-name")))
         settings.diskNames.append(name.trimmed());
@@ -341,12 +341,12 @@ Settings readSettings(const QStringList &arguments, Action action)
         settings.startInFullScreen = fullScreen;
 
     if (const std::optional<QString> icon = optionValue(arguments, QStringLiteral("--icon")))
-        settings.icon = absolutePath(*icon);
+        settings.icon = absolutePath(*icon, QStringLiteral("--icon"));
     settings.name = optionValue(arguments, QStringLiteral("--name"));
     settings.bootSlot = parsedOption(arguments, QStringLiteral("--boot-slot"), parseSignedDecimal,
                                      QStringLiteral("a decimal slot number"));
     if (const std::optional<QString> snapshot = optionValue(arguments, QStringLiteral("--snapshot")))
-        settings.snapshot = absolutePath(*snapshot);
+        settings.snapshot = absolutePath(*snapshot, QStringLiteral("--snapshot"));
     settings.removeSnapshot = hasFlag(arguments, QStringLiteral("--no-snapshot"));
     if (settings.snapshot && settings.removeSnapshot)
         throw UsageError(QStringLiteral("The options --snapshot and --no-snapshot cannot be used together."));

@@ -88,7 +88,8 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action);
 // The action word of an action, for messages.
 QString actionWord(Action action);
 
-// The absolute form of a path argument; an empty one is a usage failure.
-QString absolutePath(const QString &path);
+// The absolute form of the path value of `option`; an empty one is a usage
+// failure naming the option.
+QString absolutePath(const QString &path, const QString &option);
 
 } // namespace brindle::commandLine

@@ -36,9 +36,11 @@ public:
     // empty when the person cancels.
     virtual QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) = 0;
 
-    // Runs a modal save panel suggesting `suggestedName`; the chosen path,
-    // or none when cancelled. The panel refuses nothing itself.
-    virtual std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName) = 0;
+    // Runs a modal save panel titled `title` (none: the desktop's own title)
+    // suggesting `suggestedName`; the chosen path, or none when cancelled.
+    // The panel refuses nothing itself.
+    virtual std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName,
+                                                const QString &title) = 0;
 
     // The one error alert: a modal message box with `text`, `informativeText`
     // and a single OK button; returns when it is dismissed.

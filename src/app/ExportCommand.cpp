@@ -44,9 +44,11 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
 
 void exportPlayer(const QStringList &arguments)
 {
-    const QString disk = absolutePath(requiredValue(arguments, QStringLiteral("--export")));
-    const QString templateBundle = absolutePath(requiredValue(arguments, QStringLiteral("--template")));
-    const QString output = absolutePath(requiredValue(arguments, QStringLiteral("--output")));
+    const QString disk = absolutePath(requiredValue(arguments, QStringLiteral("--export")), QStringLiteral("--export"));
+    const QString templateBundle =
+        absolutePath(requiredValue(arguments, QStringLiteral("--template")), QStringLiteral("--template"));
+    const QString output =
+        absolutePath(requiredValue(arguments, QStringLiteral("--output")), QStringLiteral("--output"));
     const Settings settings = readSettings(arguments, Action::exportPlayer);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());

@@ -3,6 +3,7 @@
 #include "app/CommandLineOptions.h"
 #include "app/Console.h"
 #include "bundle/PlayerExporter.h"
+#include "model/BundleLayout.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 
@@ -19,11 +20,11 @@ void printInfo(const QStringList &arguments)
     using namespace commandLine;
     const std::optional<QString> value = optionValue(arguments, QStringLiteral("--info"));
     requireOnlyOptionsOf(arguments, Action::info);
-    const QString player = QDir::cleanPath(absolutePath(*value));
+    const QString player = QDir::cleanPath(absolutePath(*value, QStringLiteral("--info")));
 
     // Read as the window opens a player: every check, then the property list.
     const PlayerManifest manifest = PlayerExporter::read(player);
-    const PropertyList plist = PropertyList::readFile(player + QStringLiteral("/Contents/Info.plist"));
+    const PropertyList plist = PropertyList::readFile(bundleLayout::in(player, bundleLayout::infoPlistPath));
     std::optional<QString> name;
     std::optional<QString> identifier;
     if (plist.isDictionary()) {
@@ -37,7 +38,7 @@ void printInfo(const QStringList &arguments)
         info["name"] = name->toStdString();
     if (identifier)
         info["bundleIdentifier"] = identifier->toStdString();
-    info["icon"] = files::exists(player + QStringLiteral("/Contents/Resources/PlayerIcon.png"));
+    info["icon"] = files::exists(bundleLayout::resource(player, bundleLayout::iconImageName));
     const QByteArray encoded = manifest.encode();
     const nlohmann::ordered_json members = nlohmann::ordered_json::parse(encoded.begin(), encoded.end());
     for (const auto &[key, member] : members.items())

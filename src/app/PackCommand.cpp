@@ -30,8 +30,8 @@ void packPlayer(const QStringList &arguments)
     using namespace commandLine;
     const QStringList values = optionValues(arguments, QStringLiteral("--pack"), 2);
     requireOnlyOptionsOf(arguments, Action::pack);
-    const QString player = QDir::cleanPath(absolutePath(values[0]));
-    const QString archive = QDir::cleanPath(absolutePath(values[1]));
+    const QString player = QDir::cleanPath(absolutePath(values[0], QStringLiteral("--pack")));
+    const QString archive = QDir::cleanPath(absolutePath(values[1], QStringLiteral("--pack")));
 
     requireNoArchiveAt(archive);
     // Only a sound player is worth carrying.

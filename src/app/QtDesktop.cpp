@@ -50,9 +50,9 @@ QStringList QtDesktop::runOpenPanel(QWidget *parent, const OpenPanel &panel)
     return dialog.chosenPaths();
 }
 
-std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const QString &suggestedName)
+std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const QString &suggestedName, const QString &title)
 {
-    BundleFileDialog dialog(parent, QString(), {QStringLiteral("app")});
+    BundleFileDialog dialog(parent, title, {QStringLiteral("app")});
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -4,6 +4,7 @@
 #include "app/CommandLineSettings.h"
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskImageDevice.h"
+#include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
@@ -32,11 +33,14 @@ struct PlayerSetup {
     QString name;
 };
 
-std::optional<QByteArray> iconOf(const QString &resources)
+// Larger icon files are not read: no picture the crop view makes comes near.
+constexpr qint64 iconSizeLimit = 64 * 1024 * 1024;
+
+std::optional<QByteArray> iconOf(const QString &app)
 {
     // An icon that cannot be read is no icon, as when the window opens the player.
     try {
-        return files::readAll(resources + QStringLiteral("/PlayerIcon.png"));
+        return files::readAll(bundleLayout::resource(app, bundleLayout::iconImageName), iconSizeLimit);
     } catch (const Error &) {
         return std::nullopt;
     }
@@ -46,12 +50,11 @@ std::optional<QByteArray> iconOf(const QString &resources)
 PlayerSetup opened(const QString &app)
 {
     const PlayerManifest manifest = PlayerExporter::read(app);
-    const PropertyList plist = PropertyList::readFile(app + QStringLiteral("/Contents/Info.plist"));
-    const QString resources = app + QStringLiteral("/Contents/Resources");
+    const PropertyList plist = PropertyList::readFile(bundleLayout::in(app, bundleLayout::infoPlistPath));
 
     PlayerSetup setup;
     for (const QString &file : manifest.diskFiles)
-        setup.disks.append(resources + QLatin1Char('/') + file);
+        setup.disks.append(bundleLayout::resource(app, file));
     setup.diskNames = manifest.diskNames ? *manifest.diskNames : manifest.diskFiles;
     std::optional<QString> name;
     if (plist.isDictionary()) {
@@ -78,8 +81,8 @@ PlayerSetup opened(const QString &app)
     setup.expansionMemoryKB = manifest.expansionMemoryKB.value_or(8192);
     setup.startInFullScreen = manifest.startInFullScreen.value_or(false);
     if (manifest.startupSnapshot.value_or(false))
-        setup.snapshot = resources + QStringLiteral("/Startup.a2snapshot");
-    setup.icon = iconOf(resources);
+        setup.snapshot = bundleLayout::resource(app, bundleLayout::startupSnapshotName);
+    setup.icon = iconOf(app);
     return setup;
 }
 
@@ -138,7 +141,7 @@ void updatePlayer(const QStringList &arguments)
 {
     const std::optional<QString> value = optionValue(arguments, QStringLiteral("--update"));
     const Settings settings = readSettings(arguments, Action::update);
-    const QString app = QDir::cleanPath(absolutePath(*value));
+    const QString app = QDir::cleanPath(absolutePath(*value, QStringLiteral("--update")));
 
     PlayerSetup setup = opened(app);
     applySettings(setup, settings);

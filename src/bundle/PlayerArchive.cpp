@@ -199,10 +199,14 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
     // An archive written inside the tree would change the player it holds.
     if (destination.startsWith(source + QLatin1Char('/')))
         failWriting(destination, QStringLiteral("the archive would lie inside \"%1\"").arg(source));
-    const QString partial = QFileInfo(destination).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
-                            + QStringLiteral(".zip");
+    // The archive is written in a work folder beside it, together with the
+    // zip library's own temporary file, so that a termination signal or a
+    // later run takes both away.
     removeStaleWork(QFileInfo(destination).absolutePath());
-    const RemoveOnExit partialArchive(partial);
+    const RemoveOnExit work(QFileInfo(destination).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString());
+    if (::mkdir(QFile::encodeName(work.path()).constData(), S_IRWXU) < 0)
+        failWriting(destination, QString::fromLocal8Bit(std::strerror(errno)));
+    const QString partial = work.path() + QLatin1Char('/') + QFileInfo(destination).fileName();
     {
         ArchiveWriter writer(partial, destination);
         writer.addTree(source, topFolder);

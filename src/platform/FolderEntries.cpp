@@ -5,7 +5,8 @@
 
 namespace brindle {
 
-FolderEntries::FolderEntries(const QByteArray &nativePath) : m_dir(::opendir(nativePath.constData()))
+FolderEntries::FolderEntries(const QByteArray &nativePath)
+    : m_dir(::opendir(nativePath.constData()))
 {
     if (!m_dir)
         m_error = errno;

@@ -63,7 +63,8 @@ void removeAllForExit() noexcept
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         const QString &path = *it;
         const QString aside = path + QStringLiteral(".removing");
-        const bool renamed = std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+        const bool renamed =
+            std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
         const QString target = renamed ? aside : path;
         // The job's own threads or its signer may still be writing below
         // it for a moment; a few rounds remove what they left.

@@ -41,8 +41,8 @@ int xmlDepth(const QByteArray &data, int limit)
         } else {
             const bool closing = startsAt(i, "</");
             const qsizetype name = i + (closing ? 2 : 1);
-            const bool container = (startsAt(name, "dict") && isNameEnd(name + 4))
-                                   || (startsAt(name, "array") && isNameEnd(name + 5));
+            const bool container =
+                (startsAt(name, "dict") && isNameEnd(name + 4)) || (startsAt(name, "array") && isNameEnd(name + 5));
             const qsizetype end = data.indexOf('>', name);
             i = end < 0 ? n : end + 1;
             if (container) {
@@ -68,7 +68,8 @@ int xmlDepth(const QByteArray &data, int limit)
 class BinaryPlist {
 public:
     explicit BinaryPlist(const QByteArray &data)
-        : m_data(reinterpret_cast<const std::uint8_t *>(data.constData())), m_size(std::size_t(data.size()))
+        : m_data(reinterpret_cast<const std::uint8_t *>(data.constData()))
+        , m_size(std::size_t(data.size()))
     {
         if (m_size < 8 + 32)
             return;
@@ -80,7 +81,7 @@ public:
         m_table = bigEndian(trailer + 24, 8);
         const std::size_t objectsEnd = m_size - 32;
         m_valid = m_offsetSize >= 1 && m_offsetSize <= 8 && m_refSize >= 1 && m_refSize <= 8 && m_table >= 8
-                  && m_table <= objectsEnd && m_count <= (objectsEnd - m_table) / m_offsetSize && m_top < m_count;
+            && m_table <= objectsEnd && m_count <= (objectsEnd - m_table) / m_offsetSize && m_top < m_count;
     }
 
     bool valid() const { return m_valid; }

@@ -31,7 +31,7 @@ void removeWorkOnTermination()
         }
         liveWork::removeAllForExit();
         // Ended by the signal itself, so the parent sees the usual status.
-        struct sigaction defaultAction {};
+        struct sigaction defaultAction { };
         defaultAction.sa_handler = SIG_DFL;
         sigemptyset(&defaultAction.sa_mask);
         sigaction(signal, &defaultAction, nullptr);

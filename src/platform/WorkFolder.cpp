@@ -22,10 +22,10 @@ const QByteArray removingSuffix = QByteArrayLiteral(".removing"); // see liveWor
 // another job removed meanwhile locks nothing anyone else can see.
 bool stillLinked(int fd, const QByteArray &path)
 {
-    struct stat open {};
-    struct stat named {};
+    struct stat open { };
+    struct stat named { };
     return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
-           && open.st_ino == named.st_ino;
+        && open.st_ino == named.st_ino;
 }
 
 // An exclusive lock on the lock file, taken before the work path exists.
@@ -48,7 +48,9 @@ int takeLock(const QByteArray &lockPath)
 
 } // namespace
 
-RemoveOnExit::RemoveOnExit(QString path) : m_path(std::move(path)), m_lockPath(m_path + QString::fromLatin1(lockSuffix))
+RemoveOnExit::RemoveOnExit(QString path)
+    : m_path(std::move(path))
+    , m_lockPath(m_path + QString::fromLatin1(lockSuffix))
 {
     // Registered first, so a termination signal removes the lock file last.
     liveWork::add(m_lockPath);

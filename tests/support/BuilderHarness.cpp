@@ -27,9 +27,10 @@ QStringList ScriptedDesktop::runOpenPanel(QWidget *, const OpenPanel &panel)
     return openAnswers.takeFirst();
 }
 
-std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const QString &suggestedName)
+std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const QString &suggestedName, const QString &title)
 {
     suggestedNames.append(suggestedName);
+    saveTitles.append(title);
     if (saveAnswers.isEmpty()) {
         qWarning("a save panel was shown that the test did not expect");
         return std::nullopt;

@@ -41,7 +41,8 @@ public:
     QMimeData clipboard;
 
     QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) override;
-    std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName) override;
+    QStringList saveTitles;
+    std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName, const QString &title) override;
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override { return altHeld; }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -52,7 +53,9 @@ QString brindle()
 
 QString codesign()
 {
-    return binary("brindle-codesign");
+    // Set to run the suite against an installed copy instead of the build tree.
+    const QString configured = qEnvironmentVariable("BRINDLE_CODESIGN_EXECUTABLE");
+    return configured.isEmpty() ? binary("brindle-codesign") : configured;
 }
 
 Running::Running(const QString &program, const QStringList &arguments, const QStringList &environment)
@@ -64,9 +67,19 @@ Running::Running(const QString &program, const QStringList &arguments, const QSt
     std::vector<QByteArray> argStore{QFile::encodeName(program)};
     for (const QString &a : arguments)
         argStore.push_back(a.toUtf8());
+    // A setting replaces the caller's of that name: with both present, the
+    // program would see whichever comes first.
     std::vector<QByteArray> envStore;
-    for (char **e = environ; *e; ++e)
-        envStore.emplace_back(*e);
+    QList<QByteArray> overridden;
+    for (const QString &setting : environment)
+        overridden.append(setting.section(QLatin1Char('='), 0, 0).toUtf8() + '=');
+    for (char **e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        const bool replaced = std::any_of(overridden.cbegin(), overridden.cend(),
+                                          [&](const QByteArray &prefix) { return entry.startsWith(prefix); });
+        if (!replaced)
+            envStore.push_back(entry);
+    }
     for (const QString &setting : environment)
         envStore.push_back(setting.toUtf8());
     std::vector<char *> argv, envp;
@@ -100,7 +113,10 @@ Running::Running(const QString &program, const QStringList &arguments, const QSt
 }
 
 Running::Running(Running &&other) noexcept
-    : m_pid(other.m_pid), m_outPath(other.m_outPath), m_errPath(other.m_errPath), m_started(other.m_started)
+    : m_pid(other.m_pid)
+    , m_outPath(other.m_outPath)
+    , m_errPath(other.m_errPath)
+    , m_started(other.m_started)
 {
     other.m_pid = -1;
 }
@@ -152,7 +168,8 @@ Outcome run(const QString &program, const QStringList &arguments, const QStringL
 QList<pid_t> childrenOf(pid_t pid)
 {
     QList<pid_t> children;
-    const QStringList tasks = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList tasks =
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &task : tasks) {
         QFile file(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
         if (!file.open(QIODevice::ReadOnly))

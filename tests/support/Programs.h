@@ -10,12 +10,14 @@
 // from a signal.
 namespace programs {
 
+// The programs under test: the build tree's, or the ones named by
+// BRINDLE_EXECUTABLE and BRINDLE_CODESIGN_EXECUTABLE (an installed copy).
 QString brindle();
 QString codesign();
 
 struct Outcome {
     int exitCode = -1; // -1 when ended by a signal
-    int signal = 0;    // the signal that ended it, or 0
+    int signal = 0; // the signal that ended it, or 0
     QString out;
     QString err;
     qint64 milliseconds = 0;

@@ -78,7 +78,6 @@ void ScriptMessageBridge::post(const QJsonValue &body)
 WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     : m_events(events)
     , m_gridProfile(offTheRecordProfile(this))
-    , m_searchProfile(offTheRecordProfile(this))
 {
     const QString channelScript = resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
 
@@ -96,32 +95,8 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
     gridPage->setWebChannel(m_gridChannel, QWebEngineScript::MainWorld);
     connect(gridPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::gridLoading);
 
-    // The search page is someone else's: the collector and the channel run
-    // in an isolated world that shares only the document with it. Its view
-    // must count as shown, so that the page lays out, loads its lazy images
-    // and runs its timers at full speed, yet a person never sees or reaches
-    // it: it lies under the results view, always at the same place and size,
-    // and takes neither focus nor the pointer.
-    m_search = new QWebEngineView(parent);
-    m_search->setFocusPolicy(Qt::NoFocus);
-    m_search->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_search->resize(628, 554);
     m_grid->installEventFilter(this);
-    auto *searchPage = new QWebEnginePage(m_searchProfile, m_search);
-    m_search->setPage(searchPage);
-    searchPage->scripts().insert(script(QStringLiteral("collector"),
-                                        channelScript + QLatin1Char('\n')
-                                            + resourceText(QStringLiteral(":/brindle/iconsearch/CollectorScript.js")),
-                                        QWebEngineScript::DocumentReady, QWebEngineScript::ApplicationWorld));
-    m_searchChannel = new QWebChannel(this);
-    m_results = new ScriptMessageBridge(QStringLiteral("iconResults"), &m_events);
-    m_results->setParent(this);
-    m_searchChannel->registerObject(QStringLiteral("iconResults"), m_results);
-    searchPage->setWebChannel(m_searchChannel, QWebEngineScript::ApplicationWorld);
-    connect(searchPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::searchLoading);
-    m_search->stackUnder(m_grid);
-    m_search->show();
-
+    m_channelScript = channelScript;
     m_searchTimeout.setSingleShot(true);
     connect(&m_searchTimeout, &QTimer::timeout, this, &WebIconSearch::searchTimedOut);
 }
@@ -162,11 +137,60 @@ void WebIconSearch::loadGridPage(const QJsonObject &labels)
     m_grid->setHtml(html, QUrl());
 }
 
+// The hidden view is made for the first search once the grid page has
+// loaded: both pages start their own renderer, and the person sees the
+// grid sooner when it does not share the start with the search page.
+void WebIconSearch::makeSearchView()
+{
+    // The search page is someone else's: the collector and the channel run
+    // in an isolated world that shares only the document with it. Its view
+    // must count as shown, so that the page lays out, loads its lazy images
+    // and runs its timers at full speed, yet a person never sees or reaches
+    // it: it lies under the results view, always at the same place and size,
+    // and takes neither focus nor the pointer.
+    m_searchProfile = offTheRecordProfile(this);
+    m_search = new QWebEngineView(m_grid->parentWidget());
+    m_search->setGeometry(m_grid->geometry());
+    m_search->setFocusPolicy(Qt::NoFocus);
+    m_search->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *searchPage = new QWebEnginePage(m_searchProfile, m_search);
+    m_search->setPage(searchPage);
+    searchPage->scripts().insert(script(QStringLiteral("collector"),
+                                        m_channelScript + QLatin1Char('\n')
+                                            + resourceText(QStringLiteral(":/brindle/iconsearch/CollectorScript.js")),
+                                        QWebEngineScript::DocumentReady, QWebEngineScript::ApplicationWorld));
+    m_searchChannel = new QWebChannel(this);
+    m_results = new ScriptMessageBridge(QStringLiteral("iconResults"), &m_events);
+    m_results->setParent(this);
+    m_searchChannel->registerObject(QStringLiteral("iconResults"), m_results);
+    searchPage->setWebChannel(m_searchChannel, QWebEngineScript::ApplicationWorld);
+    connect(searchPage, &QWebEnginePage::loadingChanged, this, &WebIconSearch::searchLoading);
+    m_search->stackUnder(m_grid);
+    m_search->show();
+}
+
 void WebIconSearch::loadSearch(const QUrl &address, int timeoutMilliseconds)
 {
     m_searchTimedOut = false;
     m_searchTimeout.start(timeoutMilliseconds);
-    m_search->page()->load(address);
+    m_searchAddress = address;
+    if (m_search)
+        return m_search->page()->load(address);
+    m_searchWaitsForGrid = true;
+    if (m_gridSettled)
+        startFirstSearch();
+}
+
+void WebIconSearch::startFirstSearch()
+{
+    if (!std::exchange(m_searchWaitsForGrid, false))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_events || m_search)
+            return;
+        makeSearchView();
+        m_search->page()->load(m_searchAddress);
+    });
 }
 
 void WebIconSearch::runInGrid(const QString &script, std::function<void(const QVariant &)> done)
@@ -176,6 +200,11 @@ void WebIconSearch::runInGrid(const QString &script, std::function<void(const QV
 
 void WebIconSearch::runInSearch(const QString &script, std::function<void(const QVariant &)> done)
 {
+    if (!m_search) {
+        if (done)
+            done(QVariant());
+        return;
+    }
     m_search->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, orNothing(std::move(done)));
 }
 
@@ -192,7 +221,8 @@ void WebIconSearch::detach()
         m_search->page()->triggerAction(QWebEnginePage::Stop);
     }
     m_gridChannel->deregisterObject(m_picks);
-    m_searchChannel->deregisterObject(m_results);
+    if (m_searchChannel)
+        m_searchChannel->deregisterObject(m_results);
 }
 
 void WebIconSearch::gridLoading(const QWebEngineLoadingInfo &info)
@@ -203,8 +233,10 @@ void WebIconSearch::gridLoading(const QWebEngineLoadingInfo &info)
     case QWebEngineLoadingInfo::LoadSucceededStatus: m_events->gridPageFinished(); break;
     case QWebEngineLoadingInfo::LoadFailedStatus: m_events->loadFailed(info.errorCode() == abortedError); break;
     case QWebEngineLoadingInfo::LoadStoppedStatus: m_events->loadFailed(true); break;
-    case QWebEngineLoadingInfo::LoadStartedStatus: break;
+    case QWebEngineLoadingInfo::LoadStartedStatus: return;
     }
+    m_gridSettled = true;
+    startFirstSearch();
 }
 
 void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)

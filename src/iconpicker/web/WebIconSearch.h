@@ -51,16 +51,22 @@ private:
     void gridLoading(const QWebEngineLoadingInfo &info);
     void searchLoading(const QWebEngineLoadingInfo &info);
     void searchTimedOut();
+    void makeSearchView();
+    void startFirstSearch();
 
     IconSearchEvents *m_events;
     QWebEngineProfile *m_gridProfile;
-    QWebEngineProfile *m_searchProfile;
+    QWebEngineProfile *m_searchProfile = nullptr;
     QPointer<QWebEngineView> m_grid;
-    QPointer<QWebEngineView> m_search;
+    QPointer<QWebEngineView> m_search; // made with the first search
     QWebChannel *m_gridChannel;
-    QWebChannel *m_searchChannel;
+    QWebChannel *m_searchChannel = nullptr;
     ScriptMessageBridge *m_picks;
-    ScriptMessageBridge *m_results;
+    ScriptMessageBridge *m_results = nullptr;
+    QString m_channelScript;
+    QUrl m_searchAddress;
+    bool m_gridSettled = false; // the grid page loaded (or failed) once
+    bool m_searchWaitsForGrid = false; // the first search waits for that
     QTimer m_searchTimeout;
     bool m_searchTimedOut = false;
 };
