@@ -50,31 +50,31 @@ public:
 
     AppAbout *const aboutPanel; // the About box and its credits window
     // --- State (construction values in brackets) -------------------------
-    QMainWindow *window = nullptr; // [none] made once at launch
-    QStringList disks; // [empty] disk index = position
+    QMainWindow *window = nullptr;                 // [none] made once at launch
+    QStringList disks;                             // [empty] disk index = position
     std::optional<QString> snapshotDisksDirectory; // [none] unpacked snapshot disks
-    QPushButton *snapshotClearButton; // hidden exactly while no snapshot
+    QPushButton *snapshotClearButton;              // hidden exactly while no snapshot
     QLabel *snapshotLabel;
     std::optional<QByteArray> iconData; // [none] PNG of the chosen icon
-    QPointer<QObject> iconPicker; // [none] keeps the picker window alive
+    QPointer<QObject> iconPicker;       // [none] keeps the picker window alive
     QLabel *iconPreview;
     QLabel *heading;
     QLineEdit *appName;
     QScrollArea *mountList;
-    QList<DriveAddress> listedDrives; // what the mount pop-ups offer after item 0
-    QList<QComboBox *> driveCounts; // slot order; selected index = count
+    QList<DriveAddress> listedDrives;  // what the mount pop-ups offer after item 0
+    QList<QComboBox *> driveCounts;    // slot order; selected index = count
     QList<QLineEdit *> diskNameFields; // one per disk
-    QList<QComboBox *> mountChoices; // one per disk; 0 = not mounted
+    QList<QComboBox *> mountChoices;   // one per disk; 0 = not mounted
     QLabel *summary;
     QCheckBox *fullScreen;
     QComboBox *speed; // EmulationSpeed cases in order
     bool hasChosenSpeed = false;
-    QComboBox *slot; // slot order
-    QComboBox *memory; // PlayerManifest::expansionMemoryChoices
+    QComboBox *slot;                      // slot order
+    QComboBox *memory;                    // PlayerManifest::expansionMemoryChoices
     std::optional<QString> editingPlayer; // [none] player saved in place
     std::optional<QString> pendingPlayer; // [none] asked to open before the window
     QPushButton *exportButton;
-    QObject *modifierMonitor = nullptr; // the Alt-key watcher
+    QObject *modifierMonitor = nullptr;      // the Alt-key watcher
     QPointer<QComboBox> blankDiskFormatMenu; // while the blank-disk dialog is open
 
     // The startup snapshot: a chosen snapshot or the one inside an edited

@@ -22,13 +22,13 @@ public:
     // What an open panel offers.
     struct OpenPanel {
         enum class Kind {
-            files, // plain files, filtered by `extensions`
+            files,   // plain files, filtered by `extensions`
             bundles, // folders named *.<extension> (players, snapshots), chosen like files
         };
         Kind kind = Kind::files;
         QString title;
         QStringList extensions; // lower case, without the dot
-        QString filterName; // e.g. "Disk images"
+        QString filterName;     // e.g. "Disk images"
         bool allowsMultiple = false;
         bool offersAllFiles = false; // an extra "all files" filter
     };

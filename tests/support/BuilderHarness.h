@@ -21,8 +21,8 @@ public:
         QString informativeText;
     };
 
-    QList<QStringList> openAnswers; // one per open panel; an empty list cancels
-    QList<OpenPanel> openPanels; // what was asked
+    QList<QStringList> openAnswers;            // one per open panel; an empty list cancels
+    QList<OpenPanel> openPanels;               // what was asked
     QList<std::optional<QString>> saveAnswers; // one per save panel
     QStringList suggestedNames;
     QList<Alert> alerts;
