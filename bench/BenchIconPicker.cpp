@@ -5,6 +5,7 @@
 // neither loaded nor mapped, against the same window once the picker's
 // plugin is loaded and once a picker is open. Needs a display (xvfb-run -a).
 #include "BenchRatio.h"
+
 #include "app/Builder.h"
 #include "app/QtDesktop.h"
 #include "iconpicker/IconPicker.h"
@@ -158,7 +159,7 @@ int main(int argc, char **argv)
     std::printf("picker first open until the grid page loaded : median %7.1f ms over %d runs\n", p, runs);
     std::printf("minimal WebEngine program showing one page   : median %7.1f ms over %d runs\n", m, runs);
     std::printf("ratio picker / minimal = %.2f (goal <= 1.5)\n", p / m);
-    printRatio("icon picker first open until the grid shows, against a minimal WebEngine page", p / m, "<= 1.5");
+    printRatio("icon picker first open / minimal WebEngine program showing one page", p / m, "<= 1.5");
 
     QByteArray window;
     if (runChild(self, {QStringLiteral("--window")}, &window) < 0) {

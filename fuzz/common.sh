@@ -34,7 +34,7 @@ fuzz_options() {
 fuzz_seed() {
   local build=$1 target=$2 corpus=$3
   mkdir -p "$corpus"
-  if [ -d "fuzz/corpus/$target" ]; then cp -f fuzz/corpus/"$target"/* "$corpus/"; fi
+  if [ -d "fuzz/corpus/$target" ]; then find "fuzz/corpus/$target" -maxdepth 1 -type f -exec cp -f {} "$corpus/" \;; fi
   if [ "$target" = fuzz_snapshot_read ]; then
     BRINDLE_FUZZ_SEED_DIR="$corpus" "$build/bin/$target" -runs=0 "$corpus" >/dev/null 2>&1 || true
   fi

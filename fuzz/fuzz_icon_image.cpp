@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     // Picture format plugins are found through the application's paths.
     static QCoreApplication app(*argc, *argv);
+    // The image readers' complaints about broken input would drown the log.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     return 0;
 }
 

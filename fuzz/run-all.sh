@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds every fuzz target once with clang and runs each for SECONDS, JOBS of
 # them at a time (default 4), each seeded from fuzz/corpus/<target>. Prints
-# per target: runs, coverage (edges and features), crashes kept and the log.
-# Crashing inputs land in BUILD_DIR/artifacts/<target>/; exits non-zero when
-# any target found one.
+# per target: runs, coverage (edges and features), crashes and slow inputs
+# kept, and the log. Each run's findings land in BUILD_DIR/artifacts/<target>/
+# (emptied first); exits non-zero when any target crashed.
 #   fuzz/run-all.sh SECONDS [JOBS] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,7 @@ fuzz_build "$build" "${targets[@]}"
 runOne() {
   local target=$1
   local corpus="$build/corpus/$target" artifacts="$build/artifacts/$target/"
+  rm -rf "$artifacts"
   mkdir -p "$artifacts"
   fuzz_seed "$build" "$target" "$corpus"
   # shellcheck disable=SC2046
@@ -39,14 +40,18 @@ done
 wait || true
 
 found=0
-printf '%-20s %12s %8s %9s %8s  %s\n' target runs edges features crashes log
+printf '%-20s %12s %8s %9s %8s %5s  %s\n' target runs edges features crashes slow log
 for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
   runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || true)
   edges=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
   features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
-  crashes=$(find "$build/artifacts/$target" -type f | wc -l)
+  # Slow inputs are kept too, but only crashes, leaks, timeouts and running out of memory count.
+  crashes=$(find "$build/artifacts/$target" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+    -o -name 'oom-*' \) | wc -l)
+  slow=$(find "$build/artifacts/$target" -type f -name 'slow-unit-*' | wc -l)
   [ "$crashes" -eq 0 ] || found=1
-  printf '%-20s %12s %8s %9s %8s  %s\n' "$target" "${runs:-?}" "${edges:-?}" "${features:-?}" "$crashes" "$log"
+  printf '%-20s %12s %8s %9s %8s %5s  %s\n' "$target" "${runs:-?}" "${edges:-?}" "${features:-?}" "$crashes" "$slow" \
+    "$log"
 done
 exit "$found"

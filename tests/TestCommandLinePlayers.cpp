@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -354,6 +355,27 @@ private slots:
         QCOMPARE(r.out, QString());
         QCOMPARE(fixtures::treeState(s.path("P.app")), before);
         QCOMPARE(s.workLeftovers(), QStringList());
+    }
+
+    void aRunningPlayerIsNotReplaced()
+    {
+        Setup s;
+        s.exportPlayer({});
+        const QString program = s.path("P.app/Contents/MacOS/helper");
+        QVERIFY(QFile::copy("/bin/sleep", program));
+        QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QProcess running;
+        running.start(program, {"60"});
+        QVERIFY(running.waitForStarted());
+        const auto before = fixtures::treeState(s.path("P.app"));
+        const fixtures::ProgramRun r = s.run({"--update", "P.app", "--speed", "8"});
+        running.kill();
+        running.waitForFinished();
+        QCOMPARE(r.err, QString("Quit this player before saving changes.\n"));
+        QCOMPARE(r.status, 1);
+        QCOMPARE(fixtures::treeState(s.path("P.app")), before);
+        // Once it has ended, the update goes through.
+        QCOMPARE(s.run({"--update", "P.app", "--speed", "8"}).err, QString());
     }
 
     void updateOfWhatIsNotAPlayer()

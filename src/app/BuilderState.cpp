@@ -146,15 +146,6 @@ void Builder::applicationDidFinishLaunching()
     window->raise();
     window->activateWindow();
 
-    // The program's icon, once decoded: decoding it here would delay the window.
-    auto *iconWatcher = new QFutureWatcher<QImage>(this);
-    connect(iconWatcher, &QFutureWatcherBase::finished, this, [iconWatcher] {
-        if (!iconWatcher->result().isNull())
-            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(iconWatcher->result())));
-        iconWatcher->deleteLater();
-    });
-    iconWatcher->setFuture(loadingDefaultIcon());
-
     if (const std::optional<QString> pending = std::exchange(pendingPlayer, std::nullopt))
         loadPlayer(*pending, true);
 }

@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace brindle {
 
@@ -30,6 +34,31 @@ void BundleFileDialog::choose(const QString &path)
 {
     m_chosen = {QDir::cleanPath(QFileInfo(path).absoluteFilePath())};
     QDialog::accept();
+}
+
+QStringList BundleFileDialog::chosenPaths() const
+{
+    if (!m_chosen.isEmpty())
+        return m_chosen;
+    QStringList paths = selectedFiles();
+    const auto *field = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!field)
+        return paths;
+    // Several names are typed as "a" "b"; one name may stand unquoted.
+    QStringList typed;
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    for (auto match = quoted.globalMatch(field->text()); match.hasNext();)
+        typed << QFileInfo(match.next().captured(1)).fileName();
+    if (typed.isEmpty())
+        return paths;
+    std::stable_sort(paths.begin(), paths.end(), [&](const QString &a, const QString &b) {
+        const auto rank = [&](const QString &path) {
+            const qsizetype at = typed.indexOf(QFileInfo(path).fileName());
+            return at < 0 ? typed.size() : at;
+        };
+        return rank(a) < rank(b);
+    });
+    return paths;
 }
 
 void BundleFileDialog::accept()

@@ -12,8 +12,9 @@ class BundleFileDialog : public QFileDialog {
 public:
     BundleFileDialog(QWidget *parent, const QString &caption, QStringList bundleExtensions);
 
-    // The paths chosen when the dialog was accepted.
-    QStringList chosenPaths() const { return m_chosen.isEmpty() ? selectedFiles() : m_chosen; }
+    // The paths chosen when the dialog was accepted, in the order the person
+    // typed them (Qt's own list follows the folder's sort order).
+    QStringList chosenPaths() const;
 
     void accept() override;
 

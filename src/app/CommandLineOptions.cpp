@@ -22,7 +22,7 @@ constexpr unsigned settingsForms = exportBit | updateBit;
 
 struct OptionWord {
     const char *word;
-    int values; // arguments taken after the word
+    int values;     // arguments taken after the word
     unsigned forms; // the actions it belongs to
 };
 

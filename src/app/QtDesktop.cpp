@@ -2,6 +2,7 @@
 
 #include "app/BundleFileDialog.h"
 #include "app/TemporaryPlayerLauncher.h"
+#include "platform/RunningPrograms.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -103,19 +104,7 @@ void QtDesktop::revealFile(const QString &path)
 
 QStringList QtDesktop::runningExecutables() const
 {
-    QStringList executables;
-    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &process : processes) {
-        bool numeric = false;
-        process.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        // Processes of other users cannot be read; they cannot be this user's player either.
-        const QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(process));
-        if (!target.isEmpty())
-            executables.append(target);
-    }
-    return executables;
+    return runningPrograms::executables();
 }
 
 void QtDesktop::startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder)

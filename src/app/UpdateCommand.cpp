@@ -8,6 +8,8 @@
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
+#include "platform/RunningPrograms.h"
+#include "text/Intl.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +137,19 @@ void applySettings(PlayerSetup &setup, const Settings &settings)
         setup.snapshot.reset();
 }
 
+// A running player keeps its files open; it is not replaced under it, as the window refuses too.
+void requireNotRunning(const QString &app)
+{
+    const QString root = QFileInfo(app).canonicalFilePath();
+    if (root.isEmpty())
+        return;
+    for (const QString &executable : runningPrograms::executables()) {
+        if (executable.startsWith(root + QLatin1Char('/')))
+            throw Error::failure(
+                builderIntl().text("quitPlayerBeforeSavingError", "Quit this player before saving changes."));
+    }
+}
+
 } // namespace
 
 void updatePlayer(const QStringList &arguments)
@@ -145,6 +160,7 @@ void updatePlayer(const QStringList &arguments)
 
     PlayerSetup setup = opened(app);
     applySettings(setup, settings);
+    requireNotRunning(app);
 
     QStringList names;
     for (const QString &name : setup.diskNames)

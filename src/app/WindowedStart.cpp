@@ -51,6 +51,11 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
+    // The launcher's icon, from the hicolor folder laid out beside the
+    // resources; read from its file (decoded only when shown), as a theme
+    // lookup would search the icon folders before the window appears.
+    QApplication::setWindowIcon(
+        QIcon(resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
 

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -113,12 +114,11 @@ Running::Running(const QString &program, const QStringList &arguments, const QSt
 }
 
 Running::Running(Running &&other) noexcept
-    : m_pid(other.m_pid)
-    , m_outPath(other.m_outPath)
-    , m_errPath(other.m_errPath)
+    : m_pid(std::exchange(other.m_pid, -1))
+    , m_outPath(std::exchange(other.m_outPath, QString()))
+    , m_errPath(std::exchange(other.m_errPath, QString()))
     , m_started(other.m_started)
 {
-    other.m_pid = -1;
 }
 
 Running::~Running()
@@ -128,6 +128,9 @@ Running::~Running()
         int status = 0;
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
+    }
+    // Empty once wait() has read them; a moved-from object has none.
+    if (!m_outPath.isEmpty()) {
         QFile::remove(m_outPath);
         QFile::remove(m_errPath);
     }
@@ -144,6 +147,8 @@ Outcome Running::wait()
     Outcome outcome;
     if (m_pid <= 0) {
         outcome.err = QStringLiteral("the program could not be started");
+        QFile::remove(m_outPath);
+        QFile::remove(m_errPath);
         return outcome;
     }
     int status = 0;
