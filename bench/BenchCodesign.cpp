@@ -86,8 +86,9 @@ void buildBundle(const QString &app)
                         "<key>CFBundleExecutable</key><string>Player</string>"
                         "<key>CFBundleIdentifier</key><string>org.example.bench</string></dict></plist>\n");
     const QString executable = app + "/Contents/MacOS/Player";
-    fixtures::writeFile(executable, universal({slice(0x01000007, 10 << 20, 1), slice(0x0100000c, 10 << 20, 2)},
-                                              {0x01000007, 0x0100000c}));
+    fixtures::writeFile(
+        executable,
+        universal({slice(0x01000007, 10 << 20, 1), slice(0x0100000c, 10 << 20, 2)}, {0x01000007, 0x0100000c}));
     QFile::setPermissions(executable, QFile::permissions(executable) | QFileDevice::ExeOwner);
     // 500 resources of 4 KB to 256 KB in a few folders.
     for (int f = 0; f < 500; ++f) {

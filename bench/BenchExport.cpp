@@ -60,16 +60,18 @@ int main()
         QDir().mkpath(out);
         QElapsedTimer timer;
         timer.start();
-        PlayerExporter::exportPlayer({.disks = {disk}, .slot = 7, .templateBundle = app,
-                                      .destination = out + "/Player.app"});
+        PlayerExporter::exportPlayer(
+            {.disks = {disk}, .slot = 7, .templateBundle = app, .destination = out + "/Player.app"});
         exportTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         const QString copy = dir.filePath(QString("copy%1").arg(i));
         QDir().mkpath(copy);
         timer.restart();
         QProcess cp;
-        cp.start("/bin/sh", {"-c", QString("cp -a '%1' '%2/Player.app' && cp -a '%3' '%2/Player.app/Contents/Resources/'")
-                                       .arg(app, copy, disk)});
+        cp.start("/bin/sh",
+                 {"-c",
+                  QString("cp -a '%1' '%2/Player.app' && cp -a '%3' '%2/Player.app/Contents/Resources/'")
+                      .arg(app, copy, disk)});
         cp.waitForFinished(-1);
         copyTimes.push_back(timer.nsecsElapsed() / 1e6);
         files::remove(out);

@@ -84,8 +84,9 @@ int main()
         }
         const double decodeRate = megabytesPerSecond(v.rawSize, median(decodeSeconds));
         const double copyRate = megabytesPerSecond(v.rawSize, median(copySeconds));
-        std::printf("%-10s %9zu -> %9zu bytes  decode %7.1f MB/s  memcpy %7.1f MB/s  decode/memcpy %.3f  (median of %d)\n",
-                    v.name, size_t(compressed.size()), v.rawSize, decodeRate, copyRate, decodeRate / copyRate, kRuns);
+        std::printf(
+            "%-10s %9zu -> %9zu bytes  decode %7.1f MB/s  memcpy %7.1f MB/s  decode/memcpy %.3f  (median of %d)\n",
+            v.name, size_t(compressed.size()), v.rawSize, decodeRate, copyRate, decodeRate / copyRate, kRuns);
         const std::string measure = std::string("LZFSE decoding speed of ") + v.name + " / memcpy speed";
         printRatio(measure.c_str(), decodeRate / copyRate, "none");
     }

@@ -14,8 +14,7 @@ namespace {
 
 constexpr size_t kBound = size_t(1) << 20;
 
-bool decodes(const uint8_t *data, size_t size, uint8_t *out, size_t capacity, size_t &produced,
-             DecodeError::Kind &kind)
+bool decodes(const uint8_t *data, size_t size, uint8_t *out, size_t capacity, size_t &produced, DecodeError::Kind &kind)
 {
     try {
         produced = brindle::lzfse::decode(data, size, out, capacity);
@@ -40,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::unique_ptr<uint8_t[]> exact(new uint8_t[produced == 0 ? 1 : produced]);
     size_t again = 0;
-    if (!decodes(data, size, exact.get(), produced, again, kind) || again != produced ||
-        std::memcmp(exact.get(), bounded.get(), produced) != 0)
+    if (!decodes(data, size, exact.get(), produced, again, kind) || again != produced
+        || std::memcmp(exact.get(), bounded.get(), produced) != 0)
         __builtin_trap(); // the result must not depend on spare room
     if (produced > 0) {
         if (decodes(data, size, exact.get(), produced - 1, again, kind) || kind != DecodeError::Kind::CapacityExceeded)

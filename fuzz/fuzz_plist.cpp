@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace brindle;
     try {
-        PropertyList plist = PropertyList::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), "fuzz");
+        PropertyList plist =
+            PropertyList::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), "fuzz");
         if (plist.isDictionary()) {
             (void)plist.stringValue("CFBundleIdentifier");
             plist.setString("CFBundleName", "Name");

@@ -35,7 +35,10 @@ void put(const QString &path, const QByteArray &bytes)
         std::abort();
 }
 
-QString snapshotDir() { return root + "/S.a2snapshot"; }
+QString snapshotDir()
+{
+    return root + "/S.a2snapshot";
+}
 
 QByteArray seed()
 {
@@ -51,7 +54,7 @@ QByteArray seed()
     json += "\"Machine.state\":\"" + hash(s + "/Machine.state") + "\",";
     json += "\"Preview.png\":\"" + hash(s + "/Preview.png") + "\"},";
     json += R"("temporaryDiskFiles":["Packed.po"],"compressedPayloads":{"Packed.po":{"size":300,"hash":")"
-            + Sha256::hex(packed).toStdString() + "\"}}}";
+        + Sha256::hex(packed).toStdString() + "\"}}}";
     return QByteArray(1, '\0') + QByteArray::fromStdString(json);
 }
 

@@ -36,7 +36,8 @@ QString speedName(std::optional<EmulationSpeed> speed)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString resources = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../Resources"));
+    const QString resources =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../Resources"));
     print(QStringLiteral("This is Brindle's stand-in player. It contains no emulator core and cannot run disks."));
     if (app.arguments().contains(QStringLiteral("--temporary-player")))
         print(QStringLiteral("Started as a temporary player."));
@@ -53,11 +54,15 @@ int main(int argc, char **argv)
         const QString &file = manifest.diskFiles[i];
         const QString name = manifest.diskNames && i < manifest.diskNames->size() ? manifest.diskNames->at(i) : file;
         const bool present = QFileInfo::exists(resources + QLatin1Char('/') + file);
-        print(QStringLiteral("Disk %1: %2 (%3)%4").arg(i).arg(name, file, present ? QString() : QStringLiteral(", missing")));
+        print(QStringLiteral("Disk %1: %2 (%3)%4")
+                  .arg(i)
+                  .arg(name, file, present ? QString() : QStringLiteral(", missing")));
     }
     for (const DiskMount &mount : manifest.mounts())
         print(QStringLiteral("Mount: disk %1 in slot %2 drive %3")
-                  .arg(mount.diskIndex).arg(mount.address.slot).arg(mount.address.drive + 1));
+                  .arg(mount.diskIndex)
+                  .arg(mount.address.slot)
+                  .arg(mount.address.drive + 1));
     print(QStringLiteral("Speed: %1").arg(speedName(manifest.initialSpeed)));
     print(QStringLiteral("Expansion RAM: %1 KB").arg(manifest.expansionMemoryKB.value_or(0)));
     print(QStringLiteral("Full screen: %1").arg(manifest.startInFullScreen.value_or(false) ? "yes" : "no"));

@@ -10,5 +10,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRINDLE_BUILD_BENCH
   -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build-asan
 # Qt keeps some allocations to process end; leaks are checked per test by hand.
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The web engine's own (uninstrumented) code frees some objects through a base
+# type, which the sized-delete check reports in code that is not ours.
+ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 900 -j "$(nproc)"

@@ -64,13 +64,21 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<qint64>("size");
         QTest::addColumn<int>("freeBlocks"); // ProDOS: free blocks; DOS 3.3: free sectors; -1: all zero
-        QTest::newRow("140 KB ProDOS") << "floppy525" << "proDOS" << "Work Disk.po" << qint64(143360) << 273;
-        QTest::newRow("800 KB ProDOS") << "floppy35" << "proDOS" << "Work Disk.2mg" << qint64(819264) << 1593;
-        QTest::newRow("32 MB ProDOS") << "smartportHardDisk32Mb" << "proDOS" << "Work Disk.hdv" << qint64(33553920)
-                                      << 65513;
-        QTest::newRow("140 KB DOS 3.3") << "floppy525" << "dos33DataDisk" << "Work Disk.do" << qint64(143360) << 496;
-        QTest::newRow("5 MB unformatted") << "smartportHardDisk5Mb" << "unformatted" << "Work Disk.hdv"
-                                          << qint64(5242880) << -1;
+        QTest::newRow("140 KB ProDOS") << "floppy525"
+                                       << "proDOS"
+                                       << "Work Disk.po" << qint64(143360) << 273;
+        QTest::newRow("800 KB ProDOS") << "floppy35"
+                                       << "proDOS"
+                                       << "Work Disk.2mg" << qint64(819264) << 1593;
+        QTest::newRow("32 MB ProDOS") << "smartportHardDisk32Mb"
+                                      << "proDOS"
+                                      << "Work Disk.hdv" << qint64(33553920) << 65513;
+        QTest::newRow("140 KB DOS 3.3") << "floppy525"
+                                        << "dos33DataDisk"
+                                        << "Work Disk.do" << qint64(143360) << 496;
+        QTest::newRow("5 MB unformatted") << "smartportHardDisk5Mb"
+                                          << "unformatted"
+                                          << "Work Disk.hdv" << qint64(5242880) << -1;
     }
     void writesAndPrintsThePath()
     {
@@ -116,30 +124,39 @@ private slots:
     void failures_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("message"); // the line on standard error starts with it
+        QTest::addColumn<QString>("message");  // the line on standard error starts with it
         QTest::addColumn<QString>("mentions"); // ...and contains this
         QTest::newRow("DOS 3.3 on a hard disk")
             << QStringList{"--blank-disk", "smartportHardDisk5Mb", "dos33DataDisk", "d.do"}
-            << "DOS 3.3 requires a 140 KB 5.25-inch disk." << "";
+            << "DOS 3.3 requires a 140 KB 5.25-inch disk."
+            << "";
         QTest::newRow("DOS 3.3 on an earlier 800 KB file")
             << QStringList{"--blank-disk", "floppy35", "dos33DataDisk", "earlier.po"}
-            << "DOS 3.3 requires a 140 KB 5.25-inch disk." << "";
+            << "DOS 3.3 requires a 140 KB 5.25-inch disk."
+            << "";
         QTest::newRow("missing folder") << QStringList{"--blank-disk", "floppy525", "proDOS", "missing/d.po"}
-                                        << "Could not write" << "/missing/d.po";
-        QTest::newRow("parent is a file") << QStringList{"--blank-disk", "floppy525", "proDOS", "earlier.po/d.po"}
-                                          << "Could not write" << "/earlier.po/d.po";
-        QTest::newRow("no values") << QStringList{"--blank-disk"} << "The option --blank-disk" << "";
-        QTest::newRow("two values") << QStringList{"--blank-disk", "floppy525", "proDOS"}
-                                    << "The option --blank-disk" << "";
+                                        << "Could not write"
+                                        << "/missing/d.po";
+        QTest::newRow("parent is a file")
+            << QStringList{"--blank-disk", "floppy525", "proDOS", "earlier.po/d.po"} << "Could not write"
+            << "/earlier.po/d.po";
+        QTest::newRow("no values") << QStringList{"--blank-disk"} << "The option --blank-disk"
+                                   << "";
+        QTest::newRow("two values") << QStringList{"--blank-disk", "floppy525", "proDOS"} << "The option --blank-disk"
+                                    << "";
         QTest::newRow("unknown kind") << QStringList{"--blank-disk", "floppy140K", "proDOS", "d.po"}
-                                      << "The option --blank-disk" << "floppy140K";
-        QTest::newRow("kind in other case") << QStringList{"--blank-disk", "Floppy525", "proDOS", "d.po"}
-                                            << "The option --blank-disk" << "Floppy525";
+                                      << "The option --blank-disk"
+                                      << "floppy140K";
+        QTest::newRow("kind in other case")
+            << QStringList{"--blank-disk", "Floppy525", "proDOS", "d.po"} << "The option --blank-disk"
+            << "Floppy525";
         QTest::newRow("unknown format") << QStringList{"--blank-disk", "floppy525", "prodos", "d.po"}
-                                        << "The option --blank-disk" << "prodos";
+                                        << "The option --blank-disk"
+                                        << "prodos";
         // With --export present the export runs, and it lacks its options.
         QTest::newRow("export wins") << QStringList{"--blank-disk", "floppy525", "proDOS", "d.po", "--export", "x.po"}
-                                     << "Missing option --template" << "";
+                                     << "Missing option --template"
+                                     << "";
     }
     void failures()
     {

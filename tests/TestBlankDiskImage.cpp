@@ -55,11 +55,11 @@ QByteArray expectedTwoImgHeader()
 {
     QByteArray header(64, '\0');
     header.replace(0, 8, "2IMGKVRN");
-    header[8] = 64;                                   // header length
-    header[10] = 1;                                   // version
-    header[12] = 1;                                   // ProDOS order
-    header[20] = char(0x40), header[21] = 0x06;       // 1,600 blocks
-    header[24] = 64;                                  // data offset
+    header[8] = 64;                                                // header length
+    header[10] = 1;                                                // version
+    header[12] = 1;                                                // ProDOS order
+    header[20] = char(0x40), header[21] = 0x06;                    // 1,600 blocks
+    header[24] = 64;                                               // data offset
     header[28] = 0x00, header[29] = char(0x80), header[30] = 0x0C; // 819,200 bytes
     return header;
 }
@@ -148,11 +148,11 @@ private slots:
         for (const Kind &k : kinds) {
             QTest::addRow("%s ProDOS", k.name) << k.kind << BlankDiskFormat::proDOS << k.fileSize
                                                << QString(k.extension) << k.freeBlocks << k.bitmapBlocks;
-            QTest::addRow("%s unformatted", k.name) << k.kind << BlankDiskFormat::unformatted << k.fileSize
-                                                    << QString(k.extension) << 0 << 0;
+            QTest::addRow("%s unformatted", k.name)
+                << k.kind << BlankDiskFormat::unformatted << k.fileSize << QString(k.extension) << 0 << 0;
         }
-        QTest::newRow("140 KB DOS 3.3") << BlankDiskImage::floppy525 << BlankDiskFormat::dos33DataDisk
-                                        << qint64(143360) << "do" << 0 << 0;
+        QTest::newRow("140 KB DOS 3.3") << BlankDiskImage::floppy525 << BlankDiskFormat::dos33DataDisk << qint64(143360)
+                                        << "do" << 0 << 0;
     }
     void writesEveryCombination()
     {
@@ -233,9 +233,7 @@ private slots:
             QVERIFY(allZero(data));
             break;
         }
-        case BlankDiskFormat::unformatted:
-            QVERIFY(allZero(data));
-            break;
+        case BlankDiskFormat::unformatted: QVERIFY(allZero(data)); break;
         }
     }
 
@@ -310,8 +308,7 @@ private slots:
         QTest::newRow("20 letters") << "abcdefghijklmnopqrst.po" << QByteArray("ABCDEFGHIJKLMNO");
         QTest::newRow("18 digits") << "123456789012345678.hdv" << QByteArray("D12345678901234");
         QTest::newRow("punctuation only") << "!!!.po" << QByteArray("D...");
-        QTest::newRow("20 accented letters") << QString(20, QChar(0xE9)) + ".po"
-                                             << QByteArray("D..............");
+        QTest::newRow("20 accented letters") << QString(20, QChar(0xE9)) + ".po" << QByteArray("D..............");
         QTest::newRow("accents inside") << QString::fromUtf8("Über Spiel.2mg") << QByteArray("D..BER.SPIEL");
         QTest::newRow("last extension only") << "disk.backup.po" << QByteArray("DISK.BACKUP");
         QTest::newRow("no extension") << "Games" << QByteArray("GAMES");
@@ -414,8 +411,8 @@ private slots:
             QCOMPARE(error.domain(), Error::platformDomain);
             QVERIFY2(error.description().contains(path), qPrintable(error.description()));
         }
-        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                          | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.filePath("locked"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(fixtures::treeState(dir.path()), before);
     }
 
@@ -426,7 +423,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Work.hdv");
         blankDiskImage::write(BlankDiskImage::smartportHardDisk32Mb, path, BlankDiskFormat::proDOS);
-        struct stat info {};
+        struct stat info { };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_size, qint64(33553920));
         const QByteArray file = files::readAll(path);
@@ -459,13 +456,13 @@ private slots:
             QCOMPARE(::mkfifo(native.constData(), 0600), 0);
         else if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
             QSKIP("making a device node needs root");
-        struct stat before {};
+        struct stat before { };
         QCOMPARE(::lstat(native.constData(), &before), 0);
-        const QString error = fixtures::errorOf(
-            [&] { blankDiskImage::write(BlankDiskImage::floppy525, path, BlankDiskFormat::proDOS); });
+        const QString error =
+            fixtures::errorOf([&] { blankDiskImage::write(BlankDiskImage::floppy525, path, BlankDiskFormat::proDOS); });
         QVERIFY2(error.startsWith(QStringLiteral("Could not write \"%1\": ").arg(path)), qPrintable(error));
         QVERIFY2(error.contains(kind == "folder" ? "Is a directory" : "not a file"), qPrintable(error));
-        struct stat after {};
+        struct stat after { };
         QCOMPARE(::lstat(native.constData(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
@@ -503,15 +500,23 @@ private slots:
         const QString lrelease = QStandardPaths::findExecutable("lrelease", {"/usr/lib/qt6/bin", "/usr/bin"});
         if (lrelease.isEmpty())
             QSKIP("lrelease (package qt6-l10n-tools) is not installed");
-        const QStringList keys{"floppy525",          "floppy35",           "smartportHardDisk5Mb",
-                               "smartportHardDisk10Mb", "smartportHardDisk20Mb", "smartportHardDisk32Mb",
-                               "dos33DataDisk",      "unformatted",        "incompatibleFormat",
-                               "proDOS",             "ProDOS"};
-        QByteArray ts = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
-                        "<context><name>BlankDisk</name>\n";
+        const QStringList keys{"floppy525",
+                               "floppy35",
+                               "smartportHardDisk5Mb",
+                               "smartportHardDisk10Mb",
+                               "smartportHardDisk20Mb",
+                               "smartportHardDisk32Mb",
+                               "dos33DataDisk",
+                               "unformatted",
+                               "incompatibleFormat",
+                               "proDOS",
+                               "ProDOS"};
+        QByteArray ts =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+            "<context><name>BlankDisk</name>\n";
         for (const QString &key : keys)
             ts += "<message><source>" + key.toUtf8() + "</source><translation>[" + key.toUtf8()
-                  + "]</translation></message>\n";
+                + "]</translation></message>\n";
         ts += "</context>\n</TS>\n";
         QTemporaryDir dir;
         fixtures::writeFile(dir.filePath("brindle_de.ts"), ts);
@@ -533,9 +538,10 @@ private slots:
         }
         text::loadTables(QString(), QLocale::c()); // back to the defaults for the other tests
 
-        QCOMPARE(titles, (QStringList{"[floppy525]", "[floppy35]", "[smartportHardDisk5Mb]", "[smartportHardDisk10Mb]",
-                                      "[smartportHardDisk20Mb]", "[smartportHardDisk32Mb]", "ProDOS", "[dos33DataDisk]",
-                                      "[unformatted]"}));
+        QCOMPARE(titles,
+                 (QStringList{"[floppy525]", "[floppy35]", "[smartportHardDisk5Mb]", "[smartportHardDisk10Mb]",
+                              "[smartportHardDisk20Mb]", "[smartportHardDisk32Mb]", "ProDOS", "[dos33DataDisk]",
+                              "[unformatted]"}));
         QCOMPARE(failure, QString("[incompatibleFormat]"));
     }
 

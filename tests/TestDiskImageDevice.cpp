@@ -22,8 +22,8 @@ QByteArray le32(quint32 v)
 // A 2IMG header: format, blocks, data offset, data length.
 QByteArray twoImg(quint32 format, quint32 blocks, quint32 offset, quint32 length)
 {
-    QByteArray h = "2IMG" + QByteArray("TEST") + QByteArray(4, '\0') + le32(format) + QByteArray(4, '\0')
-                   + le32(blocks) + le32(offset) + le32(length);
+    QByteArray h = "2IMG" + QByteArray("TEST") + QByteArray(4, '\0') + le32(format) + QByteArray(4, '\0') + le32(blocks)
+        + le32(offset) + le32(length);
     return h + QByteArray(64 - h.size(), '\0');
 }
 
@@ -86,39 +86,40 @@ private slots:
         QTest::newRow("empty 2mg") << "a.2mg" << qint64(0) << QByteArray() << Kind::threePointFiveInch;
         QTest::newRow("empty dsk") << "a.dsk" << qint64(0) << QByteArray() << Kind::fivePointTwoFiveInch;
         QTest::newRow("2IMG nibble") << "a.2mg" << qint64(64 + 819200) << twoImg(2, 1600, 64, 819200)
-                                   << Kind::fivePointTwoFiveInch;
-        QTest::newRow("2IMG blocks, enough data") << "a.po" << qint64(64 + 819200) << twoImg(1, 1600, 64, 0)
-                                                << Kind::threePointFiveInch;
-        QTest::newRow("2IMG blocks, short data") << "a.po" << qint64(64 + 819199) << twoImg(1, 1600, 64, 0)
-                                               << Kind::fivePointTwoFiveInch;
-        QTest::newRow("2IMG byte-swapped 800K") << "a.dsk" << qint64(64 + 819200) << twoImg(0, 0, 64, 8391680)
-                                              << Kind::threePointFiveInch;
+                                     << Kind::fivePointTwoFiveInch;
+        QTest::newRow("2IMG blocks, enough data")
+            << "a.po" << qint64(64 + 819200) << twoImg(1, 1600, 64, 0) << Kind::threePointFiveInch;
+        QTest::newRow("2IMG blocks, short data")
+            << "a.po" << qint64(64 + 819199) << twoImg(1, 1600, 64, 0) << Kind::fivePointTwoFiveInch;
+        QTest::newRow("2IMG byte-swapped 800K")
+            << "a.dsk" << qint64(64 + 819200) << twoImg(0, 0, 64, 8391680) << Kind::threePointFiveInch;
         // 16,390 blocks make the byte-swapped length too, and are read the same way.
-        QTest::newRow("2IMG byte-swapped block count") << "a.po" << qint64(64 + 819200) << twoImg(1, 16390, 64, 0)
-                                                     << Kind::threePointFiveInch;
+        QTest::newRow("2IMG byte-swapped block count")
+            << "a.po" << qint64(64 + 819200) << twoImg(1, 16390, 64, 0) << Kind::threePointFiveInch;
         QTest::newRow("2IMG offset 16") << "a.2mg" << qint64(64 + 143360) << twoImg(0, 0, 16, 143360)
-                                      << Kind::threePointFiveInch;
+                                        << Kind::threePointFiveInch;
         QTest::newRow("2IMG short header") << "a.2mg" << qint64(20) << QByteArray("2IMG") << Kind::threePointFiveInch;
-        QTest::newRow("2IMG length, not file size") << "a.2mg" << qint64(819264) << twoImg(1, 0, 64, 819200)
-                                                  << Kind::threePointFiveInch;
-        QTest::newRow("2IMG 140K in big file") << "a.2mg" << qint64(2000000) << twoImg(0, 0, 64, 143360)
-                                             << Kind::fivePointTwoFiveInch;
-        QTest::newRow("2IMG length 0 DOS order") << "a.dsk" << qint64(64 + 143360) << twoImg(0, 280, 64, 0)
-                                               << Kind::fivePointTwoFiveInch;
+        QTest::newRow("2IMG length, not file size")
+            << "a.2mg" << qint64(819264) << twoImg(1, 0, 64, 819200) << Kind::threePointFiveInch;
+        QTest::newRow("2IMG 140K in big file")
+            << "a.2mg" << qint64(2000000) << twoImg(0, 0, 64, 143360) << Kind::fivePointTwoFiveInch;
+        QTest::newRow("2IMG length 0 DOS order")
+            << "a.dsk" << qint64(64 + 143360) << twoImg(0, 280, 64, 0) << Kind::fivePointTwoFiveInch;
         QTest::newRow("WOZ 3.5") << "a.woz" << qint64(2000) << woz(info(2)) << Kind::threePointFiveInch;
         QTest::newRow("WOZ1 5.25") << "a.woz" << qint64(2000) << woz(info(1), "WOZ1") << Kind::fivePointTwoFiveInch;
-        QTest::newRow("WOZ 3.5 after other chunks") << "a.woz" << qint64(3000)
-                                                 << woz(chunk("META", "a=b") + chunk("XTRA", QByteArray(40, 'x')) + info(2))
-                                                 << Kind::threePointFiveInch;
-        QTest::newRow("WOZ without INFO") << "a.2mg" << qint64(3000) << woz(chunk("TMAP", QByteArray(160, 0)))
-                                       << Kind::fivePointTwoFiveInch;
-        QTest::newRow("WOZ chunk too long") << "a.2mg" << qint64(300) << woz(chunk("META", "x").left(4) + le32(5000) + info(2))
-                                         << Kind::fivePointTwoFiveInch;
+        QTest::newRow("WOZ 3.5 after other chunks")
+            << "a.woz" << qint64(3000) << woz(chunk("META", "a=b") + chunk("XTRA", QByteArray(40, 'x')) + info(2))
+            << Kind::threePointFiveInch;
+        QTest::newRow("WOZ without INFO")
+            << "a.2mg" << qint64(3000) << woz(chunk("TMAP", QByteArray(160, 0))) << Kind::fivePointTwoFiveInch;
+        QTest::newRow("WOZ chunk too long")
+            << "a.2mg" << qint64(300) << woz(chunk("META", "x").left(4) + le32(5000) + info(2))
+            << Kind::fivePointTwoFiveInch;
         // The INFO chunk header and the disk type byte are the last 10 bytes of the file.
-        QTest::newRow("WOZ INFO at the very end") << "a.woz" << qint64(22) << woz(info(2)).left(22)
-                                               << Kind::threePointFiveInch;
-        QTest::newRow("WOZ INFO one byte short") << "a.woz" << qint64(21) << woz(info(2)).left(21)
-                                              << Kind::fivePointTwoFiveInch;
+        QTest::newRow("WOZ INFO at the very end")
+            << "a.woz" << qint64(22) << woz(info(2)).left(22) << Kind::threePointFiveInch;
+        QTest::newRow("WOZ INFO one byte short")
+            << "a.woz" << qint64(21) << woz(info(2)).left(21) << Kind::fivePointTwoFiveInch;
         QTest::newRow("WOZ with 12 bytes") << "a.woz" << qint64(12) << woz({}) << Kind::fivePointTwoFiveInch;
     }
     void byContent()
@@ -138,10 +139,11 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<Kind>("kind");
-        for (const char *name : {"woz1-525-dos33master.woz", "woz1-525-wozardry-valid1.woz", "woz2-525-wozardry-valid2.woz",
-                                 "woz2-525-rdos33-save.woz", "2img-dos-140k-dos33-disk.2mg", "dos33-140k-new-init.do",
-                                 "prodos-140k-simple-dir-test.po", "nib-dos321-aw-init.nib", "d13-dos32-blank.d13",
-                                 "dos33-40track-163840.do"})
+        for (const char *name :
+             {"woz1-525-dos33master.woz", "woz1-525-wozardry-valid1.woz", "woz2-525-wozardry-valid2.woz",
+              "woz2-525-rdos33-save.woz", "2img-dos-140k-dos33-disk.2mg", "dos33-140k-new-init.do",
+              "prodos-140k-simple-dir-test.po", "nib-dos321-aw-init.nib", "d13-dos32-blank.d13",
+              "dos33-40track-163840.do"})
             QTest::newRow(name) << QString(name) << Kind::fivePointTwoFiveInch;
         QTest::newRow("800K 2IMG") << "2img-prodos-800k-P8_SRC.2mg" << Kind::threePointFiveInch;
     }

@@ -151,15 +151,15 @@ private slots:
         QTest::addColumn<QString>("message"); // %1 is the test's folder
         QTest::addColumn<int>("toolCalls");
         const QString mismatch = "The startup snapshot must use this player's disks and available drives.";
-        QTest::newRow("preparing for signing fails") << Change([](Setup &s, Arguments &) {
-            fixtures::makeRecordingTool(s.dir.filePath("tools/xattr"), s.log, 1);
-        }) << "Could not prepare the startup snapshot for signing." << 1;
-        QTest::newRow("preparing tool missing") << Change([](Setup &s, Arguments &) {
-            qputenv("BRINDLE_XATTR", QFile::encodeName(s.dir.filePath("tools/none")));
-        }) << "Could not run \"%1/tools/none\": No such file or directory" << 0;
-        QTest::newRow("signing fails") << Change([](Setup &s, Arguments &) {
-            fixtures::makeRecordingTool(s.dir.filePath("tools/sign"), s.log, 1);
-        }) << "Could not sign the exported player." << 2;
+        QTest::newRow("preparing for signing fails") << Change(
+            [](Setup &s, Arguments &) { fixtures::makeRecordingTool(s.dir.filePath("tools/xattr"), s.log, 1); })
+                                                     << "Could not prepare the startup snapshot for signing." << 1;
+        QTest::newRow("preparing tool missing") << Change(
+            [](Setup &s, Arguments &) { qputenv("BRINDLE_XATTR", QFile::encodeName(s.dir.filePath("tools/none"))); })
+                                                << "Could not run \"%1/tools/none\": No such file or directory" << 0;
+        QTest::newRow("signing fails") << Change(
+            [](Setup &s, Arguments &) { fixtures::makeRecordingTool(s.dir.filePath("tools/sign"), s.log, 1); })
+                                       << "Could not sign the exported player." << 2;
         QTest::newRow("disks in another order") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.disks = {{"A.po"}};
@@ -191,31 +191,35 @@ private slots:
             SnapshotDescription d;
             d.coreIdentity = QByteArray(64, 'D');
             a.startupSnapshot = s.snapshot(d);
-        }) << "This snapshot was saved by a different emulator build. Capture a new one with this player version." << 0;
+        }) << "This snapshot was saved by a different emulator build. Capture a new one with this player version."
+                                                << 0;
         QTest::newRow("template without core identity") << Change([](Setup &s, Arguments &) {
             QFile::remove(s.templateBundle + "/Contents/Resources/Snapshot-Core-ID.txt");
         }) << "Could not read \"%1/in/Template.app/Contents/Resources/Snapshot-Core-ID.txt\": No such file or directory"
-           << 0;
+                                                        << 0;
         QTest::newRow("unsupported RAM size") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.memoryBytes = 2000000;
             a.startupSnapshot = s.snapshot(d);
-        }) << "This snapshot uses an unsupported RAM configuration." << 0;
+        }) << "This snapshot uses an unsupported RAM configuration."
+                                              << 0;
         QTest::newRow("damaged disk") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.damage = [](const QString &dir) { fixtures::flipByte(dir + "/Disks/Game.po", 1000); };
             a.startupSnapshot = s.snapshot(d);
-        }) << "The snapshot is incomplete or damaged: Game.po." << 0;
+        }) << "The snapshot is incomplete or damaged: Game.po."
+                                      << 0;
         QTest::newRow("damaged compressed state") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             const QByteArray state = fixtures::machineState(4096, fixtures::templateCoreIdentity(), 9437184);
             d.storedStreams["Machine.state"] = fixtures::StoredStream{fixtures::storedLzfseStream(state + "x"),
                                                                       state.size(), fixtures::sha256Hex(state)};
             a.startupSnapshot = s.snapshot(d);
-        }) << "The compressed snapshot payload is damaged: Machine.state." << 0;
-        QTest::newRow("snapshot missing") << Change([](Setup &s, Arguments &a) {
-            a.startupSnapshot = s.dir.filePath("in/Gone.a2snapshot");
-        }) << "Could not read \"%1/in/Gone.a2snapshot\": No such file or directory" << 0;
+        }) << "The compressed snapshot payload is damaged: Machine.state."
+                                                  << 0;
+        QTest::newRow("snapshot missing")
+            << Change([](Setup &s, Arguments &a) { a.startupSnapshot = s.dir.filePath("in/Gone.a2snapshot"); })
+            << "Could not read \"%1/in/Gone.a2snapshot\": No such file or directory" << 0;
     }
     void failsAndLeavesNothing()
     {
@@ -243,7 +247,8 @@ private slots:
         // The real program, the real stand-in template and a snapshot of its core.
         const QString brindle = qEnvironmentVariable("BRINDLE_EXECUTABLE", BRINDLE_BINARY_DIR "/bin/brindle");
         const QString standIn = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE);
-        QVERIFY2(QFileInfo(brindle).isExecutable() && QFileInfo(standIn).isDir(), "build brindle and the stand-in player");
+        QVERIFY2(QFileInfo(brindle).isExecutable() && QFileInfo(standIn).isDir(),
+                 "build brindle and the stand-in player");
         QTemporaryDir dir;
         const QString disk = fixtures::makeDiskImage(dir.filePath("Lode Runner.po"), 143360);
         SnapshotDescription d;
@@ -259,8 +264,9 @@ private slots:
         env.insert("BRINDLE_XATTR", fixtures::makeRecordingTool(dir.filePath("xattr"), log, 0));
         env.insert("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), log, 0));
         process.setProcessEnvironment(env);
-        process.start(brindle, {"--export", disk, "--template", standIn, "--output", dir.filePath("Lode Runner.app"),
-                                "--snapshot", snapshot});
+        process.start(brindle,
+                      {"--export", disk, "--template", standIn, "--output", dir.filePath("Lode Runner.app"),
+                       "--snapshot", snapshot});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
         QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("Player exported.\n"));

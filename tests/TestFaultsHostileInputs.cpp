@@ -110,19 +110,32 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("message"); // a part of the one line on standard error
-        QTest::newRow("Info.plist 50,000 arrays deep") << "deepXml" << "nested more than 256 levels deep";
-        QTest::newRow("binary Info.plist 50,000 arrays deep") << "deepBinary" << "nested more than 256 levels deep";
-        QTest::newRow("Info.plist of 5 MB") << "hugePlist" << "larger than 4 MB";
-        QTest::newRow("signer: Info.plist 50,000 arrays deep") << "signDeep" << "nested more than 256 levels deep";
-        QTest::newRow("signer: Info.plist of 5 MB") << "signHuge" << "larger than 4 MB";
-        QTest::newRow("empty --output") << "emptyOutput" << "The option --output needs a path, not an empty text.";
-        QTest::newRow("disk path not valid UTF-8") << "diskNotUtf8" << "is not valid UTF-8";
-        QTest::newRow("--name not valid UTF-8") << "nameNotUtf8" << "is not valid UTF-8";
-        QTest::newRow("template file name not valid UTF-8") << "templateNameNotUtf8" << "not valid UTF-8";
-        QTest::newRow("blank disk onto a pipe") << "blankOntoPipe" << "It is a pipe, not a file";
-        QTest::newRow("blank disk onto a device") << "blankOntoDevice" << "It is a device, not a file";
-        QTest::newRow("blank disk onto a socket") << "blankOntoSocket" << "It is a socket, not a file";
-        QTest::newRow("blank disk onto a folder") << "blankOntoFolder" << "Is a directory";
+        QTest::newRow("Info.plist 50,000 arrays deep") << "deepXml"
+                                                       << "nested more than 256 levels deep";
+        QTest::newRow("binary Info.plist 50,000 arrays deep") << "deepBinary"
+                                                              << "nested more than 256 levels deep";
+        QTest::newRow("Info.plist of 5 MB") << "hugePlist"
+                                            << "larger than 4 MB";
+        QTest::newRow("signer: Info.plist 50,000 arrays deep") << "signDeep"
+                                                               << "nested more than 256 levels deep";
+        QTest::newRow("signer: Info.plist of 5 MB") << "signHuge"
+                                                    << "larger than 4 MB";
+        QTest::newRow("empty --output") << "emptyOutput"
+                                        << "The option --output needs a path, not an empty text.";
+        QTest::newRow("disk path not valid UTF-8") << "diskNotUtf8"
+                                                   << "is not valid UTF-8";
+        QTest::newRow("--name not valid UTF-8") << "nameNotUtf8"
+                                                << "is not valid UTF-8";
+        QTest::newRow("template file name not valid UTF-8") << "templateNameNotUtf8"
+                                                            << "not valid UTF-8";
+        QTest::newRow("blank disk onto a pipe") << "blankOntoPipe"
+                                                << "It is a pipe, not a file";
+        QTest::newRow("blank disk onto a device") << "blankOntoDevice"
+                                                  << "It is a device, not a file";
+        QTest::newRow("blank disk onto a socket") << "blankOntoSocket"
+                                                  << "It is a socket, not a file";
+        QTest::newRow("blank disk onto a folder") << "blankOntoFolder"
+                                                  << "Is a directory";
     }
     void refusedCleanly()
     {

@@ -45,7 +45,7 @@ QImage filled(int width, int height, QColor colour)
 quint32 bigEndian32(const QByteArray &data, qsizetype at)
 {
     return quint32(uchar(data[at])) << 24 | quint32(uchar(data[at + 1])) << 16 | quint32(uchar(data[at + 2])) << 8
-           | quint32(uchar(data[at + 3]));
+        | quint32(uchar(data[at + 3]));
 }
 
 struct IcnsElement {
@@ -89,8 +89,8 @@ bool checkIcnsFile(const QString &path, QList<QImage> *images = nullptr)
         const int pixels = expectedElements[i].second;
         const QString where = QString("element %1 (%2)").arg(i).arg(QString::fromLatin1(elements[i].type));
         bool ok = elements[i].type == expectedElements[i].first && png.startsWith("\x89PNG\r\n\x1a\n")
-                  && png.mid(12, 4) == "IHDR" && bigEndian32(png, 16) == quint32(pixels)
-                  && bigEndian32(png, 20) == quint32(pixels) && png[24] == 8 /* bits */ && png[25] == 6 /* RGBA */;
+            && png.mid(12, 4) == "IHDR" && bigEndian32(png, 16) == quint32(pixels)
+            && bigEndian32(png, 20) == quint32(pixels) && png[24] == 8 /* bits */ && png[25] == 6 /* RGBA */;
         const QImage image = QImage::fromData(png, "PNG");
         ok = ok && image.width() == pixels && image.height() == pixels;
         if (!ok) {
@@ -230,7 +230,8 @@ private slots:
         const QString path = dir.filePath("Player.icns");
         if (existingFile)
             fixtures::writeFile(path, "old icon");
-        QCOMPARE(fixtures::errorOf([&] { IconEncoder::writeICNS(input, path); }), QString("The icon image is invalid."));
+        QCOMPARE(fixtures::errorOf([&] { IconEncoder::writeICNS(input, path); }),
+                 QString("The icon image is invalid."));
         QCOMPARE(fixtures::entries(dir.path()), existingFile ? QStringList{"Player.icns"} : QStringList{});
         if (existingFile)
             QCOMPARE(files::readAll(path), QByteArray("old icon"));
@@ -250,7 +251,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("missing/Player.icns");
-        const QString error = fixtures::errorOf([&] { IconEncoder::writeICNS(encoded(filled(8, 8, Qt::yellow)), path); });
+        const QString error =
+            fixtures::errorOf([&] { IconEncoder::writeICNS(encoded(filled(8, 8, Qt::yellow)), path); });
         QVERIFY2(error.contains(path), qPrintable(error));
         QVERIFY(!files::exists(dir.filePath("missing")));
     }
@@ -292,14 +294,17 @@ private slots:
         const QString log = dir.filePath("sign.log");
         // A signer that records which icon files the bundle holds when it is signed.
         const QString signer = fixtures::writeFile(
-            dir.filePath("sign"), "#!/bin/sh\ncd \"$4/Contents/Resources\" && ls PlayerIcon.png Player.icns >> '"
-                                      + log.toUtf8() + "'\n");
+            dir.filePath("sign"),
+            "#!/bin/sh\ncd \"$4/Contents/Resources\" && ls PlayerIcon.png Player.icns >> '" + log.toUtf8() + "'\n");
         QFile::setPermissions(signer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("BRINDLE_CODESIGN", signer.toUtf8());
         const QByteArray icon = encoded(filled(1024, 1024, QColor(200, 30, 90)));
         const QString disk = fixtures::makeDiskImage(dir.filePath("Game.po"), 143360);
-        PlayerExporter::exportPlayer({.disks = {disk}, .slot = 6, .templateBundle = templateBundle,
-                                      .destination = dir.filePath("Game.app"), .icon = icon});
+        PlayerExporter::exportPlayer({.disks = {disk},
+                                      .slot = 6,
+                                      .templateBundle = templateBundle,
+                                      .destination = dir.filePath("Game.app"),
+                                      .icon = icon});
         qunsetenv("BRINDLE_CODESIGN");
         const QString resources = dir.filePath("Game.app/Contents/Resources/");
         QCOMPARE(files::readAll(resources + "PlayerIcon.png"), icon);
@@ -313,8 +318,10 @@ private slots:
         const QString templateBundle = fixtures::makeTemplateBundle(
             dir.filePath("Template.app"), {.extraResources = {"PlayerIcon.png", "Player.icns"}});
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), dir.filePath("log"), 0).toUtf8());
-        PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("Game.po"), 143360)}, .slot = 6,
-                                      .templateBundle = templateBundle, .destination = dir.filePath("Game.app")});
+        PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("Game.po"), 143360)},
+                                      .slot = 6,
+                                      .templateBundle = templateBundle,
+                                      .destination = dir.filePath("Game.app")});
         qunsetenv("BRINDLE_CODESIGN");
         const QString resources = dir.filePath("Game.app/Contents/Resources/");
         QCOMPARE(files::readAll(resources + "PlayerIcon.png"), QByteArray("PlayerIcon.png"));
@@ -330,8 +337,10 @@ private slots:
         QDir().mkpath(dir.filePath("out"));
         const QString error = fixtures::errorOf([&] {
             PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("in/Game.po"), 143360)},
-                                          .slot = 6, .templateBundle = templateBundle,
-                                          .destination = dir.filePath("out/Game.app"), .icon = QByteArray("GIF89a?")});
+                                          .slot = 6,
+                                          .templateBundle = templateBundle,
+                                          .destination = dir.filePath("out/Game.app"),
+                                          .icon = QByteArray("GIF89a?")});
         });
         qunsetenv("BRINDLE_CODESIGN");
         QCOMPARE(error, QString("The icon image is invalid."));

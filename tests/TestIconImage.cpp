@@ -16,6 +16,14 @@
 
 using namespace brindle;
 
+// AddressSanitizer's shadow memory and quarantine make resident sizes say
+// nothing about the decoder, so memory bounds are checked in normal builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+
 namespace {
 
 QByteArray encoded(const QImage &image, const char *format = "PNG")
@@ -113,7 +121,7 @@ private slots:
         QVERIFY(near(result.image.pixelColor(decoded.width() / 4, y), Qt::red, 8));
         QVERIFY(near(result.image.pixelColor(decoded.width() * 3 / 4, y), Qt::blue, 8));
         // The working picture is at most 32 MP (128 MB); the full 100 MP one would be 400 MB.
-        if (measured)
+        if (measured && !underAddressSanitizer)
             QVERIFY2(used < 300 << 20, qPrintable(QString("%1 MB").arg(used >> 20)));
     }
 
@@ -140,7 +148,7 @@ private slots:
         const qint64 used = fixtures::peakResidentBytes() - before;
         QCOMPARE(int(result.problem), problem);
         QVERIFY(result.image.isNull());
-        if (measured)
+        if (measured && !underAddressSanitizer)
             QVERIFY2(used < 200 << 20, qPrintable(QString("%1 MB").arg(used >> 20)));
         const QString expected =
             problem == int(iconImage::Problem::TooLarge) ? iconImage::tooLargeMessage() : iconImage::invalidMessage();

@@ -266,18 +266,49 @@ void TestLzfse::handMadeStreams_data()
     QTest::addColumn<QByteArray>("expected");
     using fixtures::lzvnBlock;
 
-    QTest::newRow("lzvn: literals, overlapping match, previous distance, pre_d")
-        << lzvnBlock(22, QByteArray("\xE3" "abc" "\x38\x01" "\xF5" "\x46" "x", 9) + kLzvnEnd) + kEnd
-        << QByteArray("abc" "cccccccccc" "ccccc" "x" "xxx");
-    QTest::newRow("lzvn: medium distance") << lzvnBlock(7, QByteArray("\xE3" "abc" "\xA0\x0D\x00", 7) + kLzvnEnd) + kEnd
-                                           << QByteArray("abcabca");
-    QTest::newRow("lzvn: large distance, large literal, large match")
-        << lzvnBlock(6 + 16 + 17,
-                     QByteArray("\xE3" "abc" "\x07\x03\x00" "\xE0\x00" "0123456789abcdef" "\xF0\x01", 27) + kLzvnEnd) +
-               kEnd
-        << QByteArray("abcabc" "0123456789abcdef" "defdefdefdefdef" "de");
-    QTest::newRow("lzvn: nops are skipped") << lzvnBlock(2, QByteArray("\x0E\xE2" "hi" "\x16", 5) + kLzvnEnd) + kEnd
-                                            << QByteArray("hi");
+    QTest::newRow("lzvn: literals, overlapping match, previous distance, pre_d") << lzvnBlock(22,
+                                                                                              QByteArray("\xE3"
+                                                                                                         "abc"
+                                                                                                         "\x38\x01"
+                                                                                                         "\xF5"
+                                                                                                         "\x46"
+                                                                                                         "x",
+                                                                                                         9)
+                                                                                                  + kLzvnEnd)
+            + kEnd
+                                                                                 << QByteArray("abc"
+                                                                                               "cccccccccc"
+                                                                                               "ccccc"
+                                                                                               "x"
+                                                                                               "xxx");
+    QTest::newRow("lzvn: medium distance") << lzvnBlock(7,
+                                                        QByteArray("\xE3"
+                                                                   "abc"
+                                                                   "\xA0\x0D\x00",
+                                                                   7)
+                                                            + kLzvnEnd)
+            + kEnd << QByteArray("abcabca");
+    QTest::newRow("lzvn: large distance, large literal, large match") << lzvnBlock(6 + 16 + 17,
+                                                                                   QByteArray("\xE3"
+                                                                                              "abc"
+                                                                                              "\x07\x03\x00"
+                                                                                              "\xE0\x00"
+                                                                                              "0123456789abcdef"
+                                                                                              "\xF0\x01",
+                                                                                              27)
+                                                                                       + kLzvnEnd)
+            + kEnd
+                                                                      << QByteArray("abcabc"
+                                                                                    "0123456789abcdef"
+                                                                                    "defdefdefdefdef"
+                                                                                    "de");
+    QTest::newRow("lzvn: nops are skipped") << lzvnBlock(2,
+                                                         QByteArray("\x0E\xE2"
+                                                                    "hi"
+                                                                    "\x16",
+                                                                    5)
+                                                             + kLzvnEnd)
+            + kEnd << QByteArray("hi");
     QTest::newRow("lzvn: empty block") << lzvnBlock(0, kLzvnEnd) + kEnd << QByteArray();
     QTest::newRow("lzvn: match into an earlier block")
         << bvxRaw("hello") + lzvnBlock(5, QByteArray("\x17\x05\x00", 3) + kLzvnEnd) + kEnd << QByteArray("hellohello");
@@ -285,30 +316,27 @@ void TestLzfse::handMadeStreams_data()
 
     for (const bool v2 : {false, true}) {
         const char *kind = v2 ? "bvx2" : "bvx1";
-        QTest::newRow(qPrintable(QString("%1: literals and a match").arg(kind))) << abbaStream(v2)
-                                                                                 << QByteArray("ABBAABB");
+        QTest::newRow(qPrintable(QString("%1: literals and a match").arg(kind)))
+            << abbaStream(v2) << QByteArray("ABBAABB");
         QTest::newRow(qPrintable(QString("%1: no lead bytes before the L/M/D bits").arg(kind)))
             << abbaStream(v2, [](LzfseBlockFields &f) { f.lmdPayload = QByteArray(1, '\0'); }) << QByteArray("ABBAABB");
-        QTest::newRow(qPrintable(QString("%1: tables that need no bits, empty payloads").arg(kind)))
-            << abbaStream(v2,
-                          [](LzfseBlockFields &f) {
-                              f.rawSize = 14;
-                              f.literalFrequencies = {};
-                              f.literalFrequencies['Z'] = 1024;
-                              f.literalState = {};
-                              f.literalPayload.clear();
-                              f.literalBits = 0;
-                              f.mFrequencies = {};
-                              f.mFrequencies[10] = 64;
-                              f.dFrequencies = {};
-                              f.dFrequencies[1] = 256;
-                              f.lmdPayload.clear();
-                              f.lmdBits = 0;
-                          })
-            << QByteArray(14, 'Z');
-        QTest::newRow(qPrintable(QString("%1: then an LZVN match into it").arg(kind)))
-            << block(v2, abbaBlock()) + lzvnBlock(3, QByteArray("\x07\x07\x00", 3) + kLzvnEnd) + kEnd
-            << QByteArray("ABBAABBABB");
+        QTest::newRow(qPrintable(QString("%1: tables that need no bits, empty payloads").arg(kind))) << abbaStream(
+            v2, [](LzfseBlockFields &f) {
+                f.rawSize = 14;
+                f.literalFrequencies = {};
+                f.literalFrequencies['Z'] = 1024;
+                f.literalState = {};
+                f.literalPayload.clear();
+                f.literalBits = 0;
+                f.mFrequencies = {};
+                f.mFrequencies[10] = 64;
+                f.dFrequencies = {};
+                f.dFrequencies[1] = 256;
+                f.lmdPayload.clear();
+                f.lmdBits = 0;
+            }) << QByteArray(14, 'Z');
+        QTest::newRow(qPrintable(QString("%1: then an LZVN match into it").arg(kind))) << block(v2, abbaBlock())
+                + lzvnBlock(3, QByteArray("\x07\x07\x00", 3) + kLzvnEnd) + kEnd << QByteArray("ABBAABBABB");
     }
 }
 
@@ -346,26 +374,46 @@ void TestLzfse::malformedStreams_data()
     bad("bvx-: truncated header", QByteArray("bvx-\x03\x00", 6), "truncated uncompressed block header");
     bad("bvx-: bytes past the end of the input", bvxRaw("abc").chopped(1), "uncompressed block runs past the end");
     bad("bvx-: more than the capacity", bvxRaw("abc") + kEnd, "more than the buffer holds", Kind::CapacityExceeded, 2);
-    bad("bvx-: second block past the capacity", bvxRaw("abc") + bvxRaw("d") + kEnd, "more than the buffer holds", Kind::CapacityExceeded, 3);
+    bad("bvx-: second block past the capacity", bvxRaw("abc") + bvxRaw("d") + kEnd, "more than the buffer holds",
+        Kind::CapacityExceeded, 3);
 
-    const QByteArray lzvnAbc = QByteArray("\xE3" "abc", 4);
+    const QByteArray lzvnAbc = QByteArray("\xE3"
+                                          "abc",
+                                          4);
     bad("bvxn: truncated header", QByteArray("bvxn\x03\x00\x00\x00", 8), "truncated bvxn header");
-    bad("bvxn: payload past the end of the input", lzvnBlock(3, lzvnAbc + kLzvnEnd).chopped(1), "bvxn payload runs past the end");
-    bad("bvxn: more than the capacity", lzvnBlock(3, lzvnAbc + kLzvnEnd) + kEnd, "more than the buffer holds", Kind::CapacityExceeded, 2);
+    bad("bvxn: payload past the end of the input", lzvnBlock(3, lzvnAbc + kLzvnEnd).chopped(1),
+        "bvxn payload runs past the end");
+    bad("bvxn: more than the capacity", lzvnBlock(3, lzvnAbc + kLzvnEnd) + kEnd, "more than the buffer holds",
+        Kind::CapacityExceeded, 2);
     bad("lzvn: undefined opcode 0x70", lzvnBlock(6, lzvnAbc + "\x70" + kLzvnEnd) + kEnd, "undefined LZVN opcode");
     bad("lzvn: undefined opcode 0x1e", lzvnBlock(6, lzvnAbc + "\x1E" + kLzvnEnd) + kEnd, "undefined LZVN opcode");
-    bad("lzvn: distance before the start", lzvnBlock(6, lzvnAbc + QByteArray("\x00\x04", 2) + kLzvnEnd) + kEnd, "before the start of the output");
+    bad("lzvn: distance before the start", lzvnBlock(6, lzvnAbc + QByteArray("\x00\x04", 2) + kLzvnEnd) + kEnd,
+        "before the start of the output");
     bad("lzvn: distance before the start of an earlier block",
-        bvxRaw("hello") + lzvnBlock(5, QByteArray("\x17\x06\x00", 3) + kLzvnEnd) + kEnd, "before the start of the output");
-    bad("lzvn: zero distance", lzvnBlock(6, lzvnAbc + QByteArray("\x00\x00", 2) + kLzvnEnd) + kEnd, "LZVN match without a distance");
-    bad("lzvn: previous distance before any", lzvnBlock(6, lzvnAbc + "\xF3" + kLzvnEnd) + kEnd, "LZVN match without a distance");
-    bad("lzvn: data after the end opcode", lzvnBlock(3, lzvnAbc + kLzvnEnd + "\x0E") + kEnd, "end-of-stream opcode not at the end");
-    bad("lzvn: end opcode cut short", lzvnBlock(3, lzvnAbc + kLzvnEnd.left(5)) + kEnd, "end-of-stream opcode not at the end");
+        bvxRaw("hello") + lzvnBlock(5, QByteArray("\x17\x06\x00", 3) + kLzvnEnd) + kEnd,
+        "before the start of the output");
+    bad("lzvn: zero distance", lzvnBlock(6, lzvnAbc + QByteArray("\x00\x00", 2) + kLzvnEnd) + kEnd,
+        "LZVN match without a distance");
+    bad("lzvn: previous distance before any", lzvnBlock(6, lzvnAbc + "\xF3" + kLzvnEnd) + kEnd,
+        "LZVN match without a distance");
+    bad("lzvn: data after the end opcode", lzvnBlock(3, lzvnAbc + kLzvnEnd + "\x0E") + kEnd,
+        "end-of-stream opcode not at the end");
+    bad("lzvn: end opcode cut short", lzvnBlock(3, lzvnAbc + kLzvnEnd.left(5)) + kEnd,
+        "end-of-stream opcode not at the end");
     bad("lzvn: no end opcode", lzvnBlock(3, lzvnAbc) + kEnd, "ends without its end-of-stream opcode");
-    bad("lzvn: more bytes than n_raw", lzvnBlock(2, lzvnAbc + kLzvnEnd) + kEnd, "produces more bytes than it announces");
-    bad("lzvn: fewer bytes than n_raw", lzvnBlock(4, lzvnAbc + kLzvnEnd) + kEnd, "produces fewer bytes than it announces");
+    bad("lzvn: more bytes than n_raw", lzvnBlock(2, lzvnAbc + kLzvnEnd) + kEnd,
+        "produces more bytes than it announces");
+    bad("lzvn: fewer bytes than n_raw", lzvnBlock(4, lzvnAbc + kLzvnEnd) + kEnd,
+        "produces fewer bytes than it announces");
     bad("lzvn: opcode cut short", lzvnBlock(3, lzvnAbc + "\x07") + kEnd, "truncated LZVN opcode");
-    bad("lzvn: literals past the payload", lzvnBlock(15, QByteArray("\xEF" "abc", 4) + kLzvnEnd) + kEnd, "literals run past the end of the payload");
+    bad("lzvn: literals past the payload",
+        lzvnBlock(15,
+                  QByteArray("\xEF"
+                             "abc",
+                             4)
+                      + kLzvnEnd)
+            + kEnd,
+        "literals run past the end of the payload");
 
     struct FieldCase {
         const char *name;
@@ -373,7 +421,8 @@ void TestLzfse::malformedStreams_data()
         Mutation mutate;
     };
     const FieldCase fieldCases[] = {
-        {"distance before the start", "before the start of the output", [](LzfseBlockFields &f) { f.lmdPayload[8] = 1; }},
+        {"distance before the start", "before the start of the output",
+         [](LzfseBlockFields &f) { f.lmdPayload[8] = 1; }},
         {"first distance repeats a previous one", "repeats a distance before giving one",
          [](LzfseBlockFields &f) {
              f.dFrequencies = {};
@@ -381,8 +430,10 @@ void TestLzfse::malformedStreams_data()
              f.lmdPayload = QByteArray(8, '\0');
              f.lmdBits = 0;
          }},
-        {"L/M/D stream ends in a nonzero state", "L/M/D stream ends in a nonzero state", [](LzfseBlockFields &f) { f.lState = 5; }},
-        {"literal stream ends in a nonzero state", "literal stream ends in a nonzero state", [](LzfseBlockFields &f) { f.literalState[0] = 1; }},
+        {"L/M/D stream ends in a nonzero state", "L/M/D stream ends in a nonzero state",
+         [](LzfseBlockFields &f) { f.lState = 5; }},
+        {"literal stream ends in a nonzero state", "literal stream ends in a nonzero state",
+         [](LzfseBlockFields &f) { f.literalState[0] = 1; }},
         {"more literals used than announced", "more literals than it announces",
          [](LzfseBlockFields &f) {
              f.lFrequencies = {};
@@ -391,29 +442,40 @@ void TestLzfse::malformedStreams_data()
          }},
         {"n_raw one more than produced", "fewer bytes than it announces", [](LzfseBlockFields &f) { f.rawSize = 8; }},
         {"n_raw one less than produced", "more bytes than it announces", [](LzfseBlockFields &f) { f.rawSize = 6; }},
-        {"more than 64 bits left over", "L/M/D stream length does not match its bits", [](LzfseBlockFields &f) { f.lmdPayload.prepend('\0'); }},
-        {"nonzero bits left over", "L/M/D stream length does not match its bits", [](LzfseBlockFields &f) { f.lmdPayload[7] = 1; }},
+        {"more than 64 bits left over", "L/M/D stream length does not match its bits",
+         [](LzfseBlockFields &f) { f.lmdPayload.prepend('\0'); }},
+        {"nonzero bits left over", "L/M/D stream length does not match its bits",
+         [](LzfseBlockFields &f) { f.lmdPayload[7] = 1; }},
         {"nonzero padding bits", "nonzero padding bits", [](LzfseBlockFields &f) { f.lmdPayload[8] = char(0x80); }},
-        {"literal stream short of bits", "literal stream length does not match its bits", [](LzfseBlockFields &f) { f.literalBits = -5; }},
-        {"literal stream missing", "literal stream length does not match its bits", [](LzfseBlockFields &f) {
+        {"literal stream short of bits", "literal stream length does not match its bits",
+         [](LzfseBlockFields &f) { f.literalBits = -5; }},
+        {"literal stream missing", "literal stream length does not match its bits",
+         [](LzfseBlockFields &f) {
              f.literalPayload.clear();
              f.literalBits = 0;
          }},
-        {"L/M/D stream short of bits", "L/M/D stream length does not match its bits", [](LzfseBlockFields &f) {
+        {"L/M/D stream short of bits", "L/M/D stream length does not match its bits",
+         [](LzfseBlockFields &f) {
              f.lmdPayload.clear();
              f.lmdBits = 0;
          }},
-        {"padding claimed in an empty payload", "empty payload claims padding bits", [](LzfseBlockFields &f) {
+        {"padding claimed in an empty payload", "empty payload claims padding bits",
+         [](LzfseBlockFields &f) {
              f.lmdPayload.clear();
              f.lmdBits = -1;
          }},
-        {"more literals than a block may hold", "more literals in a block than the format allows", [](LzfseBlockFields &f) { f.literalCount = 40004; }},
-        {"literal count not a multiple of four", "literal count not a multiple of 4", [](LzfseBlockFields &f) { f.literalCount = 5; }},
+        {"more literals than a block may hold", "more literals in a block than the format allows",
+         [](LzfseBlockFields &f) { f.literalCount = 40004; }},
+        {"literal count not a multiple of four", "literal count not a multiple of 4",
+         [](LzfseBlockFields &f) { f.literalCount = 5; }},
         {"L state out of range", "L, M or D state out of range", [](LzfseBlockFields &f) { f.lState = 64; }},
         {"D state out of range", "L, M or D state out of range", [](LzfseBlockFields &f) { f.dState = 256; }},
-        {"L frequencies short of the state count", "bad L frequency table", [](LzfseBlockFields &f) { f.lFrequencies[4] = 63; }},
-        {"literal frequencies over the state count", "bad literal frequency table", [](LzfseBlockFields &f) { f.literalFrequencies['C'] = 1; }},
-        {"D frequencies over the state count", "bad D frequency table", [](LzfseBlockFields &f) { f.dFrequencies[5] = 1; }},
+        {"L frequencies short of the state count", "bad L frequency table",
+         [](LzfseBlockFields &f) { f.lFrequencies[4] = 63; }},
+        {"literal frequencies over the state count", "bad literal frequency table",
+         [](LzfseBlockFields &f) { f.literalFrequencies['C'] = 1; }},
+        {"D frequencies over the state count", "bad D frequency table",
+         [](LzfseBlockFields &f) { f.dFrequencies[5] = 1; }},
     };
     for (const bool v2 : {false, true}) {
         const QString kind = v2 ? "bvx2: " : "bvx1: ";
@@ -421,14 +483,19 @@ void TestLzfse::malformedStreams_data()
             bad(kind + c.name, abbaStream(v2, c.mutate), c.reason);
         const QByteArray good = abbaStream(v2);
         const qsizetype blockSize = good.size() - kEnd.size();
-        bad(kind + "truncated header", good.left(v2 ? 20 : 100), v2 ? "truncated bvx2 header" : "truncated bvx1 header");
+        bad(kind + "truncated header", good.left(v2 ? 20 : 100),
+            v2 ? "truncated bvx2 header" : "truncated bvx1 header");
         bad(kind + "payload past the end of the input", good.left(blockSize - 1), "block payload runs past the end");
         bad(kind + "more than the capacity", good, "more than the buffer holds", Kind::CapacityExceeded, 6);
-        bad(kind + "after a block that filled the capacity", bvxRaw("abc") + good, "more than the buffer holds", Kind::CapacityExceeded, 9);
+        bad(kind + "after a block that filled the capacity", bvxRaw("abc") + good, "more than the buffer holds",
+            Kind::CapacityExceeded, 9);
     }
-    bad("bvx1: literal state out of range", abbaStream(false, [](LzfseBlockFields &f) { f.literalState[1] = 1024; }), "literal state out of range");
-    bad("bvx1: payload size differs from its parts", patched(abbaStream(false), 8, le16(9)), "payload size differs from its parts");
-    bad("bvx1: bit count out of range", abbaStream(false, [](LzfseBlockFields &f) { f.lmdBits = -8; }), "bit count out of range");
+    bad("bvx1: literal state out of range", abbaStream(false, [](LzfseBlockFields &f) { f.literalState[1] = 1024; }),
+        "literal state out of range");
+    bad("bvx1: payload size differs from its parts", patched(abbaStream(false), 8, le16(9)),
+        "payload size differs from its parts");
+    bad("bvx1: bit count out of range", abbaStream(false, [](LzfseBlockFields &f) { f.lmdBits = -8; }),
+        "bit count out of range");
     // The bvx2 header size is the low half of the third packed word.
     const QByteArray v2 = abbaStream(true);
     const uint16_t headerSize = uint16_t(uint8_t(v2[24]) | uint8_t(v2[25]) << 8);

@@ -1,9 +1,9 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/FolderEntries.h"
-#include "platform/PropertyListBounds.h"
-#include "platform/PropertyList.h"
 #include "platform/Process.h"
+#include "platform/PropertyList.h"
+#include "platform/PropertyListBounds.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "support/Fixtures.h"
@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <plist/plist.h>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <plist/plist.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -28,8 +28,9 @@ namespace {
 
 QByteArray nestedXml(int depth, const QByteArray &container = "array")
 {
-    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key>" + QByteArray("<" + container + ">").repeated(depth)
-           + QByteArray("</" + container + ">").repeated(depth) + "</dict></plist>";
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key>"
+        + QByteArray("<" + container + ">").repeated(depth) + QByteArray("</" + container + ">").repeated(depth)
+        + "</dict></plist>";
 }
 
 QByteArray toBinary(plist_t node)
@@ -64,10 +65,10 @@ QByteArray cyclicBinary()
     const char offsetTable = 8;
     data.append(offsetTable);
     QByteArray trailer(32, '\0');
-    trailer[6] = 1;  // offset size
-    trailer[7] = 1;  // reference size
-    trailer[15] = 1; // one object
-    trailer[23] = 0; // top object 0
+    trailer[6] = 1;   // offset size
+    trailer[7] = 1;   // reference size
+    trailer[15] = 1;  // one object
+    trailer[23] = 0;  // top object 0
     trailer[31] = 10; // offset table at byte 10
     return data + trailer;
 }
@@ -112,8 +113,7 @@ private slots:
             files::copy(from, to);
             QFAIL("copy replaced an existing file");
         } catch (const Error &e) {
-            QCOMPARE(e.description(),
-                     QStringLiteral("Could not copy \"%1\" to \"%2\": File exists").arg(from, to));
+            QCOMPARE(e.description(), QStringLiteral("Could not copy \"%1\" to \"%2\": File exists").arg(from, to));
         }
         QCOMPARE(files::readAll(to), QByteArray("old"));
         QVERIFY_THROWS_EXCEPTION(Error, files::copyFileContents(from, to));
@@ -241,9 +241,12 @@ private slots:
     {
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a folder") << "folder" << "Is a directory";
-        QTest::newRow("missing parent") << "missing/f.json" << "No such file or directory";
-        QTest::newRow("parent is a file") << "file/f.json" << "Not a directory";
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory";
+        QTest::newRow("missing parent") << "missing/f.json"
+                                        << "No such file or directory";
+        QTest::newRow("parent is a file") << "file/f.json"
+                                          << "Not a directory";
     }
     void atomicWriteReasons()
     {
@@ -306,11 +309,11 @@ private slots:
             const RemoveOnExit live(dir.filePath(".a2-update-33333333-3333-3333-3333-333333333333.app"));
             fixtures::writeFile(live.path() + "/file", "x");
             removeStaleWork(dir.path());
-            QCOMPARE(fixtures::entries(dir.path()),
-                     (QStringList{".a2-export-22222222-2222-2222-2222-222222222222.app",
-                                  ".a2-update-33333333-3333-3333-3333-333333333333.app",
-                                  ".a2-update-33333333-3333-3333-3333-333333333333.app.lock",
-                                  ".hidden-of-someone-else"}));
+            QCOMPARE(
+                fixtures::entries(dir.path()),
+                (QStringList{".a2-export-22222222-2222-2222-2222-222222222222.app",
+                             ".a2-update-33333333-3333-3333-3333-333333333333.app",
+                             ".a2-update-33333333-3333-3333-3333-333333333333.app.lock", ".hidden-of-someone-else"}));
         }
         // The job's own end takes its work and its lock file.
         QCOMPARE(fixtures::entries(dir.path()),
@@ -372,20 +375,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("error"); // empty: read
-        const QString deep = "The property list \"x\" could not be read because it is nested more than 256 levels deep.";
+        const QString deep =
+            "The property list \"x\" could not be read because it is nested more than 256 levels deep.";
         const QString format = "The property list \"x\" could not be read because it is not in the correct format.";
         QTest::newRow("XML 200 deep") << nestedXml(200) << "";
         QTest::newRow("XML 257 deep") << nestedXml(257) << deep;
         QTest::newRow("XML 50,000 deep dictionaries") << nestedXml(50000, "dict") << deep;
-        QTest::newRow("XML empty arrays do not nest") << "<plist><array>" + QByteArray("<array/>").repeated(5000) + "</array></plist>" << "";
+        QTest::newRow("XML empty arrays do not nest")
+            << "<plist><array>" + QByteArray("<array/>").repeated(5000) + "</array></plist>"
+            << "";
         QTest::newRow("XML nesting in a comment is not nesting")
-            << "<plist><!-- " + QByteArray("<array>").repeated(5000) + " --><dict/></plist>" << "";
+            << "<plist><!-- " + QByteArray("<array>").repeated(5000) + " --><dict/></plist>"
+            << "";
         QTest::newRow("binary 200 deep") << nestedBinary(200) << "";
         QTest::newRow("binary 300 deep") << nestedBinary(300) << deep;
         QTest::newRow("binary array inside itself") << cyclicBinary() << format;
         QTest::newRow("binary truncated trailer") << QByteArray("bplist00\xa0") << format;
-        QTest::newRow("larger than 4 MB") << "<plist><string>" + QByteArray(4 * 1024 * 1024, 'a') + "</string></plist>"
-                                          << "The property list \"x\" could not be read because it is larger than 4 MB.";
+        QTest::newRow("larger than 4 MB")
+            << "<plist><string>" + QByteArray(4 * 1024 * 1024, 'a') + "</string></plist>"
+            << "The property list \"x\" could not be read because it is larger than 4 MB.";
     }
     void propertyListBounds()
     {
@@ -402,10 +410,12 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(qint64(1) << 40)); // a terabyte of hole: reading it would never end
         file.close();
-        QCOMPARE(fixtures::errorOf([&] { PropertyList::readFile(path); }),
-                 QStringLiteral("The property list \"%1\" could not be read because it is larger than 4 MB.").arg(path));
-        QCOMPARE(fixtures::errorOf([&] { PropertyList::readBytes(path); }),
-                 QStringLiteral("The property list \"%1\" could not be read because it is larger than 4 MB.").arg(path));
+        QCOMPARE(
+            fixtures::errorOf([&] { PropertyList::readFile(path); }),
+            QStringLiteral("The property list \"%1\" could not be read because it is larger than 4 MB.").arg(path));
+        QCOMPARE(
+            fixtures::errorOf([&] { PropertyList::readBytes(path); }),
+            QStringLiteral("The property list \"%1\" could not be read because it is larger than 4 MB.").arg(path));
     }
 
     // Only the data is copied: a sparse disk image stays sparse, its bytes unchanged.
@@ -421,14 +431,14 @@ private slots:
             QVERIFY(file.write("middle") == 6);
             QVERIFY(file.resize(512 << 20));
         }
-        struct stat source {};
+        struct stat source { };
         QCOMPARE(::stat(QFile::encodeName(from).constData(), &source), 0);
         if (source.st_blocks * 512 > (1 << 20))
             QSKIP("this file system keeps no holes");
         files::copy(dir.filePath("app"), dir.filePath("copy"));
         files::copyFileContents(from, dir.filePath("single.hdv"));
         for (const QString &copy : {dir.filePath("copy/Sparse.hdv"), dir.filePath("single.hdv")}) {
-            struct stat info {};
+            struct stat info { };
             QCOMPARE(::stat(QFile::encodeName(copy).constData(), &info), 0);
             QCOMPARE(info.st_size, qint64(512 << 20));
             QVERIFY2(info.st_blocks * 512 <= (1 << 20), qPrintable(QString::number(info.st_blocks)));
@@ -458,7 +468,7 @@ private slots:
         QVERIFY(names);
         std::sort(names->begin(), names->end());
         QCOMPARE(*names, (std::vector<QByteArray>{latin1Name, latin1Name + ".d"}));
-        struct stat info {};
+        struct stat info { };
         QCOMPARE(::stat(root + "/copy/" + latin1Name, &info), 0);
         QCOMPARE(info.st_size, qint64(4));
         files::remove(dir.filePath("copy"));
@@ -476,9 +486,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("pipe") << "pipe" << "It is a pipe, not a file, and is left as it is.";
-        QTest::newRow("socket") << "socket" << "It is a socket, not a file, and is left as it is.";
-        QTest::newRow("device") << "device" << "It is a device, not a file, and is left as it is.";
+        QTest::newRow("pipe") << "pipe"
+                              << "It is a pipe, not a file, and is left as it is.";
+        QTest::newRow("socket") << "socket"
+                                << "It is a socket, not a file, and is left as it is.";
+        QTest::newRow("device") << "device"
+                                << "It is a device, not a file, and is left as it is.";
     }
     void atomicWriteLeavesDevicesPipesAndSockets()
     {
@@ -492,7 +505,7 @@ private slots:
             QCOMPARE(::mkfifo(native.constData(), 0600), 0);
         } else if (kind == "socket") {
             socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address {};
+            sockaddr_un address{};
             address.sun_family = AF_UNIX;
             QVERIFY(size_t(native.size()) < sizeof(address.sun_path));
             std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
@@ -500,11 +513,11 @@ private slots:
         } else if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
             QSKIP("making a device node needs root");
         }
-        struct stat before {};
+        struct stat before { };
         QCOMPARE(::lstat(native.constData(), &before), 0);
         QCOMPARE(fixtures::errorOf([&] { files::writeAtomically(path, "data"); }),
                  QStringLiteral("Could not write \"%1\": %2").arg(path, reason));
-        struct stat after {};
+        struct stat after { };
         QCOMPARE(::lstat(native.constData(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
@@ -518,7 +531,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Disk.hdv");
         files::writeAtomically(path, "head", 64 << 20);
-        struct stat info {};
+        struct stat info { };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_size, qint64(64 << 20));
         QVERIFY(info.st_blocks * 512 <= (1 << 20));

@@ -37,7 +37,8 @@ struct Setup {
     }
     Arguments arguments(const QStringList &disks, qint64 slot = 6, const QString &name = "Game.app")
     {
-        return Arguments{.disks = disks, .slot = slot, .templateBundle = templateBundle, .destination = out + "/" + name};
+        return Arguments{
+            .disks = disks, .slot = slot, .templateBundle = templateBundle, .destination = out + "/" + name};
     }
     PlayerManifest manifest(const QString &name = "Game.app")
     {
@@ -116,9 +117,10 @@ private slots:
             if (!keys.contains(k))
                 keys.append(k);
         }
-        QCOMPARE(keys, (QStringList{"configurationRevision", "startupSnapshot", "expansionMemoryKB",
-                                    "startInFullScreen", "initialSpeed", "initialMounts", "diskIndex", "address",
-                                    "slot", "drive", "version", "diskFiles", "bootSlot", "bram1", "bram3"}));
+        QCOMPARE(keys,
+                 (QStringList{"configurationRevision", "startupSnapshot", "expansionMemoryKB", "startInFullScreen",
+                              "initialSpeed", "initialMounts", "diskIndex", "address", "slot", "drive", "version",
+                              "diskFiles", "bootSlot", "bram1", "bram3"}));
     }
 
     void writesXmlFromABinaryInfoPlist()
@@ -142,9 +144,8 @@ private slots:
     {
         PlayerManifest listed;
         listed.diskFiles = {"Demo.po", "../../outside.po", "Missing.po"};
-        Setup s(fixtures::TemplateOptions{.playerJson = listed.encode(),
-                                          .extraResources = {"Demo.po", "Extra.po"},
-                                          .withStartupSnapshot = true});
+        Setup s(fixtures::TemplateOptions{
+            .playerJson = listed.encode(), .extraResources = {"Demo.po", "Extra.po"}, .withStartupSnapshot = true});
         const QString outside = fixtures::writeFile(s.dir.filePath("outside.po"), "keep");
         PlayerExporter::exportPlayer(s.arguments({s.disk("New.po")}));
         const QString resources = s.out + "/Game.app/Contents/Resources/";
@@ -239,7 +240,8 @@ private slots:
         QCOMPARE(m.initialSpeed, std::optional<EmulationSpeed>(EmulationSpeed::unlimited));
         QCOMPARE(m.startInFullScreen, std::optional<bool>(true));
         QCOMPARE(m.expansionMemoryKB, std::optional<qint64>(0));
-        QCOMPARE(s.infoPlist("Given.app").stringValue("CFBundleIdentifier"), std::optional<QString>("com.example.kept"));
+        QCOMPARE(s.infoPlist("Given.app").stringValue("CFBundleIdentifier"),
+                 std::optional<QString>("com.example.kept"));
         QCOMPARE(s.infoPlist("Given.app").stringValue("CFBundleName"), std::optional<QString>("Shown Name"));
     }
 
@@ -262,29 +264,51 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("error"); // a prefix of the description
-        QTest::newRow("destination is a file") << "destination file" << "That app already exists. Choose a new name or location.";
-        QTest::newRow("destination is a folder") << "destination folder" << "That app already exists. Choose a new name or location.";
-        QTest::newRow("destination is a bundle") << "destination bundle" << "That app already exists. Choose a new name or location.";
-        QTest::newRow("name with a slash") << "slash name" << "Enter an app name without slashes, colons or control characters.";
-        QTest::newRow("empty name") << "empty name" << "Enter an app name without slashes, colons or control characters.";
-        QTest::newRow("same disk name twice") << "same names" << "Each disk must have a different filename.";
-        QTest::newRow("slot 4") << "slot 4" << "Choose slot 5, 6 or 7 and at least one disk.";
-        QTest::newRow("no disks") << "no disks" << "Choose slot 5, 6 or 7 and at least one disk.";
-        QTest::newRow("empty mounts") << "empty mounts" << "Initial disks must use an available drive.";
-        QTest::newRow("empty mounts with drives") << "empty mounts with drives"
+        QTest::newRow("destination is a file") << "destination file"
+                                               << "That app already exists. Choose a new name or location.";
+        QTest::newRow("destination is a folder") << "destination folder"
+                                                 << "That app already exists. Choose a new name or location.";
+        QTest::newRow("destination is a bundle") << "destination bundle"
+                                                 << "That app already exists. Choose a new name or location.";
+        QTest::newRow("name with a slash") << "slash name"
+                                           << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("empty name") << "empty name"
+                                    << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("same disk name twice") << "same names"
+                                              << "Each disk must have a different filename.";
+        QTest::newRow("slot 4") << "slot 4"
+                                << "Choose slot 5, 6 or 7 and at least one disk.";
+        QTest::newRow("no disks") << "no disks"
+                                  << "Choose slot 5, 6 or 7 and at least one disk.";
+        QTest::newRow("empty mounts") << "empty mounts"
+                                      << "Initial disks must use an available drive.";
+        QTest::newRow("empty mounts with drives")
+            << "empty mounts with drives"
             << "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
-        QTest::newRow("unsupported memory") << "memory 8000" << "Choose a supported expansion RAM size.";
-        QTest::newRow("disk named Player.json") << "reserved disk name" << "The player machine configuration is invalid.";
-        QTest::newRow("missing disk") << "missing disk" << "Could not read \"";
-        QTest::newRow("disk is a folder") << "folder disk" << "Could not read \"";
-        QTest::newRow("disk named like a template file") << "template file name" << "Could not copy \"";
-        QTest::newRow("template without Info.plist") << "no info plist" << "Could not read \"";
-        QTest::newRow("Info.plist not a dictionary") << "array info plist" << "The property list \"";
-        QTest::newRow("Info.plist malformed") << "bad info plist" << "The property list \"";
-        QTest::newRow("template missing") << "no template" << "Could not read \"";
-        QTest::newRow("destination inside the template") << "inside template" << "Could not copy \"";
-        QTest::newRow("signing fails") << "sign fails" << "Could not sign the exported player.";
-        QTest::newRow("signing tool missing") << "no sign tool" << "Could not run \"";
+        QTest::newRow("unsupported memory") << "memory 8000"
+                                            << "Choose a supported expansion RAM size.";
+        QTest::newRow("disk named Player.json") << "reserved disk name"
+                                                << "The player machine configuration is invalid.";
+        QTest::newRow("missing disk") << "missing disk"
+                                      << "Could not read \"";
+        QTest::newRow("disk is a folder") << "folder disk"
+                                          << "Could not read \"";
+        QTest::newRow("disk named like a template file") << "template file name"
+                                                         << "Could not copy \"";
+        QTest::newRow("template without Info.plist") << "no info plist"
+                                                     << "Could not read \"";
+        QTest::newRow("Info.plist not a dictionary") << "array info plist"
+                                                     << "The property list \"";
+        QTest::newRow("Info.plist malformed") << "bad info plist"
+                                              << "The property list \"";
+        QTest::newRow("template missing") << "no template"
+                                          << "Could not read \"";
+        QTest::newRow("destination inside the template") << "inside template"
+                                                         << "Could not copy \"";
+        QTest::newRow("signing fails") << "sign fails"
+                                       << "Could not sign the exported player.";
+        QTest::newRow("signing tool missing") << "no sign tool"
+                                              << "Could not run \"";
     }
     void failures()
     {
@@ -294,7 +318,8 @@ private slots:
         if (failure == "no info plist")
             options.withInfoPlist = false;
         if (failure == "array info plist")
-            options.infoPlist = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>";
+            options.infoPlist =
+                "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>";
         if (failure == "bad info plist")
             options.infoPlist = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>";
         if (failure == "template file name")

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(PlayerManifest::decode(manifestJson("initialSpeed", "0")).initialSpeed, EmulationSpeed::unlimited);
         QCOMPARE(PlayerManifest::decode(manifestJson("unknownMember", "[1,2]")), minimal());
         const QByteArray reordered = "{\"bram3\":" + bytesJson(255) + ",\"bram1\":" + bytesJson(256)
-                                     + ",\"bootSlot\":5,\"diskFiles\":[],\"version\":1}";
+            + ",\"bootSlot\":5,\"diskFiles\":[],\"version\":1}";
         const PlayerManifest m = PlayerManifest::decode(reordered);
         QCOMPARE(m.bram3.size(), size_t(255)); // the length rule belongs to validate()
         QCOMPARE(m.bootSlot, 5);
@@ -177,8 +177,9 @@ private slots:
         QCOMPARE(DriveAddress::all().last(), (DriveAddress{7, 15}));
         QCOMPARE(PlayerManifest::expansionMemoryChoices(),
                  (QList<qint64>{0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288, 14336}));
-        QCOMPARE(emulationSpeed::allCases(), (QList<EmulationSpeed>{EmulationSpeed::oneMHz, EmulationSpeed::twoPointEightMHz,
-                                                                    EmulationSpeed::eightMHz, EmulationSpeed::unlimited}));
+        QCOMPARE(emulationSpeed::allCases(),
+                 (QList<EmulationSpeed>{EmulationSpeed::oneMHz, EmulationSpeed::twoPointEightMHz,
+                                        EmulationSpeed::eightMHz, EmulationSpeed::unlimited}));
     }
 };
 

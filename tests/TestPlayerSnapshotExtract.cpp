@@ -60,20 +60,26 @@ private slots:
         QTest::addColumn<Describe>("describe");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray bigState = fixtures::machineState(3 * (1 << 20) + 5, fixtures::templateCoreIdentity(), 9437184);
-        QTest::newRow("plain disk") << Describe([](SnapshotDescription &d) { d.disks = {{"Game.po", diskBytes}}; })
-                                    << "Game.po" << diskBytes;
-        QTest::newRow("plain preview") << Describe([](SnapshotDescription &) {}) << "Preview.png" << fixtures::tinyPng();
+        const QByteArray bigState =
+            fixtures::machineState(3 * (1 << 20) + 5, fixtures::templateCoreIdentity(), 9437184);
+        QTest::newRow("plain disk") << Describe([](SnapshotDescription &d) {
+            d.disks = {{"Game.po", diskBytes}};
+        }) << "Game.po" << diskBytes;
+        QTest::newRow("plain preview") << Describe([](SnapshotDescription &) {}) << "Preview.png"
+                                       << fixtures::tinyPng();
         QTest::newRow("plain machine state")
-            << Describe([bigState](SnapshotDescription &d) { d.machineState = bigState; }) << "Machine.state" << bigState;
-        QTest::newRow("compressed disk")
-            << Describe([](SnapshotDescription &d) { d.disks = {{"Game.po", diskBytes, true}}; }) << "Game.po" << diskBytes;
+            << Describe([bigState](SnapshotDescription &d) { d.machineState = bigState; }) << "Machine.state"
+            << bigState;
+        QTest::newRow("compressed disk") << Describe([](SnapshotDescription &d) {
+            d.disks = {{"Game.po", diskBytes, true}};
+        }) << "Game.po" << diskBytes;
         QTest::newRow("compressed state in several blocks") << Describe([bigState](SnapshotDescription &d) {
             d.machineState = bigState;
             d.compressMachineState = true;
         }) << "Machine.state" << bigState;
-        QTest::newRow("compressed one-byte disk")
-            << Describe([](SnapshotDescription &d) { d.disks = {{"Tiny.po", "x", true}}; }) << "Tiny.po" << QByteArray("x");
+        QTest::newRow("compressed one-byte disk") << Describe([](SnapshotDescription &d) {
+            d.disks = {{"Tiny.po", "x", true}};
+        }) << "Tiny.po" << QByteArray("x");
         QTest::newRow("plain disk beside a compressed state") << Describe([](SnapshotDescription &d) {
             d.disks = {{"Game.po", diskBytes}};
             d.compressMachineState = true;
@@ -111,10 +117,11 @@ private slots:
             << storedDisk(stream, diskBytes.size(), fixtures::sha256Hex(diskBytes).toUpper()) << damaged("Game.po");
         QTest::newRow("stream without its end marker") << storedDisk(stream.chopped(4)) << damaged("Game.po");
         QTest::newRow("stream cut inside a block") << storedDisk(stream.left(stream.size() / 2)) << damaged("Game.po");
-        QTest::newRow("unknown block magic") << storedDisk(QByteArray(stream).replace(0, 4, "bvx9")) << damaged("Game.po");
+        QTest::newRow("unknown block magic")
+            << storedDisk(QByteArray(stream).replace(0, 4, "bvx9")) << damaged("Game.po");
         QTest::newRow("plain bytes listed as compressed") << storedDisk(diskBytes) << damaged("Game.po");
-        QTest::newRow("block claiming 4 GB") << storedDisk(QByteArray("bvx-\xff\xff\xff\xff", 8) + diskBytes + "bvx$")
-                                             << damaged("Game.po");
+        QTest::newRow("block claiming 4 GB")
+            << storedDisk(QByteArray("bvx-\xff\xff\xff\xff", 8) + diskBytes + "bvx$") << damaged("Game.po");
         QTest::newRow("empty stored file") << storedDisk({}) << invalidPayload;
         QTest::newRow("compressed state damaged") << Describe([](SnapshotDescription &d) {
             const QByteArray state = fixtures::machineState(4096, fixtures::templateCoreIdentity(), 9437184);
@@ -170,7 +177,9 @@ private slots:
         // read() refuses such metadata; a value changed afterwards must not allocate either.
         QFETCH(qint64, size);
         QTemporaryDir root;
-        const QString dir = write(root.path(), [](SnapshotDescription &d) { d.disks = {{"Game.po", diskBytes, true}}; });
+        const QString dir = write(root.path(), [](SnapshotDescription &d) {
+            d.disks = {{"Game.po", diskBytes, true}};
+        });
         PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         (*snapshot.compressedPayloads)["Game.po"].size = size;
         try {
@@ -194,8 +203,9 @@ private slots:
             snapshot.extract("Plain.po", dir, plain);
             QFAIL("a copy replaced an existing file");
         } catch (const Error &e) {
-            QCOMPARE(e.description(),
-                     QStringLiteral("Could not copy \"%1\" to \"%2\": File exists").arg(dir + "/Disks/Plain.po", plain));
+            QCOMPARE(
+                e.description(),
+                QStringLiteral("Could not copy \"%1\" to \"%2\": File exists").arg(dir + "/Disks/Plain.po", plain));
         }
         QCOMPARE(files::readAll(plain), QByteArray("old"));
         // An expanded entry is written atomically, replacing what was there.

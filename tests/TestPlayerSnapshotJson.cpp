@@ -20,8 +20,10 @@ PlayerSnapshot complete()
     s.createdAt = 756864000.25;
     s.diskFiles = {"A.po", "B.2mg"};
     s.mounts = {{0, {5, 0}}, {1, {7, 3}}};
-    s.hashes = {{"A.po", QString(64, 'a')}, {"B.2mg", QString(64, 'b')},
-                {"Machine.state", QString(64, 'c')}, {"Preview.png", QString(64, 'd')}};
+    s.hashes = {{"A.po", QString(64, 'a')},
+                {"B.2mg", QString(64, 'b')},
+                {"Machine.state", QString(64, 'c')},
+                {"Preview.png", QString(64, 'd')}};
     s.temporaryDiskFiles = QStringList{"B.2mg"};
     s.expansionMemoryKB = 1024;
     s.compressedPayloads = std::map<QString, ExpandedPayload>{{"Machine.state", {1 << 20, QString(64, 'e')}}};
@@ -51,9 +53,9 @@ private slots:
         std::vector<std::string> keys;
         for (const auto &item : j.items())
             keys.push_back(item.key());
-        QCOMPARE(keys, (std::vector<std::string>{"version", "id", "title", "gameName", "createdAt", "diskFiles",
-                                                 "mounts", "hashes", "temporaryDiskFiles", "expansionMemoryKB",
-                                                 "compressedPayloads"}));
+        QCOMPARE(keys,
+                 (std::vector<std::string>{"version", "id", "title", "gameName", "createdAt", "diskFiles", "mounts",
+                                           "hashes", "temporaryDiskFiles", "expansionMemoryKB", "compressedPayloads"}));
         QCOMPARE(j["mounts"][1].dump(), std::string(R"({"diskIndex":1,"address":{"slot":7,"drive":3}})"));
         QCOMPARE(j["compressedPayloads"]["Machine.state"]["size"].get<qint64>(), qint64(1 << 20));
         PlayerSnapshot bare = complete();
@@ -61,7 +63,8 @@ private slots:
         bare.expansionMemoryKB.reset();
         bare.compressedPayloads.reset();
         const Json b = Json::parse(bare.encode().toStdString());
-        QVERIFY(!b.contains("temporaryDiskFiles") && !b.contains("expansionMemoryKB") && !b.contains("compressedPayloads"));
+        QVERIFY(!b.contains("temporaryDiskFiles") && !b.contains("expansionMemoryKB")
+                && !b.contains("compressedPayloads"));
     }
 
     void roundTrips()
@@ -87,24 +90,24 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{") << "it is not valid JSON";
         QTest::newRow("invalid UTF-8") << QByteArray("{\"title\":\"\xff\"}") << "it is not valid JSON";
         QTest::newRow("number beyond any double") << withMember("createdAt", "1E400") << "it is not valid JSON";
-        QTest::newRow("integer beyond 64 bits") << withMember("version", "123456789012345678901234567890")
-                                                << "\"version\" is not an integer";
+        QTest::newRow("integer beyond 64 bits")
+            << withMember("version", "123456789012345678901234567890") << "\"version\" is not an integer";
         QTest::newRow("a number") << QByteArray("12") << "it is not a JSON object";
         QTest::newRow("version missing") << withMember("version", nullptr)
                                          << "the required member \"version\" is missing";
         QTest::newRow("version null") << withMember("version", "null") << "the required member \"version\" is missing";
         QTest::newRow("version fractional") << withMember("version", "2.0") << "\"version\" is not an integer";
-        QTest::newRow("version too large") << withMember("version", "18446744073709551615")
-                                           << "\"version\" is out of range";
+        QTest::newRow("version too large")
+            << withMember("version", "18446744073709551615") << "\"version\" is out of range";
         QTest::newRow("id with braces") << withMember("id", "\"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}\"")
                                         << "\"id\" is not a UUID";
-        QTest::newRow("id without hyphens") << withMember("id", "\"0A1B2C3D4E5F60718293A4B5C6D7E8F9\"")
-                                            << "\"id\" is not a UUID";
-        QTest::newRow("id with a non-hex digit") << withMember("id", "\"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8FG\"")
-                                                 << "\"id\" is not a UUID";
+        QTest::newRow("id without hyphens")
+            << withMember("id", "\"0A1B2C3D4E5F60718293A4B5C6D7E8F9\"") << "\"id\" is not a UUID";
+        QTest::newRow("id with a non-hex digit")
+            << withMember("id", "\"0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8FG\"") << "\"id\" is not a UUID";
         QTest::newRow("title as number") << withMember("title", "1") << "\"title\" is not a string";
-        QTest::newRow("gameName missing") << withMember("gameName", nullptr)
-                                          << "the required member \"gameName\" is missing";
+        QTest::newRow("gameName missing")
+            << withMember("gameName", nullptr) << "the required member \"gameName\" is missing";
         QTest::newRow("createdAt as text") << withMember("createdAt", "\"now\"") << "\"createdAt\" is not a number";
         QTest::newRow("diskFiles as text") << withMember("diskFiles", "\"A.po\"") << "\"diskFiles\" is not an array";
         QTest::newRow("disk file as number") << withMember("diskFiles", "[1]") << "\"diskFiles\" is not a string";
@@ -112,13 +115,12 @@ private slots:
         QTest::newRow("slot as text") << withMember("mounts", R"([{"diskIndex":0,"address":{"slot":"6","drive":0}}])")
                                       << "\"slot\" is not an integer";
         QTest::newRow("hashes as array") << withMember("hashes", "[]") << "\"hashes\" is not an object";
-        QTest::newRow("temporaryDiskFiles as object") << withMember("temporaryDiskFiles", "{}")
-                                                      << "\"temporaryDiskFiles\" is not an array";
-        QTest::newRow("expansionMemoryKB as text") << withMember("expansionMemoryKB", "\"1024\"")
-                                                   << "\"expansionMemoryKB\" is not an integer";
-        QTest::newRow("payload without hash")
-            << withMember("compressedPayloads", R"({"Machine.state":{"size":10}})")
-            << "the required member \"hash\" is missing";
+        QTest::newRow("temporaryDiskFiles as object")
+            << withMember("temporaryDiskFiles", "{}") << "\"temporaryDiskFiles\" is not an array";
+        QTest::newRow("expansionMemoryKB as text")
+            << withMember("expansionMemoryKB", "\"1024\"") << "\"expansionMemoryKB\" is not an integer";
+        QTest::newRow("payload without hash") << withMember("compressedPayloads", R"({"Machine.state":{"size":10}})")
+                                              << "the required member \"hash\" is missing";
         QTest::newRow("payload size fractional")
             << withMember("compressedPayloads", R"({"Machine.state":{"size":1.5,"hash":"x"}})")
             << "\"size\" is not an integer";

@@ -38,12 +38,17 @@ QString write(const QString &root, const Describe &describe)
 // folder of the test's own so that anything left behind shows.
 class TemporaryFolderScope {
 public:
-    TemporaryFolderScope() : m_previous(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(m_dir.path())); }
+    TemporaryFolderScope()
+        : m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    }
     ~TemporaryFolderScope() { qputenv("TMPDIR", m_previous); }
     QStringList leftovers() const
     {
         return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
+
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
@@ -58,7 +63,7 @@ private slots:
     {
         QTest::addColumn<Describe>("describe");
         QTest::addColumn<QByteArray>("templateIdentity"); // null: no identity file
-        QTest::addColumn<QString>("message");              // empty: passes; %1 is the template
+        QTest::addColumn<QString>("message");             // empty: passes; %1 is the template
         const QByteArray id = fixtures::templateCoreIdentity();
         const QByteArray realId = "3f1e0c5a9b7d2e4f6a8c0b1d3e5f7a9c2b4d6e8f0a1c3e5b7d9f1a3c5e7b9d1f";
         QTest::newRow("same core, line end after the identity") << Describe([](SnapshotDescription &) {}) << id + "\n"
@@ -70,36 +75,38 @@ private slots:
             d.compressMachineState = true;
             d.machineStateSize = 2 * (1 << 20) + 17;
         }) << id << "";
-        QTest::newRow("exactly 73 bytes") << Describe([](SnapshotDescription &d) { d.machineStateSize = 73; }) << id << "";
+        QTest::newRow("exactly 73 bytes")
+            << Describe([](SnapshotDescription &d) { d.machineStateSize = 73; }) << id << "";
         QTest::newRow("72 bytes") << Describe([](SnapshotDescription &d) { d.machineStateSize = 72; }) << id
                                   << differentBuild;
-        QTest::newRow("empty machine state") << Describe([](SnapshotDescription &d) { d.machineState = QByteArray(); })
-                                             << id << differentBuild;
+        QTest::newRow("empty machine state")
+            << Describe([](SnapshotDescription &d) { d.machineState = QByteArray(); }) << id << differentBuild;
         QTest::newRow("another build") << Describe([realId](SnapshotDescription &d) { d.coreIdentity = realId; }) << id
                                        << differentBuild;
-        QTest::newRow("identity of 63 characters in the template") << Describe([](SnapshotDescription &) {})
-                                                                   << QByteArray(63, 'C') << differentBuild;
-        QTest::newRow("identity differing in case") << Describe([](SnapshotDescription &) {}) << QByteArray(64, 'c')
-                                                    << differentBuild;
+        QTest::newRow("identity of 63 characters in the template")
+            << Describe([](SnapshotDescription &) {}) << QByteArray(63, 'C') << differentBuild;
+        QTest::newRow("identity differing in case")
+            << Describe([](SnapshotDescription &) {}) << QByteArray(64, 'c') << differentBuild;
         QTest::newRow("wrong magic") << Describe([](SnapshotDescription &d) {
             d.machineState = fixtures::machineStateHeader(fixtures::templateCoreIdentity(), 9437184, "A2STATE2");
         }) << id << differentBuild;
-        QTest::newRow("identity bytes not UTF-8") << Describe([](SnapshotDescription &d) {
-            d.coreIdentity = QByteArray(63, 'C') + '\xff';
-        }) << QByteArray(63, 'C') + "\xef\xbf\xbd" << differentBuild;
-        QTest::newRow("byte order mark before a shorter identity") << Describe([](SnapshotDescription &d) {
-            d.coreIdentity = "\xef\xbb\xbf" + QByteArray(61, 'C');
-        }) << QByteArray(61, 'C') << differentBuild;
-        QTest::newRow("template without identity file") << Describe([](SnapshotDescription &) {}) << QByteArray()
-                                                        << "Could not read \"%1/Contents/Resources/Snapshot-Core-ID.txt\": "
-                                                           "No such file or directory";
+        QTest::newRow("identity bytes not UTF-8")
+            << Describe([](SnapshotDescription &d) { d.coreIdentity = QByteArray(63, 'C') + '\xff'; })
+            << QByteArray(63, 'C') + "\xef\xbf\xbd" << differentBuild;
+        QTest::newRow("byte order mark before a shorter identity")
+            << Describe([](SnapshotDescription &d) { d.coreIdentity = "\xef\xbb\xbf" + QByteArray(61, 'C'); })
+            << QByteArray(61, 'C') << differentBuild;
+        QTest::newRow("template without identity file")
+            << Describe([](SnapshotDescription &) {}) << QByteArray()
+            << "Could not read \"%1/Contents/Resources/Snapshot-Core-ID.txt\": "
+               "No such file or directory";
         QTest::newRow("damaged snapshot") << Describe([](SnapshotDescription &d) {
             d.damage = [](const QString &dir) { fixtures::flipByte(dir + "/Disks/Game.po"); };
         }) << id << "The snapshot is incomplete or damaged: Game.po.";
         QTest::newRow("damaged compressed state") << Describe([](SnapshotDescription &d) {
             const QByteArray state = fixtures::machineState(4096, fixtures::templateCoreIdentity(), 9437184);
-            d.storedStreams["Machine.state"] = StoredStream{fixtures::storedLzfseStream(state.chopped(1)), state.size(),
-                                                            fixtures::sha256Hex(state)};
+            d.storedStreams["Machine.state"] =
+                StoredStream{fixtures::storedLzfseStream(state.chopped(1)), state.size(), fixtures::sha256Hex(state)};
         }) << id << "The compressed snapshot payload is damaged: Machine.state.";
     }
     void checksTheCore()
@@ -151,8 +158,8 @@ private slots:
         else if (kind == "zero")
             QVERIFY(QFile::link("/dev/zero", idFile));
         else
-            fixtures::writeFile(idFile, QByteArray(50000, ' ') + fixtures::templateCoreIdentity()
-                                            + QByteArray(50000, '\n'));
+            fixtures::writeFile(idFile,
+                                QByteArray(50000, ' ') + fixtures::templateCoreIdentity() + QByteArray(50000, '\n'));
         try {
             PlayerSnapshot::checkCore(dir, bundle);
             QFAIL("a foreign identity file passed");
@@ -165,7 +172,7 @@ private slots:
     void expansionMemory_data()
     {
         QTest::addColumn<Describe>("describe");
-        QTest::addColumn<qint64>("kb");          // when no message
+        QTest::addColumn<qint64>("kb"); // when no message
         QTest::addColumn<QString>("message");
         const auto header = [](quint32 bytes) {
             return Describe([bytes](SnapshotDescription &d) { d.memoryBytes = bytes; });
@@ -195,9 +202,8 @@ private slots:
             d.expansionMemoryKB = 1024;
             d.memoryBytes = 2000000;
         }) << qint64(1024) << "";
-        QTest::newRow("metadata 1000 with a good header") << Describe([](SnapshotDescription &d) {
-            d.expansionMemoryKB = 1000;
-        }) << qint64(0) << unsupportedRam;
+        QTest::newRow("metadata 1000 with a good header")
+            << Describe([](SnapshotDescription &d) { d.expansionMemoryKB = 1000; }) << qint64(0) << unsupportedRam;
         QTest::newRow("metadata -256") << Describe([](SnapshotDescription &d) { d.expansionMemoryKB = -256; })
                                        << qint64(0) << unsupportedRam;
     }

@@ -39,7 +39,10 @@ QString notJson(const QString &why)
     return "The data \"%1/Snapshot.json\" couldn't be read because it isn't in the correct format: " + why + ".";
 }
 
-QString snapshotPath(const QString &root) { return root + "/Game.a2snapshot"; }
+QString snapshotPath(const QString &root)
+{
+    return root + "/Game.a2snapshot";
+}
 
 Build described(std::function<void(SnapshotDescription &)> change)
 {
@@ -73,17 +76,17 @@ Build withDiskNames(QStringList names)
             }
         };
         d.editMetadata = [names](SnapshotJson &j) {
-        const std::string firstHash = j["hashes"]["Game.po"];
-        SnapshotJson hashes = {{"Machine.state", j["hashes"]["Machine.state"]},
-                               {"Preview.png", j["hashes"]["Preview.png"]}};
-        SnapshotJson files = SnapshotJson::array();
-        for (const QString &name : names) {
-            files.push_back(name.toStdString());
-            hashes[name.toStdString()] = firstHash;
-        }
-        j["diskFiles"] = files;
-        j["hashes"] = hashes;
-        j["mounts"] = SnapshotJson::array();
+            const std::string firstHash = j["hashes"]["Game.po"];
+            SnapshotJson hashes = {{"Machine.state", j["hashes"]["Machine.state"]},
+                                   {"Preview.png", j["hashes"]["Preview.png"]}};
+            SnapshotJson files = SnapshotJson::array();
+            for (const QString &name : names) {
+                files.push_back(name.toStdString());
+                hashes[name.toStdString()] = firstHash;
+            }
+            j["diskFiles"] = files;
+            j["hashes"] = hashes;
+            j["mounts"] = SnapshotJson::array();
         };
     });
 }
@@ -152,8 +155,7 @@ private slots:
         QTest::newRow("metadata of 1,048,575 bytes")
             << damagedBy([](const QString &dir) { padMetadata(dir, 1048575); });
         QTest::newRow("mount in slot 7 drive 15") << withMounts({{0, {7, 15}}});
-        QTest::newRow("one disk in each kind of drive")
-            << withMounts({{0, {6, 1}}, {1, {5, 0}}, {2, {7, 0}}}, 3);
+        QTest::newRow("one disk in each kind of drive") << withMounts({{0, {6, 1}}, {1, {5, 0}}, {2, {7, 0}}}, 3);
         QTest::newRow("no mounts") << withMounts({});
         QTest::newRow("256 disks") << withDiskNames([] {
             QStringList names;
@@ -181,9 +183,8 @@ private slots:
             j["createdAt"] = 0;
         });
         QTest::newRow("unicode names") << withDiskNames({"Éa ü 日本.po"});
-        QTest::newRow("trailing slash on the path") << Build([](const QString &root) {
-            return fixtures::writeSnapshot(snapshotPath(root)) + "/";
-        });
+        QTest::newRow("trailing slash on the path")
+            << Build([](const QString &root) { return fixtures::writeSnapshot(snapshotPath(root)) + "/"; });
     }
     void accepts()
     {
@@ -206,16 +207,17 @@ private slots:
         // Layout
         QTest::newRow("missing snapshot") << Build([](const QString &root) { return root + "/Gone.a2snapshot"; })
                                           << "Could not read \"%1\": No such file or directory";
-        QTest::newRow("snapshot is a file") << Build([](const QString &root) {
-            return fixtures::writeFile(root + "/File.a2snapshot", "{}");
-        }) << notOwnFolders;
+        QTest::newRow("snapshot is a file")
+            << Build([](const QString &root) { return fixtures::writeFile(root + "/File.a2snapshot", "{}"); })
+            << notOwnFolders;
         QTest::newRow("snapshot is a link to a valid snapshot") << Build([](const QString &root) {
             fixtures::writeSnapshot(root + "/Real.a2snapshot");
             QFile::link(root + "/Real.a2snapshot", root + "/Link.a2snapshot");
             return root + "/Link.a2snapshot";
         }) << notOwnFolders;
-        QTest::newRow("Disks missing") << damagedBy([](const QString &dir) { QDir(dir + "/Disks").removeRecursively(); })
-                                       << "Could not read \"%1/Disks\": No such file or directory";
+        QTest::newRow("Disks missing") << damagedBy([](const QString &dir) {
+            QDir(dir + "/Disks").removeRecursively();
+        }) << "Could not read \"%1/Disks\": No such file or directory";
         QTest::newRow("Disks is a link to a folder") << damagedBy([](const QString &dir) {
             QDir().rename(dir + "/Disks", dir + "/../RealDisks");
             QFile::link(dir + "/../RealDisks", dir + "/Disks");
@@ -224,8 +226,9 @@ private slots:
             QDir(dir + "/Disks").removeRecursively();
             fixtures::writeFile(dir + "/Disks", "");
         }) << notOwnFolders;
-        QTest::newRow("metadata missing") << damagedBy([](const QString &dir) { QFile::remove(dir + "/Snapshot.json"); })
-                                          << "Could not read \"%1/Snapshot.json\": No such file or directory";
+        QTest::newRow("metadata missing")
+            << damagedBy([](const QString &dir) { QFile::remove(dir + "/Snapshot.json"); })
+            << "Could not read \"%1/Snapshot.json\": No such file or directory";
         QTest::newRow("metadata is a folder") << damagedBy([](const QString &dir) {
             QFile::remove(dir + "/Snapshot.json");
             QDir().mkpath(dir + "/Snapshot.json");
@@ -236,8 +239,8 @@ private slots:
         }) << notOrdinary;
         QTest::newRow("metadata of 1,048,576 bytes")
             << damagedBy([](const QString &dir) { padMetadata(dir, 1048576); }) << tooLarge;
-        QTest::newRow("metadata of 5 MB") << damagedBy([](const QString &dir) { padMetadata(dir, 5000000); })
-                                          << tooLarge;
+        QTest::newRow("metadata of 5 MB")
+            << damagedBy([](const QString &dir) { padMetadata(dir, 5000000); }) << tooLarge;
 
         // Decoding
         QTest::newRow("not JSON") << damagedBy([](const QString &dir) {
@@ -278,17 +281,19 @@ private slots:
         QTest::newRow("disk name with a colon") << withDiskNames({"A:B.po"}) << invalid;
         QTest::newRow("disk name with a tab") << withDiskNames({"A\tB.po"}) << invalid;
         QTest::newRow("disk name with a NUL") << withDiskNames({QString("A") + QChar(0) + "B.po"}) << invalid;
-        QTest::newRow("disk name with a format character") << withDiskNames({QString("A") + QChar(0x202E) + "B.po"})
-                                                          << invalid;
+        QTest::newRow("disk name with a format character")
+            << withDiskNames({QString("A") + QChar(0x202E) + "B.po"}) << invalid;
         QTest::newRow("empty disk name") << withDiskNames({""}) << invalid;
         QTest::newRow("the same disk twice") << withDiskNames({"A.po", "A.po"}) << invalid;
-        QTest::newRow("an extra hash") << edited([](SnapshotJson &j) { j["hashes"]["Other.po"] = j["hashes"]["Game.po"]; })
-                                       << invalid;
+        QTest::newRow("an extra hash") << edited([](SnapshotJson &j) {
+            j["hashes"]["Other.po"] = j["hashes"]["Game.po"];
+        }) << invalid;
         QTest::newRow("a missing hash") << edited([](SnapshotJson &j) { j["hashes"].erase("Preview.png"); }) << invalid;
         QTest::newRow("temporary disk not among the disks")
             << edited([](SnapshotJson &j) { j["temporaryDiskFiles"] = {"Other.po"}; }) << invalid;
-        QTest::newRow("temporary disk twice")
-            << edited([](SnapshotJson &j) { j["temporaryDiskFiles"] = {"Game.po", "Game.po"}; }) << invalid;
+        QTest::newRow("temporary disk twice") << edited([](SnapshotJson &j) {
+            j["temporaryDiskFiles"] = {"Game.po", "Game.po"};
+        }) << invalid;
         QTest::newRow("mount in slot 5 drive 2") << withMounts({{0, {5, 2}}}) << invalid;
         QTest::newRow("mount in slot 4") << withMounts({{0, {4, 0}}}) << invalid;
         QTest::newRow("mount in slot 7 drive 16") << withMounts({{0, {7, 16}}}) << invalid;
@@ -339,9 +344,9 @@ private slots:
             d.disks.append({"Side B.po"});
             d.damage = [](const QString &dir) { QFile::remove(dir + "/Disks/Side B.po"); };
         }) << damaged("Side B.po");
-        QTest::newRow("disk stored at the top, not in Disks") << damagedBy([](const QString &dir) {
-            QFile::rename(dir + "/Disks/Game.po", dir + "/Game.po");
-        }) << damaged("Game.po");
+        QTest::newRow("disk stored at the top, not in Disks")
+            << damagedBy([](const QString &dir) { QFile::rename(dir + "/Disks/Game.po", dir + "/Game.po"); })
+            << damaged("Game.po");
         QTest::newRow("machine state is a link to its bytes") << damagedBy([](const QString &dir) {
             QFile::rename(dir + "/Machine.state", dir + "/../Machine.state");
             QFile::link(dir + "/../Machine.state", dir + "/Machine.state");

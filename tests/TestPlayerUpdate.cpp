@@ -17,8 +17,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace brindle;
 
@@ -42,8 +42,8 @@ const QRegularExpression uuidForm("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")
 // players folder that holds the player under test.
 struct Setup {
     QTemporaryDir dir;
-    QString builderTemplate;   // the builder's PlayerTemplate.app, when present
-    QString originalTemplate;  // what the player was first exported from
+    QString builderTemplate;  // the builder's PlayerTemplate.app, when present
+    QString originalTemplate; // what the player was first exported from
     QString signLog;
     QString players;
     QString app;
@@ -66,8 +66,9 @@ struct Setup {
     }
     void setSigner(int status)
     {
-        qputenv("BRINDLE_CODESIGN",
-                fixtures::makeRecordingTool(dir.filePath(QString("tools/sign%1").arg(status)), signLog, status).toUtf8());
+        qputenv(
+            "BRINDLE_CODESIGN",
+            fixtures::makeRecordingTool(dir.filePath(QString("tools/sign%1").arg(status)), signLog, status).toUtf8());
     }
     QString disk(const QString &name, qint64 size = 143360)
     {
@@ -79,12 +80,18 @@ struct Setup {
         QStringList disks;
         for (const QString &name : diskNames)
             disks.append(disk(name));
-        PlayerExporter::exportPlayer({.disks = disks, .slot = 6, .templateBundle = originalTemplate,
-                                      .destination = app, .bundleIdentifier = QString("com.example.game")});
+        PlayerExporter::exportPlayer({.disks = disks,
+                                      .slot = 6,
+                                      .templateBundle = originalTemplate,
+                                      .destination = app,
+                                      .bundleIdentifier = QString("com.example.game")});
     }
     QString resources() const { return app + "/Contents/Resources/"; }
     PlayerManifest manifest() const { return PlayerManifest::decode(files::readAll(resources() + "Player.json")); }
-    void writeManifest(const PlayerManifest &m) const { files::writeAtomically(resources() + "Player.json", m.encode()); }
+    void writeManifest(const PlayerManifest &m) const
+    {
+        files::writeAtomically(resources() + "Player.json", m.encode());
+    }
     // Puts a snapshot of `snapshotDisks` into the player and says so in its manifest.
     void bundleSnapshot(const QStringList &snapshotDisks)
     {
@@ -150,28 +157,41 @@ private slots:
         const PlayerManifest manifest = PlayerExporter::read(s.players + "/" + bundleName);
         QCOMPARE(fixtures::treeState(s.dir.path()), before);
         QCOMPARE(manifest.diskFiles, (QStringList{"Old.po", "Extra.po"}));
-        QCOMPARE(manifest, PlayerManifest::decode(files::readAll(s.players + "/" + bundleName
-                                                                 + "/Contents/Resources/Player.json")));
+        QCOMPARE(
+            manifest,
+            PlayerManifest::decode(files::readAll(s.players + "/" + bundleName + "/Contents/Resources/Player.json")));
     }
 
     void readRejectsBrokenPlayers_data()
     {
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QString>("error"); // a prefix of the description
-        QTest::newRow("not an app") << "bundle extension" << "Choose an Ostrel player app.";
-        QTest::newRow("no extension") << "no extension" << "Choose an Ostrel player app.";
-        QTest::newRow("Player.json missing") << "no manifest" << "Could not read \"";
-        QTest::newRow("Player.json undecodable") << "bad json" << "";
-        QTest::newRow("Player.json is a pipe") << "pipe manifest" << "Could not read \"";
-        QTest::newRow("Player.json leads to a device") << "device manifest" << "Could not read \"";
-        QTest::newRow("Player.json far too large") << "huge manifest" << "Could not read \"";
-        QTest::newRow("manifest version 2") << "version 2" << "The player machine configuration is invalid.";
-        QTest::newRow("manifest breaks a rule") << "bad memory" << "Choose a supported expansion RAM size.";
-        QTest::newRow("a listed disk was deleted") << "deleted disk" << "This player is missing a bundled disk image.";
+        QTest::newRow("not an app") << "bundle extension"
+                                    << "Choose an Ostrel player app.";
+        QTest::newRow("no extension") << "no extension"
+                                      << "Choose an Ostrel player app.";
+        QTest::newRow("Player.json missing") << "no manifest"
+                                             << "Could not read \"";
+        QTest::newRow("Player.json undecodable") << "bad json"
+                                                 << "";
+        QTest::newRow("Player.json is a pipe") << "pipe manifest"
+                                               << "Could not read \"";
+        QTest::newRow("Player.json leads to a device") << "device manifest"
+                                                       << "Could not read \"";
+        QTest::newRow("Player.json far too large") << "huge manifest"
+                                                   << "Could not read \"";
+        QTest::newRow("manifest version 2") << "version 2"
+                                            << "The player machine configuration is invalid.";
+        QTest::newRow("manifest breaks a rule") << "bad memory"
+                                                << "Choose a supported expansion RAM size.";
+        QTest::newRow("a listed disk was deleted") << "deleted disk"
+                                                   << "This player is missing a bundled disk image.";
         QTest::newRow("snapshot of other disks") << "other snapshot disks"
                                                  << "The bundled startup snapshot uses different disks.";
-        QTest::newRow("snapshot missing") << "no snapshot" << "(the snapshot reader's error)";
-        QTest::newRow("snapshot damaged") << "damaged snapshot" << "(the snapshot reader's error)";
+        QTest::newRow("snapshot missing") << "no snapshot"
+                                          << "(the snapshot reader's error)";
+        QTest::newRow("snapshot damaged") << "damaged snapshot"
+                                          << "(the snapshot reader's error)";
     }
     void readRejectsBrokenPlayers()
     {
@@ -245,9 +265,8 @@ private slots:
         // The core check runs against the player itself.
         fixtures::writeFile(s.resources() + "Snapshot-Core-ID.txt", QByteArray(64, 'D') + "\n");
         const QString coreError = fixtures::errorOf([&] { PlayerExporter::read(s.app); });
-        QCOMPARE(coreError, fixtures::errorOf([&] {
-                     PlayerSnapshot::checkCore(s.resources() + "Startup.a2snapshot", s.app);
-                 }));
+        QCOMPARE(coreError,
+                 fixtures::errorOf([&] { PlayerSnapshot::checkCore(s.resources() + "Startup.a2snapshot", s.app); }));
         QVERIFY(!coreError.isEmpty());
     }
 
@@ -327,22 +346,34 @@ private slots:
     {
         QTest::addColumn<QString>("breakage");
         QTest::addColumn<QString>("error"); // a prefix of the description
-        QTest::newRow("not an app") << "not an app" << "Choose an Ostrel player app.";
-        QTest::newRow("unsound player") << "deleted disk" << "This player is missing a bundled disk image.";
+        QTest::newRow("not an app") << "not an app"
+                                    << "Choose an Ostrel player app.";
+        QTest::newRow("unsound player") << "deleted disk"
+                                        << "This player is missing a bundled disk image.";
         QTest::newRow("snapshot of other disks") << "other snapshot disks"
                                                  << "The bundled startup snapshot uses different disks.";
-        QTest::newRow("no CFBundleIdentifier") << "no identifier" << "This player has no application identifier.";
-        QTest::newRow("identifier is not text") << "number identifier" << "This player has no application identifier.";
-        QTest::newRow("Info.plist is an array") << "array plist" << "This player has no application identifier.";
-        QTest::newRow("Info.plist malformed") << "bad plist" << "The property list \"";
-        QTest::newRow("Info.plist missing") << "no plist" << "Could not read \"";
-        QTest::newRow("export: name with a colon") << "colon name"
-                                                   << "Enter an app name without slashes, colons or control characters.";
-        QTest::newRow("export: missing disk") << "missing disk" << "Could not read \"";
-        QTest::newRow("export: invalid icon") << "bad icon" << "The icon image is invalid.";
-        QTest::newRow("export: signing fails") << "sign fails" << "Could not sign the exported player.";
-        QTest::newRow("export: rules") << "no boot disk"
-                                       << "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
+        QTest::newRow("no CFBundleIdentifier") << "no identifier"
+                                               << "This player has no application identifier.";
+        QTest::newRow("identifier is not text") << "number identifier"
+                                                << "This player has no application identifier.";
+        QTest::newRow("Info.plist is an array") << "array plist"
+                                                << "This player has no application identifier.";
+        QTest::newRow("Info.plist malformed") << "bad plist"
+                                              << "The property list \"";
+        QTest::newRow("Info.plist missing") << "no plist"
+                                            << "Could not read \"";
+        QTest::newRow("export: name with a colon")
+            << "colon name"
+            << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("export: missing disk") << "missing disk"
+                                              << "Could not read \"";
+        QTest::newRow("export: invalid icon") << "bad icon"
+                                              << "The icon image is invalid.";
+        QTest::newRow("export: signing fails") << "sign fails"
+                                               << "Could not sign the exported player.";
+        QTest::newRow("export: rules")
+            << "no boot disk"
+            << "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
     }
     void failedUpdatesLeaveTheOldPlayer()
     {
@@ -393,17 +424,21 @@ private slots:
     // moved in after the old one is moved aside, and put back on failure.
     void failedMovesNeverLoseThePlayer_data()
     {
-        QTest::addColumn<int>("swapError");           // what the swap fails with; 0: it works
+        QTest::addColumn<int>("swapError");            // what the swap fails with; 0: it works
         QTest::addColumn<QStringList>("failingMoves"); // sources, by kind: app, update, backup
         QTest::addColumn<QString>("reported");         // the start of the error
         QTest::addColumn<QString>("oldPlayerAt");      // where the old player is afterwards
-        QTest::newRow("swapping") << int(EIO) << QStringList{} << "Could not replace \"%app\": " << "app";
+        QTest::newRow("swapping") << int(EIO) << QStringList{} << "Could not replace \"%app\": "
+                                  << "app";
         QTest::newRow("no swap: moving the old player aside")
-            << int(EINVAL) << QStringList{"app"} << "Could not move \"%app\" to" << "app";
+            << int(EINVAL) << QStringList{"app"} << "Could not move \"%app\" to"
+            << "app";
         QTest::newRow("no swap: moving the new player in")
-            << int(EINVAL) << QStringList{"update"} << "Could not move \"%folder/.a2-update-" << "app";
+            << int(EINVAL) << QStringList{"update"} << "Could not move \"%folder/.a2-update-"
+            << "app";
         QTest::newRow("no swap: moving in and putting back")
-            << int(EINVAL) << QStringList{"update", "backup"} << "Could not move \"%folder/.a2-update-" << "backup";
+            << int(EINVAL) << QStringList{"update", "backup"} << "Could not move \"%folder/.a2-update-"
+            << "backup";
     }
     void failedMovesNeverLoseThePlayer()
     {
@@ -416,10 +451,10 @@ private slots:
         const auto oldPlayer = fixtures::treeState(s.app);
         const auto kindOf = [&](const QString &from) {
             const QString name = QFileInfo(from).fileName();
-            return from == s.app ? QString("app")
-                   : name.startsWith(".a2-update-") ? QString("update")
-                   : name.startsWith(".a2-backup-") ? QString("backup")
-                                                    : QString("other");
+            return from == s.app                 ? QString("app")
+                : name.startsWith(".a2-update-") ? QString("update")
+                : name.startsWith(".a2-backup-") ? QString("backup")
+                                                 : QString("other");
         };
         QStringList attempted;
         bool swapTried = false;
@@ -444,7 +479,8 @@ private slots:
         if (swapError == EINVAL) {
             expectedMoves.append("app -> backup");
             if (!failingMoves.contains("app"))
-                expectedMoves << "update -> app" << "backup -> app";
+                expectedMoves << "update -> app"
+                              << "backup -> app";
         }
         QCOMPARE(attempted, expectedMoves);
 
@@ -466,9 +502,9 @@ private slots:
         Setup s;
         s.exportOriginal();
         PlayerExporter::UpdateArguments arguments = s.update({"A.po", "B.po"});
-        arguments.startupSnapshot = fixtures::writeSnapshot(
-            s.dir.filePath("in/Level.a2snapshot"),
-            {.disks = {fixtures::SnapshotDisk{"A.po"}}, .mounts = {{0, {6, 0}}}});
+        arguments.startupSnapshot =
+            fixtures::writeSnapshot(s.dir.filePath("in/Level.a2snapshot"),
+                                    {.disks = {fixtures::SnapshotDisk{"A.po"}}, .mounts = {{0, {6, 0}}}});
         PlayerExporter::update(arguments);
         const PlayerManifest m = PlayerExporter::read(s.app);
         QCOMPARE(m.startupSnapshot, std::optional<bool>(true));
@@ -511,12 +547,10 @@ private slots:
         std::optional<QString> snapshot;
         if (withSnapshot) {
             // A snapshot of this disk taken by the real template's core.
-            const QByteArray core =
-                files::readAll(realTemplate + "/Contents/Resources/Snapshot-Core-ID.txt").trimmed();
-            snapshot = fixtures::writeSnapshot(dir.filePath("in/Level.a2snapshot"),
-                                               {.disks = {fixtures::SnapshotDisk{"Lode Runner.po"}},
-                                                .mounts = {{0, {6, 0}}},
-                                                .coreIdentity = core});
+            const QByteArray core = files::readAll(realTemplate + "/Contents/Resources/Snapshot-Core-ID.txt").trimmed();
+            snapshot = fixtures::writeSnapshot(
+                dir.filePath("in/Level.a2snapshot"),
+                {.disks = {fixtures::SnapshotDisk{"Lode Runner.po"}}, .mounts = {{0, {6, 0}}}, .coreIdentity = core});
             command << "--snapshot" << *snapshot;
         }
         process.start(brindle, command);
@@ -542,7 +576,8 @@ private slots:
                                 .startInFullScreen = false,
                                 .startupSnapshot = snapshot,
                                 .expansionMemoryKB = 8192});
-        QCOMPARE(fixtures::entries(dir.path()).filter(QRegularExpression("^\\.|\\.app$")), QStringList{"Lode Runner.app"});
+        QCOMPARE(fixtures::entries(dir.path()).filter(QRegularExpression("^\\.|\\.app$")),
+                 QStringList{"Lode Runner.app"});
         const PlayerManifest updated = PlayerExporter::read(app);
         QCOMPARE(updated.startupSnapshot, std::optional<bool>(withSnapshot));
         QCOMPARE(files::exists(app + "/Contents/Resources/Startup.a2snapshot"), withSnapshot);

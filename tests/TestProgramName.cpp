@@ -22,10 +22,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("infoPlist"); // empty: no file
         QTest::addColumn<QString>("name");
-        QTest::newRow("display name first")
-            << plistWith("<key>CFBundleName</key><string>Short</string>"
-                         "<key>CFBundleDisplayName</key><string>Long Name</string>")
-            << "Long Name";
+        QTest::newRow("display name first") << plistWith("<key>CFBundleName</key><string>Short</string>"
+                                                         "<key>CFBundleDisplayName</key><string>Long Name</string>")
+                                            << "Long Name";
         QTest::newRow("bundle name without a display name")
             << plistWith("<key>CFBundleName</key><string>Short</string>") << "Short";
         QTest::newRow("a name that is not text is skipped")
@@ -48,10 +47,7 @@ private slots:
         QCOMPARE(programName::displayNameFrom(path), name);
     }
 
-    void theTestProgramHasNoBundleAroundIt()
-    {
-        QCOMPARE(programName::displayName(), QString("Tamber"));
-    }
+    void theTestProgramHasNoBundleAroundIt() { QCOMPARE(programName::displayName(), QString("Tamber")); }
 };
 
 QTEST_GUILESS_MAIN(TestProgramName)

@@ -30,7 +30,10 @@ private slots:
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), log, 0).toUtf8());
         const QString disk = fixtures::makeDiskImage(dir.filePath("Karateka.dsk"), 143360);
         const QString app = dir.filePath("Karateka.app");
-        PlayerExporter::exportPlayer({.disks = {disk}, .slot = 6, .templateBundle = templateBundle, .destination = app,
+        PlayerExporter::exportPlayer({.disks = {disk},
+                                      .slot = 6,
+                                      .templateBundle = templateBundle,
+                                      .destination = app,
                                       .diskNames = QStringList{"Karateka Disk"}});
         qunsetenv("BRINDLE_CODESIGN");
 

@@ -71,13 +71,15 @@ private slots:
         QTemporaryDir dir;
         QFile ts(dir.filePath("brindle_de.ts"));
         QVERIFY(ts.open(QIODevice::WriteOnly));
-        ts.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
-                 "<context><name>Builder</name>\n"
-                 "<message><source>edit</source><translation>%1$@ bearbeiten</translation></message>\n"
-                 "<message><source>diskImagesSelected</source><translation>%ld Abbilder gewählt</translation></message>\n"
-                 "</context>\n<context><name>PlayerExporter</name>\n"
-                 "<message><source>couldNotSignTheExportedPlayer</source><translation>Signieren fehlgeschlagen.</translation></message>\n"
-                 "</context>\n</TS>\n");
+        ts.write(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
+            "<context><name>Builder</name>\n"
+            "<message><source>edit</source><translation>%1$@ bearbeiten</translation></message>\n"
+            "<message><source>diskImagesSelected</source><translation>%ld Abbilder gewählt</translation></message>\n"
+            "</context>\n<context><name>PlayerExporter</name>\n"
+            "<message><source>couldNotSignTheExportedPlayer</source><translation>Signieren "
+            "fehlgeschlagen.</translation></message>\n"
+            "</context>\n</TS>\n");
         ts.close();
         QProcess release;
         release.start(lrelease, {"-silent", ts.fileName(), "-qm", dir.filePath("brindle_de.qm")});

@@ -27,18 +27,12 @@ QString namesOf(const std::array<Case, N> &cases)
 QString caseName(BlankDiskImage image)
 {
     switch (image) {
-    case BlankDiskImage::floppy525:
-        return QStringLiteral("floppy525");
-    case BlankDiskImage::floppy35:
-        return QStringLiteral("floppy35");
-    case BlankDiskImage::smartportHardDisk5Mb:
-        return QStringLiteral("smartportHardDisk5Mb");
-    case BlankDiskImage::smartportHardDisk10Mb:
-        return QStringLiteral("smartportHardDisk10Mb");
-    case BlankDiskImage::smartportHardDisk20Mb:
-        return QStringLiteral("smartportHardDisk20Mb");
-    case BlankDiskImage::smartportHardDisk32Mb:
-        return QStringLiteral("smartportHardDisk32Mb");
+    case BlankDiskImage::floppy525: return QStringLiteral("floppy525");
+    case BlankDiskImage::floppy35: return QStringLiteral("floppy35");
+    case BlankDiskImage::smartportHardDisk5Mb: return QStringLiteral("smartportHardDisk5Mb");
+    case BlankDiskImage::smartportHardDisk10Mb: return QStringLiteral("smartportHardDisk10Mb");
+    case BlankDiskImage::smartportHardDisk20Mb: return QStringLiteral("smartportHardDisk20Mb");
+    case BlankDiskImage::smartportHardDisk32Mb: return QStringLiteral("smartportHardDisk32Mb");
     }
     Q_UNREACHABLE();
 }
@@ -46,12 +40,9 @@ QString caseName(BlankDiskImage image)
 QString caseName(BlankDiskFormat format)
 {
     switch (format) {
-    case BlankDiskFormat::proDOS:
-        return QStringLiteral("proDOS");
-    case BlankDiskFormat::dos33DataDisk:
-        return QStringLiteral("dos33DataDisk");
-    case BlankDiskFormat::unformatted:
-        return QStringLiteral("unformatted");
+    case BlankDiskFormat::proDOS: return QStringLiteral("proDOS");
+    case BlankDiskFormat::dos33DataDisk: return QStringLiteral("dos33DataDisk");
+    case BlankDiskFormat::unformatted: return QStringLiteral("unformatted");
     }
     Q_UNREACHABLE();
 }
@@ -79,20 +70,23 @@ int run(const QStringList &arguments)
     // The three arguments after the first --blank-disk, whatever they are.
     const qsizetype at = arguments.indexOf(blankDiskOption, 1);
     if (at < 0 || at + 3 >= arguments.size()) {
-        console::printLine(stderr, QStringLiteral("The option --blank-disk needs three values (usage: brindle --blank-disk "
-                                         "KIND FORMAT PATH)."));
+        console::printLine(stderr,
+                           QStringLiteral("The option --blank-disk needs three values (usage: brindle --blank-disk "
+                                          "KIND FORMAT PATH)."));
         return 1;
     }
     const std::optional<BlankDiskImage> image = imageNamed(arguments[at + 1]);
     if (!image) {
-        console::printLine(stderr, QStringLiteral("The option --blank-disk needs a disk kind (%1), not \"%2\".")
-                              .arg(namesOf(blankDiskImage::allCases), arguments[at + 1]));
+        console::printLine(stderr,
+                           QStringLiteral("The option --blank-disk needs a disk kind (%1), not \"%2\".")
+                               .arg(namesOf(blankDiskImage::allCases), arguments[at + 1]));
         return 1;
     }
     const std::optional<BlankDiskFormat> format = formatNamed(arguments[at + 2]);
     if (!format) {
-        console::printLine(stderr, QStringLiteral("The option --blank-disk needs a format (%1), not \"%2\".")
-                              .arg(namesOf(blankDiskFormat::allCases), arguments[at + 2]));
+        console::printLine(stderr,
+                           QStringLiteral("The option --blank-disk needs a format (%1), not \"%2\".")
+                               .arg(namesOf(blankDiskFormat::allCases), arguments[at + 2]));
         return 1;
     }
     const QString path = QFileInfo(arguments[at + 3]).absoluteFilePath();

@@ -25,7 +25,7 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
 // What the routing calls; the builder fills these in.
 struct Handlers {
     QStringList diskExtensions;
-    std::function<bool(const QString &)> openPlayer; // true when it opened
+    std::function<bool(const QString &)> openPlayer;     // true when it opened
     std::function<bool(const QString &)> selectSnapshot; // true when it was taken
     // Appends disk images in order; one call may carry many of them.
     std::function<void(const QStringList &)> appendDisks;

@@ -20,8 +20,8 @@ public:
     static QString defaultSocketName();
 
     enum class HandOff {
-        none, // no builder is running: start one
-        opened, // the running builder took the request
+        none,    // no builder is running: start one
+        opened,  // the running builder took the request
         refused, // the running builder answered that it cannot open it
     };
     // Offers the paths to a running builder and waits for its answer.

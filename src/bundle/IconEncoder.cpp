@@ -22,7 +22,13 @@ struct Element {
 };
 
 constexpr std::array<Element, 7> elements{{
-    {"icp4", 16}, {"icp5", 32}, {"icp6", 64}, {"ic07", 128}, {"ic08", 256}, {"ic09", 512}, {"ic10", 1024},
+    {"icp4", 16},
+    {"icp5", 32},
+    {"icp6", 64},
+    {"ic07", 128},
+    {"ic08", 256},
+    {"ic09", 512},
+    {"ic10", 1024},
 }};
 
 // Qt's PNG quality 85 is zlib level 1. On photo-like icons it compresses

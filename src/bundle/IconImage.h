@@ -33,7 +33,7 @@ constexpr int allocationLimitMiB = 1024;
 enum class Problem {
     None,
     NotAPicture, // not decodable, truncated, or without area
-    TooLarge, // the header claims more than the limits above
+    TooLarge,    // the header claims more than the limits above
 };
 
 struct Decoded {

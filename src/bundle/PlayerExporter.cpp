@@ -74,8 +74,7 @@ QStringList diskFileNames(const QStringList &disks)
     for (const QString &disk : disks)
         names.append(QFileInfo(disk).fileName());
     if (QSet<QString>(names.cbegin(), names.cend()).size() != names.size())
-        throw Error::failure(
-            exporterText("eachDiskMustHaveADifferent", "Each disk must have a different filename."));
+        throw Error::failure(exporterText("eachDiskMustHaveADifferent", "Each disk must have a different filename."));
     return names;
 }
 
@@ -102,8 +101,7 @@ QList<DiskMount> initialMounts(const PlayerExporter::ExportArguments &a, qint64 
     return mounts;
 }
 
-PlayerManifest checkedManifest(const PlayerExporter::ExportArguments &a, const QStringList &diskFiles,
-                               qint64 bootSlot)
+PlayerManifest checkedManifest(const PlayerExporter::ExportArguments &a, const QStringList &diskFiles, qint64 bootSlot)
 {
     PlayerManifest m;
     m.configurationRevision = a.configurationRevision ? *a.configurationRevision : newUuidString();
@@ -135,8 +133,8 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
         fits = fits && drives.contains(mount.address);
     if (!fits)
         throw Error::failure(exporterText("theStartupSnapshotMustUseThis",
-                                                   "The startup snapshot must use this player's disks and "
-                                                   "available drives."));
+                                          "The startup snapshot must use this player's disks and "
+                                          "available drives."));
     m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
     m.validate();
     PlayerSnapshot::checkCore(snapshotDir, templateBundle);
@@ -147,7 +145,7 @@ QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
     if (a.bundleIdentifier)
         return *a.bundleIdentifier;
     return PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.")
-           + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
+        + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
 }
 
 // The inputs must be there before anything is written: a missing disk
@@ -241,8 +239,8 @@ void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, c
     files::copy(snapshotDir, snapshotCopy);
     removeCustomIcon(snapshotCopy);
     if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
-        throw Error::failure(exporterText("couldNotPrepareTheStartupSnapshot",
-                                                   "Could not prepare the startup snapshot for signing."));
+        throw Error::failure(
+            exporterText("couldNotPrepareTheStartupSnapshot", "Could not prepare the startup snapshot for signing."));
 }
 
 void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources)
@@ -260,8 +258,7 @@ void writeIcon(const QByteArray &png, const QString &resources)
 void signAdHoc(const QString &codesign, const QString &bundle)
 {
     if (runProcess(codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), bundle}) != 0)
-        throw Error::failure(
-            exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
+        throw Error::failure(exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
 }
 
 } // namespace

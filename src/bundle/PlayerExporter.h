@@ -17,21 +17,21 @@ public:
     // The arguments of an export; fill it with designated initializers, which
     // name the members in this order.
     struct ExportArguments {
-        QStringList disks;                               // disk image paths, in disk order
-        qint64 slot = 0;                                 // requested startup slot
-        QString templateBundle;                          // the template player bundle
-        QString destination;                             // the bundle to create; must not exist
-        std::optional<QByteArray> icon;                  // PNG data of the icon
-        std::optional<QString> displayName;              // none: the destination's name
-        std::optional<QList<DiskMount>> mounts;          // none: the default mounts
+        QStringList disks;                      // disk image paths, in disk order
+        qint64 slot = 0;                        // requested startup slot
+        QString templateBundle;                 // the template player bundle
+        QString destination;                    // the bundle to create; must not exist
+        std::optional<QByteArray> icon;         // PNG data of the icon
+        std::optional<QString> displayName;     // none: the destination's name
+        std::optional<QList<DiskMount>> mounts; // none: the default mounts
         std::optional<QStringList> diskNames;
         std::optional<QList<DriveAddress>> availableDrives;
         EmulationSpeed initialSpeed = EmulationSpeed::oneMHz;
         bool startInFullScreen = false;
-        std::optional<QString> bundleIdentifier;         // none: derived from the first disk
-        std::optional<QString> configurationRevision;    // none: a fresh UUID
-        std::optional<QString> startupSnapshot;          // a snapshot directory
-        qint64 expansionMemoryKB = 8192;                 // replaced by the snapshot's own value
+        std::optional<QString> bundleIdentifier;      // none: derived from the first disk
+        std::optional<QString> configurationRevision; // none: a fresh UUID
+        std::optional<QString> startupSnapshot;       // a snapshot directory
+        qint64 expansionMemoryKB = 8192;              // replaced by the snapshot's own value
     };
 
     // Builds the player in a hidden staging bundle beside the destination
@@ -46,17 +46,17 @@ public:
     // The arguments of an update, filled the same way. Unlike an export, an
     // update always has a name, mounts, disk names and drives.
     struct UpdateArguments {
-        QString app;                                     // the player to replace
-        QStringList disks;                               // disk image paths, in disk order
+        QString app;       // the player to replace
+        QStringList disks; // disk image paths, in disk order
         qint64 slot = 0;
-        std::optional<QByteArray> icon;                  // PNG data of the icon
+        std::optional<QByteArray> icon; // PNG data of the icon
         QString displayName;
         QList<DiskMount> mounts;
         QStringList diskNames;
         QList<DriveAddress> availableDrives;
         EmulationSpeed initialSpeed = EmulationSpeed::oneMHz;
         bool startInFullScreen = false;
-        std::optional<QString> startupSnapshot;          // a snapshot directory
+        std::optional<QString> startupSnapshot; // a snapshot directory
         qint64 expansionMemoryKB = 8192;
     };
 

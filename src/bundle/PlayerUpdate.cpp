@@ -27,7 +27,7 @@ QString applicationIdentifier(const QString &bundle)
         identifier = plist.stringValue("CFBundleIdentifier");
     if (!identifier)
         throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
-                                                                "This player has no application identifier."));
+                                                       "This player has no application identifier."));
     return *identifier;
 }
 

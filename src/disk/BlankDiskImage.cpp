@@ -38,9 +38,9 @@ void writeTwoImgHeader(QByteArray &buffer, quint32 dataLength)
     std::memcpy(buffer.data(), "2IMG", 4);
     std::memcpy(buffer.data() + 4, "KVRN", 4); // creator
     put16(buffer, 8, twoImgHeaderLength);
-    put16(buffer, 10, 1);              // version
-    put32(buffer, 12, 1);              // ProDOS block order
-    put32(buffer, 16, 0);              // flags
+    put16(buffer, 10, 1); // version
+    put32(buffer, 12, 1); // ProDOS block order
+    put32(buffer, 16, 0); // flags
     put32(buffer, 20, dataLength / blockSize);
     put32(buffer, 24, twoImgHeaderLength);
     put32(buffer, 28, dataLength);
@@ -61,12 +61,9 @@ QString title(BlankDiskImage image)
 {
     const BlankDiskIntl &intl = blankDiskIntl();
     switch (image) {
-    case BlankDiskImage::floppy525:
-        return intl.text("floppy525", "5.25-inch floppy — 140 KB");
-    case BlankDiskImage::floppy35:
-        return intl.text("floppy35", "3.5-inch floppy — 800 KB");
-    case BlankDiskImage::smartportHardDisk5Mb:
-        return intl.text("smartportHardDisk5Mb", "SmartPort hard disk — 5 MB");
+    case BlankDiskImage::floppy525: return intl.text("floppy525", "5.25-inch floppy — 140 KB");
+    case BlankDiskImage::floppy35: return intl.text("floppy35", "3.5-inch floppy — 800 KB");
+    case BlankDiskImage::smartportHardDisk5Mb: return intl.text("smartportHardDisk5Mb", "SmartPort hard disk — 5 MB");
     case BlankDiskImage::smartportHardDisk10Mb:
         return intl.text("smartportHardDisk10Mb", "SmartPort hard disk — 10 MB");
     case BlankDiskImage::smartportHardDisk20Mb:
@@ -87,15 +84,12 @@ QString fileExtension(BlankDiskImage image, BlankDiskFormat format)
     if (format == BlankDiskFormat::dos33DataDisk)
         return QStringLiteral("do");
     switch (image) {
-    case BlankDiskImage::floppy35:
-        return QStringLiteral("2mg");
+    case BlankDiskImage::floppy35: return QStringLiteral("2mg");
     case BlankDiskImage::smartportHardDisk5Mb:
     case BlankDiskImage::smartportHardDisk10Mb:
     case BlankDiskImage::smartportHardDisk20Mb:
-    case BlankDiskImage::smartportHardDisk32Mb:
-        return QStringLiteral("hdv");
-    case BlankDiskImage::floppy525:
-        break;
+    case BlankDiskImage::smartportHardDisk32Mb: return QStringLiteral("hdv");
+    case BlankDiskImage::floppy525: break;
     }
     return QStringLiteral("po");
 }
@@ -103,18 +97,12 @@ QString fileExtension(BlankDiskImage image, BlankDiskFormat format)
 int proDOSBlocks(BlankDiskImage image)
 {
     switch (image) {
-    case BlankDiskImage::floppy525:
-        return 280;
-    case BlankDiskImage::floppy35:
-        return 1600;
-    case BlankDiskImage::smartportHardDisk5Mb:
-        return 10240;
-    case BlankDiskImage::smartportHardDisk10Mb:
-        return 20480;
-    case BlankDiskImage::smartportHardDisk20Mb:
-        return 40960;
-    case BlankDiskImage::smartportHardDisk32Mb:
-        return 65535; // block numbers are 16 bits wide
+    case BlankDiskImage::floppy525: return 280;
+    case BlankDiskImage::floppy35: return 1600;
+    case BlankDiskImage::smartportHardDisk5Mb: return 10240;
+    case BlankDiskImage::smartportHardDisk10Mb: return 20480;
+    case BlankDiskImage::smartportHardDisk20Mb: return 40960;
+    case BlankDiskImage::smartportHardDisk32Mb: return 65535; // block numbers are 16 bits wide
     }
     Q_UNREACHABLE();
 }
@@ -137,14 +125,9 @@ void write(BlankDiskImage image, const QString &destination, BlankDiskFormat for
     const qint64 fileBytes = dataOffset + imageBytes(image);
     qint64 usedBytes = 0;
     switch (format) {
-    case BlankDiskFormat::proDOS:
-        usedBytes = qint64(detail::proDOSUsedBlocks(proDOSBlocks(image))) * blockSize;
-        break;
-    case BlankDiskFormat::dos33DataDisk:
-        usedBytes = imageBytes(image);
-        break;
-    case BlankDiskFormat::unformatted:
-        break;
+    case BlankDiskFormat::proDOS: usedBytes = qint64(detail::proDOSUsedBlocks(proDOSBlocks(image))) * blockSize; break;
+    case BlankDiskFormat::dos33DataDisk: usedBytes = imageBytes(image); break;
+    case BlankDiskFormat::unformatted: break;
     }
     QByteArray buffer(dataOffset + qsizetype(std::min(usedBytes, imageBytes(image))), '\0');
     if (dataOffset > 0)
@@ -154,11 +137,8 @@ void write(BlankDiskImage image, const QString &destination, BlankDiskFormat for
     case BlankDiskFormat::proDOS:
         detail::initializeProDOS(buffer, dataOffset, proDOSBlocks(image), volumeBaseName(destination));
         break;
-    case BlankDiskFormat::dos33DataDisk:
-        detail::initializeDOS33(buffer);
-        break;
-    case BlankDiskFormat::unformatted:
-        break;
+    case BlankDiskFormat::dos33DataDisk: detail::initializeDOS33(buffer); break;
+    case BlankDiskFormat::unformatted: break;
     }
 
     files::writeAtomically(destination, buffer, fileBytes);
@@ -171,11 +151,11 @@ namespace blankDiskFormat {
 QString title(BlankDiskFormat format)
 {
     switch (format) {
-    case BlankDiskFormat::proDOS:
-        return QStringLiteral("ProDOS");
+    case BlankDiskFormat::proDOS: return QStringLiteral("ProDOS");
     case BlankDiskFormat::dos33DataDisk:
-        return blankDiskIntl().text("dos33DataDisk", "DOS 3.3 — data disk",
-                                    "DOS 3.3 filesystem without DOS system tracks; usable as data storage, not bootable.");
+        return blankDiskIntl().text(
+            "dos33DataDisk", "DOS 3.3 — data disk",
+            "DOS 3.3 filesystem without DOS system tracks; usable as data storage, not bootable.");
     case BlankDiskFormat::unformatted:
         return blankDiskIntl().text("unformatted", "Unformatted", "Disk creation option or validation message.");
     }

@@ -21,13 +21,10 @@ DiskImageDevice kindForSize(uint64_t size, DiskImageDevice fallback)
     switch (size) {
     case 116480:
     case 143360:
-    case 163840:
-        return DiskImageDevice::fivePointTwoFiveInch;
+    case 163840: return DiskImageDevice::fivePointTwoFiveInch;
     case 409600:
-    case 819200:
-        return DiskImageDevice::threePointFiveInch;
-    default:
-        return size > 819200 ? DiskImageDevice::smartPortHardDisk : fallback;
+    case 819200: return DiskImageDevice::threePointFiveInch;
+    default: return size > 819200 ? DiskImageDevice::smartPortHardDisk : fallback;
     }
 }
 
@@ -48,8 +45,7 @@ ssize_t readFully(int fd, uint8_t *buffer, size_t count)
     return ssize_t(done);
 }
 
-DiskImageDevice detectTwoImg(const uint8_t *header, size_t headerLength, uint64_t fileSize,
-                             DiskImageDevice fallback)
+DiskImageDevice detectTwoImg(const uint8_t *header, size_t headerLength, uint64_t fileSize, DiskImageDevice fallback)
 {
     if (headerLength < 32)
         return fallback;
@@ -99,10 +95,11 @@ DiskImageDevice detect(const QString &path)
     if (extension == QLatin1String("nib"))
         return DiskImageDevice::fivePointTwoFiveInch;
     const DiskImageDevice fallback = extension == QLatin1String("2mg") || extension == QLatin1String("2img")
-                                         ? DiskImageDevice::threePointFiveInch
-                                         : DiskImageDevice::fivePointTwoFiveInch;
+        ? DiskImageDevice::threePointFiveInch
+        : DiskImageDevice::fivePointTwoFiveInch;
 
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block us
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block us
     if (fd < 0)
         return fallback;
     const FileDescriptor file(fd); // closed on every way out
@@ -125,12 +122,9 @@ DiskImageDevice detect(const QString &path)
 int startupSlot(DiskImageDevice device)
 {
     switch (device) {
-    case DiskImageDevice::fivePointTwoFiveInch:
-        return 6;
-    case DiskImageDevice::threePointFiveInch:
-        return 5;
-    case DiskImageDevice::smartPortHardDisk:
-        return 7;
+    case DiskImageDevice::fivePointTwoFiveInch: return 6;
+    case DiskImageDevice::threePointFiveInch: return 5;
+    case DiskImageDevice::smartPortHardDisk: return 7;
     }
     return 6;
 }

@@ -29,9 +29,9 @@ void initializeDOS33(QByteArray &image)
     image[vtoc + 0x00] = 0x04;
     image[vtoc + 0x01] = char(catalogTrack);
     image[vtoc + 0x02] = char(firstCatalogSector);
-    image[vtoc + 0x03] = 3;         // release of DOS
-    image[vtoc + 0x06] = char(254); // volume number
-    image[vtoc + 0x27] = 122;       // track/sector pairs per list sector
+    image[vtoc + 0x03] = 3;                  // release of DOS
+    image[vtoc + 0x06] = char(254);          // volume number
+    image[vtoc + 0x27] = 122;                // track/sector pairs per list sector
     image[vtoc + 0x30] = char(catalogTrack); // last track allocated
     image[vtoc + 0x31] = 1;                  // allocate outwards
     image[vtoc + 0x34] = char(tracks);

@@ -17,7 +17,8 @@ namespace brindle::lzfse::detail {
 class BackwardBitReader {
 public:
     BackwardBitReader(const uint8_t *begin, size_t size, int finalBits)
-        : m_base(begin), m_window(ptrdiff_t(size) - 8)
+        : m_base(begin)
+        , m_window(ptrdiff_t(size) - 8)
     {
         if (finalBits > 0 || finalBits < -7)
             malformed("bit count of the last payload byte out of range");
@@ -89,10 +90,10 @@ private:
     }
 
     const uint8_t *m_base;
-    ptrdiff_t m_window;    // the window is bytes [m_window, m_window + 8) of the stream
-    uint64_t m_next = 0;   // the window's bits not used yet, from the top; zeros below
-    unsigned m_consumed;   // bits of the window used, from the top
-    uint64_t m_head = 0;   // the stream's first eight bytes, little-endian
+    ptrdiff_t m_window;  // the window is bytes [m_window, m_window + 8) of the stream
+    uint64_t m_next = 0; // the window's bits not used yet, from the top; zeros below
+    unsigned m_consumed; // bits of the window used, from the top
+    uint64_t m_head = 0; // the stream's first eight bytes, little-endian
 };
 
 } // namespace brindle::lzfse::detail

@@ -12,7 +12,7 @@ int floorLog2(uint32_t v)
 // Each symbol owns `f` consecutive states. A state is read with `k` or
 // `k - 1` bits, chosen so that the next states it can lead to cover
 // [0, states) exactly once over the symbol's states.
-template<typename Emit>
+template <typename Emit>
 void forEachState(const uint16_t *frequencies, int symbols, int states, Emit emit)
 {
     const int stateLog = floorLog2(uint32_t(states));
@@ -22,7 +22,7 @@ void forEachState(const uint16_t *frequencies, int symbols, int states, Emit emi
         if (f == 0)
             continue;
         const int k = stateLog - floorLog2(uint32_t(f)); // states <= (f << k) < 2 * states
-        const int firstShort = ((2 * states) >> k) - f;   // states from here on use k - 1 bits
+        const int firstShort = ((2 * states) >> k) - f;  // states from here on use k - 1 bits
         for (int j = 0; j < f; ++j, ++index) {
             if (j < firstShort)
                 emit(index, symbol, k, ((f + j) << k) - states);
@@ -45,8 +45,8 @@ void buildValueTable(const uint16_t *frequencies, int symbols, int states, const
                      const int32_t *baseValues, ValueEntry *table)
 {
     forEachState(frequencies, symbols, states, [=](int index, int symbol, int bits, int delta) {
-        table[index] = ValueEntry{uint8_t(bits + extraBits[symbol]), extraBits[symbol], int16_t(delta),
-                                  baseValues[symbol]};
+        table[index] =
+            ValueEntry{uint8_t(bits + extraBits[symbol]), extraBits[symbol], int16_t(delta), baseValues[symbol]};
     });
 }
 

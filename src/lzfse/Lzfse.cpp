@@ -77,20 +77,15 @@ size_t decode(const uint8_t *source, size_t sourceSize, uint8_t *destination, si
         const uint8_t *body = source + offset;
         const size_t bodySize = sourceSize - offset;
         switch (blockMagic) {
-        case kUncompressed:
-            offset += copyUncompressedBlock(body, bodySize, out);
-            break;
-        case kLzvn:
-            offset += decodeLzvnBlock(body, bodySize, out);
-            break;
+        case kUncompressed: offset += copyUncompressedBlock(body, bodySize, out); break;
+        case kLzvn: offset += decodeLzvnBlock(body, bodySize, out); break;
         case kLzfseV1:
         case kLzfseV2:
             if (!workspace)
                 workspace.reset(newLzfseWorkspace());
             offset += decodeLzfseBlock(blockMagic == kLzfseV2, body, bodySize, out, *workspace);
             break;
-        default:
-            malformed("unknown block magic");
+        default: malformed("unknown block magic");
         }
     }
 }

@@ -15,7 +15,10 @@ public:
         Malformed,        // the stream breaks the format
         CapacityExceeded, // the stream expands to more than the caller's buffer
     };
-    DecodeError(Kind kind, const std::string &what) : std::runtime_error(what), m_kind(kind) {}
+    DecodeError(Kind kind, const std::string &what)
+        : std::runtime_error(what)
+        , m_kind(kind)
+    { }
     Kind kind() const { return m_kind; }
 
 private:

@@ -99,7 +99,8 @@ BRINDLE_LZFSE_CLONES void decodeLiterals(const LzfseBlockHeader &h, const uint8_
     checkStreamEnd(bits, "literal stream length does not match its bits");
 }
 
-BRINDLE_LZFSE_CLONES void decodeMatches(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWorkspace &w, Output &out)
+BRINDLE_LZFSE_CLONES void decodeMatches(const LzfseBlockHeader &h, const uint8_t *payload, LzfseWorkspace &w,
+                                        Output &out)
 {
     if (h.matchCount != 0) {
         buildValueTable(h.lFrequencies, kLSymbols, kLStates, kLExtraBits, kLBase, w.lTable);

@@ -137,9 +137,7 @@ size_t decodeLzvnBlock(const uint8_t *body, size_t bodySize, Output &out)
             opLength = 2;
             m = size_t(src[1]) + 16;
             break;
-        case Op::Nop:
-            ++src;
-            continue;
+        case Op::Nop: ++src; continue;
         case Op::EndOfStream:
             if (available != kEndOfStreamSize)
                 malformed("LZVN end-of-stream opcode not at the end of its payload");
@@ -148,8 +146,7 @@ size_t decodeLzvnBlock(const uint8_t *body, size_t bodySize, Output &out)
             out.cursor = dst;
             return 8 + size_t(payloadSize);
         case Op::Undefined:
-        default:
-            malformed("undefined LZVN opcode");
+        default: malformed("undefined LZVN opcode");
         }
 
         if (l > available - opLength)

@@ -6,13 +6,12 @@ namespace brindle {
 
 namespace {
 // The control panel's factory settings, bytes 0 to 89.
-const char defaultImage[] =
-    "00 00 00 01 00 00 0D 06 02 01 01 00 01 00 00 00 "
-    "00 00 07 06 02 01 01 00 00 00 0F 06 06 00 05 06 "
-    "01 00 00 00 00 00 00 01 00 00 00 00 05 02 02 00 "
-    "00 00 2D 2D 00 00 00 00 00 00 02 02 02 06 08 00 "
-    "01 02 03 04 05 06 07 0A 00 01 02 03 04 05 06 07 "
-    "08 09 0A 0B 0C 0D 0E 0F 00 00";
+const char defaultImage[] = "00 00 00 01 00 00 0D 06 02 01 01 00 01 00 00 00 "
+                            "00 00 07 06 02 01 01 00 00 00 0F 06 06 00 05 06 "
+                            "01 00 00 00 00 00 00 01 00 00 00 00 05 02 02 00 "
+                            "00 00 2D 2D 00 00 00 00 00 00 02 02 02 06 08 00 "
+                            "01 02 03 04 05 06 07 0A 00 01 02 03 04 05 06 07 "
+                            "08 09 0A 0B 0C 0D 0E 0F 00 00";
 } // namespace
 
 std::vector<uint8_t> PlayerManifest::batteryRAM(qint64 slot, bool rom3)

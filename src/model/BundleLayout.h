@@ -24,7 +24,7 @@ inline const QString coreIdentityName = QStringLiteral("Snapshot-Core-ID.txt");
 inline bool isReservedResourceName(const QString &name)
 {
     return name == manifestName || name == iconImageName || name == iconFileName || name == startupSnapshotName
-           || name == coreIdentityName;
+        || name == coreIdentityName;
 }
 
 inline QString in(const QString &bundle, const QString &relativePath)

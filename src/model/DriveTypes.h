@@ -47,7 +47,10 @@ namespace emulationSpeed {
 // Declaration order, the order of the speed pop-up.
 const QList<EmulationSpeed> &allCases();
 std::optional<EmulationSpeed> fromRawValue(qint64 raw);
-inline qint64 rawValue(EmulationSpeed speed) { return qint64(speed); }
+inline qint64 rawValue(EmulationSpeed speed)
+{
+    return qint64(speed);
+}
 } // namespace emulationSpeed
 
 } // namespace brindle

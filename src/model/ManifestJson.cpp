@@ -95,7 +95,7 @@ PlayerManifest PlayerManifest::decode(const QByteArray &data, const QString &sou
         if (const Json *v = member(j, "initialMounts")) {
             QList<DiskMount> list;
             for (const Json &item : array(*v, "initialMounts")) {
-                    list.append(diskMount(item, "initialMounts"));
+                list.append(diskMount(item, "initialMounts"));
             }
             m.initialMounts = list;
         }

@@ -31,7 +31,7 @@ bool supportedExpansionMemory(const PlayerManifest &m)
 bool supportedMachine(const PlayerManifest &m)
 {
     return m.version == 1 && m.bootSlot >= 5 && m.bootSlot <= 7 && !m.diskFiles.isEmpty() && m.bram1.size() == 256
-           && m.bram3.size() == 256;
+        && m.bram3.size() == 256;
 }
 
 bool bareDiskFiles(const PlayerManifest &m)
@@ -62,8 +62,8 @@ bool knownDistinctDrives(const PlayerManifest &m)
 {
     const QList<DriveAddress> drives = m.drives();
     return !drives.isEmpty() && allDifferent(drives)
-           && std::all_of(drives.cbegin(), drives.cend(),
-                          [](const DriveAddress &address) { return DriveAddress::all().contains(address); });
+        && std::all_of(drives.cbegin(), drives.cend(),
+                       [](const DriveAddress &address) { return DriveAddress::all().contains(address); });
 }
 
 bool mountsInAvailableDrives(const PlayerManifest &m)
@@ -79,7 +79,7 @@ bool mountsOfKnownDisksAndDrives(const PlayerManifest &m)
     const QList<DiskMount> mounts = m.mounts();
     return std::all_of(mounts.cbegin(), mounts.cend(), [&](const DiskMount &mount) {
         return mount.diskIndex >= 0 && mount.diskIndex < m.diskFiles.size()
-               && DriveAddress::all().contains(mount.address);
+            && DriveAddress::all().contains(mount.address);
     });
 }
 
@@ -102,8 +102,9 @@ bool oneDrivePerDisk(const PlayerManifest &m)
 bool bootDiskMounted(const PlayerManifest &m)
 {
     const QList<DiskMount> mounts = m.mounts();
-    return std::any_of(mounts.cbegin(), mounts.cend(),
-                       [&](const DiskMount &mount) { return mount.address == DriveAddress{m.bootSlot, 0}; });
+    return std::any_of(mounts.cbegin(), mounts.cend(), [&](const DiskMount &mount) {
+        return mount.address == DriveAddress{m.bootSlot, 0};
+    });
 }
 
 struct Message {

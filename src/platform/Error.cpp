@@ -5,10 +5,11 @@
 namespace brindle {
 
 Error::Error(QString domain, int code, QString description)
-    : m_domain(std::move(domain)), m_code(code), m_description(std::move(description)),
-      m_what(m_description.toUtf8())
-{
-}
+    : m_domain(std::move(domain))
+    , m_code(code)
+    , m_description(std::move(description))
+    , m_what(m_description.toUtf8())
+{ }
 
 Error Error::failure(const QString &message)
 {
@@ -22,8 +23,7 @@ static QString reasonOf(int errorNumber)
 
 Error Error::fromErrno(const QString &action, const QString &path, int errorNumber)
 {
-    return Error(platformDomain, errorNumber,
-                 QStringLiteral("%1 \"%2\": %3").arg(action, path, reasonOf(errorNumber)));
+    return Error(platformDomain, errorNumber, QStringLiteral("%1 \"%2\": %3").arg(action, path, reasonOf(errorNumber)));
 }
 
 Error Error::fromErrno(const QString &action, const QString &from, const QString &to, int errorNumber)

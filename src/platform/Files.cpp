@@ -13,9 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,7 +28,10 @@ namespace brindle::files {
 
 namespace {
 
-QByteArray native(const QString &path) { return QFile::encodeName(path); }
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
 
 MoveFaultInjector &moveFaultInjector()
 {
@@ -65,14 +68,16 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
 #endif
     std::vector<char> buffer(size_t(std::min<off_t>(end - inAt, 1 << 20)));
     while (inAt < end) {
-        const ssize_t n =
-            retryOnInterrupt([&] { return ::pread(in, buffer.data(), size_t(std::min<off_t>(end - inAt, off_t(buffer.size()))), inAt); });
+        const ssize_t n = retryOnInterrupt([&] {
+            return ::pread(in, buffer.data(), size_t(std::min<off_t>(end - inAt, off_t(buffer.size()))), inAt);
+        });
         if (n == 0)
             return true;
         if (n < 0)
             return false;
         for (ssize_t done = 0; done < n;) {
-            const ssize_t w = retryOnInterrupt([&] { return ::pwrite(out, buffer.data() + done, size_t(n - done), outAt); });
+            const ssize_t w =
+                retryOnInterrupt([&] { return ::pwrite(out, buffer.data() + done, size_t(n - done), outAt); });
             if (w < 0)
                 return false;
             done += w;
@@ -285,8 +290,9 @@ void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
         throw Error::fromErrno(action, path, EISDIR);
     if (replacing) {
         if (const std::optional<QString> kind = irreplaceableKind(existing.st_mode))
-            throw Error(Error::platformDomain, 0,
-                        QStringLiteral("%1 \"%2\": It is %3, not a file, and is left as it is.").arg(action, path, *kind));
+            throw Error(
+                Error::platformDomain, 0,
+                QStringLiteral("%1 \"%2\": It is %3, not a file, and is left as it is.").arg(action, path, *kind));
     }
 
     // The temporary file sits beside the destination, so the final rename
@@ -389,7 +395,8 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit)
     QByteArray data(qsizetype(limit), Qt::Uninitialized);
     qsizetype length = 0;
     while (length < data.size()) {
-        const ssize_t n = retryOnInterrupt([&] { return ::read(fd, data.data() + length, size_t(data.size() - length)); });
+        const ssize_t n =
+            retryOnInterrupt([&] { return ::read(fd, data.data() + length, size_t(data.size() - length)); });
         if (n == 0)
             break;
         if (n < 0)

@@ -24,9 +24,9 @@ int runProcess(const QString &program, const QStringList &arguments)
     process.setArguments(arguments);
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent] {
-        // The child ends with the program, so a killed job leaves no signer
-        // writing into its abandoned work folder; and it takes Ctrl-C like
-        // any program, not with the signals the builder blocks for itself.
+    // The child ends with the program, so a killed job leaves no signer
+    // writing into its abandoned work folder; and it takes Ctrl-C like
+    // any program, not with the signals the builder blocks for itself.
 #ifdef __linux__
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif

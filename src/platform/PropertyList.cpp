@@ -56,9 +56,10 @@ PropertyList PropertyList::parse(const QByteArray &data, const QString &source)
     if (depth && !data.isEmpty() && quint64(data.size()) <= std::numeric_limits<uint32_t>::max())
         plist_from_memory(data.constData(), uint32_t(data.size()), &node);
     if (!node)
-        throw Error(Error::platformDomain, 0,
-                    QStringLiteral("The property list \"%1\" could not be read because it is not in the correct format.")
-                        .arg(source));
+        throw Error(
+            Error::platformDomain, 0,
+            QStringLiteral("The property list \"%1\" could not be read because it is not in the correct format.")
+                .arg(source));
     return PropertyList(node);
 }
 

@@ -13,9 +13,15 @@ namespace brindle {
 class PropertyList {
 public:
     PropertyList() = default;
-    explicit PropertyList(plist_t node) : m_node(node) {}
+    explicit PropertyList(plist_t node)
+        : m_node(node)
+    { }
     ~PropertyList();
-    PropertyList(PropertyList &&other) noexcept : m_node(other.m_node) { other.m_node = nullptr; }
+    PropertyList(PropertyList &&other) noexcept
+        : m_node(other.m_node)
+    {
+        other.m_node = nullptr;
+    }
     PropertyList &operator=(PropertyList &&other) noexcept;
     PropertyList(const PropertyList &) = delete;
     PropertyList &operator=(const PropertyList &) = delete;

@@ -29,7 +29,8 @@ void begin(EVP_MD_CTX *context)
 
 } // namespace
 
-Sha256::Sha256() : m_context(EVP_MD_CTX_new())
+Sha256::Sha256()
+    : m_context(EVP_MD_CTX_new())
 {
     if (!m_context)
         hashFailure();

@@ -120,7 +120,7 @@ void verifyEntry(const PlayerSnapshot &snapshot, int folder, const QString &fold
         readError(path, errno);
     if (!S_ISREG(info.st_mode))
         throw incompleteOrDamaged(name);
-    // The descriptor was opened non-blocking; regular files ignore that.
+        // The descriptor was opened non-blocking; regular files ignore that.
 #ifdef POSIX_FADV_SEQUENTIAL
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -166,8 +166,8 @@ void verifyEntries(const PlayerSnapshot &snapshot, int folder, const QString &fo
         }
     };
 
-    const unsigned wanted = std::min<size_t>({count, maximumVerifyingThreads,
-                                              std::max(1u, std::thread::hardware_concurrency())});
+    const unsigned wanted =
+        std::min<size_t>({count, maximumVerifyingThreads, std::max(1u, std::thread::hardware_concurrency())});
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < wanted; ++t) {
         try {

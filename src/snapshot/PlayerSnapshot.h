@@ -25,10 +25,10 @@ struct ExpandedPayload {
 // of every entry.
 struct PlayerSnapshot {
     qint64 version = 0;
-    QString id;             // UUID text
+    QString id; // UUID text
     QString title;
     QString gameName;
-    double createdAt = 0;   // seconds since 2001-01-01 00:00:00 UTC
+    double createdAt = 0; // seconds since 2001-01-01 00:00:00 UTC
     QStringList diskFiles;
     QList<DiskMount> mounts;
     std::map<QString, QString> hashes;

@@ -26,8 +26,8 @@ namespace {
 
 using namespace snapshotLayout;
 
-constexpr qint64 headerCheckLength = 73;   // magic, identity and one byte more
-constexpr qint64 headerLength = 80;        // up to the memory size
+constexpr qint64 headerCheckLength = 73; // magic, identity and one byte more
+constexpr qint64 headerLength = 80;      // up to the memory size
 const QByteArray stateMagic = QByteArrayLiteral("A2STATE1");
 // The identity is 64 bytes and what surrounds it is white space, so a
 // longer identity file can never match: it is not read further. A player
@@ -111,9 +111,9 @@ QString makeWorkFolder()
 // dropped only where asked; the header's 64 bytes count exactly.
 std::optional<QString> strictUtf8(const QByteArray &bytes, bool keepByteOrderMark)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, keepByteOrderMark
-                                                     ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
-                                                     : QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           keepByteOrderMark ? QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom
+                                             : QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -191,8 +191,9 @@ void PlayerSnapshot::checkCore(const QString &snapshotDir, const QString &bundle
         matches = written && sameText(*written, *identity);
     }
     if (!matches)
-        throw failure("thisSnapshotWasSavedByA", "This snapshot was saved by a different emulator build. "
-                                                 "Capture a new one with this player version.");
+        throw failure("thisSnapshotWasSavedByA",
+                      "This snapshot was saved by a different emulator build. "
+                      "Capture a new one with this player version.");
 }
 
 qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) const
@@ -210,8 +211,8 @@ qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) con
     if (head.size() < headerLength)
         throw failure("theSnapshotHeaderIsIncomplete", "The snapshot header is incomplete.");
     const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
-    const quint32 memoryBytes = quint32(bytes[76]) | quint32(bytes[77]) << 8 | quint32(bytes[78]) << 16
-                                | quint32(bytes[79]) << 24;
+    const quint32 memoryBytes =
+        quint32(bytes[76]) | quint32(bytes[77]) << 8 | quint32(bytes[78]) << 16 | quint32(bytes[79]) << 24;
     const qint64 kb = expansionKBFromHeader(memoryBytes);
     if (!choices.contains(kb))
         throw unsupportedRam();

@@ -20,8 +20,7 @@ QString Intl::formatted(const char *key, const char *defaultText, const char *co
 
 QString AboutIntl::versionInfo(const QString &version) const
 {
-    return formatted("versionInfo",
-                     "Version %1$@\n\nThis player is built with the Ravel and Corbel emulator cores.",
+    return formatted("versionInfo", "Version %1$@\n\nThis player is built with the Ravel and Corbel emulator cores.",
                      "About: Formatted message. version: runtime text; keep its placeholder", {version});
 }
 
@@ -35,15 +34,14 @@ QString BuilderIntl::unhandledFiles(const QStringList &files) const
 QString BuilderIntl::diskImagesSelected(qlonglong count) const
 {
     // One key carries both defaults; a table entry replaces both.
-    return formatted("diskImagesSelected",
-                     count == 1 ? "%ld disk image selected" : "%ld disk images selected",
+    return formatted("diskImagesSelected", count == 1 ? "%ld disk image selected" : "%ld disk images selected",
                      "Builder: Formatted message. count: numeric value", {count});
 }
 
 QString BuilderIntl::edit(const QString &filename) const
 {
-    return formatted("edit", "Edit %1$@",
-                     "Builder: Formatted message. filename: runtime text; keep its placeholder", {filename});
+    return formatted("edit", "Edit %1$@", "Builder: Formatted message. filename: runtime text; keep its placeholder",
+                     {filename});
 }
 
 QString BuilderIntl::editing(const QString &filename) const
@@ -84,14 +82,50 @@ QString PlayerSnapshotIntl::theSnapshotIsIncompleteOrDamaged(const QString &name
 }
 
 // Function-local statics: made once, safely, on first use from any thread.
-const AboutIntl &aboutIntl() { static const AboutIntl i; return i; }
-const BlankDiskIntl &blankDiskIntl() { static const BlankDiskIntl i; return i; }
-const BuilderIntl &builderIntl() { static const BuilderIntl i; return i; }
-const CommonIntl &commonIntl() { static const CommonIntl i; return i; }
-const IconEncoderIntl &iconEncoderIntl() { static const IconEncoderIntl i; return i; }
-const IconPickerIntl &iconPickerIntl() { static const IconPickerIntl i; return i; }
-const PlayerExporterIntl &playerExporterIntl() { static const PlayerExporterIntl i; return i; }
-const PlayerManifestIntl &playerManifestIntl() { static const PlayerManifestIntl i; return i; }
-const PlayerSnapshotIntl &playerSnapshotIntl() { static const PlayerSnapshotIntl i; return i; }
+const AboutIntl &aboutIntl()
+{
+    static const AboutIntl i;
+    return i;
+}
+const BlankDiskIntl &blankDiskIntl()
+{
+    static const BlankDiskIntl i;
+    return i;
+}
+const BuilderIntl &builderIntl()
+{
+    static const BuilderIntl i;
+    return i;
+}
+const CommonIntl &commonIntl()
+{
+    static const CommonIntl i;
+    return i;
+}
+const IconEncoderIntl &iconEncoderIntl()
+{
+    static const IconEncoderIntl i;
+    return i;
+}
+const IconPickerIntl &iconPickerIntl()
+{
+    static const IconPickerIntl i;
+    return i;
+}
+const PlayerExporterIntl &playerExporterIntl()
+{
+    static const PlayerExporterIntl i;
+    return i;
+}
+const PlayerManifestIntl &playerManifestIntl()
+{
+    static const PlayerManifestIntl i;
+    return i;
+}
+const PlayerSnapshotIntl &playerSnapshotIntl()
+{
+    static const PlayerSnapshotIntl i;
+    return i;
+}
 
 } // namespace brindle

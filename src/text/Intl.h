@@ -12,7 +12,9 @@ namespace brindle {
 
 class Intl {
 public:
-    explicit constexpr Intl(const char *table) : m_table(table) {}
+    explicit constexpr Intl(const char *table)
+        : m_table(table)
+    { }
     const char *table() const { return m_table; }
 
     // A plain text; its translator comment is "<Table>: User-visible label,
@@ -30,18 +32,24 @@ private:
 
 class AboutIntl : public Intl {
 public:
-    AboutIntl() : Intl("About") {}
+    AboutIntl()
+        : Intl("About")
+    { }
     QString versionInfo(const QString &version) const;
 };
 
 class BlankDiskIntl : public Intl {
 public:
-    BlankDiskIntl() : Intl("BlankDisk") {}
+    BlankDiskIntl()
+        : Intl("BlankDisk")
+    { }
 };
 
 class BuilderIntl : public Intl {
 public:
-    BuilderIntl() : Intl("Builder") {}
+    BuilderIntl()
+        : Intl("Builder")
+    { }
     QString unhandledFiles(const QStringList &files) const;
     QString diskImagesSelected(qlonglong count) const;
     QString edit(const QString &filename) const;
@@ -52,33 +60,45 @@ public:
 
 class CommonIntl : public Intl {
 public:
-    CommonIntl() : Intl("Common") {}
+    CommonIntl()
+        : Intl("Common")
+    { }
 };
 
 class IconEncoderIntl : public Intl {
 public:
-    IconEncoderIntl() : Intl("IconEncoder") {}
+    IconEncoderIntl()
+        : Intl("IconEncoder")
+    { }
 };
 
 class IconPickerIntl : public Intl {
 public:
-    IconPickerIntl() : Intl("IconPicker") {}
+    IconPickerIntl()
+        : Intl("IconPicker")
+    { }
     QString apple2GsGame(const QString &searchName) const;
 };
 
 class PlayerExporterIntl : public Intl {
 public:
-    PlayerExporterIntl() : Intl("PlayerExporter") {}
+    PlayerExporterIntl()
+        : Intl("PlayerExporter")
+    { }
 };
 
 class PlayerManifestIntl : public Intl {
 public:
-    PlayerManifestIntl() : Intl("PlayerManifest") {}
+    PlayerManifestIntl()
+        : Intl("PlayerManifest")
+    { }
 };
 
 class PlayerSnapshotIntl : public Intl {
 public:
-    PlayerSnapshotIntl() : Intl("PlayerSnapshot") {}
+    PlayerSnapshotIntl()
+        : Intl("PlayerSnapshot")
+    { }
     QString theCompressedSnapshotPayloadIsDamaged(const QString &name) const;
     QString theSnapshotIsIncompleteOrDamaged(const QString &name) const;
 };

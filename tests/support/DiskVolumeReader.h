@@ -16,8 +16,8 @@ struct ProDosVolume {
     QString error; // empty when the volume reads cleanly
     QByteArray name;
     int totalBlocks = 0;
-    int fileCount = 0;        // as the directory header records it
-    int activeEntries = 0;    // entries in use, found by walking the directory
+    int fileCount = 0;     // as the directory header records it
+    int activeEntries = 0; // entries in use, found by walking the directory
     QList<int> directoryBlocks;
     int bitmapBlock = 0;
     int bitmapBlocks = 0;
@@ -42,7 +42,7 @@ struct Dos33Disk {
     QList<int> catalogSectors; // track * 16 + sector, in chain order
     int files = 0;
     int freeSectors = 0;
-    QList<int> tracksInUse;    // tracks without any free sector
+    QList<int> tracksInUse; // tracks without any free sector
 };
 
 // Reads the VTOC at track 17, sector 0 of a 140 KB DOS-order image and

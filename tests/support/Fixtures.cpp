@@ -36,22 +36,25 @@ QString makeTemplateBundle(const QString &path, const TemplateOptions &options)
 {
     QDir().mkpath(path + "/Contents/MacOS");
     if (options.withInfoPlist) {
-        const QByteArray plist = !options.infoPlist.isEmpty() ? options.infoPlist : QByteArray(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-            "<plist version=\"1.0\"><dict>"
-            "<key>CFBundleExecutable</key><string>Player</string>"
-            "<key>CFBundleIdentifier</key><string>com.example.template</string>"
-            "<key>CFBundleName</key><string>Template</string>"
-            "<key>CFBundleShortVersionString</key><string>1.0</string>"
-            "<key>LSMinimumSystemVersion</key><string>11.0</string>"
-            "</dict></plist>\n");
+        const QByteArray plist = !options.infoPlist.isEmpty()
+            ? options.infoPlist
+            : QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                         "<plist version=\"1.0\"><dict>"
+                         "<key>CFBundleExecutable</key><string>Player</string>"
+                         "<key>CFBundleIdentifier</key><string>com.example.template</string>"
+                         "<key>CFBundleName</key><string>Template</string>"
+                         "<key>CFBundleShortVersionString</key><string>1.0</string>"
+                         "<key>LSMinimumSystemVersion</key><string>11.0</string>"
+                         "</dict></plist>\n");
         writeFile(path + "/Contents/Info.plist", plist);
     }
     const QString executable = writeFile(path + "/Contents/MacOS/Player", "#!/bin/sh\necho player\n");
-    QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                          | QFileDevice::ExeOther);
+    QFile::setPermissions(executable,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther);
     if (options.withResources) {
         QDir().mkpath(path + "/Contents/Resources");
         writeFile(path + "/Contents/Resources/Snapshot-Core-ID.txt", QByteArray(64, 'C') + "\n");
@@ -72,8 +75,7 @@ QString makeTemplateBundle(const QString &path, const TemplateOptions &options)
 QString makeRecordingTool(const QString &path, const QString &log, int status)
 {
     const QByteArray script = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log.toUtf8()
-                              + "'; done\nprintf -- '--\\n' >> '" + log.toUtf8() + "'\nexit "
-                              + QByteArray::number(status) + "\n";
+        + "'; done\nprintf -- '--\\n' >> '" + log.toUtf8() + "'\nexit " + QByteArray::number(status) + "\n";
     writeFile(path, script);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;

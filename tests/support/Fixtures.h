@@ -17,12 +17,12 @@ QString makeDiskImage(const QString &path, qint64 size, const QByteArray &header
 
 struct TemplateOptions {
     bool withInfoPlist = true;
-    QByteArray infoPlist;            // empty: a normal XML dictionary
+    QByteArray infoPlist; // empty: a normal XML dictionary
     bool withResources = true;
-    QByteArray playerJson;           // written as Resources/Player.json when not empty
-    QStringList extraResources;      // files written into Resources
+    QByteArray playerJson;      // written as Resources/Player.json when not empty
+    QStringList extraResources; // files written into Resources
     bool withStartupSnapshot = false;
-    bool withSymlink = true;         // Contents/Frameworks/Current -> A, as in real bundles
+    bool withSymlink = true; // Contents/Frameworks/Current -> A, as in real bundles
 };
 
 // A template player bundle with an executable, an identity file and, by default, a link.
@@ -49,7 +49,7 @@ QString testData(const QString &relative);
 } // namespace fixtures
 
 // Skips the current test with a reason when the reference data is absent.
-#define REQUIRE_TESTDATA(var, relative)                                                                   \
-    const QString var = fixtures::testData(relative);                                                     \
-    if (var.isEmpty())                                                                                    \
+#define REQUIRE_TESTDATA(var, relative)                                                                                \
+    const QString var = fixtures::testData(relative);                                                                  \
+    if (var.isEmpty())                                                                                                 \
         QSKIP("reference data " relative " is not present (../shared/testdata)");

@@ -147,13 +147,13 @@ QByteArray lzfseV2Block(const LzfseBlockFields &f)
     const uint64_t headerSize = 32 + uint64_t(table.size());
 
     auto field = [](uint64_t v, int bits, int at) { return (v & ((uint64_t(1) << bits) - 1)) << at; };
-    const uint64_t w0 = field(f.literalCount, 20, 0) | field(uint64_t(f.literalPayload.size()), 20, 20) |
-                        field(f.matchCount, 20, 40) | field(uint64_t(f.literalBits + 7), 3, 60);
-    const uint64_t w1 = field(f.literalState[0], 10, 0) | field(f.literalState[1], 10, 10) |
-                        field(f.literalState[2], 10, 20) | field(f.literalState[3], 10, 30) |
-                        field(uint64_t(f.lmdPayload.size()), 20, 40) | field(uint64_t(f.lmdBits + 7), 3, 60);
-    const uint64_t w2 = field(headerSize, 32, 0) | field(f.lState, 10, 32) | field(f.mState, 10, 42) |
-                        field(f.dState, 10, 52);
+    const uint64_t w0 = field(f.literalCount, 20, 0) | field(uint64_t(f.literalPayload.size()), 20, 20)
+        | field(f.matchCount, 20, 40) | field(uint64_t(f.literalBits + 7), 3, 60);
+    const uint64_t w1 = field(f.literalState[0], 10, 0) | field(f.literalState[1], 10, 10)
+        | field(f.literalState[2], 10, 20) | field(f.literalState[3], 10, 30)
+        | field(uint64_t(f.lmdPayload.size()), 20, 40) | field(uint64_t(f.lmdBits + 7), 3, 60);
+    const uint64_t w2 =
+        field(headerSize, 32, 0) | field(f.lState, 10, 32) | field(f.mState, 10, 42) | field(f.dState, 10, 52);
     QByteArray out("bvx2");
     append32(out, f.rawSize);
     append64(out, w0);

@@ -6,13 +6,13 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <utility>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -118,8 +118,7 @@ Running::Running(Running &&other) noexcept
     , m_outPath(std::exchange(other.m_outPath, QString()))
     , m_errPath(std::exchange(other.m_errPath, QString()))
     , m_started(other.m_started)
-{
-}
+{ }
 
 Running::~Running()
 {

@@ -17,7 +17,7 @@ QString codesign();
 
 struct Outcome {
     int exitCode = -1; // -1 when ended by a signal
-    int signal = 0; // the signal that ended it, or 0
+    int signal = 0;    // the signal that ended it, or 0
     QString out;
     QString err;
     qint64 milliseconds = 0;

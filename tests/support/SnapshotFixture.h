@@ -42,11 +42,13 @@ QByteArray tinyPng();
 
 struct SnapshotDisk {
     SnapshotDisk(QString name, QByteArray content = {}, bool compressed = false, qint64 generatedSize = 143360)
-        : name(std::move(name)), content(std::move(content)), compressed(compressed), generatedSize(generatedSize)
-    {
-    }
+        : name(std::move(name))
+        , content(std::move(content))
+        , compressed(compressed)
+        , generatedSize(generatedSize)
+    { }
     QString name;
-    QByteArray content;        // empty: `generatedSize` bytes of a pattern
+    QByteArray content; // empty: `generatedSize` bytes of a pattern
     bool compressed;
     qint64 generatedSize;
 };
@@ -67,14 +69,14 @@ struct SnapshotDescription {
     QString title = QStringLiteral("Level 3");
     QString gameName = QStringLiteral("Game");
     std::optional<QStringList> temporaryDiskFiles;
-    std::optional<qint64> expansionMemoryKB;       // absent: the header's memory size counts
+    std::optional<qint64> expansionMemoryKB; // absent: the header's memory size counts
     QByteArray coreIdentity = templateCoreIdentity();
-    quint32 memoryBytes = 9437184;                  // 8 MiB of expansion RAM
+    quint32 memoryBytes = 9437184; // 8 MiB of expansion RAM
     qint64 machineStateSize = 4096;
-    std::optional<QByteArray> machineState;         // replaces the generated state
+    std::optional<QByteArray> machineState; // replaces the generated state
     bool compressMachineState = false;
     QByteArray preview = tinyPng();
-    QMap<QString, StoredStream> storedStreams;      // by entry name
+    QMap<QString, StoredStream> storedStreams; // by entry name
     // Last changes to the metadata before Snapshot.json is written.
     std::function<void(SnapshotJson &)> editMetadata;
     // Changes to the written directory, e.g. a damaged entry.

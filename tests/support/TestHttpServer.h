@@ -15,7 +15,7 @@ class TestHttpServer : public QObject {
     Q_OBJECT
 public:
     struct Request {
-        QByteArray path; // without the query
+        QByteArray path;  // without the query
         QByteArray query; // without the "?"
         QByteArray userAgent;
         // True when the program's own download made it, not the web engine.

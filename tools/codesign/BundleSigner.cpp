@@ -114,8 +114,8 @@ void signBundle(const QString &bundlePath)
             staged.stage(executable, signedExecutable, executableStatus.st_mode & 07777);
         // Separate signature files left by an earlier signature no longer apply.
         for (const QString &stale : detachedSignatureNames()) {
-            const bool written = std::any_of(detached.begin(), detached.end(),
-                                             [&](const auto &file) { return file.first == stale; });
+            const bool written =
+                std::any_of(detached.begin(), detached.end(), [&](const auto &file) { return file.first == stale; });
             const QString path = signatureFolder + QLatin1Char('/') + stale;
             if (!written && files::exists(path))
                 staged.stageRemoval(path);

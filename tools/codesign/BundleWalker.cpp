@@ -64,17 +64,19 @@ QString readLink(const QString &path)
 // among the resources, say).
 bool isLayoutFolder(const QString &relative)
 {
-    static const QStringList names{QStringLiteral("MacOS"),        QStringLiteral("Resources"),
-                                   QStringLiteral("Frameworks"),   QStringLiteral("SharedFrameworks"),
-                                   QStringLiteral("PlugIns"),      QStringLiteral("Plug-ins"),
-                                   QStringLiteral("XPCServices"),  QStringLiteral("Helpers"),
+    static const QStringList names{QStringLiteral("MacOS"),       QStringLiteral("Resources"),
+                                   QStringLiteral("Frameworks"),  QStringLiteral("SharedFrameworks"),
+                                   QStringLiteral("PlugIns"),     QStringLiteral("Plug-ins"),
+                                   QStringLiteral("XPCServices"), QStringLiteral("Helpers"),
                                    QStringLiteral("Library")};
     return names.contains(relative);
 }
 
 class Walker {
 public:
-    Walker(QString mainExecutable) : m_mainExecutable(std::move(mainExecutable)) {}
+    Walker(QString mainExecutable)
+        : m_mainExecutable(std::move(mainExecutable))
+    { }
 
     void walk(const QString &folder, const QString &relativeFolder)
     {
@@ -112,7 +114,8 @@ private:
             item.kind = SealItem::Kind::Link;
             item.linkTarget = readLink(path);
         } else if (S_ISREG(info.st_mode)) {
-            item.kind = keep && current->nested && isMachOFile(path) ? SealItem::Kind::NestedCode : SealItem::Kind::File;
+            item.kind =
+                keep && current->nested && isMachOFile(path) ? SealItem::Kind::NestedCode : SealItem::Kind::File;
             const ResourceRule *first = decidingRule(firstVersionRules(), relative);
             item.inFirstVersion = first && !first->omit;
             item.firstVersionOptional = item.inFirstVersion && first->optional;
@@ -133,7 +136,8 @@ std::vector<SealItem> sealItems(const QString &bundle, const QString &mainExecut
     // Only Contents is sealed; anything beside it would go unsealed.
     for (const QString &name : entriesOf(bundle)) {
         if (name != QLatin1String("Contents"))
-            throw failure(bundle + QLatin1Char('/') + name, QStringLiteral("unsealed contents present in the bundle root"));
+            throw failure(bundle + QLatin1Char('/') + name,
+                          QStringLiteral("unsealed contents present in the bundle root"));
     }
     Walker walker(mainExecutable);
     walker.walk(bundle + QStringLiteral("/Contents"), QString());

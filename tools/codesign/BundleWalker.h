@@ -14,8 +14,8 @@ struct SealItem {
     QString relative; // to Contents, with '/'
     QString path;
     QString linkTarget;
-    bool inCurrent = false;  // sealed in files2
-    bool optional = false;   // files2
+    bool inCurrent = false;      // sealed in files2
+    bool optional = false;       // files2
     bool inFirstVersion = false; // sealed in files (regular files only)
     bool firstVersionOptional = false;
 };

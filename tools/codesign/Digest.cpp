@@ -21,12 +21,9 @@ namespace {
 const EVP_MD *algorithm(HashType type)
 {
     switch (type) {
-    case HashType::Sha1:
-        return EVP_sha1();
-    case HashType::Sha256:
-        return EVP_sha256();
-    case HashType::Sha384:
-        return EVP_sha384();
+    case HashType::Sha1: return EVP_sha1();
+    case HashType::Sha256: return EVP_sha256();
+    case HashType::Sha384: return EVP_sha384();
     }
     return EVP_sha256();
 }
@@ -62,12 +59,9 @@ struct FileCloser {
 int hashSize(HashType type)
 {
     switch (type) {
-    case HashType::Sha1:
-        return 20;
-    case HashType::Sha256:
-        return 32;
-    case HashType::Sha384:
-        return 48;
+    case HashType::Sha1: return 20;
+    case HashType::Sha256: return 32;
+    case HashType::Sha384: return 48;
     }
     return 0;
 }

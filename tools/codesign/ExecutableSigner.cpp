@@ -50,7 +50,8 @@ QByteArray signSlice(const char *data, size_t size, const QString &path, const B
 {
     const macho::Slice layout = macho::parseSlice(data, size, path);
     if (tableEntry && tableEntry->cpuType != layout.cpuType)
-        throw failure(path, QStringLiteral("malformed Mach-O file (a slice's CPU type differs from the universal table)"));
+        throw failure(path,
+                      QStringLiteral("malformed Mach-O file (a slice's CPU type differs from the universal table)"));
     const std::map<uint32_t, QByteArray> entitlements = carriedEntitlements(data, layout, path);
     const QByteArray requirements = blobs::emptyRequirementSet();
 
@@ -71,8 +72,8 @@ QByteArray signSlice(const char *data, size_t size, const QString &path, const B
     // Every blob's size is known before any page is hashed, so the load
     // commands can say where the signature goes and be hashed as they will be.
     const QByteArray wrapper = blobs::emptySignatureWrapper();
-    uint64_t length = 12 + 8 * (3 + entitlements.size()) + blobs::codeDirectorySize(fields) + requirements.size()
-                      + wrapper.size();
+    uint64_t length =
+        12 + 8 * (3 + entitlements.size()) + blobs::codeDirectorySize(fields) + requirements.size() + wrapper.size();
     for (const auto &entry : entitlements)
         length += uint64_t(entry.second.size());
     if (length > std::numeric_limits<uint32_t>::max() / 2)

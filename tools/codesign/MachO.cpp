@@ -125,9 +125,14 @@ Slice parseSlice(const char *data, size_t available, size_t size, const QString 
                 sections = readLittle32(p + 48);
             }
             if (uint64_t(fixed) + uint64_t(sections) * sectionSize > commandSize)
-                throw failure(path, malformed(QStringLiteral("segment %1 has more sections than fit").arg(QString::fromLatin1(name))));
+                throw failure(
+                    path,
+                    malformed(QStringLiteral("segment %1 has more sections than fit").arg(QString::fromLatin1(name))));
             if (!fits(segment.fileOffset, segment.fileSize, size))
-                throw failure(path, malformed(QStringLiteral("segment %1 runs past the end of the file").arg(QString::fromLatin1(name))));
+                throw failure(
+                    path,
+                    malformed(
+                        QStringLiteral("segment %1 runs past the end of the file").arg(QString::fromLatin1(name))));
             if (segment.fileSize > 0 && segment.fileOffset > 0)
                 slice.firstContentOffset = std::min(slice.firstContentOffset, segment.fileOffset);
             for (uint32_t s = 0; s < sections; ++s) {
@@ -242,8 +247,7 @@ uint32_t signatureSpace(const Slice &slice, uint32_t length)
     return uint32_t(alignUp(length, 16));
 }
 
-QByteArray withSignatureSpace(const char *data, size_t size, const Slice &slice, uint32_t space,
-                              const QString &path)
+QByteArray withSignatureSpace(const char *data, size_t size, const Slice &slice, uint32_t space, const QString &path)
 {
     const uint32_t codeLimit = slice.codeLimit();
     QByteArray out(qsizetype(codeLimit), '\0');
@@ -258,7 +262,8 @@ QByteArray withSignatureSpace(const char *data, size_t size, const Slice &slice,
             throw failure(path, QStringLiteral("no room for a code signature load command before the section data"));
         for (uint64_t i = at; i < at + codeSignatureCommandSize; ++i) {
             if (p[i] != 0)
-                throw failure(path, QStringLiteral("no room for a code signature load command before the section data"));
+                throw failure(path,
+                              QStringLiteral("no room for a code signature load command before the section data"));
         }
         writeLittle32(p + at, commandCodeSignature);
         writeLittle32(p + at + 4, codeSignatureCommandSize);

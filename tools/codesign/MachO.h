@@ -61,7 +61,7 @@ struct Architecture {
 
 struct Image {
     bool universal = false;
-    bool universal64 = false; // 64-bit fat header
+    bool universal64 = false;                // 64-bit fat header
     std::vector<Architecture> architectures; // a thin file: one, covering the file
 };
 
@@ -75,8 +75,7 @@ Image parseImage(const QByteArray &head, uint64_t fileSize, const QString &path)
 // The slice's bytes up to its code limit, with the load commands saying that
 // a signature of `space` bytes follows: LC_CODE_SIGNATURE added or updated,
 // __LINKEDIT grown to end with the signature.
-QByteArray withSignatureSpace(const char *data, size_t size, const Slice &slice, uint32_t space,
-                              const QString &path);
+QByteArray withSignatureSpace(const char *data, size_t size, const Slice &slice, uint32_t space, const QString &path);
 
 // The room a signature of `length` bytes takes: the slice's present room when
 // it fits, else the length rounded up.

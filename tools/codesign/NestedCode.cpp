@@ -57,8 +57,8 @@ std::vector<QByteArray> directoriesOf(const std::map<uint32_t, QByteArray> &blob
     std::vector<QByteArray> directories;
     for (const auto &[slot, blob] : blobsBySlot) {
         const bool isDirectorySlot = slot == blobs::slotCodeDirectory
-                                     || (slot >= blobs::slotAlternateCodeDirectories
-                                         && slot < blobs::slotAlternateCodeDirectories + blobs::alternateCodeDirectoryLimit);
+            || (slot >= blobs::slotAlternateCodeDirectories
+                && slot < blobs::slotAlternateCodeDirectories + blobs::alternateCodeDirectoryLimit);
         if (isDirectorySlot)
             directories.push_back(blob);
     }
@@ -71,8 +71,8 @@ NestedCode machOCode(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno ? errno : EIO);
     const uint64_t fileSize = uint64_t(file.size());
-    const macho::Image image = macho::parseImage(readRange(file, 0, std::min<uint64_t>(fileSize, 8 + 32 * 32)),
-                                                 fileSize, path);
+    const macho::Image image =
+        macho::parseImage(readRange(file, 0, std::min<uint64_t>(fileSize, 8 + 32 * 32)), fileSize, path);
     // Of a universal file, the slice a current Mac runs.
     const macho::Architecture *chosen = &image.architectures.front();
     for (const macho::Architecture &arch : image.architectures) {

@@ -79,9 +79,8 @@ plist_t rulesDictionary(const std::vector<ResourceRule> &rules)
     std::vector<const ResourceRule *> sorted;
     for (const ResourceRule &r : rules)
         sorted.push_back(&r);
-    std::sort(sorted.begin(), sorted.end(), [](const ResourceRule *a, const ResourceRule *b) {
-        return a->pattern.toUtf8() < b->pattern.toUtf8();
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const ResourceRule *a, const ResourceRule *b) { return a->pattern.toUtf8() < b->pattern.toUtf8(); });
     plist_t dictionary = plist_new_dict();
     for (const ResourceRule *r : sorted) {
         plist_t value;

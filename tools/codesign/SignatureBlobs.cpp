@@ -57,7 +57,7 @@ uint32_t codeDirectorySize(const CodeDirectoryFields &fields)
 {
     const uint32_t hash = uint32_t(hashSize(fields.hashType));
     return headerSize(fields) + uint32_t(fields.identifier.size()) + 1
-           + hash * uint32_t(fields.specialSlots.size() + codeSlotCount(fields.codeLimit));
+        + hash * uint32_t(fields.specialSlots.size() + codeSlotCount(fields.codeLimit));
 }
 
 QByteArray codeDirectory(const CodeDirectoryFields &fields, const QByteArray &codeHashes)
@@ -165,7 +165,8 @@ uint64_t execSegFlags(uint32_t fileType, const QByteArray &entitlementsBlob)
     uint64_t flags = fileType == 2 /* executable */ ? execSegMainBinary : 0;
     if (entitlementsBlob.size() > 8) {
         try {
-            const PropertyList entitlements = PropertyList::parse(entitlementsBlob.mid(8), QStringLiteral("entitlements"));
+            const PropertyList entitlements =
+                PropertyList::parse(entitlementsBlob.mid(8), QStringLiteral("entitlements"));
             if (entitlements.isDictionary()) {
                 plist_t value = plist_dict_get_item(entitlements.node(), "get-task-allow");
                 uint8_t allowed = 0;

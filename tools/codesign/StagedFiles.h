@@ -31,9 +31,9 @@ public:
 
 private:
     struct Staged {
-        QString temporary;   // the new contents; empty for a removal
+        QString temporary; // the new contents; empty for a removal
         QString destination;
-        QString previous;    // what was at the destination, moved aside until the commit succeeds
+        QString previous; // what was at the destination, moved aside until the commit succeeds
         bool placed = false;
     };
     void rollBack() noexcept;

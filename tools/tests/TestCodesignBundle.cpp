@@ -74,23 +74,26 @@ private slots:
             brindle::PropertyList::readFile(app + "/Contents/_CodeSignature/CodeResources");
         QStringList files2 = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files2"));
         files2.sort();
-        QCOMPARE(files2, (QStringList{"Frameworks/Plain/readme.txt", "Resources/Alias.txt", "Resources/Base.lproj/Menu.nib",
-                                      "Resources/Dangling", "Resources/Disks/game.po", "Resources/Empty.txt",
-                                      "Resources/Info.plist", "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Alias.strings",
-                                      "Resources/en.lproj/Main.strings", "version.plist"}));
+        QCOMPARE(files2,
+                 (QStringList{"Frameworks/Plain/readme.txt", "Resources/Alias.txt", "Resources/Base.lproj/Menu.nib",
+                              "Resources/Dangling", "Resources/Disks/game.po", "Resources/Empty.txt",
+                              "Resources/Info.plist", "Resources/Pages.bin", "Resources/Player.json",
+                              "Resources/en.lproj/Alias.strings", "Resources/en.lproj/Main.strings", "version.plist"}));
         QStringList files = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files"));
         files.sort();
         // The first-version rules omit no .DS_Store.
-        QCOMPARE(files, (QStringList{"Resources/.DS_Store", "Resources/Base.lproj/Menu.nib", "Resources/Disks/game.po", "Resources/Empty.txt",
-                                     "Resources/Info.plist", "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Main.strings",
-                                     "version.plist"}));
+        QCOMPARE(files,
+                 (QStringList{"Resources/.DS_Store", "Resources/Base.lproj/Menu.nib", "Resources/Disks/game.po",
+                              "Resources/Empty.txt", "Resources/Info.plist", "Resources/Pages.bin",
+                              "Resources/Player.json", "Resources/en.lproj/Main.strings", "version.plist"}));
         // The default rule sets, as stored.
         QCOMPARE(signaturecheck::keysOf(plist_dict_get_item(seal.node(), "rules")).size(), 5);
         QCOMPARE(signaturecheck::keysOf(plist_dict_get_item(seal.node(), "rules2")).size(), 13);
         const QByteArray xml = readAll(app + "/Contents/_CodeSignature/CodeResources");
-        QVERIFY(xml.contains("<key>^(Frameworks|SharedFrameworks|PlugIns|Plug-ins|XPCServices|Helpers|MacOS|Library/"
-                             "(Automator|Spotlight|LoginItems))/</key>\n\t\t<dict>\n\t\t\t<key>nested</key>\n\t\t\t<true/>"
-                             "\n\t\t\t<key>weight</key>\n\t\t\t<real>10</real>"));
+        QVERIFY(
+            xml.contains("<key>^(Frameworks|SharedFrameworks|PlugIns|Plug-ins|XPCServices|Helpers|MacOS|Library/"
+                         "(Automator|Spotlight|LoginItems))/</key>\n\t\t<dict>\n\t\t\t<key>nested</key>\n\t\t\t<true/>"
+                         "\n\t\t\t<key>weight</key>\n\t\t\t<real>10</real>"));
         QVERIFY(xml.contains("<key>symlink</key>\n\t\t\t<string>/nowhere/at/all</string>"));
     }
 
@@ -103,10 +106,12 @@ private slots:
         QCOMPARE(readAll(app + "/Contents/MacOS/Player"), before);
         QStringList names = QDir(app + "/Contents/_CodeSignature").entryList(QDir::Files);
         names.sort();
-        QCOMPARE(names, (QStringList{"CodeDirectory", "CodeRequirements", "CodeRequirements-1", "CodeResources",
-                                     "CodeSignature"}));
+        QCOMPARE(
+            names,
+            (QStringList{"CodeDirectory", "CodeRequirements", "CodeRequirements-1", "CodeResources", "CodeSignature"}));
         QStringList problems;
-        const auto sha1 = signaturecheck::readCodeDirectory(readAll(app + "/Contents/_CodeSignature/CodeDirectory"), problems);
+        const auto sha1 =
+            signaturecheck::readCodeDirectory(readAll(app + "/Contents/_CodeSignature/CodeDirectory"), problems);
         const auto sha256 =
             signaturecheck::readCodeDirectory(readAll(app + "/Contents/_CodeSignature/CodeRequirements-1"), problems);
         QCOMPARE(problems, QStringList());
@@ -152,8 +157,9 @@ private slots:
         const brindle::PropertyList seal = brindle::PropertyList::readFile(c + "_CodeSignature/CodeResources");
         QStringList files2 = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files2"));
         files2.sort();
-        QCOMPARE(files2, (QStringList{"Frameworks/Core.framework", "Frameworks/libHelper.dylib", "Helpers/Helper.app",
-                                      "PlugIns/Fat.app", "Resources/Disks/game.po", "Resources/Player.json"}));
+        QCOMPARE(files2,
+                 (QStringList{"Frameworks/Core.framework", "Frameworks/libHelper.dylib", "Helpers/Helper.app",
+                              "PlugIns/Fat.app", "Resources/Disks/game.po", "Resources/Player.json"}));
 
         // Changing nested code breaks the outer seal.
         writeFile(c + "Helpers/Helper.app/Contents/Resources/Player.json", "{}");
@@ -165,13 +171,20 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("change");
-        QTest::newRow("resource byte") << "Resources/Disks/game.po" << "flip";
-        QTest::newRow("localized resource") << "Resources/en.lproj/Main.strings" << "flip";
-        QTest::newRow("Info.plist") << "Info.plist" << "flip";
-        QTest::newRow("executable") << "MacOS/Player" << "flip";
-        QTest::newRow("added file") << "Resources/New.txt" << "add";
-        QTest::newRow("removed file") << "Resources/Player.json" << "remove";
-        QTest::newRow("link retargeted") << "Resources/Alias.txt" << "relink";
+        QTest::newRow("resource byte") << "Resources/Disks/game.po"
+                                       << "flip";
+        QTest::newRow("localized resource") << "Resources/en.lproj/Main.strings"
+                                            << "flip";
+        QTest::newRow("Info.plist") << "Info.plist"
+                                    << "flip";
+        QTest::newRow("executable") << "MacOS/Player"
+                                    << "flip";
+        QTest::newRow("added file") << "Resources/New.txt"
+                                    << "add";
+        QTest::newRow("removed file") << "Resources/Player.json"
+                                      << "remove";
+        QTest::newRow("link retargeted") << "Resources/Alias.txt"
+                                         << "relink";
     }
     void tamperingAfterSigningIsDetected()
     {
@@ -217,8 +230,9 @@ private slots:
         QTemporaryDir dir;
         const QString app = makeApp(dir.filePath("Game.app"), script(dir.path()));
         const QString executable = app + "/Contents/MacOS/Player";
-        QVERIFY(QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+        QVERIFY(QFile::setPermissions(executable,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
         QCOMPARE(codesign(app).status, 0);
         struct stat info;
         QCOMPARE(::stat(QFile::encodeName(executable).constData(), &info), 0);
@@ -230,20 +244,45 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no Info.plist") << "no-info" << "Contents/Info.plist" << "no Info.plist";
-        QTest::newRow("Info.plist not a property list") << "bad-info" << "Contents/Info.plist" << "";
-        QTest::newRow("no CFBundleExecutable") << "no-executable-key" << "Contents/Info.plist" << "CFBundleExecutable";
-        QTest::newRow("executable name with a path") << "path-name" << "Contents/Info.plist" << "not a file name";
-        QTest::newRow("executable named ..") << "name:.." << "Contents/Info.plist" << "not a file name";
-        QTest::newRow("executable named .") << "name:." << "Contents/Info.plist" << "not a file name";
-        QTest::newRow("main executable missing") << "no-executable" << "Contents/MacOS/Player" << "missing";
-        QTest::newRow("main executable a folder") << "executable-folder" << "Contents/MacOS/Player" << "not a regular file";
-        QTest::newRow("pipe among the resources") << "fifo" << "Contents/Resources/pipe" << "cannot be sealed";
-        QTest::newRow("unsigned nested code") << "unsigned-nested" << "Contents/Frameworks/tool" << "not signed";
-        QTest::newRow("entry beside Contents") << "root-entry" << "Game.app/Icon" << "bundle root";
-        QTest::newRow("signature folder is a file") << "signature-file" << "Contents/_CodeSignature" << "not a folder";
-        QTest::newRow("a signature file's place taken by a folder")
-            << "part-folder" << "Contents/_CodeSignature/CodeSignature" << "Is a directory";
+        QTest::newRow("no Info.plist") << "no-info"
+                                       << "Contents/Info.plist"
+                                       << "no Info.plist";
+        QTest::newRow("Info.plist not a property list") << "bad-info"
+                                                        << "Contents/Info.plist"
+                                                        << "";
+        QTest::newRow("no CFBundleExecutable") << "no-executable-key"
+                                               << "Contents/Info.plist"
+                                               << "CFBundleExecutable";
+        QTest::newRow("executable name with a path") << "path-name"
+                                                     << "Contents/Info.plist"
+                                                     << "not a file name";
+        QTest::newRow("executable named ..") << "name:.."
+                                             << "Contents/Info.plist"
+                                             << "not a file name";
+        QTest::newRow("executable named .") << "name:."
+                                            << "Contents/Info.plist"
+                                            << "not a file name";
+        QTest::newRow("main executable missing") << "no-executable"
+                                                 << "Contents/MacOS/Player"
+                                                 << "missing";
+        QTest::newRow("main executable a folder") << "executable-folder"
+                                                  << "Contents/MacOS/Player"
+                                                  << "not a regular file";
+        QTest::newRow("pipe among the resources") << "fifo"
+                                                  << "Contents/Resources/pipe"
+                                                  << "cannot be sealed";
+        QTest::newRow("unsigned nested code") << "unsigned-nested"
+                                              << "Contents/Frameworks/tool"
+                                              << "not signed";
+        QTest::newRow("entry beside Contents") << "root-entry"
+                                               << "Game.app/Icon"
+                                               << "bundle root";
+        QTest::newRow("signature folder is a file") << "signature-file"
+                                                    << "Contents/_CodeSignature"
+                                                    << "not a folder";
+        QTest::newRow("a signature file's place taken by a folder") << "part-folder"
+                                                                    << "Contents/_CodeSignature/CodeSignature"
+                                                                    << "Is a directory";
     }
     void failureLeavesTheBundleAsItWas()
     {
@@ -258,14 +297,17 @@ private slots:
         else if (fault == "bad-info")
             writeFile(c + "Info.plist", "not a property list");
         else if (fault == "no-executable-key")
-            writeFile(c + "Info.plist", "<plist version=\"1.0\"><dict><key>CFBundleName</key><string>G</string></dict></plist>");
-        else if (fault == "path-name")
             writeFile(c + "Info.plist",
-                      "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>../Resources/Player.json</string>"
-                      "</dict></plist>");
+                      "<plist version=\"1.0\"><dict><key>CFBundleName</key><string>G</string></dict></plist>");
+        else if (fault == "path-name")
+            writeFile(
+                c + "Info.plist",
+                "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>../Resources/Player.json</string>"
+                "</dict></plist>");
         else if (fault.startsWith("name:"))
-            writeFile(c + "Info.plist", "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>"
-                                            + fault.mid(5).toUtf8() + "</string></dict></plist>");
+            writeFile(c + "Info.plist",
+                      "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>" + fault.mid(5).toUtf8()
+                          + "</string></dict></plist>");
         else if (fault == "no-executable")
             QFile::remove(c + "MacOS/Player");
         else if (fault == "executable-folder") {

@@ -41,8 +41,9 @@ private slots:
 
         QStringList signature = QDir(output + "/Contents/_CodeSignature").entryList(QDir::Files);
         signature.sort();
-        QCOMPARE(signature, (QStringList{"CodeDirectory", "CodeRequirements", "CodeRequirements-1", "CodeResources",
-                                         "CodeSignature"}));
+        QCOMPARE(
+            signature,
+            (QStringList{"CodeDirectory", "CodeRequirements", "CodeRequirements-1", "CodeResources", "CodeSignature"}));
         VERIFY_SIGNED(output);
     }
 };

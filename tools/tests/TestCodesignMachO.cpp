@@ -87,8 +87,8 @@ private slots:
         QVERIFY(linker.flags & 0x20000); // linker-signed
         QCOMPARE(linker.hashType, quint8(2));
         QVERIFY(linker.code.size() > 70);
-        const QByteArray ours = brindle::codesign::pageHashes(brindle::codesign::HashType::Sha256, file.constData(),
-                                                              linker.codeLimit);
+        const QByteArray ours =
+            brindle::codesign::pageHashes(brindle::codesign::HashType::Sha256, file.constData(), linker.codeLimit);
         QCOMPARE(ours, linker.code.join());
     }
 
@@ -127,8 +127,9 @@ private slots:
             QCOMPARE(commands.count("cmd LC_CODE_SIGNATURE"), 1);
             QVERIFY2(!commands.contains("failed"), qPrintable(commands));
         }
-        QCOMPARE(QFile::permissions(executable), QFile::permissions(source) | QFileDevice::ExeOther | QFileDevice::ExeGroup
-                                                     | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QCOMPARE(QFile::permissions(executable),
+                 QFile::permissions(source) | QFileDevice::ExeOther | QFileDevice::ExeGroup | QFileDevice::ReadGroup
+                     | QFileDevice::ReadOther);
 
         // Signing again replaces the signature in the room it has: same bytes.
         const QByteArray once = readAll(executable);
@@ -210,8 +211,7 @@ private slots:
             QStringList problems;
             const auto slices = signaturecheck::readEmbedded(out, problems);
             for (const auto &slice : slices) {
-                if (slice.directory.code
-                    != signaturecheck::pageDigests(slice.slice, slice.dataOffset, 2))
+                if (slice.directory.code != signaturecheck::pageDigests(slice.slice, slice.dataOffset, 2))
                     problems << "page digests";
                 if (slice.linkeditVmSize % (slice.cpuType == 0x0100000c ? 0x4000 : 0x1000) != 0)
                     problems << "__LINKEDIT vmsize not whole pages";
@@ -225,12 +225,18 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("truncated header") << "truncate:20" << "malformed Mach-O";
-        QTest::newRow("load commands past the end") << "sizeofcmds" << "malformed Mach-O";
-        QTest::newRow("no __LINKEDIT") << "rename-linkedit" << "no __LINKEDIT";
-        QTest::newRow("data after __LINKEDIT") << "append" << "data follows";
-        QTest::newRow("universal slice past the end") << "fat-size" << "bad universal slice";
-        QTest::newRow("signature past the end") << "signature-size" << "malformed";
+        QTest::newRow("truncated header") << "truncate:20"
+                                          << "malformed Mach-O";
+        QTest::newRow("load commands past the end") << "sizeofcmds"
+                                                    << "malformed Mach-O";
+        QTest::newRow("no __LINKEDIT") << "rename-linkedit"
+                                       << "no __LINKEDIT";
+        QTest::newRow("data after __LINKEDIT") << "append"
+                                               << "data follows";
+        QTest::newRow("universal slice past the end") << "fat-size"
+                                                      << "bad universal slice";
+        QTest::newRow("signature past the end") << "signature-size"
+                                                << "malformed";
     }
     void malformedExecutableLeavesTheBundleAsItWas()
     {

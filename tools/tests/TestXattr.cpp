@@ -78,7 +78,8 @@ private slots:
         for (const QString &path : {root, root + "/Snapshot.json", root + "/Memory", root + "/Memory/main.bin"})
             QCOMPARE(attributes(path), QStringList());
         // The link was not followed out of the tree.
-        for (const QString &path : {dir.filePath("outside.txt"), dir.filePath("outside"), dir.filePath("outside/inner.txt")})
+        for (const QString &path :
+             {dir.filePath("outside.txt"), dir.filePath("outside"), dir.filePath("outside/inner.txt")})
             QCOMPARE(attributes(path), QStringList{"user.kept"});
     }
 

@@ -50,9 +50,9 @@ void clearFile(const QByteArray &native, const QString &path)
         if (*name == '\0' || isSystemMetadata(name))
             continue;
         if (::lremovexattr(native.constData(), name) != 0 && errno != ENODATA)
-            throw Error::fromErrno(QStringLiteral("Could not remove the extended attribute %1 of")
-                                       .arg(QString::fromUtf8(name)),
-                                   path, errno);
+            throw Error::fromErrno(
+                QStringLiteral("Could not remove the extended attribute %1 of").arg(QString::fromUtf8(name)), path,
+                errno);
     }
 }
 

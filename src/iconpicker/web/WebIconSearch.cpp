@@ -104,6 +104,10 @@ WebIconSearch::WebIconSearch(QWidget *parent, IconSearchEvents *events)
 WebIconSearch::~WebIconSearch()
 {
     detach();
+    // A view being destroyed still sends its children's events through the
+    // filter, where it is no longer a web view.
+    if (m_grid)
+        m_grid->removeEventFilter(this);
     // Pages go before their profiles.
     delete m_search;
     delete m_grid;

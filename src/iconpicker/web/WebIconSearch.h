@@ -65,7 +65,7 @@ private:
     ScriptMessageBridge *m_results = nullptr;
     QString m_channelScript;
     QUrl m_searchAddress;
-    bool m_gridSettled = false; // the grid page loaded (or failed) once
+    bool m_gridSettled = false;        // the grid page loaded (or failed) once
     bool m_searchWaitsForGrid = false; // the first search waits for that
     QTimer m_searchTimeout;
     bool m_searchTimedOut = false;

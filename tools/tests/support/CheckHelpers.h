@@ -28,10 +28,12 @@ inline bool isMachO(const QByteArray &head)
         return false;
     const quint32 little = qFromLittleEndian<quint32>(head.constData());
     const quint32 big = qFromBigEndian<quint32>(head.constData());
-    return little == 0xfeedfacf || little == 0xfeedface || ((big == 0xcafebabe || big == 0xcafebabf) && qFromBigEndian<quint32>(head.constData() + 4) < 32);
+    return little == 0xfeedfacf || little == 0xfeedface
+        || ((big == 0xcafebabe || big == 0xcafebabf) && qFromBigEndian<quint32>(head.constData() + 4) < 32);
 }
 
 // The seal of a bundle's Contents checked against the files on disk.
-void checkSeal(const QString &contents, const QString &mainExecutable, const QByteArray &sealBytes, QStringList &problems);
+void checkSeal(const QString &contents, const QString &mainExecutable, const QByteArray &sealBytes,
+               QStringList &problems);
 
 } // namespace signaturecheck

@@ -20,10 +20,22 @@ QString findTool(const QStringList &names)
     return QString();
 }
 
-QString clang() { return findTool({"clang", "clang-14"}); }
-QString linker() { return findTool({"ld64.lld", "ld64.lld-14"}); }
-QString lipo() { return findTool({"llvm-lipo", "llvm-lipo-14"}); }
-QString otool() { return findTool({"llvm-otool", "llvm-otool-14"}); }
+QString clang()
+{
+    return findTool({"clang", "clang-14"});
+}
+QString linker()
+{
+    return findTool({"ld64.lld", "ld64.lld-14"});
+}
+QString lipo()
+{
+    return findTool({"llvm-lipo", "llvm-lipo-14"});
+}
+QString otool()
+{
+    return findTool({"llvm-otool", "llvm-otool-14"});
+}
 
 void run(const QString &program, const QStringList &arguments, const QString &work)
 {
@@ -75,9 +87,10 @@ QString build(const QString &work, const QString &name, const Build &options)
     const bool arm = options.arch == Arch::Arm64;
     const QString target = arm ? "arm64-apple-macos11" : "x86_64-apple-macos10.15";
     const QString base = QDir(work).filePath(name);
-    write(base + ".c", options.dylib ? "extern int puts(const char *);\nint helper(void) { return puts(\"helper\"); }\n"
-                                     : "extern int puts(const char *);\nextern const unsigned char payload[];\n"
-                                       "int main(void) { puts(\"player\"); return payload[0]; }\n");
+    write(base + ".c",
+          options.dylib ? "extern int puts(const char *);\nint helper(void) { return puts(\"helper\"); }\n"
+                        : "extern int puts(const char *);\nextern const unsigned char payload[];\n"
+                          "int main(void) { puts(\"player\"); return payload[0]; }\n");
     QByteArray data;
     data.reserve(options.payload);
     quint32 state = 2463534242u;
@@ -88,17 +101,27 @@ QString build(const QString &work, const QString &name, const Build &options)
         data.append(char(state));
     }
     write(base + ".payload", data);
-    write(base + ".s", QByteArray(".section __TEXT,__const\n.globl _payload\n_payload:\n.byte 1\n.incbin \"")
-                           + QFile::encodeName(base + ".payload") + "\"\n");
+    write(base + ".s",
+          QByteArray(".section __TEXT,__const\n.globl _payload\n_payload:\n.byte 1\n.incbin \"")
+              + QFile::encodeName(base + ".payload") + "\"\n");
     write(QDir(work).filePath("libSystem.tbd"), stub);
     run(clang(), {"-target", target, "-c", base + ".c", "-o", base + ".o"}, work);
     run(clang(), {"-target", target, "-c", base + ".s", "-o", base + ".payload.o"}, work);
     if (QTest::currentTestFailed())
         return QString();
-    QStringList link{"-arch", arm ? "arm64" : "x86_64", "-platform_version", "macos", arm ? "11.0" : "10.15",
-                     arm ? "11.0" : "10.15", "-o", base, base + ".o", "libSystem.tbd"};
+    QStringList link{"-arch",
+                     arm ? "arm64" : "x86_64",
+                     "-platform_version",
+                     "macos",
+                     arm ? "11.0" : "10.15",
+                     arm ? "11.0" : "10.15",
+                     "-o",
+                     base,
+                     base + ".o",
+                     "libSystem.tbd"};
     if (options.dylib)
-        link << "-dylib" << "-install_name" << (options.installName.isEmpty() ? "@rpath/" + name : options.installName);
+        link << "-dylib"
+             << "-install_name" << (options.installName.isEmpty() ? "@rpath/" + name : options.installName);
     else
         link << base + ".payload.o";
     run(linker(), link, work);

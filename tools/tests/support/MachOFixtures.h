@@ -16,9 +16,9 @@ enum class Arch { Arm64, X86_64 };
 
 struct Build {
     Arch arch = Arch::Arm64;
-    qint64 payload = 0;      // bytes of pseudo-random constant data in __TEXT
-    bool dylib = false;      // a dynamic library instead of an executable
-    QString installName;     // of a dylib
+    qint64 payload = 0;  // bytes of pseudo-random constant data in __TEXT
+    bool dylib = false;  // a dynamic library instead of an executable
+    QString installName; // of a dylib
 };
 
 // Builds in `work` and returns the output file's path. Fails the test on error.
@@ -31,9 +31,10 @@ QString loadCommands(const QString &file, const QString &arch = QString());
 
 } // namespace machofixtures
 
-#define REQUIRE_MACHO_TOOLS()                                                                            \
-    do {                                                                                                  \
-        const QString missing = machofixtures::missingTools();                                           \
-        if (!missing.isEmpty())                                                                           \
-            QSKIP(qPrintable(QStringLiteral("Mach-O fixtures need %1 (Debian packages clang lld llvm)").arg(missing))); \
+#define REQUIRE_MACHO_TOOLS()                                                                                          \
+    do {                                                                                                               \
+        const QString missing = machofixtures::missingTools();                                                         \
+        if (!missing.isEmpty())                                                                                        \
+            QSKIP(                                                                                                     \
+                qPrintable(QStringLiteral("Mach-O fixtures need %1 (Debian packages clang lld llvm)").arg(missing)));  \
     } while (false)

@@ -52,16 +52,16 @@ QByteArray nestedCdhash(const QString &path, QStringList &problems)
         return strongestCdhash(directories, problems, path);
     }
     // A bundle: its executable's signature, or its separate signature files.
-    for (const QString &info : QStringList{"/Contents/Info.plist", "/Versions/Current/Resources/Info.plist", "/Resources/Info.plist",
-                                "/Info.plist"}) {
+    for (const QString &info : QStringList{"/Contents/Info.plist", "/Versions/Current/Resources/Info.plist",
+                                           "/Resources/Info.plist", "/Info.plist"}) {
         if (!QFileInfo(path + info).isFile())
             continue;
         const QString root = info.startsWith("/Contents") ? path + "/Contents"
-                             : info.startsWith("/Versions") ? path + "/Versions/Current"
-                                                            : path;
+            : info.startsWith("/Versions")                ? path + "/Versions/Current"
+                                                          : path;
         const brindle::PropertyList plist = brindle::PropertyList::readFile(path + info);
         const QString executable = (info.startsWith("/Contents") ? root + "/MacOS/" : root + "/")
-                                   + plist.stringValue("CFBundleExecutable").value_or(QString());
+            + plist.stringValue("CFBundleExecutable").value_or(QString());
         if (QFileInfo(executable).isFile() && isMachO(readFile(executable).left(8)))
             return nestedCdhash(executable, problems);
         QList<QByteArray> directories{readFile(root + "/_CodeSignature/CodeDirectory")};
@@ -77,9 +77,9 @@ QByteArray nestedCdhash(const QString &path, QStringList &problems)
 
 bool isNestedLocation(const QString &relative)
 {
-    static const QStringList prefixes{"Frameworks/", "SharedFrameworks/", "PlugIns/", "Plug-ins/", "XPCServices/",
-                                      "Helpers/", "MacOS/", "Library/Automator/", "Library/Spotlight/",
-                                      "Library/LoginItems/"};
+    static const QStringList prefixes{"Frameworks/",        "SharedFrameworks/",  "PlugIns/", "Plug-ins/",
+                                      "XPCServices/",       "Helpers/",           "MacOS/",   "Library/Automator/",
+                                      "Library/Spotlight/", "Library/LoginItems/"};
     for (const QString &prefix : prefixes) {
         if (relative.startsWith(prefix))
             return true;
@@ -89,8 +89,9 @@ bool isNestedLocation(const QString &relative)
 
 bool isBundleFolder(const QString &path)
 {
-    return QFileInfo(path + "/Contents/Info.plist").isFile() || QFileInfo(path + "/Versions/Current/Resources/Info.plist").isFile()
-           || QFileInfo(path + "/Resources/Info.plist").isFile() || QFileInfo(path + "/Info.plist").isFile();
+    return QFileInfo(path + "/Contents/Info.plist").isFile()
+        || QFileInfo(path + "/Versions/Current/Resources/Info.plist").isFile()
+        || QFileInfo(path + "/Resources/Info.plist").isFile() || QFileInfo(path + "/Info.plist").isFile();
 }
 
 struct Expected {
@@ -103,12 +104,13 @@ struct Expected {
 void collect(const QString &folder, const QString &relativeFolder, const QString &mainExecutable,
              QMap<QString, Expected> &out)
 {
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         const QString relative = relativeFolder.isEmpty() ? name : relativeFolder + "/" + name;
         const QString path = folder + "/" + name;
-        if (relative == "_CodeSignature" || relative == mainExecutable || relative == "Info.plist" || relative == "PkgInfo"
-            || name == ".DS_Store")
+        if (relative == "_CodeSignature" || relative == mainExecutable || relative == "Info.plist"
+            || relative == "PkgInfo" || name == ".DS_Store")
             continue;
         if (relative.startsWith("Resources/") && relative.contains(".lproj/") && name == "locversion.plist")
             continue;
@@ -118,15 +120,16 @@ void collect(const QString &folder, const QString &relativeFolder, const QString
         Expected e;
         e.path = path;
         e.optional = relative.startsWith("Resources/") && relative.contains(".lproj/")
-                     && !relative.startsWith("Resources/Base.lproj/");
+            && !relative.startsWith("Resources/Base.lproj/");
         if (S_ISLNK(info.st_mode)) {
             e.kind = Expected::Link;
             char buffer[4096];
             const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
             e.target = QFile::decodeName(QByteArray(buffer, n > 0 ? int(n) : 0));
         } else if (S_ISDIR(info.st_mode)) {
-            static const QStringList layoutFolders{"MacOS", "Resources", "Frameworks", "SharedFrameworks", "PlugIns",
-                                                   "Plug-ins", "XPCServices", "Helpers", "Library"};
+            static const QStringList layoutFolders{"MacOS",   "Resources", "Frameworks",  "SharedFrameworks",
+                                                   "PlugIns", "Plug-ins",  "XPCServices", "Helpers",
+                                                   "Library"};
             if (isNestedLocation(relative) && !layoutFolders.contains(relative) && isBundleFolder(path)) {
                 e.kind = Expected::Nested;
             } else {
@@ -135,8 +138,8 @@ void collect(const QString &folder, const QString &relativeFolder, const QString
             }
         } else {
             e.kind = isNestedLocation(relative) && !relative.contains(".dSYM/") && isMachO(readFile(path).left(8))
-                         ? Expected::Nested
-                         : Expected::File;
+                ? Expected::Nested
+                : Expected::File;
         }
         out.insert(relative, e);
     }
@@ -220,7 +223,8 @@ void checkKeyOrder(plist_t node, const QString &where, QStringList &problems)
 
 } // namespace
 
-void checkSeal(const QString &contents, const QString &mainExecutable, const QByteArray &sealBytes, QStringList &problems)
+void checkSeal(const QString &contents, const QString &mainExecutable, const QByteArray &sealBytes,
+               QStringList &problems)
 {
     brindle::PropertyList seal;
     try {

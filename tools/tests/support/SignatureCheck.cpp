@@ -169,7 +169,7 @@ void checkDirectory(const CodeDirectory &d, const QByteArray &code, quint8 wante
         problems << where + ": the resource seal slot does not match";
     for (int n = 4; n <= d.special.size(); ++n) {
         const QByteArray expected = extraSlots.contains(quint32(n)) ? hashOf(d.hashType, extraSlots.value(quint32(n)))
-                                                                     : QByteArray(d.hashSize, '\0');
+                                                                    : QByteArray(d.hashSize, '\0');
         if (slot(n) != expected)
             problems << where + QString(": special slot %1 does not match").arg(n);
     }
@@ -217,7 +217,8 @@ CodeDirectory readCodeDirectory(const QByteArray &blob, QStringList &problems)
     if (d.version >= 0x20300 && (be32(blob, 52) != 0 || be64(blob, 56) != 0))
         problems << "spare3 or codeLimit64 is not zero";
     if (identOffset != quint32(headerSize))
-        problems << QString("the identifier is at %1, not right after the %2-byte header").arg(identOffset).arg(headerSize);
+        problems
+            << QString("the identifier is at %1, not right after the %2-byte header").arg(identOffset).arg(headerSize);
     if (d.version >= 0x20400) {
         d.execSegBase = be64(blob, 64);
         d.execSegLimit = be64(blob, 72);
@@ -319,15 +320,18 @@ QStringList checkBundle(const QString &bundle)
                 problems << where + ": the requirement set is not empty";
             if (s.blobs.value(0x10000) != emptyWrapper)
                 problems << where + ": the signature wrapper is not empty";
-            checkDirectory(s.directory, s.slice.left(s.dataOffset), 2, identifier, infoBytes, s.blobs.value(2), seal, extra,
-                           problems, where);
+            checkDirectory(s.directory, s.slice.left(s.dataOffset), 2, identifier, infoBytes, s.blobs.value(2), seal,
+                           extra, problems, where);
             if (s.directory.version != 0x20400 || s.directory.execSegBase != s.textOffset
                 || s.directory.execSegLimit != s.textSize)
                 problems << where + ": executable segment fields do not match __TEXT";
             // Grown segments are mapped in whole pages: 16 KiB on arm64, 4 KiB elsewhere.
             const quint64 page = s.cpuType == 0x0100000c ? 0x4000 : 0x1000;
             if (s.linkeditVmSize % page != 0)
-                problems << where + QString(": __LINKEDIT vmsize %1 is not a multiple of the %2-byte page").arg(s.linkeditVmSize).arg(page);
+                problems << where
+                        + QString(": __LINKEDIT vmsize %1 is not a multiple of the %2-byte page")
+                              .arg(s.linkeditVmSize)
+                              .arg(page);
             if (s.fileType == 2 && !(s.directory.execSegFlags & 1))
                 problems << where + ": not marked as the main binary";
         }

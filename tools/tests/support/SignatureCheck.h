@@ -36,11 +36,11 @@ struct SliceSignature {
     quint64 textOffset = 0;
     quint64 textSize = 0;
     quint64 linkeditVmSize = 0;
-    quint32 superLength = 0;        // as the super blob states it
-    qint64 packedLength = 0;        // its index and blobs back to back
-    QByteArray slice;               // the slice's bytes
+    quint32 superLength = 0;         // as the super blob states it
+    qint64 packedLength = 0;         // its index and blobs back to back
+    QByteArray slice;                // the slice's bytes
     QMap<quint32, QByteArray> blobs; // by slot type
-    CodeDirectory directory;          // slot 0
+    CodeDirectory directory;         // slot 0
 };
 
 // Reads a code directory blob; problems are appended.
@@ -61,8 +61,8 @@ QStringList checkBundle(const QString &bundle);
 } // namespace signaturecheck
 
 // Fails the test with every problem found when the bundle's signature is not valid.
-#define VERIFY_SIGNED(bundle)                                                                          \
-    do {                                                                                               \
-        const QStringList problems_ = signaturecheck::checkBundle(bundle);                              \
-        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join("; ")));                                \
+#define VERIFY_SIGNED(bundle)                                                                                          \
+    do {                                                                                                               \
+        const QStringList problems_ = signaturecheck::checkBundle(bundle);                                             \
+        QVERIFY2(problems_.isEmpty(), qPrintable(problems_.join("; ")));                                               \
     } while (false)

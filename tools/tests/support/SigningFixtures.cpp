@@ -35,17 +35,22 @@ QString makeApp(const QString &path, const QString &executable, const QString &i
     const QString name = QFileInfo(executable).fileName();
     writeFile(path + "/Contents/Info.plist",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-              "<key>CFBundleExecutable</key><string>" + name.toUtf8() + "</string>"
-              "<key>CFBundleIdentifier</key><string>" + identifier.toUtf8() + "</string>"
-              "</dict></plist>\n");
+              "<key>CFBundleExecutable</key><string>"
+                  + name.toUtf8()
+                  + "</string>"
+                    "<key>CFBundleIdentifier</key><string>"
+                  + identifier.toUtf8()
+                  + "</string>"
+                    "</dict></plist>\n");
     QDir().mkpath(path + "/Contents/MacOS");
     const QString target = path + "/Contents/MacOS/" + name;
     QFile::remove(target);
     if (!QFile::copy(executable, target))
         qFatal("cannot copy %s", qPrintable(executable));
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                      | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                      | QFileDevice::ExeOther);
+    QFile::setPermissions(target,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                              | QFileDevice::ExeOther);
     writeFile(path + "/Contents/Resources/Player.json", "{\"version\":1}\n");
     writeFile(path + "/Contents/Resources/Disks/game.po", QByteArray(143360, '\x5a'));
     return path;
