@@ -10,14 +10,6 @@ using namespace brindle;
 
 namespace {
 
-QList<int> mountItems(const Builder &b)
-{
-    QList<int> items;
-    for (const QComboBox *c : b.mountChoices)
-        items.append(c->currentIndex());
-    return items;
-}
-
 // Rows and pop-ups always match the disks and the listed drives.
 void checkRows(const Builder &b)
 {

@@ -16,14 +16,6 @@ using namespace brindle;
 
 namespace {
 
-QList<int> mountItems(const Builder &b)
-{
-    QList<int> items;
-    for (const QComboBox *c : b.mountChoices)
-        items.append(c->currentIndex());
-    return items;
-}
-
 QList<int> counts(const Builder &b)
 {
     return {b.driveCounts[0]->currentIndex(), b.driveCounts[1]->currentIndex(), b.driveCounts[2]->currentIndex()};

@@ -116,6 +116,14 @@ QStringList itemTitles(const QComboBox *popUp)
     return titles;
 }
 
+QList<int> mountItems(const Builder &b)
+{
+    QList<int> items;
+    for (const QComboBox *c : b.mountChoices)
+        items.append(c->currentIndex());
+    return items;
+}
+
 QStringList visibleState(const Builder &b)
 {
     auto popUp = [](const QComboBox *c) {

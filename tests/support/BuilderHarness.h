@@ -80,3 +80,6 @@ QStringList visibleState(const brindle::Builder &builder);
 
 // The titles of a pop-up's items.
 QStringList itemTitles(const QComboBox *popUp);
+
+// The selected item of every disk row's initial-drive pop-up, in row order.
+QList<int> mountItems(const brindle::Builder &builder);
