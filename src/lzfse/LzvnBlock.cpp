@@ -21,7 +21,7 @@ enum class Op : uint8_t {
     SmallMatch,       // 1111MMMM
     LargeMatch,       // 11110000 MMMMMMMM
     EndOfStream,      // 00000110, then 7 more bytes
-    Nop,              // 00001110, 00010110
+    Nop,              // opcode bytes 00001110 and 00010110
     Undefined,
 };
 

@@ -19,7 +19,7 @@ namespace brindle::driveConfiguration {
 // Number of drives of each kind, in slot order.
 using DriveCounts = std::array<int, 3>;
 
-// 6, 5, 7.
+// The slots in the order the window lists them: slot 6, slot 5, slot 7.
 const std::array<qint64, 3> &slotOrder();
 
 // The slot at a slot-order index (0 -> 6, 1 -> 5, 2 -> 7); none outside 0..2.
