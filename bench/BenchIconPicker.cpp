@@ -6,8 +6,8 @@
 // plugin is loaded and once a picker is open. Needs a display (xvfb-run -a).
 #include "BenchRatio.h"
 
-#include "app/Builder.h"
-#include "app/QtDesktop.h"
+#include "app/window/Builder.h"
+#include "app/window/QtDesktop.h"
 #include "iconpicker/IconPicker.h"
 #include "iconpicker/IconSearchEngine.h"
 #include "support/TestHttpServer.h"

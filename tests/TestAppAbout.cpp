@@ -1,4 +1,4 @@
-#include "app/AppAbout.h"
+#include "app/window/AppAbout.h"
 #include "platform/Resources.h"
 #include "support/Fixtures.h"
 

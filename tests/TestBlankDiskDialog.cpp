@@ -1,4 +1,4 @@
-#include "app/BlankDiskDialog.h"
+#include "app/window/BlankDiskDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "app/BlankDiskDialog.h"
-#include "app/Builder.h"
+#include "app/window/BlankDiskDialog.h"
+#include "app/window/Builder.h"
 #include "platform/Files.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"

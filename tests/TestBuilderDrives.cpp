@@ -1,4 +1,4 @@
-#include "app/Builder.h"
+#include "app/window/Builder.h"
 
 #include "support/BuilderHarness.h"
 

@@ -1,6 +1,6 @@
-#include "app/AppAbout.h"
-#include "app/Builder.h"
-#include "app/PlayerDropView.h"
+#include "app/window/AppAbout.h"
+#include "app/window/Builder.h"
+#include "app/window/PlayerDropView.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
 

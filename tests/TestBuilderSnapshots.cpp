@@ -1,4 +1,4 @@
-#include "app/Builder.h"
+#include "app/window/Builder.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"

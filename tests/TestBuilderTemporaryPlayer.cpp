@@ -1,5 +1,5 @@
-#include "app/Builder.h"
-#include "app/TemporaryPlayerLauncher.h"
+#include "app/window/Builder.h"
+#include "app/window/TemporaryPlayerLauncher.h"
 
 #include "platform/Error.h"
 #include "platform/Files.h"

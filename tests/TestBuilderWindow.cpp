@@ -1,6 +1,6 @@
-#include "app/Builder.h"
-#include "app/BuilderArtworkView.h"
-#include "app/ElidedLabel.h"
+#include "app/window/Builder.h"
+#include "app/window/BuilderArtworkView.h"
+#include "app/window/ElidedLabel.h"
 #include "platform/Resources.h"
 
 #include "support/BuilderHarness.h"

@@ -1,5 +1,5 @@
-#include "app/DropRouting.h"
-#include "app/PlayerDropView.h"
+#include "app/window/DropRouting.h"
+#include "app/window/PlayerDropView.h"
 #include "support/Fixtures.h"
 
 #include <QBuffer>

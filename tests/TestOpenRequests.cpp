@@ -1,5 +1,5 @@
-#include "app/Builder.h"
-#include "app/OpenRequests.h"
+#include "app/window/Builder.h"
+#include "app/window/OpenRequests.h"
 #include "app/SingleInstance.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"

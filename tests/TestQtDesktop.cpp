@@ -1,6 +1,6 @@
-#include "app/BundleFileDialog.h"
-#include "app/QtDesktop.h"
-#include "app/QuitOnSignals.h"
+#include "app/window/BundleFileDialog.h"
+#include "app/window/QtDesktop.h"
+#include "app/window/QuitOnSignals.h"
 
 #include "support/Fixtures.h"
 

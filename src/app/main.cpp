@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "app/cli/CommandLine.h"
 #include "app/Console.h"
 #include "app/WindowModule.h"
 #include "platform/Resources.h"

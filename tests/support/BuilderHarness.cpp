@@ -1,6 +1,6 @@
 #include "support/BuilderHarness.h"
 
-#include "app/TemporaryPlayerLauncher.h"
+#include "app/window/TemporaryPlayerLauncher.h"
 #include "platform/Resources.h"
 #include "support/Fixtures.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Builder.h"
-#include "app/Desktop.h"
+#include "app/window/Builder.h"
+#include "app/window/Desktop.h"
 
 #include <QComboBox>
 #include <QMimeData>

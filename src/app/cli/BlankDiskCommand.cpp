@@ -1,0 +1,104 @@
+#include "app/cli/BlankDiskCommand.h"
+
+#include "app/Console.h"
+#include "platform/Error.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace brindle::blankDiskCommand {
+
+namespace {
+
+const QString blankDiskOption = QStringLiteral("--blank-disk");
+
+template <typename Case, size_t N>
+QString namesOf(const std::array<Case, N> &cases)
+{
+    QStringList names;
+    for (const Case c : cases)
+        names.append(caseName(c));
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString caseName(BlankDiskImage image)
+{
+    switch (image) {
+    case BlankDiskImage::floppy525: return QStringLiteral("floppy525");
+    case BlankDiskImage::floppy35: return QStringLiteral("floppy35");
+    case BlankDiskImage::smartportHardDisk5Mb: return QStringLiteral("smartportHardDisk5Mb");
+    case BlankDiskImage::smartportHardDisk10Mb: return QStringLiteral("smartportHardDisk10Mb");
+    case BlankDiskImage::smartportHardDisk20Mb: return QStringLiteral("smartportHardDisk20Mb");
+    case BlankDiskImage::smartportHardDisk32Mb: return QStringLiteral("smartportHardDisk32Mb");
+    }
+    Q_UNREACHABLE();
+}
+
+QString caseName(BlankDiskFormat format)
+{
+    switch (format) {
+    case BlankDiskFormat::proDOS: return QStringLiteral("proDOS");
+    case BlankDiskFormat::dos33DataDisk: return QStringLiteral("dos33DataDisk");
+    case BlankDiskFormat::unformatted: return QStringLiteral("unformatted");
+    }
+    Q_UNREACHABLE();
+}
+
+std::optional<BlankDiskImage> imageNamed(const QString &name)
+{
+    for (const BlankDiskImage image : blankDiskImage::allCases) {
+        if (caseName(image) == name)
+            return image;
+    }
+    return std::nullopt;
+}
+
+std::optional<BlankDiskFormat> formatNamed(const QString &name)
+{
+    for (const BlankDiskFormat format : blankDiskFormat::allCases) {
+        if (caseName(format) == name)
+            return format;
+    }
+    return std::nullopt;
+}
+
+int run(const QStringList &arguments)
+{
+    // The three arguments after the first --blank-disk, whatever they are.
+    const qsizetype at = arguments.indexOf(blankDiskOption, 1);
+    if (at < 0 || at + 3 >= arguments.size()) {
+        console::printLine(stderr,
+                           QStringLiteral("The option --blank-disk needs three values (usage: brindle --blank-disk "
+                                          "KIND FORMAT PATH)."));
+        return 1;
+    }
+    const std::optional<BlankDiskImage> image = imageNamed(arguments[at + 1]);
+    if (!image) {
+        console::printLine(stderr,
+                           QStringLiteral("The option --blank-disk needs a disk kind (%1), not \"%2\".")
+                               .arg(namesOf(blankDiskImage::allCases), arguments[at + 1]));
+        return 1;
+    }
+    const std::optional<BlankDiskFormat> format = formatNamed(arguments[at + 2]);
+    if (!format) {
+        console::printLine(stderr,
+                           QStringLiteral("The option --blank-disk needs a format (%1), not \"%2\".")
+                               .arg(namesOf(blankDiskFormat::allCases), arguments[at + 2]));
+        return 1;
+    }
+    const QString path = QFileInfo(arguments[at + 3]).absoluteFilePath();
+
+    try {
+        blankDiskImage::write(*image, path, *format);
+    } catch (const Error &error) {
+        console::printLine(stderr, error.description());
+        return 1;
+    }
+    console::printLine(stdout, path);
+    return 0;
+}
+
+} // namespace brindle::blankDiskCommand

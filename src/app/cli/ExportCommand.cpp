@@ -1,0 +1,91 @@
+#include "app/cli/HeadlessCommands.h"
+
+#include "app/cli/CommandLineOptions.h"
+#include "app/cli/CommandLineSettings.h"
+#include "bundle/PlayerArchive.h"
+#include "bundle/PlayerExporter.h"
+#include "disk/DiskImageDevice.h"
+#include "platform/Uuid.h"
+#include "platform/WorkFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace brindle::headless {
+
+namespace {
+
+using namespace commandLine;
+
+QString requiredValue(const QStringList &arguments, const QString &option)
+{
+    if (auto value = optionValue(arguments, option))
+        return *value;
+    throw UsageError(QStringLiteral("Missing option %1 (usage: brindle --export DISK --template TEMPLATE.app "
+                                    "--output NAME.app|NAME.zip [settings]; see brindle --help)")
+                         .arg(option));
+}
+
+// Builds the player in a hidden bundle beside the archive and writes only the archive.
+void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive)
+{
+    requireNoArchiveAt(archive);
+    const QString name = QFileInfo(archive).completeBaseName();
+    const RemoveOnExit work(QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
+                            + QStringLiteral(".app"));
+    if (!request.displayName)
+        request.displayName = name;
+    request.destination = work.path();
+    PlayerExporter::exportPlayer(request);
+    playerArchive::write(work.path(), name + QStringLiteral(".app"), archive);
+}
+
+} // namespace
+
+void exportPlayer(const QStringList &arguments)
+{
+    const QString disk = absolutePath(requiredValue(arguments, QStringLiteral("--export")), QStringLiteral("--export"));
+    const QString templateBundle =
+        absolutePath(requiredValue(arguments, QStringLiteral("--template")), QStringLiteral("--template"));
+    const QString output =
+        absolutePath(requiredValue(arguments, QStringLiteral("--output")), QStringLiteral("--output"));
+    const Settings settings = readSettings(arguments, Action::exportPlayer);
+    const QStringList disks = QStringList{disk} + settings.addedDisks;
+    requireNamesFit(settings, disks.size());
+
+    // Only what the command line gives is set; the exporter's defaults fill the rest.
+    PlayerExporter::ExportArguments request{
+        .disks = disks,
+        .templateBundle = templateBundle,
+        .destination = output,
+        .displayName = settings.name,
+        .startupSnapshot = settings.snapshot,
+    };
+    // The only read of a disk before the export itself.
+    request.slot = settings.bootSlot ? *settings.bootSlot : diskImageDevice::startupSlot(diskImageDevice::detect(disk));
+    if (!settings.diskNames.isEmpty())
+        request.diskNames = diskNamesFor(disks, settings.diskNames);
+    if (settings.driveCounts) {
+        const DriveChoice choice = drivesFor(*settings.driveCounts, request.slot, disks.size());
+        request.slot = choice.startupSlot;
+        request.availableDrives = choice.drives;
+        request.mounts = choice.mounts;
+    }
+    if (settings.mounts)
+        request.mounts = settings.mounts;
+    if (settings.speed)
+        request.initialSpeed = *settings.speed;
+    if (settings.expansionMemoryKB)
+        request.expansionMemoryKB = *settings.expansionMemoryKB;
+    if (settings.startInFullScreen)
+        request.startInFullScreen = *settings.startInFullScreen;
+    if (settings.icon)
+        request.icon = iconFrom(*settings.icon);
+
+    if (namesArchive(output))
+        exportToArchive(request, output);
+    else
+        PlayerExporter::exportPlayer(request);
+}
+
+} // namespace brindle::headless

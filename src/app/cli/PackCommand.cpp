@@ -1,0 +1,43 @@
+#include "app/cli/HeadlessCommands.h"
+
+#include "app/cli/CommandLineOptions.h"
+#include "app/Console.h"
+#include "bundle/PlayerArchive.h"
+#include "bundle/PlayerExporter.h"
+#include "platform/Files.h"
+#include "text/Intl.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace brindle::headless {
+
+void requireNoArchiveAt(const QString &archive)
+{
+    if (files::exists(archive))
+        throw Error::failure(playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
+}
+
+bool namesArchive(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
+
+void packPlayer(const QStringList &arguments)
+{
+    using namespace commandLine;
+    const QStringList values = optionValues(arguments, QStringLiteral("--pack"), 2);
+    requireOnlyOptionsOf(arguments, Action::pack);
+    const QString player = QDir::cleanPath(absolutePath(values[0], QStringLiteral("--pack")));
+    const QString archive = QDir::cleanPath(absolutePath(values[1], QStringLiteral("--pack")));
+
+    requireNoArchiveAt(archive);
+    // Only a sound player is worth carrying.
+    PlayerExporter::read(player);
+    playerArchive::write(player, QFileInfo(player).fileName(), archive);
+    console::printLine(stdout, archive);
+}
+
+} // namespace brindle::headless

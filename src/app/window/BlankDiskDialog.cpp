@@ -1,0 +1,173 @@
+#include "app/window/BlankDiskDialog.h"
+
+#include "text/Intl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace brindle {
+
+namespace {
+
+// Places a control at a frame given from the bottom-left corner of a
+// container of the given height, as the dialog's layout is drawn.
+void place(QWidget *control, int x, int y, int width, int height, int containerHeight)
+{
+    control->setGeometry(x, containerHeight - y - height, width, height);
+}
+
+// Centres a label vertically on the control beside it, at its natural height.
+void alignLabel(QLabel *label, const QWidget *control)
+{
+    const QRect frame = label->geometry();
+    const int height = label->sizeHint().height();
+    label->setGeometry(frame.x(), control->geometry().center().y() - height / 2, frame.width(), height);
+}
+
+QString diskOptionText(const char *key, const char *defaultText)
+{
+    return builderIntl().text(key, defaultText, "Disk creation option or validation message.");
+}
+
+} // namespace
+
+BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
+    : QDialog(parent)
+{
+    const BuilderIntl &builder = builderIntl();
+    setWindowTitle(builder.text("blankDiskTitle", "New Blank Disk Image"));
+    setModal(true);
+
+    auto *title = new QLabel(builder.text("blankDiskTitle", "New Blank Disk Image"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto *explanation = new QLabel(builder.text(
+        "blankDiskExplanation",
+        "Create a writable disk in the chosen format, or leave it unformatted. No operating system files are "
+        "included."));
+    explanation->setWordWrap(true);
+    explanation->setFixedWidth(400);
+
+    // The accessory: 400 x 112, laid out from its bottom-left corner.
+    constexpr int accessoryHeight = 112;
+    auto *accessory = new QWidget;
+    accessory->setFixedSize(400, accessoryHeight);
+
+    auto *capacityLabel = new QLabel(diskOptionText("diskCapacity", "Capacity:"), accessory);
+    capacityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(capacityLabel, 0, 82, 100, 24, accessoryHeight);
+    m_capacity = new QComboBox(accessory);
+    for (BlankDiskImage image : blankDiskImage::allCases)
+        m_capacity->addItem(blankDiskImage::title(image));
+    m_capacity->setCurrentIndex(1);
+    place(m_capacity, 104, 82, 296, 28, accessoryHeight);
+    alignLabel(capacityLabel, m_capacity);
+
+    auto *formatLabel = new QLabel(diskOptionText("diskFormat", "Format:"), accessory);
+    formatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(formatLabel, 0, 44, 100, 24, accessoryHeight);
+    m_format = new QComboBox(accessory);
+    for (BlankDiskFormat format : blankDiskFormat::allCases)
+        m_format->addItem(blankDiskFormat::title(format));
+    m_format->setCurrentIndex(0);
+    place(m_format, 104, 44, 296, 28, accessoryHeight);
+    alignLabel(formatLabel, m_format);
+
+    m_addToPlayer = new QCheckBox(builder.text("addToPlayerDisks", "Add to this player's disks"), accessory);
+    place(m_addToPlayer, 0, 0, 340, 28, accessoryHeight);
+    if (startupSnapshotSet) {
+        m_addToPlayer->setChecked(false);
+        m_addToPlayer->setEnabled(false);
+        m_addToPlayer->setToolTip(
+            builder.text("snapshotDiskSetHint", "Clear the startup snapshot before changing its disk set."));
+    } else {
+        m_addToPlayer->setChecked(true);
+    }
+
+    connect(m_capacity, &QComboBox::currentIndexChanged, this, [this] { applyEnablingRule(*m_capacity, m_format); });
+    applyEnablingRule(*m_capacity, m_format);
+
+    auto *buttons = new QDialogButtonBox;
+    m_continue = buttons->addButton(commonIntl().text("continueAction", "Continue…"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(commonIntl().text("cancel", "Cancel"), QDialogButtonBox::RejectRole);
+    m_continue->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    // An alert's shape: the program's icon on the left, the texts and the
+    // controls on the right, the buttons below.
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    texts->addWidget(title);
+    texts->addWidget(explanation);
+    texts->addSpacing(10);
+    texts->addWidget(accessory);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(16);
+    const QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull()) {
+        auto *picture = new QLabel;
+        picture->setPixmap(icon.pixmap(64, 64));
+        picture->setAlignment(Qt::AlignTop);
+        body->addWidget(picture, 0, Qt::AlignTop);
+    }
+    body->addLayout(texts);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(16);
+    layout->addLayout(body);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void BlankDiskDialog::applyEnablingRule(const QComboBox &capacity, QComboBox *format)
+{
+    if (!format)
+        return;
+    const int index = capacity.currentIndex();
+    if (index < 0 || index >= int(blankDiskImage::allCases.size()))
+        return;
+    const BlankDiskImage image = blankDiskImage::allCases[std::size_t(index)];
+    auto *model = qobject_cast<QStandardItemModel *>(format->model());
+    for (std::size_t i = 0; i < blankDiskFormat::allCases.size() && int(i) < format->count(); ++i) {
+        if (QStandardItem *item = model ? model->item(int(i)) : nullptr)
+            item->setEnabled(blankDiskImage::supports(image, blankDiskFormat::allCases[i]));
+    }
+    const int selected = format->currentIndex();
+    if (selected < 0 || selected >= int(blankDiskFormat::allCases.size())
+        || !blankDiskImage::supports(image, blankDiskFormat::allCases[std::size_t(selected)]))
+        format->setCurrentIndex(0);
+}
+
+BlankDiskImage BlankDiskDialog::kind() const
+{
+    const int index = m_capacity->currentIndex();
+    return blankDiskImage::allCases[std::size_t(qBound(0, index, int(blankDiskImage::allCases.size()) - 1))];
+}
+
+BlankDiskFormat BlankDiskDialog::format() const
+{
+    const int index = m_format->currentIndex();
+    return blankDiskFormat::allCases[std::size_t(qBound(0, index, int(blankDiskFormat::allCases.size()) - 1))];
+}
+
+bool BlankDiskDialog::addToPlayer() const
+{
+    return m_addToPlayer->isEnabled() && m_addToPlayer->isChecked();
+}
+
+QString BlankDiskDialog::suggestedFileName() const
+{
+    return builderIntl().untitledDisk(blankDiskImage::fileExtension(kind(), format()));
+}
+
+} // namespace brindle

@@ -1,0 +1,77 @@
+// File > New Blank Disk Image…: the dialog, the save panel, the write, and
+// adding the new disk to the player.
+#include "app/window/BlankDiskDialog.h"
+#include "app/window/Builder.h"
+#include "app/window/Desktop.h"
+#include "disk/BlankDiskImage.h"
+#include "model/PlayerManifest.h"
+#include "platform/Error.h"
+#include "text/Intl.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScopeGuard>
+
+namespace brindle {
+
+namespace {
+
+// Whether two paths name the same file: equal once made absolute and
+// cleaned, or the same file reached through links.
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
+        return true;
+    const QString canonical = first.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+}
+
+} // namespace
+
+void Builder::createBlankDisk()
+{
+    BlankDiskDialog dialog(startupSnapshot().has_value(), window);
+    blankDiskFormatMenu = dialog.formatMenu();
+    const auto closed = qScopeGuard([this] { blankDiskFormatMenu = nullptr; });
+    if (desktop.runModal(dialog) != QDialog::Accepted)
+        return;
+    const BlankDiskImage kind = dialog.kind();
+    const BlankDiskFormat format = dialog.format();
+    const bool addToPlayer = dialog.addToPlayer();
+
+    const std::optional<QString> chosen = desktop.runSavePanel(
+        window, dialog.suggestedFileName(), builderIntl().text("saveBlankDiskImage", "Save Blank Disk Image"));
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString destination = QFileInfo(*chosen).absoluteFilePath();
+    for (const QString &disk : disks) {
+        if (sameFile(destination, disk)) {
+            showError(builderIntl().text("selectedDiskOverwriteError",
+                                         "Choose a new file instead of replacing a disk selected in this player."));
+            return;
+        }
+    }
+    try {
+        blankDiskImage::write(kind, destination, format);
+    } catch (const Error &error) {
+        showError(error.description());
+        return;
+    }
+    if (!addToPlayer)
+        return;
+    if (disks.isEmpty()) {
+        selectDisks({destination});
+        return;
+    }
+    disks.append(destination);
+    rebuildMounts();
+    if (!mountChoices.isEmpty())
+        mountChoices.last()->setCurrentIndex(0);
+    summary->setText(builderIntl().diskImagesSelected(disks.size()));
+}
+
+} // namespace brindle

@@ -1,0 +1,138 @@
+// Drive counts, the startup slot, the automatic speed and the rows of disk
+// names and initial drives, rebuilt whenever disks or drives change.
+#include "app/window/Builder.h"
+
+#include "model/DriveConfiguration.h"
+#include "text/Intl.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+
+namespace brindle {
+
+namespace {
+
+constexpr int rowHeight = 42;
+constexpr int visibleListHeight = 180;
+
+QString driveTitle(const DriveAddress &address)
+{
+    const PlayerManifestIntl &texts = playerManifestIntl();
+    const qlonglong shown = qlonglong(address.drive + 1);
+    if (address.slot == 7)
+        return text::format(texts.text("smartportDrive", "SmartPort Drive %1$ld"), {shown});
+    const QString kind = address.slot == 6 ? commonIntl().text("floppy525Type", "5.25-inch")
+                                           : commonIntl().text("floppy35Type", "3.5-inch");
+    return text::format(texts.text("drive", "%1$@ Drive %2$ld"), {kind, shown});
+}
+
+QString fileName(const QString &path)
+{
+    return path.section(QLatin1Char('/'), -1);
+}
+
+} // namespace
+
+QList<DriveAddress> Builder::configuredDrives() const
+{
+    driveConfiguration::DriveCounts counts = {0, 0, 0};
+    for (qsizetype k = 0; k < qsizetype(counts.size()) && k < driveCounts.size(); ++k)
+        counts[size_t(k)] = std::max(0, driveCounts[k]->currentIndex());
+    QList<DriveAddress> drives = driveConfiguration::configuredDrives(counts);
+    // Before the window is built there are no pop-ups and so no drives.
+    drives.removeIf(
+        [&](const DriveAddress &d) { return *driveConfiguration::indexOfSlot(d.slot) >= driveCounts.size(); });
+    return drives;
+}
+
+std::optional<qint64> Builder::selectedStartupSlot() const
+{
+    return driveConfiguration::slotAtIndex(slot->currentIndex());
+}
+
+void Builder::selectStartupSlot(qint64 startupSlot)
+{
+    if (const std::optional<int> index = driveConfiguration::indexOfSlot(startupSlot))
+        slot->setCurrentIndex(*index);
+}
+
+void Builder::selectDriveCounts(const std::array<int, 3> &counts)
+{
+    for (qsizetype k = 0; k < driveCounts.size() && k < qsizetype(counts.size()); ++k)
+        driveCounts[k]->setCurrentIndex(counts[size_t(k)]);
+}
+
+void Builder::rebuildMounts()
+{
+    const QList<DriveAddress> configured = configuredDrives();
+    if (const std::optional<qint64> single = driveConfiguration::startupSlotOfSingleDrive(configured))
+        selectStartupSlot(*single);
+    updateAutomaticSpeed();
+
+    const int height = std::max(visibleListHeight, rowHeight * int(disks.size()));
+    auto *container = new QWidget;
+    container->resize(540, height);
+
+    QList<driveConfiguration::RememberedChoice> remembered;
+    for (const QComboBox *choice : std::as_const(mountChoices))
+        remembered.append(driveConfiguration::driveOfMountItem(choice->currentIndex(), listedDrives));
+    listedDrives = configured;
+    QStringList rememberedNames;
+    for (const QLineEdit *field : std::as_const(diskNameFields))
+        rememberedNames.append(field->text());
+    mountChoices.clear();
+    diskNameFields.clear();
+
+    const qint64 startupSlot = selectedStartupSlot().value_or(6);
+    QStringList driveTitles{builderIntl().text("notInitiallyMounted", "Not initially mounted")};
+    for (const DriveAddress &address : std::as_const(listedDrives))
+        driveTitles.append(driveTitle(address));
+
+    for (int i = 0; i < disks.size(); ++i) {
+        const int bottom = height - rowHeight * (i + 1) + 7;
+        auto *name = new QLineEdit(i < rememberedNames.size() ? rememberedNames[i] : fileName(disks[i]), container);
+        name->setToolTip(fileName(disks[i]));
+        name->setCursorPosition(0);
+        name->setGeometry(frameFromBottomLeft(10, bottom, 278, 28, height));
+        diskNameFields.append(name);
+
+        auto *choice = new QComboBox(container);
+        choice->addItems(driveTitles);
+        choice->setGeometry(frameFromBottomLeft(296, bottom, 234, 28, height));
+        choice->setCurrentIndex(driveConfiguration::mountItem(
+            driveConfiguration::initialDrive(i, startupSlot, remembered, listedDrives), listedDrives));
+        align(name, choice);
+        mountChoices.append(choice);
+    }
+    mountList->setWidget(container); // deletes the previous rows
+}
+
+void Builder::updateAutomaticSpeed()
+{
+    if (disks.isEmpty() || hasChosenSpeed || startupSnapshot() || !selectedStartupSlot())
+        return;
+    const EmulationSpeed automatic =
+        *selectedStartupSlot() == 6 ? EmulationSpeed::oneMHz : EmulationSpeed::twoPointEightMHz;
+    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(automatic)));
+}
+
+void Builder::startupChanged()
+{
+    mountChoices.clear();
+    for (int k = 0; k < driveCounts.size(); ++k)
+        driveCounts[k]->setCurrentIndex(k == slot->currentIndex() ? 1 : 0);
+    rebuildMounts();
+}
+
+void Builder::drivesChanged()
+{
+    rebuildMounts();
+}
+
+void Builder::speedChanged()
+{
+    hasChosenSpeed = true;
+}
+
+} // namespace brindle

@@ -1,0 +1,87 @@
+// Files and pictures handed to the builder from outside: drops on the
+// window, the Edit menu's Paste, and the desktop's request to open a player.
+#include "app/window/Builder.h"
+
+#include "app/window/Desktop.h"
+#include "app/window/DropRouting.h"
+#include "app/window/PlayerDropView.h"
+#include "platform/Error.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
+
+namespace brindle {
+
+void Builder::acceptDroppedFiles(const QStringList &paths)
+{
+    processDroppedFiles(dropRouting::sortDrop(paths, diskImageExtensions()), {});
+}
+
+void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
+{
+    // The routing may pause at a picture and go on later: it holds the
+    // builder weakly and ends quietly once it is gone.
+    QPointer<Builder> self(this);
+    auto handlers = std::make_shared<dropRouting::Handlers>();
+    handlers->diskExtensions = diskImageExtensions();
+    handlers->openPlayer = [self](const QString &path) { return self && self->loadPlayer(path, false); };
+    handlers->selectSnapshot = [self](const QString &path) {
+        if (!self)
+            return false;
+        try {
+            self->selectSnapshot(path);
+            return true;
+        } catch (const Error &) {
+            return false; // listed with the other unusable files, not shown on its own
+        }
+    };
+    handlers->appendDisks = [self](const QStringList &paths) {
+        if (self)
+            self->appendDroppedDisks(paths);
+    };
+    handlers->selectIcon = [self](const QImage &picture, std::function<void(bool)> completion) {
+        if (self)
+            self->selectIconImage(picture, std::move(completion));
+    };
+    handlers->showError = [self](const QString &message) {
+        if (self)
+            self->showError(message);
+    };
+    handlers->alive = [self] { return !self.isNull(); };
+    dropRouting::process(handlers, std::move(paths), std::move(unhandled));
+}
+
+void Builder::paste()
+{
+    if (const QMimeData *data = desktop.clipboardContents()) {
+        const QImage picture = PlayerDropView::picture(*data);
+        if (!picture.isNull()) {
+            selectIconImage(picture, {});
+            return;
+        }
+    }
+    // Otherwise an ordinary paste into the text field being edited, if any.
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (field && window && field->window() == window && !field->isReadOnly())
+        field->paste();
+}
+
+bool Builder::applicationOpenFiles(const QStringList &paths)
+{
+    if (paths.size() != 1)
+        return false;
+    const QString player = QFileInfo(paths.first()).absoluteFilePath();
+    if (window) {
+        window->raise();
+        window->activateWindow();
+        loadPlayer(player, true);
+    } else {
+        pendingPlayer = player;
+    }
+    return true;
+}
+
+} // namespace brindle

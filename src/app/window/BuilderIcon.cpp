@@ -1,0 +1,115 @@
+// The player icon: the picker with its web image search, and pictures given
+// to the builder directly (drops, paste), which become the icon at once when
+// square and go through the crop-only window otherwise. Every icon is the
+// crop view's 1024 x 1024 PNG.
+#include "app/window/Builder.h"
+
+#include "app/window/Desktop.h"
+#include "iconpicker/IconPicker.h"
+#include "iconpicker/SquareCropView.h"
+#include "text/Intl.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QMainWindow>
+
+namespace brindle {
+
+namespace {
+
+// The local-file chooser of the picker goes through the desktop like every
+// other panel of the builder.
+std::function<QString(QWidget *)> pictureChooser(Desktop &desktop)
+{
+    return [&desktop](QWidget *parent) {
+        Desktop::OpenPanel panel;
+        panel.kind = Desktop::OpenPanel::Kind::files;
+        panel.title = iconPickerIntl().text("chooseLocalImage", "Choose Local Image…");
+        panel.filterName = iconPickerIntl().text("imageFiles", "Images");
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            panel.extensions.append(QString::fromLatin1(format).toLower());
+        return desktop.runOpenPanel(parent, panel).value(0);
+    };
+}
+
+} // namespace
+
+IconPicker *Builder::newIconPicker()
+{
+    // The previous picker goes; its window closes first, so that whoever
+    // waits for its answer hears one.
+    if (auto *previous = qobject_cast<IconPicker *>(iconPicker.data())) {
+        if (previous->window)
+            previous->window->close();
+        previous->deleteLater();
+    }
+    auto *picker = new IconPicker(this);
+    picker->chooseLocalFile = pictureChooser(desktop);
+    iconPicker = picker;
+    return picker;
+}
+
+QString Builder::iconSearchName() const
+{
+    const QString name = appName->text().trimmed();
+    if (!name.isEmpty() || disks.isEmpty())
+        return name;
+    return QFileInfo(disks.first()).completeBaseName();
+}
+
+void Builder::chooseIcon()
+{
+    if (disks.isEmpty()) {
+        showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
+        return;
+    }
+    IconPicker *picker = newIconPicker();
+    QPointer<Builder> self(this);
+    picker->show(iconSearchName(), [self](const QByteArray &png) {
+        if (self)
+            self->takeIcon(png);
+    });
+}
+
+void Builder::selectIconImage(const QImage &image, std::function<void(bool)> completion)
+{
+    auto answer = [&completion](bool taken) {
+        if (completion)
+            completion(taken);
+    };
+    if (image.width() <= 0 || image.height() <= 0)
+        return answer(false);
+
+    if (image.width() != image.height()) {
+        IconPicker *picker = newIconPicker();
+        picker->cropClosed = std::move(completion);
+        QPointer<Builder> self(this);
+        picker->showCrop(image, [self](const QByteArray &png) {
+            if (self)
+                self->takeIcon(png);
+        });
+        return;
+    }
+
+    // A square picture needs no framing: the crop view's first view of it.
+    SquareCropView crop;
+    crop.resize(300, 300);
+    crop.image = image;
+    crop.zoom = 1;
+    crop.constrain();
+    crop.offset = QPointF(0, 0);
+    const std::optional<QByteArray> png = crop.png();
+    if (!png)
+        return answer(false);
+    takeIcon(*png);
+    answer(true);
+}
+
+void Builder::takeIcon(const QByteArray &png)
+{
+    iconData = png;
+    showIcon(QImage::fromData(png, "PNG"));
+}
+
+} // namespace brindle

@@ -1,0 +1,125 @@
+#include "app/window/QtDesktop.h"
+
+#include "app/window/BundleFileDialog.h"
+#include "app/window/TemporaryPlayerLauncher.h"
+#include "platform/RunningPrograms.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace brindle {
+
+namespace {
+
+QString filterFor(const QString &name, const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
+}
+
+void openFolderOf(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
+} // namespace
+
+QStringList QtDesktop::runOpenPanel(QWidget *parent, const OpenPanel &panel)
+{
+    const bool bundles = panel.kind == OpenPanel::Kind::bundles;
+    BundleFileDialog dialog(parent, panel.title, bundles ? panel.extensions : QStringList{});
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(panel.allowsMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    QStringList filters{filterFor(panel.filterName, panel.extensions)};
+    if (panel.offersAllFiles)
+        filters << QStringLiteral("All files (*)");
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.chosenPaths();
+}
+
+std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const QString &suggestedName, const QString &title)
+{
+    BundleFileDialog dialog(parent, title, {QStringLiteral("app")});
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(QDir::homePath());
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty())
+        return std::nullopt;
+    return dialog.chosenPaths().first();
+}
+
+void QtDesktop::showAlert(QWidget *parent, const QString &text, const QString &informativeText)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
+    box.setInformativeText(informativeText);
+    box.exec();
+}
+
+int QtDesktop::runModal(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+bool QtDesktop::isAltHeld() const
+{
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+}
+
+void QtDesktop::revealFile(const QString &path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolderOf(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    // Asynchronous: without a file manager the call fails later, and then
+    // the folder is opened instead; the window never waits for it.
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [path](QDBusPendingCallWatcher *w) {
+        if (w->isError())
+            openFolderOf(path);
+        w->deleteLater();
+    });
+}
+
+QStringList QtDesktop::runningExecutables() const
+{
+    return runningPrograms::executables();
+}
+
+void QtDesktop::startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder)
+{
+    temporaryPlayer::launch(executable, arguments, folder);
+}
+
+const QMimeData *QtDesktop::clipboardContents() const
+{
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+QIcon QtDesktop::workspaceIcon(const QString &path) const
+{
+    return QFileIconProvider().icon(QFileInfo(path));
+}
+
+} // namespace brindle

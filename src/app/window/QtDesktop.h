@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/window/Desktop.h"
+
+namespace brindle {
+
+// The desktop of a Linux session: Qt's dialogs and clipboard, the
+// freedesktop file manager over D-Bus, processes read from /proc.
+class QtDesktop : public Desktop {
+public:
+    QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) override;
+    std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName, const QString &title) override;
+    void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
+    int runModal(QDialog &dialog) override;
+    bool isAltHeld() const override;
+    void revealFile(const QString &path) override;
+    QStringList runningExecutables() const override;
+    void startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder) override;
+    const QMimeData *clipboardContents() const override;
+    QIcon workspaceIcon(const QString &path) const override;
+};
+
+} // namespace brindle

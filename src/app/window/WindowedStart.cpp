@@ -1,0 +1,88 @@
+#include "app/window/WindowedStart.h"
+
+#include "app/window/Builder.h"
+#include "app/Console.h"
+#include "app/window/OpenRequests.h"
+#include "app/window/QtDesktop.h"
+#include "app/window/QuitOnSignals.h"
+#include "app/SingleInstance.h"
+#include "platform/Resources.h"
+#include "text/Intl.h"
+#include "text/Text.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QLocale>
+#include <QMainWindow>
+#include <QWindow>
+
+namespace brindle {
+
+namespace {
+
+// Calls back once, on the first expose of a window.
+class FirstExpose : public QObject {
+public:
+    FirstExpose(QObject *parent, std::function<void()> callback)
+        : QObject(parent)
+        , m_callback(std::move(callback))
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && m_callback && static_cast<QWindow *>(watched)->isExposed())
+            std::exchange(m_callback, {})();
+        return false;
+    }
+
+private:
+    std::function<void()> m_callback;
+};
+
+} // namespace
+
+int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
+{
+    // The icon picker's web engine, loaded later from its plugin, needs
+    // contexts that share with the application's from the start.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brindle"));
+    QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
+    // The launcher's icon, from the hicolor folder laid out beside the
+    // resources; read from its file (decoded only when shown), as a theme
+    // lookup would search the icon folders before the window appears.
+    QApplication::setWindowIcon(
+        QIcon(resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
+    text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
+
+    // One window per user: a builder already running takes the request.
+    const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
+    const QString socket = SingleInstance::defaultSocketName();
+    switch (SingleInstance::handOff(socket, paths)) {
+    case SingleInstance::HandOff::opened: return 0;
+    case SingleInstance::HandOff::refused:
+        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        return 1;
+    case SingleInstance::HandOff::none: break;
+    }
+
+    QtDesktop desktop;
+    Builder builder(desktop);
+    quitOnSignals::install();
+    const auto instance = openRequests::serve(builder, socket);
+    openRequests::watchFileOpenEvents(builder);
+    if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
+        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder,
+                     [&builder] { builder.applicationWillTerminate(); });
+    builder.applicationDidFinishLaunching();
+    if (whenShown && builder.window->windowHandle())
+        builder.window->windowHandle()->installEventFilter(new FirstExpose(&builder, whenShown));
+    return app.exec();
+}
+
+} // namespace brindle
