@@ -1,6 +1,6 @@
-#include "app/cli/CommandLine.h"
 #include "app/Console.h"
 #include "app/WindowModule.h"
+#include "app/cli/CommandLine.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Utf8.h"

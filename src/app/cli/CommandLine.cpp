@@ -1,8 +1,8 @@
 #include "app/cli/CommandLine.h"
 
+#include "app/Console.h"
 #include "app/cli/BlankDiskCommand.h"
 #include "app/cli/CommandLineOptions.h"
-#include "app/Console.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
 

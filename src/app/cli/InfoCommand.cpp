@@ -1,7 +1,7 @@
 #include "app/cli/HeadlessCommands.h"
 
-#include "app/cli/CommandLineOptions.h"
 #include "app/Console.h"
+#include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerExporter.h"
 #include "model/BundleLayout.h"
 #include "platform/Files.h"

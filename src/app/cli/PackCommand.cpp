@@ -1,7 +1,7 @@
 #include "app/cli/HeadlessCommands.h"
 
-#include "app/cli/CommandLineOptions.h"
 #include "app/Console.h"
+#include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
 #include "platform/Files.h"

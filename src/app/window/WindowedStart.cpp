@@ -1,11 +1,11 @@
 #include "app/window/WindowedStart.h"
 
-#include "app/window/Builder.h"
 #include "app/Console.h"
+#include "app/SingleInstance.h"
+#include "app/window/Builder.h"
 #include "app/window/OpenRequests.h"
 #include "app/window/QtDesktop.h"
 #include "app/window/QuitOnSignals.h"
-#include "app/SingleInstance.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
 #include "text/Text.h"
