@@ -4,7 +4,6 @@
 #include "platform/Resources.h"
 #include "text/Intl.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace brindle::platformTools {
@@ -16,14 +15,7 @@ QString resolve(const char *setting, const QString &systemTool, const QString &o
     const QString configured = qEnvironmentVariable(setting);
     if (!configured.isEmpty())
         return configured; // a configured program that is missing fails when it is run, naming it
-#ifdef Q_OS_MACOS
-    Q_UNUSED(ownTool);
-    const QString tool = systemTool;
-#else
-    // Elsewhere a /usr/bin program of that name (if any) speaks another language.
-    Q_UNUSED(systemTool);
-    const QString tool = QDir(resources::executableDir()).absoluteFilePath(ownTool);
-#endif
+    const QString tool = resources::helperTool(systemTool, ownTool);
     if (QFileInfo(tool).isExecutable())
         return tool;
     throw Error::failure(text::format(

@@ -1,6 +1,6 @@
 #include "app/cli/CommandLineSettings.h"
 
-#include "bundle/IconImage.h"
+#include "bundle/PictureModule.h"
 #include "model/DriveConfiguration.h"
 
 #include <QFileInfo>
@@ -39,7 +39,7 @@ DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype di
 
 QByteArray iconFrom(const QString &picture)
 {
-    return iconImage::centredIconPngFromFile(picture);
+    return pictureModule::work().centredIconPngFromFile(picture);
 }
 
 } // namespace brindle::commandLine
