@@ -32,19 +32,19 @@ bool make(const QString &path, Shape shape, const QString &scratch)
     switch (shape) {
     case Shape::ownFolder: return ::mkdir(native.constData(), 0700) == 0;
     case Shape::groupReadable: return ::mkdir(native.constData(), 0700) == 0 && ::chmod(native.constData(), 0750) == 0;
-    case Shape::worldWritable:
-        return ::mkdir(native.constData(), 0700) == 0 && ::chmod(native.constData(), 01777) == 0;
+    case Shape::worldWritable: return ::mkdir(native.constData(), 0700) == 0 && ::chmod(native.constData(), 01777) == 0;
     case Shape::linkToOwnFolder: {
         const QString target = scratch + QStringLiteral("/target");
         return ::mkdir(QFile::encodeName(target).constData(), 0700) == 0
-               && ::symlink(QFile::encodeName(target).constData(), native.constData()) == 0;
+            && ::symlink(QFile::encodeName(target).constData(), native.constData()) == 0;
     }
     case Shape::plainFile: {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
     case Shape::otherUsersFolder:
-        return ::geteuid() == 0 && ::mkdir(native.constData(), 0700) == 0 && ::chown(native.constData(), 65534, 65534) == 0;
+        return ::geteuid() == 0 && ::mkdir(native.constData(), 0700) == 0
+            && ::chown(native.constData(), 65534, 65534) == 0;
     case Shape::missing: return true;
     }
     return false;

@@ -15,10 +15,7 @@ class PictureModuleEntry : public QObject, public PictureWork {
     Q_INTERFACES(brindle::PictureWork)
 
 public:
-    QByteArray centredIconPngFromFile(const QString &path) override
-    {
-        return iconImage::centredIconPngFromFile(path);
-    }
+    QByteArray centredIconPngFromFile(const QString &path) override { return iconImage::centredIconPngFromFile(path); }
     void writeICNS(const QByteArray &png, const QString &destination) override
     {
         IconEncoder::writeICNS(png, destination);
