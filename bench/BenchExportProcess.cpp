@@ -54,8 +54,7 @@ void mustRun(const QString &program, const QStringList &arguments)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
-    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "failed: %s %s\n", qPrintable(program), qPrintable(arguments.join(' ')));
         std::exit(1);
     }
@@ -164,7 +163,8 @@ void benchLargeTemplate(const QString &brindle, const QString &root, int rounds)
                 "brindle --export", exporting, "cp -a", shellStep(root, copy), rounds);
     const auto copyAndHash = [=](const QString &out) {
         return copy(out)
-            + QString(" && find %1/Player.app -type f -print0 | xargs -0 openssl dgst -sha256 >/dev/null").arg(quoted(out));
+            + QString(" && find %1/Player.app -type f -print0 | xargs -0 openssl dgst -sha256 >/dev/null")
+                  .arg(quoted(out));
     };
     interleaved("export of a 40 MB / 500-file template and a 32 MB disk, real signer / cp -a + openssl sha256 of "
                 "every file",
@@ -199,9 +199,8 @@ void benchSnapshot(const QString &brindle, const QString &root, int rounds)
     }
     entries << snapshot + "/Machine.state" << snapshot + "/Preview.png";
     const Step exporting = exportStep(brindle, root, [=](int run) {
-        return diskArguments
-            + QStringList{"--template", app, "--drives", "0,0,1", "--snapshot", snapshot, "--output",
-                          outputFolder(root, run) + "/Player.app"};
+        return diskArguments + QStringList{"--template", app,      "--drives", "0,0,1",
+                                           "--snapshot", snapshot, "--output", outputFolder(root, run) + "/Player.app"};
     });
     const Step hashing{{}, [=](int) { mustRun("openssl", QStringList{"dgst", "-sha256"} + entries); }, {}};
     interleaved("export with --snapshot (64 x 8 MB disks + 8 MB compressed machine state) / one openssl sha256 pass "
@@ -231,12 +230,13 @@ void benchIcon(const QString &brindle, const QString &root, int rounds)
         return;
     }
     const QString photo = root + "/photo.jpg";
-    fixtures::writeLargeJpeg(photo, 4000, 3000, [](int y, unsigned char *rgb) { fillPhotoRow(y, rgb, 4000); }, 90);
+    fixtures::writeLargeJpeg(
+        photo, 4000, 3000, [](int y, unsigned char *rgb) { fillPhotoRow(y, rgb, 4000); }, 90);
     const QString app = fixtures::makeTemplateBundle(root + "/Template.app");
     const QString disk = fixtures::makeDiskImage(root + "/Game.po", 143360);
     const Step exporting = exportStep(brindle, root, [=](int run) {
-        return QStringList{"--export", disk,   "--template", app, "--icon", photo, "--output",
-                           outputFolder(root, run) + "/Player.app"};
+        return QStringList{"--export", disk,  "--template", app,
+                           "--icon",   photo, "--output",   outputFolder(root, run) + "/Player.app"};
     });
     const Step converting = shellStep(root, [=](const QString &out) {
         return QString("%1 %2 -gravity center -crop 3000x3000+0+0 +repage -resize 1024x1024 %3/icon.png")
