@@ -19,7 +19,7 @@ BuiltInSigner &builtInSigner()
 
 QString ownCodesign()
 {
-    return QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("brindle-codesign"));
+    return QFileInfo(resources::executableDir() + QStringLiteral("/brindle-codesign")).absoluteFilePath();
 }
 
 QString resolve(const char *setting, const QString &systemTool, const QString &ownTool)
@@ -53,12 +53,11 @@ void setBuiltInSigner(BuiltInSigner signer)
 
 bool signWorkBundle(const QString &tool, const QString &workBundle)
 {
-#ifndef Q_OS_MACOS
-    // The same program, however it is named: only its exact file counts.
+    // The same program, however it is named: only its exact file counts, so
+    // the system's codesign (macOS) is always run as a program.
     const QString own = QFileInfo(ownCodesign()).canonicalFilePath();
     if (builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own)
         return builtInSigner()(workBundle);
-#endif
     return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle})
         == 0;
 }
