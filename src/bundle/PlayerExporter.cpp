@@ -7,6 +7,7 @@
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
+#include "platform/ContainedPaths.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -154,9 +155,12 @@ QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
 // should not cost a copy of the whole template first.
 void requireInputs(const PlayerExporter::ExportArguments &a)
 {
-    files::requireReadableFile(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath));
+    const QString infoPlist = bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath);
+    files::requireReadableFile(infoPlist);
     requireRealFolder(bundleLayout::in(a.templateBundle, bundleLayout::contentsPath));
     requireRealFolder(bundleLayout::resourcesOf(a.templateBundle));
+    containedPaths::requireRealBundleFolders(a.templateBundle);
+    containedPaths::requireNoLinkBelow(a.templateBundle, infoPlist);
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
     // The signer must name every file of the bundle as text.
@@ -206,7 +210,11 @@ void removeTemplateDisks(const QString &resources)
 {
     PlayerManifest templateManifest;
     try {
-        templateManifest = manifestFile::read(resources + QLatin1Char('/') + bundleLayout::manifestName);
+        // A link in the template's place would be read wherever it leads.
+        const QString path = resources + QLatin1Char('/') + bundleLayout::manifestName;
+        if (!containedPaths::existsWithoutLinkBelow(resources, path))
+            return;
+        templateManifest = manifestFile::read(path);
     } catch (const Error &) {
         return; // no manifest, or not one we read: nothing to remove
     }

@@ -4,6 +4,7 @@
 #include "bundle/PlayerExporter.h"
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
+#include "platform/ContainedPaths.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "snapshot/PlayerSnapshot.h"
@@ -27,14 +28,32 @@ void requireAppExtension(const QString &bundle)
         fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
 }
 
-// Every disk is there first; only then is each one opened, so that a
-// missing disk is reported as missing whatever the others are.
+// A player comes from someone else: none of the files read or copied from it
+// may be reached through a link, which could lead to any file of the person
+// opening it. Contents and Resources are checked on the way to each.
+void requireOwnFiles(const QString &bundle, const PlayerManifest &manifest)
+{
+    using namespace containedPaths;
+    requireNoLinkBelow(bundle, bundleLayout::in(bundle, bundleLayout::infoPlistPath));
+    for (const QString &name : manifest.diskFiles)
+        requireNoLinkBelow(bundle, bundleLayout::resource(bundle, name));
+    for (const QString &name :
+         {bundleLayout::iconImageName, bundleLayout::iconFileName, bundleLayout::coreIdentityName})
+        existsWithoutLinkBelow(bundle, bundleLayout::resource(bundle, name));
+    if (manifest.startupSnapshot.value_or(false))
+        requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::startupSnapshotName));
+}
+
+// Every disk is there first, then no file is a link, and only then is each
+// disk opened, so that a missing disk is reported as missing whatever the
+// others are.
 void requireDisks(const QString &bundle, const PlayerManifest &manifest)
 {
     for (const QString &name : manifest.diskFiles) {
         if (!files::exists(bundleLayout::resource(bundle, name)))
             fail("thisPlayerIsMissingABundled", "This player is missing a bundled disk image.");
     }
+    requireOwnFiles(bundle, manifest);
     // A pipe, a folder or a device in a disk's place would block or never end.
     for (const QString &name : manifest.diskFiles)
         files::requireReadableFile(bundleLayout::resource(bundle, name));
@@ -71,6 +90,7 @@ OpenedPlayer playerReader::read(const QString &app)
     player.bundle = QDir::cleanPath(app);
     const QString &bundle = player.bundle;
     requireAppExtension(bundle);
+    containedPaths::requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::manifestName));
     player.manifest = manifestFile::read(bundleLayout::resource(bundle, bundleLayout::manifestName));
     // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
     player.manifest.validate();

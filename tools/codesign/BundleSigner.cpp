@@ -6,6 +6,7 @@
 #include "MachO.h"
 #include "ResourceSeal.h"
 #include "StagedFiles.h"
+#include "platform/ContainedPaths.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
@@ -57,6 +58,9 @@ void signBundle(const QString &bundlePath)
     const QString bundle = QFileInfo(bundlePath).absoluteFilePath();
     if (!S_ISDIR(statusOf(bundle, true).st_mode))
         throw failure(bundle, QStringLiteral("not a bundle folder"));
+    // Every write below goes into these folders; through a link it would
+    // change files outside the bundle.
+    containedPaths::requireRealBundleFolders(bundle);
     const QString contents = bundle + QStringLiteral("/Contents");
     const QString infoPath = contents + QStringLiteral("/Info.plist");
     if (!files::exists(infoPath))
