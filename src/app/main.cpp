@@ -1,6 +1,7 @@
 #include "app/Console.h"
 #include "app/WindowModule.h"
 #include "app/cli/CommandLine.h"
+#include "platform/Display.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Utf8.h"
@@ -31,5 +32,13 @@ int main(int argc, char **argv)
         return brindle::commandLine::runHeadless(arguments);
     }
 
+    if (brindle::display::availability() == brindle::display::Availability::none) {
+        // Before Qt, which would end the process with its own words and status 134.
+        QCoreApplication app(argc, argv);
+        brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
+                                  QLocale::system());
+        brindle::console::printLine(stderr, brindle::commandLine::noDisplayText());
+        return 1;
+    }
     return brindle::windowModule::run(argc, argv);
 }

@@ -115,8 +115,8 @@ void Builder::createPlayer()
         return;
     }
 
-    const std::optional<QString> destination =
-        desktop.runSavePanel(window, *settings.name + QStringLiteral(".app"), QString());
+    const std::optional<QString> destination = desktop.runSavePanel(
+        window, {.suggestedName = *settings.name + QStringLiteral(".app"), .extensions = {QStringLiteral("app")}});
     if (!destination || destination->isEmpty())
         return;
     try {
