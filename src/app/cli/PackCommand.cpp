@@ -5,6 +5,7 @@
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "text/Intl.h"
 
 #include <QDir>
@@ -34,6 +35,9 @@ void packPlayer(const QStringList &arguments)
     const QString archive = QDir::cleanPath(absolutePath(values[1], QStringLiteral("--pack")));
 
     requireNoArchiveAt(archive);
+    // An update of the player waits for the archive, or the archive for it:
+    // never the old file list with the new files.
+    const FolderLock reading(player, FolderLock::Mode::shared);
     // Only a sound player is worth carrying.
     PlayerExporter::read(player);
     playerArchive::write(player, QFileInfo(player).fileName(), archive);
