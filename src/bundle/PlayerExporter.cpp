@@ -258,13 +258,13 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 
 void writeIcon(const QByteArray &png, const QString &resources)
 {
-    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
     IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle)
 {
-    if (runProcess(codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), bundle}) != 0)
+    if (!platformTools::signWorkBundle(codesign, bundle))
         throw Error::failure(exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
 }
 
@@ -294,9 +294,9 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     if (a.startupSnapshot)
         copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr);
     copyDisks(a.disks, p.manifest.diskFiles, resources);
-    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
-    files::writeAtomically(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
+    files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
     if (a.icon)
         writeIcon(*a.icon, resources);
     signAdHoc(p.codesign, staging.path());
