@@ -34,8 +34,7 @@ FolderLock::FolderLock(const QString &folder, Mode mode)
         } while (locked < 0 && errno == EINTR);
         struct stat held { };
         struct stat named { };
-        if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0
-            && sameFile(held, named)) {
+        if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && sameFile(held, named)) {
             m_fd = fd;
             return;
         }
