@@ -3,7 +3,7 @@
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerArchive.h"
-#include "bundle/PlayerExporter.h"
+#include "bundle/PlayerReader.h"
 #include "platform/Files.h"
 #include "platform/FolderLock.h"
 #include "text/Intl.h"
@@ -48,7 +48,7 @@ void packPlayer(const QStringList &arguments)
     // never the old file list with the new files.
     const FolderLock reading(player, FolderLock::Mode::shared);
     // Only a sound player is worth carrying.
-    PlayerExporter::read(player);
+    playerReader::read(player);
     playerArchive::write(player, QFileInfo(player).fileName(), archive);
     console::printLine(stdout, archive);
 }
