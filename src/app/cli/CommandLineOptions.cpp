@@ -17,6 +17,7 @@ enum ActionBit : unsigned {
     blankDiskBit = 1u << 4,
     helpBit = 1u << 5,
     versionBit = 1u << 6,
+    inspectBit = 1u << 7,
 };
 constexpr unsigned settingsForms = exportBit | updateBit;
 
@@ -28,28 +29,14 @@ struct OptionWord {
 
 // Every option word. The action words come first, in the order conflicts are named.
 constexpr OptionWord optionWords[] = {
-    {"--export", 1, exportBit},
-    {"--update", 1, updateBit},
-    {"--info", 1, infoBit},
-    {"--pack", 2, packBit},
-    {"--blank-disk", 3, blankDiskBit},
-    {"--help", 0, helpBit},
-    {"--version", 0, versionBit},
-    {"--template", 1, exportBit},
-    {"--output", 1, exportBit},
-    {"--disk", 1, settingsForms},
-    {"--disk-name", 1, settingsForms},
-    {"--drives", 1, settingsForms},
-    {"--mount", 1, settingsForms},
-    {"--speed", 1, settingsForms},
-    {"--memory", 1, settingsForms},
-    {"--full-screen", 0, settingsForms},
-    {"--windowed", 0, settingsForms},
-    {"--icon", 1, settingsForms},
-    {"--name", 1, settingsForms},
-    {"--boot-slot", 1, settingsForms},
-    {"--snapshot", 1, settingsForms},
-    {"--no-snapshot", 0, updateBit},
+    {"--export", 1, exportBit},       {"--update", 1, updateBit},          {"--info", 1, infoBit},
+    {"--pack", 2, packBit},           {"--blank-disk", 3, blankDiskBit},   {"--inspect", 0, inspectBit},
+    {"--help", 0, helpBit},           {"--version", 0, versionBit},        {"--template", 1, exportBit},
+    {"--output", 1, exportBit},       {"--disk", 1, settingsForms},        {"--disk-name", 1, settingsForms},
+    {"--drives", 1, settingsForms},   {"--mount", 1, settingsForms},       {"--speed", 1, settingsForms},
+    {"--memory", 1, settingsForms},   {"--full-screen", 0, settingsForms}, {"--windowed", 0, settingsForms},
+    {"--icon", 1, settingsForms},     {"--name", 1, settingsForms},        {"--boot-slot", 1, settingsForms},
+    {"--snapshot", 1, settingsForms}, {"--no-snapshot", 0, updateBit},
 };
 
 struct ActionEntry {
@@ -63,6 +50,7 @@ constexpr ActionEntry actionEntries[] = {
     {Action::info, "--info", infoBit},
     {Action::pack, "--pack", packBit},
     {Action::blankDisk, "--blank-disk", blankDiskBit},
+    {Action::inspect, "--inspect", inspectBit},
     {Action::help, "--help", helpBit},
     {Action::version, "--version", versionBit},
 };

@@ -2,6 +2,7 @@
 
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
+#include "app/cli/StartupDiskWarning.h"
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskImageDevice.h"
 #include "model/BundleLayout.h"
@@ -179,6 +180,7 @@ void updatePlayer(const QStringList &arguments)
         .startupSnapshot = setup.snapshot,
         .expansionMemoryKB = setup.expansionMemoryKB,
     });
+    startupDiskWarning::print(setup.disks, setup.mounts, setup.slot);
 }
 
 } // namespace brindle::headless
