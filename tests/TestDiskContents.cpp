@@ -1,10 +1,10 @@
 // What is on a disk image: containers, sectors from bit streams, file
 // systems, whether a disk starts, and hostile images.
-#include "support/GcrEncoder.h"
-#include "support/Fixtures.h"
-#include "support/VolumeFixtures.h"
 #include "disk/DiskContents.h"
 #include "platform/Error.h"
+#include "support/Fixtures.h"
+#include "support/GcrEncoder.h"
+#include "support/VolumeFixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,7 +62,8 @@ ProDosVolume startupVolume()
 {
     ProDosVolume volume;
     volume.name = QStringLiteral("GAMES");
-    volume.root = {{QStringLiteral("PRODOS"), 0xFF}, {QStringLiteral("BASIC.SYSTEM"), 0xFF}, {QStringLiteral("GAME"), 0x06}};
+    volume.root = {
+        {QStringLiteral("PRODOS"), 0xFF}, {QStringLiteral("BASIC.SYSTEM"), 0xFF}, {QStringLiteral("GAME"), 0x06}};
     return volume;
 }
 
@@ -71,7 +72,8 @@ ProDosVolume gsosVolume()
     ProDosVolume volume;
     volume.totalBlocks = 1600;
     volume.name = QStringLiteral("SYSTEM.DISK");
-    ProDosFile system{QStringLiteral("SYSTEM"), 0, {{QStringLiteral("START.GS.OS"), 0xB3}, {QStringLiteral("FINDER"), 0xB3}}};
+    ProDosFile system{
+        QStringLiteral("SYSTEM"), 0, {{QStringLiteral("START.GS.OS"), 0xB3}, {QStringLiteral("FINDER"), 0xB3}}};
     volume.root = {system, {QStringLiteral("ICONS"), 0, {}, true}};
     return volume;
 }
@@ -111,24 +113,56 @@ void TestDiskContents::realImages_data()
     QTest::addColumn<QString>("side");
     QTest::addColumn<QString>("someFile");
 
-    QTest::newRow("2IMG DOS 3.3") << "2img-dos-140k-dos33-disk.2mg" << "DOS 3.3" << "DISK VOLUME 254" << 1 << "" << ""
+    QTest::newRow("2IMG DOS 3.3") << "2img-dos-140k-dos33-disk.2mg"
+                                  << "DOS 3.3"
+                                  << "DISK VOLUME 254" << 1 << ""
+                                  << ""
                                   << "HELLO";
-    QTest::newRow("2IMG ProDOS 800K") << "2img-prodos-800k-P8_SRC.2mg" << "ProDOS" << "P8.SRC" << 0 << "" << ""
+    QTest::newRow("2IMG ProDOS 800K") << "2img-prodos-800k-P8_SRC.2mg"
+                                      << "ProDOS"
+                                      << "P8.SRC" << 0 << ""
+                                      << ""
                                       << "README.TXT";
-    QTest::newRow("13-sector raw") << "d13-dos32-blank.d13" << "unknown" << "" << -1 << "" << "" << "";
-    QTest::newRow("DOS 3.3 raw") << "dos33-140k-new-init.do" << "DOS 3.3" << "DISK VOLUME 254" << 1 << "" << ""
+    QTest::newRow("13-sector raw") << "d13-dos32-blank.d13"
+                                   << "unknown"
+                                   << "" << -1 << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("DOS 3.3 raw") << "dos33-140k-new-init.do"
+                                 << "DOS 3.3"
+                                 << "DISK VOLUME 254" << 1 << ""
+                                 << ""
                                  << "HELLO";
-    QTest::newRow("DOS 3.3 40 tracks") << "dos33-40track-163840.do" << "DOS 3.3" << "DISK VOLUME 254" << 1 << ""
-                                       << "" << "HELLO";
-    QTest::newRow("13-sector nib") << "nib-dos321-aw-init.nib" << "unknown" << "" << -1 << "" << "" << "";
-    QTest::newRow("ProDOS raw") << "prodos-140k-simple-dir-test.po" << "ProDOS" << "DIRTEST" << 0 << "" << ""
+    QTest::newRow("DOS 3.3 40 tracks") << "dos33-40track-163840.do"
+                                       << "DOS 3.3"
+                                       << "DISK VOLUME 254" << 1 << ""
+                                       << ""
+                                       << "HELLO";
+    QTest::newRow("13-sector nib") << "nib-dos321-aw-init.nib"
+                                   << "unknown"
+                                   << "" << -1 << ""
+                                   << ""
+                                   << "";
+    QTest::newRow("ProDOS raw") << "prodos-140k-simple-dir-test.po"
+                                << "ProDOS"
+                                << "DIRTEST" << 0 << ""
+                                << ""
                                 << "SUBDIR1";
-    QTest::newRow("WOZ 1 DOS master") << "woz1-525-dos33master.woz" << "DOS 3.3" << "DISK VOLUME 1" << 1 << "" << ""
+    QTest::newRow("WOZ 1 DOS master") << "woz1-525-dos33master.woz"
+                                      << "DOS 3.3"
+                                      << "DISK VOLUME 1" << 1 << ""
+                                      << ""
                                       << "COPYA";
-    QTest::newRow("WOZ 2 3.5-inch") << "woz2-35-iigs-clean-init.woz" << "ProDOS" << "UNTITLED" << 0
-                                    << "IIgs clean init" << "Disk 1" << "";
-    QTest::newRow("WOZ 2 other file system") << "woz2-525-rdos33-save.woz" << "unknown" << "" << -1
-                                             << "Roadwar 2000 game save disk" << "" << "";
+    QTest::newRow("WOZ 2 3.5-inch") << "woz2-35-iigs-clean-init.woz"
+                                    << "ProDOS"
+                                    << "UNTITLED" << 0 << "IIgs clean init"
+                                    << "Disk 1"
+                                    << "";
+    QTest::newRow("WOZ 2 other file system") << "woz2-525-rdos33-save.woz"
+                                             << "unknown"
+                                             << "" << -1 << "Roadwar 2000 game save disk"
+                                             << ""
+                                             << "";
 }
 
 void TestDiskContents::realImages()
@@ -336,7 +370,8 @@ void TestDiskContents::damagedSectorsAreCountedNotGuessed()
     QFETCH(QByteArray, image);
     QFETCH(QString, fileSystem);
     const bool nib = !image.startsWith("WOZ");
-    const DiskContents contents = diskContents::readBytes(image, nib ? QStringLiteral("d.nib") : QStringLiteral("d.woz"));
+    const DiskContents contents =
+        diskContents::readBytes(image, nib ? QStringLiteral("d.nib") : QStringLiteral("d.woz"));
     QCOMPARE(contents.badSectors, 1);
     QCOMPARE(contents.fileSystem, fileSystem);
 }
@@ -372,7 +407,8 @@ void TestDiskContents::hostileImages_data()
     const QByteArray po = fixtures::volumes::proDos(startupVolume());
     QByteArray rootLoop = po;
     rootLoop[2 * 512 + 2] = 2; // the volume directory's next block is itself
-    QTest::newRow("directory chain into itself") << rootLoop << "a.po" << "ProDOS" << 3;
+    QTest::newRow("directory chain into itself") << rootLoop << "a.po"
+                                                 << "ProDOS" << 3;
 
     ProDosVolume nested = startupVolume();
     nested.root.append({QStringLiteral("DEEP"), 0, {}, true});
@@ -385,30 +421,35 @@ void TestDiskContents::hostileImages_data()
     folderLoop[folder + 4 + 0x27 * 2] = char(0xD4);
     std::memcpy(folderLoop.data() + folder + 4 + 0x27 * 2 + 1, "ROOT", 4);
     folderLoop[folder + 4 + 0x27 * 2 + 0x11] = 2;
-    QTest::newRow("folders that contain themselves") << folderLoop << "b.po" << "ProDOS" << 4;
+    QTest::newRow("folders that contain themselves") << folderLoop << "b.po"
+                                                     << "ProDOS" << 4;
 
     QByteArray catalogLoop = fixtures::volumes::dos33({"HELLO"}, true);
     catalogLoop[(17 * 16 + 15) * 256 + 1] = 17;
-    catalogLoop[(17 * 16 + 15) * 256 + 2] = 15; // the first catalog sector points at itself
+    catalogLoop[(17 * 16 + 15) * 256 + 2] = 15;         // the first catalog sector points at itself
     catalogLoop[(17 * 16 + 15) * 256 + 0x0B + 35] = 19; // and holds a second entry
-    QTest::newRow("catalog chain into itself") << catalogLoop << "c.do" << "DOS 3.3" << 2;
+    QTest::newRow("catalog chain into itself") << catalogLoop << "c.do"
+                                               << "DOS 3.3" << 2;
 
     QByteArray huge = twoImg(po, 1);
     huge[28] = char(0xFF);
     huge[29] = char(0xFF);
     huge[30] = char(0xFF);
     huge[31] = char(0xFF); // a 4 GB data length
-    QTest::newRow("2IMG claiming 4 GB") << huge << "d.2mg" << "unknown" << -1;
+    QTest::newRow("2IMG claiming 4 GB") << huge << "d.2mg"
+                                        << "unknown" << -1;
 
     QByteArray farOffset = twoImg(po, 1);
     farOffset[24] = char(0xF0);
     farOffset[27] = char(0x7F);
-    QTest::newRow("2IMG data offset past the end") << farOffset << "e.2mg" << "unknown" << -1;
+    QTest::newRow("2IMG data offset past the end") << farOffset << "e.2mg"
+                                                   << "unknown" << -1;
 
     QByteArray wozChunk = fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true));
     for (int i = 16; i < 20; ++i)
         wozChunk[i] = char(0xFF); // INFO claims 4 GB
-    QTest::newRow("WOZ chunk claiming 4 GB") << wozChunk << "f.woz" << "unknown" << -1;
+    QTest::newRow("WOZ chunk claiming 4 GB") << wozChunk << "f.woz"
+                                             << "unknown" << -1;
 
     QByteArray wozTracks = fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true));
     const qsizetype trks = wozTracks.indexOf("TRKS") + 8;
@@ -417,15 +458,19 @@ void TestDiskContents::hostileImages_data()
         wozTracks[trks + t * 8 + 1] = char(0xFF); // bits far past the end
         wozTracks[trks + t * 8 + 7] = char(0x7F); // and two billion of them
     }
-    QTest::newRow("WOZ tracks past the end") << wozTracks << "g.woz" << "unknown" << -1;
+    QTest::newRow("WOZ tracks past the end") << wozTracks << "g.woz"
+                                             << "unknown" << -1;
 
     QByteArray volumeCount = po;
     volumeCount[2 * 512 + 4 + 0x25] = char(0xFF);
     volumeCount[2 * 512 + 4 + 0x26] = char(0xFF); // 65,535 blocks on a 280-block image
-    QTest::newRow("ProDOS volume larger than the image") << volumeCount << "h.po" << "ProDOS" << 3;
+    QTest::newRow("ProDOS volume larger than the image") << volumeCount << "h.po"
+                                                         << "ProDOS" << 3;
 
-    QTest::newRow("empty file") << QByteArray() << "i.po" << "unknown" << -1;
-    QTest::newRow("WOZ signature only") << QByteArray("WOZ2\xFF\n\r\n") << "j.woz" << "unknown" << -1;
+    QTest::newRow("empty file") << QByteArray() << "i.po"
+                                << "unknown" << -1;
+    QTest::newRow("WOZ signature only") << QByteArray("WOZ2\xFF\n\r\n") << "j.woz"
+                                        << "unknown" << -1;
 }
 
 void TestDiskContents::hostileImages()
@@ -449,8 +494,8 @@ void TestDiskContents::unreadablePaths()
     const QString missing = dir.filePath(QStringLiteral("missing.po"));
     QVERIFY(fixtures::errorOf([&] { diskContents::read(missing); }).contains(QStringLiteral("Could not read")));
     QVERIFY(fixtures::errorOf([&] { diskContents::read(dir.path()); }).contains(QStringLiteral("Is a directory")));
-    const QString po = fixtures::writeFile(dir.filePath(QStringLiteral("a.po")),
-                                           fixtures::volumes::proDos(startupVolume()));
+    const QString po =
+        fixtures::writeFile(dir.filePath(QStringLiteral("a.po")), fixtures::volumes::proDos(startupVolume()));
     QCOMPARE(diskContents::read(po).volumeName, QStringLiteral("GAMES"));
 }
 

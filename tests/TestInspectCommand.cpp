@@ -38,7 +38,10 @@ struct Folder {
         environment.insert(QStringLiteral("BRINDLE_CODESIGN"), dir.filePath("sign"));
     }
     QString write(const QString &name, const QByteArray &data) { return fixtures::writeFile(dir.filePath(name), data); }
-    fixtures::ProgramRun run(const QStringList &arguments) { return fixtures::runBrindle(arguments, dir.path(), environment); }
+    fixtures::ProgramRun run(const QStringList &arguments)
+    {
+        return fixtures::runBrindle(arguments, dir.path(), environment);
+    }
 };
 
 } // namespace
@@ -170,8 +173,9 @@ void TestInspectCommand::exportWarnsAboutStartupDisk()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out.trimmed(), QStringLiteral("Player exported."));
     if (warns)
-        QCOMPARE(r.err.trimmed(), QStringLiteral("Warning: the disk in the startup drive, \"data.po\", does not start: "
-                                                 "No PRODOS file in the root folder and no SYSTEM/START.GS.OS."));
+        QCOMPARE(r.err.trimmed(),
+                 QStringLiteral("Warning: the disk in the startup drive, \"data.po\", does not start: "
+                                "No PRODOS file in the root folder and no SYSTEM/START.GS.OS."));
     else
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
 }

@@ -145,10 +145,9 @@ DiskContents readBytes(const QByteArray &bytes, const QString &name)
     } else {
         contents.container = QStringLiteral("raw");
         // ".po" files are in ProDOS order; ".do" and ".dsk" mostly in DOS order.
-        readLogicalData(file,
-                        extension == QLatin1String("po") ? DiskVolume::SectorOrder::proDos
-                                                         : DiskVolume::SectorOrder::dos,
-                        contents);
+        readLogicalData(
+            file, extension == QLatin1String("po") ? DiskVolume::SectorOrder::proDos : DiskVolume::SectorOrder::dos,
+            contents);
     }
     explainUnjudged(contents);
     return contents;
@@ -161,7 +160,7 @@ DiskContents read(const QString &path)
     if (fd < 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
     const FileDescriptor file(fd);
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
     if (S_ISDIR(status.st_mode))

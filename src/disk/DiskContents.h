@@ -46,7 +46,7 @@ struct DiskContents {
 
     QString fileSystem = QStringLiteral("unknown"); // "ProDOS", "DOS 3.3", "HFS", "unknown"
     QString volumeName;
-    QStringList files; // the root folder's names, in directory order
+    QStringList files;     // the root folder's names, in directory order
     QStringList fileTypes; // each root entry's type, beside `files`
     std::optional<qint64> totalBlocks;
     std::optional<qint64> freeBlocks;
@@ -54,7 +54,7 @@ struct DiskContents {
     std::optional<int> fileCount;      // files in every folder the walk reached
     std::optional<bool> startable;
     QString startableReason;
-    int badSectors = 0;  // sectors whose checksum failed, with no good copy on the track
+    int badSectors = 0;   // sectors whose checksum failed, with no good copy on the track
     QString contentsNote; // why the contents were not read, when they were not
 
     // The META value of `key`, empty when absent.

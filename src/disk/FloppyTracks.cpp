@@ -134,8 +134,9 @@ Decoded fromNibbleImage(diskBytes::View image)
     FiveAndAQuarterDisk disk;
     const int tracks = int(std::min<uint64_t>(image.size() / nibbleTrackSize, mostTracks525));
     for (int track = 0; track < tracks; ++track)
-        disk.add(track, gcr525::decode(gcrNibbles::fromNibbles(image.part(uint64_t(track) * nibbleTrackSize,
-                                                                          nibbleTrackSize))));
+        disk.add(
+            track,
+            gcr525::decode(gcrNibbles::fromNibbles(image.part(uint64_t(track) * nibbleTrackSize, nibbleTrackSize))));
     return disk.finish();
 }
 

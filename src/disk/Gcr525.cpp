@@ -51,8 +51,8 @@ Track decode(const std::vector<uint8_t> &n)
     const size_t end = n.size();
     for (size_t at = 0; at < end;) {
         const size_t prologue = gcrNibbles::find(n, at, end, 0xD5, 0xAA, 0x96);
-        const size_t older = gcrNibbles::find(n, at, prologue == gcrNibbles::notFound ? end : prologue, 0xD5, 0xAA,
-                                              0xB5);
+        const size_t older =
+            gcrNibbles::find(n, at, prologue == gcrNibbles::notFound ? end : prologue, 0xD5, 0xAA, 0xB5);
         if (older != gcrNibbles::notFound)
             track.thirteenSector = true;
         if (prologue == gcrNibbles::notFound || prologue + 3 + addressBytes > end)

@@ -25,5 +25,4 @@ struct Track {
 // were found but failed is `bad`.
 Track decode(const std::vector<uint8_t> &nibbles);
 
-
 } // namespace brindle::gcr525

@@ -44,8 +44,8 @@ std::optional<Parsed> parse(diskBytes::View file)
     const uint32_t commentLength = file.u32(36);
     if (commentLength <= commentLimit) {
         const diskBytes::View comment = file.part(file.u32(32), commentLength);
-        info.comment = QString::fromUtf8(reinterpret_cast<const char *>(comment.data()), qsizetype(comment.size()))
-                           .trimmed();
+        info.comment =
+            QString::fromUtf8(reinterpret_cast<const char *>(comment.data()), qsizetype(comment.size())).trimmed();
     }
     const uint32_t creatorLength = file.u32(44);
     if (file.holds(file.u32(40), creatorLength))

@@ -27,9 +27,9 @@ QString utf8Trimmed(diskBytes::View bytes)
 // Bit i of the compatible-hardware word names one machine.
 QStringList compatibleHardware(uint16_t bits)
 {
-    static const char *const machines[] = {"Apple ][",  "Apple ][ Plus", "Apple //e (unenhanced)", "Apple //c",
-                                           "Apple //e Enhanced", "Apple IIgs", "Apple //c Plus", "Apple ///",
-                                           "Apple /// Plus"};
+    static const char *const machines[] = {"Apple ][",       "Apple ][ Plus",      "Apple //e (unenhanced)",
+                                           "Apple //c",      "Apple //e Enhanced", "Apple IIgs",
+                                           "Apple //c Plus", "Apple ///",          "Apple /// Plus"};
     QStringList names;
     for (size_t i = 0; i < std::size(machines); ++i) {
         if (bits & (1u << i))

@@ -276,8 +276,8 @@ QByteArray metaChunk(const QList<QPair<QString, QString>> &meta)
 }
 
 // A WOZ file of tracks by map index (160 entries), each a bit stream.
-QByteArray wozFile(const QList<std::vector<uint8_t>> &tracks, const std::array<int, 160> &map, int diskType,
-                   int sides, const WozOptions &options)
+QByteArray wozFile(const QList<std::vector<uint8_t>> &tracks, const std::array<int, 160> &map, int diskType, int sides,
+                   const WozOptions &options)
 {
     const int bitCell = diskType == 1 ? 32 : 16;
     QByteArray tmap(160, char(0xFF));
@@ -286,8 +286,8 @@ QByteArray wozFile(const QList<std::vector<uint8_t>> &tracks, const std::array<i
         if (map[size_t(i)] >= 0)
             (options.asFlux ? fmap : tmap)[i] = char(map[size_t(i)]);
     }
-    QByteArray file = QByteArray(options.version == 1 ? "WOZ1" : "WOZ2") + QByteArray("\xFF\n\r\n", 4)
-        + QByteArray(4, '\0');
+    QByteArray file =
+        QByteArray(options.version == 1 ? "WOZ1" : "WOZ2") + QByteArray("\xFF\n\r\n", 4) + QByteArray(4, '\0');
     file += chunk("INFO", infoChunk(options.version, diskType, sides, options.asFlux, bitCell));
     file += chunk("TMAP", tmap);
     if (options.version == 1) {

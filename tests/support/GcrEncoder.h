@@ -20,7 +20,7 @@ struct Damage {
 };
 
 struct WozOptions {
-    int version = 2; // 1 or 2
+    int version = 2;                     // 1 or 2
     QList<QPair<QString, QString>> meta; // written as a META chunk when not empty
     QList<Damage> damaged;
     // Tracks that exist only as flux timings (WOZ 2.1), by track number.

@@ -11,8 +11,8 @@ namespace fixtures::volumes {
 
 struct ProDosFile {
     QString name;
-    int fileType = 0x06;         // BIN
-    QList<ProDosFile> children;  // a folder when not empty
+    int fileType = 0x06;        // BIN
+    QList<ProDosFile> children; // a folder when not empty
     bool folder = false;
 };
 

@@ -5,6 +5,7 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
+#include "text/Intl.h"
 
 #include <cstdio>
 
@@ -30,7 +31,7 @@ QString helpText()
         "  brindle --pack PLAYER.app ARCHIVE.zip\n"
         "  brindle --blank-disk KIND FORMAT PATH\n"
         "  brindle --inspect DISK...       (what is on each disk, as JSON)\n"
-        "  brindle --help | --version\n"
+        "  brindle --help | -h | --version\n"
         "  brindle [PLAYER.app]            (the window)\n"
         "\n"
         "Settings:\n"
@@ -54,6 +55,12 @@ QString helpText()
 QString versionText()
 {
     return QStringLiteral("brindle " BRINDLE_VERSION);
+}
+
+QString noDisplayText()
+{
+    return builderIntl().text("noDisplayToOpenTheWindow",
+                              "brindle: no display to open the window on; see brindle --help for the command line.");
 }
 
 int runHeadless(const QStringList &arguments)

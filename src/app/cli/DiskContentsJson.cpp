@@ -6,9 +6,9 @@ namespace {
 
 // Only these META keys become members, so that a disk cannot write over
 // the object's own members.
-const char *const metaKeys[] = {"title",    "subtitle",         "publisher",    "developer", "copyright",
-                                "version",  "language",         "requires_machine", "requires_ram", "side",
-                                "side_name", "contributor",     "image_date",   "notes"};
+const char *const metaKeys[] = {"title",     "subtitle",    "publisher",        "developer",    "copyright",
+                                "version",   "language",    "requires_machine", "requires_ram", "side",
+                                "side_name", "contributor", "image_date",       "notes"};
 
 std::string utf8(const QString &text)
 {

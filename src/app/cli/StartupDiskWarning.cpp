@@ -12,8 +12,7 @@ namespace brindle::startupDiskWarning {
 
 namespace {
 
-std::optional<QString> startupDisk(const QStringList &disks, const std::optional<QList<DiskMount>> &mounts,
-                                   qint64 slot)
+std::optional<QString> startupDisk(const QStringList &disks, const std::optional<QList<DiskMount>> &mounts, qint64 slot)
 {
     if (!mounts)
         return disks.isEmpty() ? std::nullopt : std::optional<QString>(disks.first());
