@@ -2,6 +2,7 @@
 
 #include "app/Console.h"
 #include "disk/DiskContents.h"
+#include "model/DriveConfiguration.h"
 #include "platform/Error.h"
 
 #include <QFileInfo>
@@ -12,8 +13,12 @@ namespace brindle::startupDiskWarning {
 
 namespace {
 
-std::optional<QString> startupDisk(const QStringList &disks, const std::optional<QList<DiskMount>> &mounts, qint64 slot)
+std::optional<QString> startupDisk(const PlayerSettings &settings)
 {
+    const QStringList &disks = settings.disks;
+    const std::optional<QList<DiskMount>> &mounts = settings.mounts;
+    const qint64 slot = settings.drives ? driveConfiguration::bootSlot(settings.startupSlot, *settings.drives)
+                                        : settings.startupSlot;
     if (!mounts)
         return disks.isEmpty() ? std::nullopt : std::optional<QString>(disks.first());
     for (const DiskMount &mount : *mounts) {
@@ -25,9 +30,9 @@ std::optional<QString> startupDisk(const QStringList &disks, const std::optional
 
 } // namespace
 
-std::optional<QString> forDisks(const QStringList &disks, const std::optional<QList<DiskMount>> &mounts, qint64 slot)
+std::optional<QString> forSettings(const PlayerSettings &settings)
 {
-    const std::optional<QString> disk = startupDisk(disks, mounts, slot);
+    const std::optional<QString> disk = startupDisk(settings);
     if (!disk)
         return std::nullopt;
     try {
@@ -41,9 +46,9 @@ std::optional<QString> forDisks(const QStringList &disks, const std::optional<QL
     }
 }
 
-void print(const QStringList &disks, const std::optional<QList<DiskMount>> &mounts, qint64 slot)
+void print(const PlayerSettings &settings)
 {
-    if (const std::optional<QString> line = forDisks(disks, mounts, slot))
+    if (const std::optional<QString> line = forSettings(settings))
         console::printLine(stderr, *line);
 }
 
