@@ -63,7 +63,7 @@ PlayerManifest PlayerExporter::read(const QString &app)
         if (!snapshot.usesFirstDisksOf(manifest.diskFiles))
             fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
         // The player carries the core its snapshot must come from.
-        PlayerSnapshot::checkCore(snapshotDir, bundle);
+        snapshot.checkCoreMatches(snapshotDir, bundle);
     }
     return manifest;
 }
