@@ -26,7 +26,8 @@ QString displayNameFrom(const QString &infoPlist)
     } catch (const Error &) {
         // No property list: the program's own name.
     }
-    return playerManifestIntl().text("tamber", "Tamber");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    return text::localized("PlayerManifest", "Tamber", "tamber");
 }
 
 } // namespace brindle::programName

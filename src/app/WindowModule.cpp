@@ -1,6 +1,7 @@
 #include "app/WindowModule.h"
 
 #include "app/Console.h"
+#include "text/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,8 +30,11 @@ int run(int &argc, char **argv, void (*whenShown)())
     module.setLoadHints(QLibrary::PreventUnloadHint);
     const auto entry = reinterpret_cast<Entry>(module.resolve(entryName));
     if (!entry) {
+        //: Builder: Formatted message. reason: runtime text; keep its placeholder
         console::printLine(stderr,
-                           QStringLiteral("The Brindle window could not be loaded: %1").arg(module.errorString()));
+                           text::format(text::localized("Builder", "The Brindle window could not be loaded: %1$@",
+                                                        "theBrindleWindowCouldNotBe"),
+                                        {module.errorString()}));
         return 1;
     }
     return entry(&argc, argv, whenShown);

@@ -14,8 +14,10 @@ void intoPlace(const QString &work, const QString &destination)
         files::moveNoReplace(work, destination);
     } catch (const Error &error) {
         if (error.domain() == Error::platformDomain && (error.code() == EEXIST || error.code() == ENOTEMPTY))
-            throw Error::failure(playerExporterIntl().text("thatAppAlreadyExistsChooseA",
-                                                           "That app already exists. Choose a new name or location."));
+            //: PlayerExporter: User-visible label, instruction, or error message.
+            throw Error::failure(text::localized("PlayerExporter",
+                                                 "That app already exists. Choose a new name or location.",
+                                                 "thatAppAlreadyExistsChooseA"));
         throw;
     }
 }

@@ -12,21 +12,14 @@
 
 namespace brindle {
 
-namespace {
-
-[[noreturn]] void fail(const char *key, const char *defaultText)
-{
-    throw Error::failure(playerExporterIntl().text(key, defaultText));
-}
-
-} // namespace
-
 PlayerManifest PlayerExporter::read(const QString &app)
 {
     // A folder path may end in a slash; its extension is still that of its last component.
     const QString bundle = QDir::cleanPath(app);
     if (QFileInfo(bundle).suffix().toLower() != QLatin1String("app"))
-        fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(
+            text::localized("PlayerExporter", "Choose an Ostrel player app.", "chooseAnOstrelPlayerApp"));
 
     const QString resources = bundleLayout::resourcesOf(bundle);
     const PlayerManifest manifest = manifestFile::read(bundleLayout::resource(bundle, bundleLayout::manifestName));
@@ -35,14 +28,18 @@ PlayerManifest PlayerExporter::read(const QString &app)
 
     for (const QString &name : manifest.diskFiles) {
         if (!files::exists(resources + QLatin1Char('/') + name))
-            fail("thisPlayerIsMissingABundled", "This player is missing a bundled disk image.");
+            //: PlayerExporter: User-visible label, instruction, or error message.
+            throw Error::failure(text::localized("PlayerExporter", "This player is missing a bundled disk image.",
+                                                 "thisPlayerIsMissingABundled"));
     }
 
     if (manifest.startupSnapshot.value_or(false)) {
         const QString snapshotDir = bundleLayout::resource(bundle, bundleLayout::startupSnapshotName);
         const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
         if (!snapshot.usesFirstDisksOf(manifest.diskFiles))
-            fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
+            //: PlayerExporter: User-visible label, instruction, or error message.
+            throw Error::failure(text::localized("PlayerExporter", "The bundled startup snapshot uses different disks.",
+                                                 "theBundledStartupSnapshotUsesDifferent"));
         // The player carries the core its snapshot must come from.
         PlayerSnapshot::checkCore(snapshotDir, bundle);
     }

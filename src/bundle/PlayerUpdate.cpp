@@ -26,8 +26,9 @@ QString applicationIdentifier(const QString &bundle)
     if (plist.isDictionary())
         identifier = plist.stringValue("CFBundleIdentifier");
     if (!identifier)
-        throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
-                                                       "This player has no application identifier."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter", "This player has no application identifier.",
+                                             "thisPlayerHasNoApplicationIdentifier"));
     return *identifier;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Sha256.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
+#include "text/Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,12 +42,16 @@ constexpr qint64 coreIdentityReadLimit = 65536;
 
 Error payloadInvalid()
 {
-    return failure("theCompressedSnapshotPayloadIsInvalid", "The compressed snapshot payload is invalid.");
+    //: PlayerSnapshot: User-visible label, instruction, or error message.
+    return Error::failure(text::localized("PlayerSnapshot", "The compressed snapshot payload is invalid.",
+                                          "theCompressedSnapshotPayloadIsInvalid"));
 }
 
 Error unsupportedRam()
 {
-    return failure("thisSnapshotUsesAnUnsupportedRam", "This snapshot uses an unsupported RAM configuration.");
+    //: PlayerSnapshot: User-visible label, instruction, or error message.
+    return Error::failure(text::localized("PlayerSnapshot", "This snapshot uses an unsupported RAM configuration.",
+                                          "thisSnapshotUsesAnUnsupportedRam"));
 }
 
 QByteArray readHead(const QString &path, qint64 length)
@@ -163,7 +168,9 @@ void PlayerSnapshot::extract(const QString &name, const QString &snapshotDir, co
         const auto payload = compressedPayloads->find(name);
         if (payload != compressedPayloads->end()) {
             if (payload->second.size < 1 || payload->second.size > maximumExpandedSize)
-                throw failure("theExpandedSnapshotPayloadIsToo", "The expanded snapshot payload is too large.");
+                //: PlayerSnapshot: User-visible label, instruction, or error message.
+                throw Error::failure(text::localized("PlayerSnapshot", "The expanded snapshot payload is too large.",
+                                                     "theExpandedSnapshotPayloadIsToo"));
             const QByteArray expanded = expand(readStored(stored, name), payload->second, name);
             files::writeAtomically(destination, expanded);
             return;
@@ -191,9 +198,11 @@ void PlayerSnapshot::checkCore(const QString &snapshotDir, const QString &bundle
         matches = written && sameText(*written, *identity);
     }
     if (!matches)
-        throw failure("thisSnapshotWasSavedByA",
-                      "This snapshot was saved by a different emulator build. "
-                      "Capture a new one with this player version.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerSnapshot",
+                                             "This snapshot was saved by a different emulator build. "
+                                             "Capture a new one with this player version.",
+                                             "thisSnapshotWasSavedByA"));
 }
 
 qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) const
@@ -209,7 +218,9 @@ qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) con
     extract(machineStateName, snapshotDir, state);
     const QByteArray head = readHead(state, headerLength);
     if (head.size() < headerLength)
-        throw failure("theSnapshotHeaderIsIncomplete", "The snapshot header is incomplete.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(
+            text::localized("PlayerSnapshot", "The snapshot header is incomplete.", "theSnapshotHeaderIsIncomplete"));
     const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
     const quint32 memoryBytes =
         quint32(bytes[76]) | quint32(bytes[77]) << 8 | quint32(bytes[78]) << 16 | quint32(bytes[79]) << 24;

@@ -7,6 +7,7 @@
 #include "disk/DiskImageDevice.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
+#include "text/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +22,15 @@ QString requiredValue(const QStringList &arguments, const QString &option)
 {
     if (auto value = optionValue(arguments, option))
         return *value;
-    throw UsageError(QStringLiteral("Missing option %1 (usage: brindle --export DISK --template TEMPLATE.app "
-                                    "--output NAME.app|NAME.zip [settings]; see brindle --help)")
-                         .arg(option));
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder
+    throw UsageError(text::format(text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
+                                                  "missingOptionUsageSeeBrindleHelp"),
+                                  {option,
+                                   //: Builder: User-visible label, instruction, or error message.
+                                   text::localized("Builder",
+                                                   "brindle --export DISK --template TEMPLATE.app --output "
+                                                   "NAME.app|NAME.zip [SETTINGS]",
+                                                   "usageExport")}));
 }
 
 // Builds the player in a hidden bundle beside the archive and writes only the archive.

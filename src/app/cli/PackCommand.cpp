@@ -17,7 +17,9 @@ namespace brindle::headless {
 void requireNoArchiveAt(const QString &archive)
 {
     if (files::exists(archive))
-        throw Error::failure(playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(
+            text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
 }
 
 bool namesArchive(const QString &path)

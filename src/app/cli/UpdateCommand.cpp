@@ -146,7 +146,8 @@ void requireNotRunning(const QString &app)
     for (const QString &executable : runningPrograms::executables()) {
         if (executable.startsWith(root + QLatin1Char('/')))
             throw Error::failure(
-                builderIntl().text("quitPlayerBeforeSavingError", "Quit this player before saving changes."));
+                //: Builder: User-visible label, instruction, or error message.
+                text::localized("Builder", "Quit this player before saving changes.", "quitPlayerBeforeSavingError"));
     }
 }
 

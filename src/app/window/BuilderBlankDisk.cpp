@@ -44,14 +44,17 @@ void Builder::createBlankDisk()
     const bool addToPlayer = dialog.addToPlayer();
 
     const std::optional<QString> chosen = desktop.runSavePanel(
-        window, dialog.suggestedFileName(), builderIntl().text("saveBlankDiskImage", "Save Blank Disk Image"));
+        //: Builder: User-visible label, instruction, or error message.
+        window, dialog.suggestedFileName(), text::localized("Builder", "Save Blank Disk Image", "saveBlankDiskImage"));
     if (!chosen || chosen->isEmpty())
         return;
     const QString destination = QFileInfo(*chosen).absoluteFilePath();
     for (const QString &disk : disks) {
         if (sameFile(destination, disk)) {
-            showError(builderIntl().text("selectedDiskOverwriteError",
-                                         "Choose a new file instead of replacing a disk selected in this player."));
+            //: Builder: User-visible label, instruction, or error message.
+            showError(text::localized("Builder",
+                                      "Choose a new file instead of replacing a disk selected in this player.",
+                                      "selectedDiskOverwriteError"));
             return;
         }
     }

@@ -44,7 +44,8 @@ QString bundleExecutable(const QString &bundle)
     const QFileInfo file(executable);
     if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || !file.isFile() || !file.isExecutable())
         throw Error::failure(
-            builderIntl().text("playerHasNoProgram", "This player has no program that could be started."));
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "This player has no program that could be started.", "playerHasNoProgram"));
     return executable;
 }
 
@@ -54,7 +55,8 @@ void Builder::createPlayer()
 {
     const bool altHeld = desktop.isAltHeld();
     if (disks.isEmpty()) {
-        showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
+        //: Builder: User-visible label, instruction, or error message.
+        showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
         return;
     }
     QString name;
@@ -82,7 +84,8 @@ void Builder::createPlayer()
     const EmulationSpeed initialSpeed = emulationSpeed::allCases().value(speed->currentIndex(), EmulationSpeed::oneMHz);
     const bool startInFullScreen = fullScreen->isChecked();
     if (!driveConfiguration::indexOfSlot(bootSlot) || diskFiles.isEmpty()) {
-        showError(playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
+        //: PlayerManifest: User-visible label, instruction, or error message.
+        showError(text::localized("PlayerManifest", "Choose slot 5, 6 or 7 and at least one disk.", "chooseSlot56Or7"));
         return;
     }
 
@@ -114,7 +117,9 @@ void Builder::createPlayer()
         const QString player = *editingPlayer;
         const QStringList running = desktop.runningExecutables();
         if (std::any_of(running.begin(), running.end(), [&](const QString &e) { return isInside(e, player); })) {
-            showError(builderIntl().text("quitPlayerBeforeSavingError", "Quit this player before saving changes."));
+            //: Builder: User-visible label, instruction, or error message.
+            showError(
+                text::localized("Builder", "Quit this player before saving changes.", "quitPlayerBeforeSavingError"));
             return;
         }
         try {

@@ -39,13 +39,16 @@ const QStringList &Builder::diskImageExtensions()
 
 void Builder::chooseDisks()
 {
-    const QStringList chosen = desktop.runOpenPanel(window,
-                                                    {.kind = Desktop::OpenPanel::Kind::files,
-                                                     .title = builderIntl().text("chooseDisks", "Choose Disks…"),
-                                                     .extensions = diskImageExtensions(),
-                                                     .filterName = QStringLiteral("Disk images"),
-                                                     .allowsMultiple = true,
-                                                     .offersAllFiles = true});
+    const QStringList chosen =
+        desktop.runOpenPanel(window,
+                             {.kind = Desktop::OpenPanel::Kind::files,
+                              //: Builder: User-visible label, instruction, or error message.
+                              .title = text::localized("Builder", "Choose Disks…", "chooseDisks"),
+                              .extensions = diskImageExtensions(),
+                              //: Builder: User-visible label, instruction, or error message.
+                              .filterName = text::localized("Builder", "Disk images", "diskImages"),
+                              .allowsMultiple = true,
+                              .offersAllFiles = true});
     if (!chosen.isEmpty())
         selectDisks(chosen);
 }

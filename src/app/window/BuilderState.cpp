@@ -96,20 +96,25 @@ Builder::Builder(Desktop &desktop, QObject *parent)
     , m_unplacedForm(std::make_unique<QWidget>())
 {
     QWidget *form = m_unplacedForm.get();
-    const BuilderIntl &texts = builderIntl();
 
     snapshotClearButton = new QPushButton(form);
-    snapshotLabel = new ElidedLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    snapshotLabel = new ElidedLabel(text::localized("Builder", "No snapshot — normal startup", "normalStartup"), form);
     iconPreview = new QLabel(form);
-    heading = new QLabel(texts.text("createPlayerHeading", "Create a standalone Apple IIGS player"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    heading =
+        new QLabel(text::localized("Builder", "Create a standalone Apple IIGS player", "createPlayerHeading"), form);
     appName = new QLineEdit(form);
     mountList = new QScrollArea(form);
-    summary = new QLabel(texts.text("chooseDisksHint", "Choose disk images to package."), form);
-    fullScreen = new QCheckBox(texts.text("startInFullScreen", "Start in full screen"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    summary = new QLabel(text::localized("Builder", "Choose disk images to package.", "chooseDisksHint"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    fullScreen = new QCheckBox(text::localized("Builder", "Start in full screen", "startInFullScreen"), form);
     speed = new QComboBox(form);
     slot = new QComboBox(form);
     memory = new QComboBox(form);
-    exportButton = new QPushButton(texts.text("createPlayer", "Create Player…"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    exportButton = new QPushButton(text::localized("Builder", "Create Player…", "createPlayer"), form);
     snapshotClearButton->setHidden(true);
     loadingDefaultIcon(); // decoded while the window is built
 }
@@ -163,19 +168,25 @@ void Builder::applicationWillTerminate()
 void Builder::refreshExportButton(bool altHeld)
 {
     if (altHeld)
-        exportButton->setText(builderIntl().text("runNow", "Run Now"));
+        //: Launch a temporary player while Option is held.
+        exportButton->setText(text::localized("Builder", "Run Now", "runNow"));
     else if (!editingPlayer)
-        exportButton->setText(builderIntl().text("createPlayer", "Create Player…"));
+        //: Builder: User-visible label, instruction, or error message.
+        exportButton->setText(text::localized("Builder", "Create Player…", "createPlayer"));
     else
-        exportButton->setText(commonIntl().text("save", "Save"));
-    exportButton->setToolTip(builderIntl().text(
-        "runNowHint",
-        "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits."));
+        //: Common: User-visible label, instruction, or error message.
+        exportButton->setText(text::localized("Common", "Save", "save"));
+    //: Tooltip for the create/save player button.
+    exportButton->setToolTip(text::localized(
+        "Builder",
+        "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits.",
+        "runNowHint"));
 }
 
 void Builder::showError(const QString &message)
 {
-    desktop.showAlert(window, builderIntl().text("couldNotUpdatePlayer", "Could not update player"), message);
+    //: Builder: User-visible label, instruction, or error message.
+    desktop.showAlert(window, text::localized("Builder", "Could not update player", "couldNotUpdatePlayer"), message);
 }
 
 void Builder::align(QWidget *label, const QWidget *control)

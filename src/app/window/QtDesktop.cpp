@@ -3,6 +3,7 @@
 #include "app/window/BundleFileDialog.h"
 #include "app/window/TemporaryPlayerLauncher.h"
 #include "platform/RunningPrograms.h"
+#include "text/Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,7 +45,8 @@ QStringList QtDesktop::runOpenPanel(QWidget *parent, const OpenPanel &panel)
     dialog.setFileMode(panel.allowsMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     QStringList filters{filterFor(panel.filterName, panel.extensions)};
     if (panel.offersAllFiles)
-        filters << QStringLiteral("All files (*)");
+        //: Builder: User-visible label, instruction, or error message.
+        filters << text::localized("Builder", "All files (*)", "allFiles");
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted)
         return {};
