@@ -44,7 +44,7 @@ QString helpText()
         //: Builder: User-visible label, instruction, or error message.
         text::localized("Builder", "brindle --blank-disk KIND FORMAT PATH", "usageBlankDisk"),
         //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder", "brindle --help | --version", "usageHelp"),
+        text::localized("Builder", "brindle --help | -h | --version", "usageHelp"),
     };
     for (const QString &synopsis : synopses)
         lines << QStringLiteral("  ") + synopsis;
@@ -155,6 +155,14 @@ QString helpText()
 QString versionText()
 {
     return QStringLiteral("brindle " BRINDLE_VERSION);
+}
+
+QString noDisplayText()
+{
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder",
+                           "brindle: no display to open the window on; see brindle --help for the command line.",
+                           "noDisplayToOpenTheWindow");
 }
 
 int runHeadless(const QStringList &arguments)

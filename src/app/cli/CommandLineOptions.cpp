@@ -1,5 +1,6 @@
 #include "app/cli/CommandLineOptions.h"
 
+#include "model/PlayerManifest.h"
 #include "text/Text.h"
 
 #include <QFileInfo>
@@ -36,6 +37,7 @@ constexpr OptionWord optionWords[] = {
     {"--pack", 2, packBit},
     {"--blank-disk", 3, blankDiskBit},
     {"--help", 0, helpBit},
+    {"-h", 0, helpBit},
     {"--version", 0, versionBit},
     {"--template", 1, exportBit},
     {"--output", 1, exportBit},
@@ -66,6 +68,7 @@ constexpr ActionEntry actionEntries[] = {
     {Action::pack, "--pack", packBit},
     {Action::blankDisk, "--blank-disk", blankDiskBit},
     {Action::help, "--help", helpBit},
+    {Action::help, "-h", helpBit},
     {Action::version, "--version", versionBit},
 };
 
@@ -153,6 +156,29 @@ auto parsedOption(const QStringList &arguments, const QString &option, Parser pa
     return value;
 }
 
+// An expansion RAM size the window does not offer: the window's own message,
+// then the sizes the option takes.
+[[noreturn]] void unsupportedMemory(qint64 kilobytes)
+{
+    PlayerManifest trial;
+    trial.expansionMemoryKB = kilobytes;
+    QString message;
+    try {
+        trial.validate(); // its first rule is the supported size
+    } catch (const Error &error) {
+        message = error.description();
+    }
+    QStringList sizes;
+    for (qint64 choice : PlayerManifest::expansionMemoryChoices())
+        sizes.append(QString::number(choice));
+    const QString last = sizes.takeLast();
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder
+    throw UsageError(message + QLatin1Char('\n')
+                     + text::format(text::localized("Builder", "The option %1$@ takes a size in KB: %2$@ or %3$@.",
+                                                    "theOptionTakesASizeIn"),
+                                    {QStringLiteral("--memory"), sizes.join(QStringLiteral(", ")), last}));
+}
+
 } // namespace
 
 QString actionWord(Action action)
@@ -184,6 +210,8 @@ Action requestedAction(const QStringList &arguments)
     for (const ActionEntry &entry : actionEntries) {
         if (!words.contains(QLatin1String(entry.word)))
             continue;
+        if (found && found->action == entry.action)
+            continue; // -h beside --help
         if (found)
             throw optionsConflict(QLatin1String(found->word), QLatin1String(entry.word));
         found = entry;
@@ -378,6 +406,8 @@ Settings readSettings(const QStringList &arguments, Action action)
     settings.expansionMemoryKB = parsedOption(arguments, QStringLiteral("--memory"), parseMemory,
                                               //: Builder: User-visible label, instruction, or error message.
                                               text::localized("Builder", "a size in KB", "aSizeInKb"));
+    if (settings.expansionMemoryKB && !PlayerManifest::expansionMemoryChoices().contains(*settings.expansionMemoryKB))
+        unsupportedMemory(*settings.expansionMemoryKB);
 
     const bool fullScreen = hasFlag(arguments, QStringLiteral("--full-screen"));
     const bool windowed = hasFlag(arguments, QStringLiteral("--windowed"));

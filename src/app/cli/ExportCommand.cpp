@@ -54,8 +54,15 @@ void exportPlayer(const QStringList &arguments)
     const QString disk = absolutePath(requiredValue(arguments, QStringLiteral("--export")), QStringLiteral("--export"));
     const QString templateBundle =
         absolutePath(requiredValue(arguments, QStringLiteral("--template")), QStringLiteral("--template"));
-    const QString output =
-        absolutePath(requiredValue(arguments, QStringLiteral("--output")), QStringLiteral("--output"));
+    const QString outputValue = requiredValue(arguments, QStringLiteral("--output"));
+    const QString output = absolutePath(outputValue, QStringLiteral("--output"));
+    // Anything else would be a folder that no panel or command opens again as a player.
+    if (!namesArchive(output) && !namesPlayer(output))
+        //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+        throw UsageError(text::format(
+            text::localized("Builder", "The option %1$@ needs a name ending in .app or .zip, not \"%2$@\".",
+                            "theOptionNeedsANameEnding"),
+            {QStringLiteral("--output"), outputValue}));
     const Settings settings = readSettings(arguments, Action::exportPlayer);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());

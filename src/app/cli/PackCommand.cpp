@@ -24,7 +24,13 @@ void requireNoArchiveAt(const QString &archive)
 
 bool namesArchive(const QString &path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(QDir::cleanPath(path)).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
+
+bool namesPlayer(const QString &path)
+{
+    // "Game.app/" names the folder Game.app.
+    return QFileInfo(QDir::cleanPath(path)).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
 }
 
 void packPlayer(const QStringList &arguments)
@@ -34,6 +40,12 @@ void packPlayer(const QStringList &arguments)
     requireOnlyOptionsOf(arguments, Action::pack);
     const QString player = QDir::cleanPath(absolutePath(values[0], QStringLiteral("--pack")));
     const QString archive = QDir::cleanPath(absolutePath(values[1], QStringLiteral("--pack")));
+    if (!namesArchive(archive))
+        //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+        throw UsageError(text::format(
+            text::localized("Builder", "The option %1$@ needs an archive name ending in .zip, not \"%2$@\".",
+                            "theOptionNeedsAnArchiveName"),
+            {QStringLiteral("--pack"), values[1]}));
 
     requireNoArchiveAt(archive);
     // Only a sound player is worth carrying.

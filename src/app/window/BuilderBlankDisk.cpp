@@ -43,9 +43,14 @@ void Builder::createBlankDisk()
     const BlankDiskFormat format = dialog.format();
     const bool addToPlayer = dialog.addToPlayer();
 
-    const std::optional<QString> chosen = desktop.runSavePanel(
-        //: Builder: User-visible label, instruction, or error message.
-        window, dialog.suggestedFileName(), text::localized("Builder", "Save Blank Disk Image", "saveBlankDiskImage"));
+    // The format's own extension comes first; any disk image extension may stay.
+    const QStringList extensions = QStringList{blankDiskImage::fileExtension(kind, format)} + diskImageExtensions();
+    const std::optional<QString> chosen =
+        desktop.runSavePanel(window,
+                             //: Builder: User-visible label, instruction, or error message.
+                             {.title = text::localized("Builder", "Save Blank Disk Image", "saveBlankDiskImage"),
+                              .suggestedName = dialog.suggestedFileName(),
+                              .extensions = extensions});
     if (!chosen || chosen->isEmpty())
         return;
     const QString destination = QFileInfo(*chosen).absoluteFilePath();

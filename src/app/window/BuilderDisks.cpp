@@ -37,8 +37,18 @@ const QStringList &Builder::diskImageExtensions()
     return extensions;
 }
 
+QString Builder::notADiskImageText()
+{
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder",
+                           "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch "
+                           "floppy or a hard disk.",
+                           "chooseADiskImageFile");
+}
+
 void Builder::chooseDisks()
 {
+    const auto isDiskImage = [](const QString &path) { return diskImageDevice::recognize(path).has_value(); };
     const QStringList chosen =
         desktop.runOpenPanel(window,
                              {.kind = Desktop::OpenPanel::Kind::files,
@@ -48,7 +58,14 @@ void Builder::chooseDisks()
                               //: Builder: User-visible label, instruction, or error message.
                               .filterName = text::localized("Builder", "Disk images", "diskImages"),
                               .allowsMultiple = true,
-                              .offersAllFiles = true});
+                              .offersAllFiles = true,
+                              .accepts = isDiskImage,
+                              .refusal = notADiskImageText()});
+    // Whatever the panel let through, no picture or text becomes a disk.
+    if (!std::all_of(chosen.begin(), chosen.end(), isDiskImage)) {
+        showError(notADiskImageText());
+        return;
+    }
     if (!chosen.isEmpty())
         selectDisks(chosen);
 }
