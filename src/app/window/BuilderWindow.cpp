@@ -6,6 +6,7 @@
 #include "app/window/BuilderArtworkView.h"
 #include "app/window/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
+#include "model/PlayerDefaults.h"
 #include "model/PlayerManifest.h"
 #include "text/Intl.h"
 
@@ -238,7 +239,7 @@ void Builder::placeControls(QWidget *form)
         addLabel(form, text::localized("Builder", "Expansion RAM:", "expansionRam"), 284, 465, 112, 24);
     for (qint64 kilobytes : PlayerManifest::expansionMemoryChoices())
         memory->addItem(memoryTitle(kilobytes));
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(8192)));
+    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
     //: Builder: User-visible label, instruction, or error message.
     memory->setToolTip(text::localized("Builder",
                                        "Additional RAM beyond the ROM model's built-in memory. "
