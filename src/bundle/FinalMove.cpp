@@ -8,17 +8,21 @@
 
 namespace brindle::finalMove {
 
-void intoPlace(const QString &work, const QString &destination)
+void intoPlace(const QString &work, const QString &destination, Made made)
 {
     try {
         files::moveNoReplace(work, destination);
     } catch (const Error &error) {
-        if (error.domain() == Error::platformDomain && (error.code() == EEXIST || error.code() == ENOTEMPTY))
+        if (error.domain() != Error::platformDomain || (error.code() != EEXIST && error.code() != ENOTEMPTY))
+            throw;
+        if (made == Made::archive)
             //: PlayerExporter: User-visible label, instruction, or error message.
-            throw Error::failure(text::localized("PlayerExporter",
-                                                 "That app already exists. Choose a new name or location.",
-                                                 "thatAppAlreadyExistsChooseA"));
-        throw;
+            throw Error::failure(
+                text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter",
+                                             "That app already exists. Choose a new name or location.",
+                                             "thatAppAlreadyExistsChooseA"));
     }
 }
 

@@ -69,7 +69,7 @@ void requireMatchingSnapshot(const QString &bundle, const PlayerManifest &manife
         throw Error::failure(text::localized("PlayerExporter", "The bundled startup snapshot uses different disks.",
                                              "theBundledStartupSnapshotUsesDifferent"));
     // The player carries the core its snapshot must come from.
-    PlayerSnapshot::checkCore(snapshotDir, bundle);
+    snapshot.checkCoreMatches(snapshotDir, bundle);
 }
 
 std::optional<QByteArray> iconOf(const QString &bundle)

@@ -30,29 +30,60 @@ QString helpText()
     QStringList lines;
     //: Builder: User-visible label, instruction, or error message.
     lines << text::localized("Builder", "Usage:", "usage");
-    const QStringList synopses = {
-        //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder",
-                        "brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]",
-                        "usageExport"),
-        //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder", "brindle --update PLAYER.app [SETTINGS] [--no-snapshot]", "usageUpdate"),
-        //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder", "brindle --info PLAYER.app", "usageInfo"),
-        //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder", "brindle --pack PLAYER.app ARCHIVE.zip", "usagePack"),
-        //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder", "brindle --blank-disk KIND FORMAT PATH", "usageBlankDisk"),
-        //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder", "brindle --help | -h | --version", "usageHelp"),
-    };
-    for (const QString &synopsis : synopses)
-        lines << QStringLiteral("  ") + synopsis;
-    //: Builder: User-visible label, instruction, or error message.
-    lines << QStringLiteral("  ") + text::localized("Builder", "brindle [PLAYER.app]", "usageWindow")
-            + QStringLiteral("            ")
+    // Each form of the command, some with a remark; the remarks line up.
+    const std::pair<QString, QString> forms[] = {
+        {
             //: Builder: User-visible label, instruction, or error message.
-            + text::localized("Builder", "(the window)", "theWindow");
+            text::localized("Builder",
+                            "brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]",
+                            "usageExport"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --update PLAYER.app [SETTINGS] [--no-snapshot]", "usageUpdate"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --info PLAYER.app", "usageInfo"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --pack PLAYER.app ARCHIVE.zip", "usagePack"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --blank-disk KIND FORMAT PATH", "usageBlankDisk"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --inspect DISK...", "usageInspect"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "(what is on each disk, as JSON)", "whatIsOnEachDiskAs"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --help | -h | --version", "usageHelp"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle [PLAYER.app]", "usageWindow"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "(the window)", "theWindow"),
+        },
+    };
+    qsizetype remarkColumn = 32;
+    for (const auto &[form, remark] : forms) {
+        if (!remark.isEmpty())
+            remarkColumn = std::max(remarkColumn, form.size() + 2);
+    }
+    for (const auto &[form, remark] : forms)
+        lines << QStringLiteral("  ") + (remark.isEmpty() ? form : form.leftJustified(remarkColumn) + remark);
     lines << QString();
     //: Builder: User-visible label, instruction, or error message.
     lines << text::localized("Builder", "Settings:", "settings");
@@ -183,6 +214,7 @@ int runHeadless(const QStringList &arguments)
         case Action::info: headless::printInfo(arguments); return 0;
         case Action::pack: headless::packPlayer(arguments); return 0;
         case Action::blankDisk: return blankDiskCommand::run(arguments);
+        case Action::inspect: return headless::inspectDisks(arguments);
         case Action::help: console::printLine(stdout, helpText()); return 0;
         case Action::version: console::printLine(stdout, versionText()); return 0;
         }
