@@ -7,6 +7,13 @@
 #include <mutex>
 #include <shared_mutex>
 
+// The English plural forms sit in the core's resources. Named once here so
+// that a static link keeps them; the macro works only outside namespaces.
+static void initEnglishPlurals()
+{
+    Q_INIT_RESOURCE(brindle_english_plurals);
+}
+
 namespace brindle::text {
 
 namespace {
@@ -25,6 +32,7 @@ Tables &tables()
 const QTranslator *englishPlurals()
 {
     static const QTranslator *const translator = [] {
+        initEnglishPlurals();
         auto *t = new QTranslator;
         if (!t->load(QStringLiteral(":/brindle/translations/brindle_en.qm"))) {
             delete t;
