@@ -3,8 +3,8 @@
 
 #include "app/window/Desktop.h"
 #include "bundle/PlayerReader.h"
+#include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
-#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "text/Intl.h"
 
@@ -83,18 +83,16 @@ void Builder::newPlayer()
     editingPlayer.reset();
     removeSnapshotWorkingDisks();
     clearSnapshot();
-    disks.clear();
-    diskNameFields.clear();
-    mountChoices.clear();
-    iconData.reset();
     showIcon(defaultPlayerIcon());
-    appName->clear();
-    fullScreen->setChecked(false);
+    // The speed follows the disks again until someone chooses one.
     hasChosenSpeed = false;
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::twoPointEightMHz)));
-    slot->setCurrentIndex(0);
-    selectDriveCounts({1, 0, 0});
+    const qint64 startupSlot = playerDefaults::newPlayerStartupSlot;
+    showSettings(PlayerSettings{
+        .drives = driveConfiguration::configuredDrives(driveConfiguration::countsForStartupSlot(startupSlot)),
+        .startupSlot = startupSlot,
+        .speed = playerDefaults::newPlayerSpeed,
+        .name = QString(),
+    });
     //: Builder: User-visible label, instruction, or error message.
     heading->setText(text::localized("Builder", "Create a standalone Apple IIGS player", "createPlayerHeading"));
     refreshExportButton(desktop.isAltHeld());
@@ -103,7 +101,6 @@ void Builder::newPlayer()
     summary->setText(
         //: Builder: User-visible label, instruction, or error message.
         text::localized("Builder", "Choose disks, or drop an existing player here to edit it.", "emptyPlayerHint"));
-    rebuildMounts();
 }
 
 } // namespace brindle

@@ -4,6 +4,7 @@
 #include "app/window/Builder.h"
 
 #include "app/window/BuilderArtworkView.h"
+#include "app/window/ElidedLabel.h"
 #include "app/window/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
@@ -120,6 +121,45 @@ private:
 
 } // namespace
 
+void Builder::makeControls(QWidget *form)
+{
+    snapshotClearButton = new QPushButton(form);
+    //: Builder: User-visible label, instruction, or error message.
+    snapshotLabel = new ElidedLabel(text::localized("Builder", "No snapshot — normal startup", "normalStartup"), form);
+    iconPreview = new QLabel(form);
+    //: Builder: User-visible label, instruction, or error message.
+    heading =
+        new QLabel(text::localized("Builder", "Create a standalone Apple IIGS player", "createPlayerHeading"), form);
+    appName = new QLineEdit(form);
+    mountList = new QScrollArea(form);
+    //: Builder: User-visible label, instruction, or error message.
+    summary = new QLabel(text::localized("Builder", "Choose disk images to package.", "chooseDisksHint"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    fullScreen = new QCheckBox(text::localized("Builder", "Start in full screen", "startInFullScreen"), form);
+    speed = new QComboBox(form);
+    slot = new QComboBox(form);
+    memory = new QComboBox(form);
+    //: Builder: User-visible label, instruction, or error message.
+    exportButton = new QPushButton(text::localized("Builder", "Create Player…", "createPlayer"), form);
+    snapshotClearButton->setHidden(true);
+}
+
+void Builder::align(QWidget *label, const QWidget *control)
+{
+    const int x = label->x();
+    const int width = label->width();
+    int height = label->sizeHint().height();
+    if (const auto *text = qobject_cast<const QLabel *>(label); text && text->wordWrap())
+        height = text->heightForWidth(width);
+    const QRect frame = control->geometry();
+    label->setGeometry(x, frame.top() + (frame.height() - height) / 2, width, height);
+}
+
+QRect Builder::frameFromBottomLeft(int x, int y, int width, int height, int containerHeight)
+{
+    return QRect(x, containerHeight - y - height, width, height);
+}
+
 void Builder::buildMenus()
 {
     // The window's own menu bar; made with the window so it can be its main menu.
@@ -223,14 +263,14 @@ void Builder::placeControls(QWidget *form)
     slot->addItem(text::localized("Builder", "Slot 5 — 3.5-inch floppy", "bootFloppy35"));
     //: Builder: User-visible label, instruction, or error message.
     slot->addItem(text::localized("Builder", "Slot 7 — hard disk / SmartPort", "bootSmartPort"));
-    slot->setCurrentIndex(0);
+    slot->setCurrentIndex(*driveConfiguration::indexOfSlot(playerDefaults::newPlayerStartupSlot));
     place(slot, 140, 508, 452, 28);
 
     //: Builder: User-visible label, instruction, or error message.
     QLabel *speedLabel = addLabel(form, text::localized("Builder", "Initial speed:", "initialSpeed"), 28, 465, 110, 24);
     for (EmulationSpeed choice : emulationSpeed::allCases())
         speed->addItem(speedTitle(choice));
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::twoPointEightMHz)));
+    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(playerDefaults::newPlayerSpeed)));
     place(speed, 140, 462, 128, 28);
     connect(speed, &QComboBox::activated, this, [this] { speedChanged(); });
 
@@ -276,7 +316,8 @@ void Builder::placeControls(QWidget *form)
         const int most = driveConfiguration::maximumDrives(*driveConfiguration::slotAtIndex(k));
         for (int n = 0; n <= most; ++n)
             count->addItem(QString::number(n));
-        count->setCurrentIndex(k == 0 ? 1 : 0);
+        count->setCurrentIndex(
+            driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot)[size_t(k)]);
         place(count, x + width + 6, 407, 172 - width, 28);
         connect(count, &QComboBox::activated, this, [this] { drivesChanged(); });
         driveCounts.append(count);
