@@ -1,6 +1,8 @@
 // The Qt desktop's own panels on a real X display, driven by keystrokes
 // from xdotool as a person would type them.
 #include "app/window/QtDesktop.h"
+#include "bundle/PlayerExporter.h"
+#include "platform/PropertyList.h"
 #include "support/Fixtures.h"
 
 #include <QGuiApplication>
@@ -20,8 +22,8 @@ class Keystrokes {
 public:
     Keystrokes(const QString &title, const QStringList &steps)
     {
-        QString script = QStringLiteral("xdotool search --sync --onlyvisible --name '^%1$' windowactivate --sync\n")
-                             .arg(title);
+        QString script =
+            QStringLiteral("xdotool search --sync --onlyvisible --name '^%1$' windowactivate --sync\n").arg(title);
         for (const QString &step : steps)
             script += QStringLiteral("sleep 0.4\nxdotool %1\n").arg(step);
         QTimer::singleShot(0, [this, script] { m_process.start(QStringLiteral("bash"), {"-c", script}); });
@@ -58,9 +60,10 @@ private slots:
         std::optional<QString> chosen;
         {
             // Enter, then the question's default (No), then Escape closes the panel.
-            const Keystrokes person("Save Test", {"key ctrl+a", typed(notes), "key Return", "key Return",
-                                                  "key Escape"});
-            chosen = desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
+            const Keystrokes person("Save Test",
+                                    {"key ctrl+a", typed(notes), "key Return", "key Return", "key Escape"});
+            chosen =
+                desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
         }
         QCOMPARE(chosen, std::nullopt);
         QCOMPARE(fixtures::entries(dir.path()), QStringList{"notes.app"});
@@ -68,7 +71,8 @@ private slots:
 
         {
             const Keystrokes person("Save Test", {"key ctrl+a", typed(notes), "key Return", "key alt+y"});
-            chosen = desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
+            chosen =
+                desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
         }
         QCOMPARE(chosen, std::optional(notes));
     }
@@ -80,7 +84,8 @@ private slots:
         std::optional<QString> chosen;
         {
             const Keystrokes person("Save Test", {"key ctrl+a", typed(dir.filePath("NoExt")), "key Return"});
-            chosen = desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
+            chosen =
+                desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
         }
         QCOMPARE(chosen, std::optional(dir.filePath("NoExt.app")));
     }
@@ -103,8 +108,8 @@ private slots:
             QStringList chosen;
             {
                 // Enter, the refusal's OK, then Escape: the panel stayed open.
-                const Keystrokes person("Open Test", {"key ctrl+a", typed(refused), "key Return", "key Return",
-                                                      "key Escape"});
+                const Keystrokes person("Open Test",
+                                        {"key ctrl+a", typed(refused), "key Return", "key Return", "key Escape"});
                 chosen = desktop.runOpenPanel(nullptr, panel);
             }
             QCOMPARE(chosen, QStringList());
@@ -115,6 +120,44 @@ private slots:
             chosen = desktop.runOpenPanel(nullptr, panel);
         }
         QCOMPARE(chosen, QStringList{disk});
+    }
+
+    void theStandInPlayerShowsAWindowThatItsKeysClose_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("Ctrl+Q") << "ctrl+q";
+    }
+    void theStandInPlayerShowsAWindowThatItsKeysClose()
+    {
+        QFETCH(QString, keys);
+        QTemporaryDir dir;
+        qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), dir.filePath("log"), 0).toUtf8());
+        const QString app = dir.filePath("Karateka.app");
+        PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("Karateka.dsk"), 143360)},
+                                      .slot = 6,
+                                      .templateBundle = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE),
+                                      .destination = app,
+                                      .diskNames = QStringList{"Karateka Disk"}});
+        qunsetenv("BRINDLE_CODESIGN");
+        const QString executable =
+            *PropertyList::readFile(app + "/Contents/Info.plist").stringValue("CFBundleExecutable");
+
+        QProcess player;
+        player.start(app + "/Contents/MacOS/" + executable, {"--temporary-player"});
+        QVERIFY(player.waitForStarted());
+        // It shows its own window (named after the player) and stays until a key closes it.
+        QProcess find;
+        find.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Karateka$"});
+        QVERIFY(find.waitForFinished(20000));
+        QVERIFY2(find.exitCode() == 0, "no window of the player");
+        QVERIFY(!player.waitForFinished(500));
+        QCOMPARE(QProcess::execute("xdotool", {"key", keys}), 0);
+        QVERIFY(player.waitForFinished(10000));
+        QCOMPARE(player.exitCode(), 0);
+        const QString out = QString::fromUtf8(player.readAllStandardOutput());
+        QVERIFY2(out.contains("Disk 1: Karateka Disk (Karateka.dsk)"), qPrintable(out));
+        QVERIFY2(out.contains("Drive: slot 6, 5.25-inch drive 1: Karateka Disk"), qPrintable(out));
     }
 };
 
