@@ -1,6 +1,8 @@
+#include "BundleSigner.h"
 #include "app/Console.h"
 #include "app/WindowModule.h"
 #include "app/cli/CommandLine.h"
+#include "bundle/PlatformTools.h"
 #include "platform/Display.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
@@ -10,8 +12,18 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+namespace {
+
+bool signInThisProcess(const QString &workBundle)
+{
+    return brindle::codesign::signPrintingFailure(workBundle, false);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    brindle::platformTools::setBuiltInSigner(signInThisProcess);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         // A path or name that is not valid UTF-8 would name nothing that exists.

@@ -1,6 +1,7 @@
 #include "bundle/PlatformTools.h"
 
 #include "platform/Error.h"
+#include "platform/Process.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
 
@@ -10,6 +11,17 @@
 namespace brindle::platformTools {
 
 namespace {
+
+BuiltInSigner &builtInSigner()
+{
+    static BuiltInSigner signer = nullptr;
+    return signer;
+}
+
+QString ownCodesign()
+{
+    return QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("brindle-codesign"));
+}
 
 QString resolve(const char *setting, const QString &systemTool, const QString &ownTool)
 {
@@ -40,6 +52,23 @@ QString resolve(const char *setting, const QString &systemTool, const QString &o
 QString codesign()
 {
     return resolve("BRINDLE_CODESIGN", QStringLiteral("/usr/bin/codesign"), QStringLiteral("brindle-codesign"));
+}
+
+void setBuiltInSigner(BuiltInSigner signer)
+{
+    builtInSigner() = signer;
+}
+
+bool signWorkBundle(const QString &tool, const QString &workBundle)
+{
+#ifndef Q_OS_MACOS
+    // The same program, however it is named: only its exact file counts.
+    const QString own = QFileInfo(ownCodesign()).canonicalFilePath();
+    if (builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own)
+        return builtInSigner()(workBundle);
+#endif
+    return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle})
+        == 0;
 }
 
 QString xattr()

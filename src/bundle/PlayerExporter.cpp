@@ -5,6 +5,8 @@
 #include "bundle/ManifestFile.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
+#include "model/DriveConfiguration.h"
+#include "model/PlayerDefaults.h"
 #include "platform/ContainedPaths.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -84,7 +86,7 @@ qint64 checkedBootSlot(const PlayerExporter::ExportArguments &a)
 {
     const qint64 bootSlot =
         a.availableDrives && a.availableDrives->size() == 1 ? a.availableDrives->first().slot : a.slot;
-    if (bootSlot < 5 || bootSlot > 7 || a.disks.isEmpty())
+    if (!playerDefaults::isStartupSlot(bootSlot) || a.disks.isEmpty())
         throw Error::failure(
             playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
     return bootSlot;
@@ -96,7 +98,7 @@ QList<DiskMount> initialMounts(const PlayerExporter::ExportArguments &a, qint64 
     if (a.mounts)
         return *a.mounts;
     QList<DiskMount> mounts;
-    const qint64 drivesInSlot = bootSlot == 7 ? 16 : 2;
+    const qint64 drivesInSlot = driveConfiguration::maximumDrives(bootSlot);
     for (qint64 i = 0; i < a.disks.size() && i < drivesInSlot; ++i)
         mounts.append(DiskMount{i, {bootSlot, i}});
     return mounts;
@@ -145,7 +147,7 @@ QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
 {
     if (a.bundleIdentifier)
         return *a.bundleIdentifier;
-    return PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.")
+    return PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
         + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
 }
 
@@ -162,8 +164,7 @@ void requireInputs(const PlayerExporter::ExportArguments &a)
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
     // The signer must name every file of the bundle as text.
-    if (const std::optional<QString> name = files::firstNameNotUtf8(a.templateBundle))
-        throw Error(Error::platformDomain, 0, QStringLiteral("The name \"%1\" is not valid UTF-8.").arg(*name));
+    files::requireUtf8Names(a.templateBundle);
 }
 
 // The template's Info.plist with the player's name and identifier, made
@@ -259,13 +260,13 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 
 void writeIcon(const QByteArray &png, const QString &resources)
 {
-    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
     IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle)
 {
-    if (runProcess(codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), bundle}) != 0)
+    if (!platformTools::signWorkBundle(codesign, bundle))
         throw Error::failure(exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
 }
 
@@ -295,9 +296,9 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     if (a.startupSnapshot)
         copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr);
     copyDisks(a.disks, p.manifest.diskFiles, resources);
-    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
-    files::writeAtomically(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
+    files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
     if (a.icon)
         writeIcon(*a.icon, resources);
     signAdHoc(p.codesign, staging.path());

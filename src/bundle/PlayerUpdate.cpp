@@ -1,10 +1,11 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/FinalMove.h"
+#include "bundle/PlayerReader.h"
 #include "model/BundleLayout.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/LiveWork.h"
-#include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
@@ -19,16 +20,14 @@ namespace brindle {
 
 namespace {
 
+// Only a sound player is replaced, and it keeps its identifier.
 QString applicationIdentifier(const QString &bundle)
 {
-    const PropertyList plist = PropertyList::readFile(bundleLayout::in(bundle, bundleLayout::infoPlistPath));
-    std::optional<QString> identifier;
-    if (plist.isDictionary())
-        identifier = plist.stringValue("CFBundleIdentifier");
-    if (!identifier)
+    const OpenedPlayer player = playerReader::read(bundle);
+    if (!player.bundleIdentifier)
         throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
                                                        "This player has no application identifier."));
-    return *identifier;
+    return *player.bundleIdentifier;
 }
 
 QString templateFor(const QString &bundle)
@@ -85,29 +84,21 @@ void PlayerExporter::update(const UpdateArguments &a)
 {
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
-    // Only a sound player is replaced, and it keeps its identifier.
-    read(app);
+    // Until the new player is in place, no archive of this player is
+    // written and no other update of it runs.
+    const FolderLock replacing(app, FolderLock::Mode::exclusive);
     const QString identifier = applicationIdentifier(app);
     const QString parent = QFileInfo(app).absolutePath();
-    const RemoveOnExit updateBundle(hiddenSibling(parent, ".a2-update-"));
+    const QString workPath = hiddenSibling(parent, ".a2-update-");
+    // After the swap the old player sits at the work path and is removed
+    // from there: a path in it too long for that would stay behind for good.
+    files::requirePathsFitWhenMoved(app, workPath);
+    const RemoveOnExit updateBundle(workPath);
     // The old player is untouched until the new one is complete.
-    exportPlayer(ExportArguments{
-        .disks = a.disks,
-        .slot = a.slot,
-        .templateBundle = templateFor(app),
-        .destination = updateBundle.path(),
-        .icon = a.icon,
-        .displayName = a.displayName,
-        .mounts = a.mounts,
-        .diskNames = a.diskNames,
-        .availableDrives = a.availableDrives,
-        .initialSpeed = a.initialSpeed,
-        .startInFullScreen = a.startInFullScreen,
-        .bundleIdentifier = identifier,
-        .configurationRevision = newUuidString(),
-        .startupSnapshot = a.startupSnapshot,
-        .expansionMemoryKB = a.expansionMemoryKB,
-    });
+    ExportArguments replacement = exportArguments(a.settings(), templateFor(app), updateBundle.path());
+    replacement.bundleIdentifier = identifier;
+    replacement.configurationRevision = newUuidString();
+    exportPlayer(replacement);
     swapIn(app, updateBundle.path());
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -279,7 +280,9 @@ std::optional<QString> irreplaceableKind(mode_t mode)
 
 } // namespace
 
-void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
+namespace {
+
+void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bool flush)
 {
     const QString action = QStringLiteral("Could not write");
     // A link at the destination is replaced like any file, never written
@@ -327,7 +330,7 @@ void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
     // An existing file keeps its permissions.
     if (replacing && S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) < 0)
         fail(errno);
-    if (::fsync(fd.get()) < 0)
+    if (flush && ::fsync(fd.get()) < 0)
         fail(errno);
     if (::close(fd.release()) < 0)
         fail(errno);
@@ -335,6 +338,18 @@ void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
     if (::rename(native(temporary).constData(), native(path).constData()) < 0)
         fail(errno);
     liveWork::forget(temporary);
+}
+
+} // namespace
+
+void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
+{
+    writeReplacing(path, data, size, true);
+}
+
+void writeInWorkFolder(const QString &path, const QByteArray &data)
+{
+    writeReplacing(path, data, -1, false);
 }
 
 // True when `to` would lie inside the folder `from`: such a copy would
@@ -473,6 +488,38 @@ std::optional<QString> firstNameNotUtf8(const QString &folder)
     if (std::optional<QByteArray> found = firstNameNotUtf8Below(native(folder), 0))
         return QString::fromUtf8(*found);
     return std::nullopt;
+}
+
+namespace {
+
+void requireFitBelow(const QByteArray &path, qsizetype movedLength, int depth)
+{
+    if (path.size() + movedLength >= PATH_MAX || depth > 256)
+        throw Error::fromErrno(QStringLiteral("Could not read"), QFile::decodeName(path), ENAMETOOLONG);
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        throw Error::fromErrno(QStringLiteral("Could not read"), QFile::decodeName(path), errno);
+    if (!S_ISDIR(info.st_mode))
+        return;
+    FolderEntries entries(path);
+    while (std::optional<QByteArray> name = entries.next())
+        requireFitBelow(path + '/' + *name, movedLength, depth + 1);
+    if (entries.error())
+        throw Error::fromErrno(QStringLiteral("Could not read"), QFile::decodeName(path), entries.error());
+}
+
+} // namespace
+
+void requirePathsFitWhenMoved(const QString &folder, const QString &renamedTo)
+{
+    const QByteArray path = native(folder);
+    requireFitBelow(path, std::max<qsizetype>(0, native(renamedTo).size() - path.size()), 0);
+}
+
+void requireUtf8Names(const QString &folder)
+{
+    if (const std::optional<QString> name = firstNameNotUtf8(folder))
+        throw Error(Error::platformDomain, 0, QStringLiteral("The name \"%1\" is not valid UTF-8.").arg(*name));
 }
 
 void setMoveFaultInjector(MoveFaultInjector injector)

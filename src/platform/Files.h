@@ -35,6 +35,10 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 // `size` beyond the data, the file is that long, the rest zeros left as a
 // hole (no disk space, no time).
 void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1);
+// writeAtomically for a file in a private work folder that is moved into
+// place as a whole later: no reader can see it before then, so it is not
+// flushed on its own.
+void writeInWorkFolder(const QString &path, const QByteArray &data);
 
 // Copies a file or a whole folder tree. Symbolic links are copied as links,
 // permission bits are kept, and nothing existing is ever replaced: the copy
@@ -61,6 +65,15 @@ void exchange(const QString &a, const QString &b);
 // The first name below a folder (the folder's own included) that is not
 // valid UTF-8, as the closest text; nothing when all are.
 std::optional<QString> firstNameNotUtf8(const QString &folder);
+
+// Throws, naming it, when an entry below `folder` would have a longer path
+// than the system takes once `folder` is renamed to `renamedTo`, or lies
+// more than 256 folders deep: there it could be neither read nor removed.
+void requirePathsFitWhenMoved(const QString &folder, const QString &renamedTo);
+
+// Throws, naming it, when a name below a folder is not valid UTF-8: a
+// signature and an archive name every file as text.
+void requireUtf8Names(const QString &folder);
 
 // Test seam: when set, every moveNoReplace asks it first; returning an errno
 // value other than 0 makes that move fail with it, untouched.

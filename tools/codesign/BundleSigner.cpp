@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <exception>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +55,7 @@ mode_t modeOr(const QString &path, mode_t fallback)
 
 } // namespace
 
-void signBundle(const QString &bundlePath)
+void signBundle(const QString &bundlePath, bool durable)
 {
     const QString bundle = QFileInfo(bundlePath).absoluteFilePath();
     if (!S_ISDIR(statusOf(bundle, true).st_mode))
@@ -107,7 +109,7 @@ void signBundle(const QString &bundlePath)
         createdFolder = true;
     }
     try {
-        StagedFiles staged;
+        StagedFiles staged(durable);
         const QString sealPath = signatureFolder + QStringLiteral("/CodeResources");
         staged.stage(sealPath, bound.codeResources, modeOr(sealPath, 0644));
         for (const auto &[fileName, bytes] : detached) {
@@ -130,6 +132,20 @@ void signBundle(const QString &bundlePath)
             files::removeIgnoringErrors(signatureFolder);
         throw;
     }
+}
+
+bool signPrintingFailure(const QString &bundle, bool durable)
+{
+    try {
+        signBundle(bundle, durable);
+        return true;
+    } catch (const Error &error) {
+        std::fprintf(stderr, "brindle-codesign: %s\n", error.description().simplified().toUtf8().constData());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "brindle-codesign: %s: %s\n", bundle.toUtf8().constData(), error.what());
+    }
+    std::fflush(stderr);
+    return false;
 }
 
 } // namespace brindle::codesign
