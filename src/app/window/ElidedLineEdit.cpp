@@ -19,7 +19,9 @@ QRect ElidedLineEdit::textArea() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins())
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins())
         .adjusted(textMargin, 0, -textMargin, 0);
 }
 
@@ -49,7 +51,8 @@ bool ElidedLineEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && shownText() != text()) {
         // The whole text first; the field's own tip (the disk's file name) below it.
-        const QString tip = toolTip().isEmpty() || toolTip() == text() ? text() : text() + QLatin1Char('\n') + toolTip();
+        const QString tip =
+            toolTip().isEmpty() || toolTip() == text() ? text() : text() + QLatin1Char('\n') + toolTip();
         QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this);
         return true;
     }
