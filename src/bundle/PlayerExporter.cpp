@@ -140,7 +140,7 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
                                           "available drives."));
     m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
     m.validate();
-    PlayerSnapshot::checkCore(snapshotDir, templateBundle);
+    snapshot.checkCoreMatches(snapshotDir, templateBundle);
 }
 
 QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
