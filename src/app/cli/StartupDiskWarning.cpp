@@ -17,8 +17,8 @@ std::optional<QString> startupDisk(const PlayerSettings &settings)
 {
     const QStringList &disks = settings.disks;
     const std::optional<QList<DiskMount>> &mounts = settings.mounts;
-    const qint64 slot = settings.drives ? driveConfiguration::bootSlot(settings.startupSlot, *settings.drives)
-                                        : settings.startupSlot;
+    const qint64 slot =
+        settings.drives ? driveConfiguration::bootSlot(settings.startupSlot, *settings.drives) : settings.startupSlot;
     if (!mounts)
         return disks.isEmpty() ? std::nullopt : std::optional<QString>(disks.first());
     for (const DiskMount &mount : *mounts) {
