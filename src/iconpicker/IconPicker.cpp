@@ -226,9 +226,13 @@ void IconPicker::searchImages()
                             "searchUnavailableTryAgainOrChoose"));
         return;
     }
+    searchEnded = false;
     m_engine->loadGridPage(QJsonObject{{QStringLiteral("searching"),
                                         //: Empty image-search grid while results load.
-                                        text::localized("IconPicker", "Searching for images…", "searchingForImages")}});
+                                        text::localized("IconPicker", "Searching for images…", "searchingForImages")},
+                                       {QStringLiteral("nothingFound"),
+                                        //: Image-search grid when the search ended without results.
+                                        text::localized("IconPicker", "No images found.", "noImagesFound")}});
     isAwaitingResults = true;
     //: IconPicker: User-visible label, instruction, or error message.
     setStatus(text::localized("IconPicker", "Searching DuckDuckGo images…", "searchingDuckduckgoImages"));
@@ -239,6 +243,13 @@ void IconPicker::gridPageFinished()
 {
     gridReady = true;
     updateResults();
+    showWhetherTheSearchEnded();
+}
+
+void IconPicker::showWhetherTheSearchEnded()
+{
+    if (searchEnded && gridReady && m_engine)
+        m_engine->runInGrid(QStringLiteral("window.searchEnded()"));
 }
 
 void IconPicker::searchPageFinished()
@@ -259,6 +270,9 @@ void IconPicker::loadFailed(bool cancelled)
         //: IconPicker: User-visible label, instruction, or error message.
         text::localized("IconPicker", "Search unavailable. Try again or choose a local image.",
                         "searchUnavailableTryAgainOrChoose"));
+    // No results will come: the grid stops saying that it searches.
+    searchEnded = true;
+    showWhetherTheSearchEnded();
 }
 
 void IconPicker::updateResults()

@@ -83,6 +83,16 @@ void paragraph(QTextCursor &cursor, const QString &text, bool bold, const QStrin
     cursor.insertText(QStringLiteral("\n\n"), QTextCharFormat());
 }
 
+// A page the build names, else a section of the README beside the program.
+QString pageOrReadme(const char *configured, const char *section)
+{
+    if (*configured)
+        return QString::fromUtf8(configured);
+    QUrl readme = QUrl::fromLocalFile(QDir::cleanPath(resourcePath(QStringLiteral("README.md"))));
+    readme.setFragment(QString::fromLatin1(section));
+    return readme.toString();
+}
+
 } // namespace
 
 QString AppAbout::firstCoreName()
@@ -92,18 +102,15 @@ QString AppAbout::firstCoreName()
 }
 QString AppAbout::firstCorePage()
 {
-    //: About: User-visible label, instruction, or error message.
-    return text::localized("About", "https://example.org/ravel/", "ravelPage");
+    return pageOrReadme(BRINDLE_RAVEL_URL, "the-emulator-cores");
 }
 QString AppAbout::secondCorePage()
 {
-    //: About: User-visible label, instruction, or error message.
-    return text::localized("About", "https://example.org/corbel/", "corbelPage");
+    return pageOrReadme(BRINDLE_CORBEL_URL, "the-emulator-cores");
 }
 QString AppAbout::sourcePage()
 {
-    //: About: User-visible label, instruction, or error message.
-    return text::localized("About", "https://example.org/brindle/", "brindlePage");
+    return pageOrReadme(BRINDLE_SOURCE_URL, "getting-the-source");
 }
 
 AppAbout::AppAbout(Seams seams, QObject *parent)
@@ -237,9 +244,13 @@ void AppAbout::makeCreditsWindow()
     text->moveCursor(QTextCursor::Start);
     layout->addWidget(text, 1);
 
+    // A web page is named by its site; the README beside the program by what it tells.
     const QString site = QUrl(sourcePage()).host();
-    //: About: Formatted message. site: runtime text; keep its placeholder
-    auto *source = new QPushButton(text::format(text::localized("About", "Source at %1$@", "sourceAt"), {site}));
+    auto *source =
+        //: About: User-visible label, instruction, or error message.
+        new QPushButton(site.isEmpty() ? text::localized("About", "How to Get the Source", "howToGetTheSource")
+                                       //: About: Formatted message. site: runtime text; keep its placeholder
+                                       : text::format(text::localized("About", "Source at %1$@", "sourceAt"), {site}));
     source->setFixedHeight(32);
     source->setMinimumWidth(180);
     source->setAutoDefault(false);

@@ -125,6 +125,11 @@ void Builder::createPlayer()
         showError(error.description());
         return;
     }
+    // Said in the window too: the file manager may not be there to show it.
+    summary->setText(
+        //: Builder: Formatted message. path: runtime text; keep its placeholder
+        text::format(text::localized("Builder", "Player created: %1$@", "playerCreatedAt"),
+                     {QDir::toNativeSeparators(QFileInfo(*destination).absoluteFilePath())}));
     desktop.revealFile(*destination);
 }
 

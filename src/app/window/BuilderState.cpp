@@ -130,11 +130,20 @@ void Builder::refreshExportButton(bool altHeld)
     else
         //: Common: User-visible label, instruction, or error message.
         exportButton->setText(text::localized("Common", "Save", "save"));
+        // The key a person holds has its own name on each platform.
+#ifdef Q_OS_MACOS
     //: Tooltip for the create/save player button.
     exportButton->setToolTip(text::localized(
         "Builder",
         "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits.",
         "runNowHint"));
+#else
+    //: Tooltip for the create/save player button.
+    exportButton->setToolTip(text::localized(
+        "Builder",
+        "Hold Alt to test these settings in a temporary player. Its app and saved data are removed when it quits.",
+        "runNowHint"));
+#endif
 }
 
 void Builder::showError(const QString &message)
