@@ -65,7 +65,8 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     switch (socket ? SingleInstance::handOff(*socket, paths) : SingleInstance::HandOff::none) {
     case SingleInstance::HandOff::opened: return 0;
     case SingleInstance::HandOff::refused:
-        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        //: Builder: User-visible label, instruction, or error message.
+        console::printLine(stderr, text::localized("Builder", "Open one player at a time.", "openOnePlayerAtATime"));
         return 1;
     case SingleInstance::HandOff::none: break;
     }
@@ -79,7 +80,8 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
         instance = openRequests::serve(builder, *socket);
     openRequests::watchFileOpenEvents(builder);
     if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
-        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        //: Builder: User-visible label, instruction, or error message.
+        console::printLine(stderr, text::localized("Builder", "Open one player at a time.", "openOnePlayerAtATime"));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder,
                      [&builder] { builder.applicationWillTerminate(); });
     builder.applicationDidFinishLaunching();
