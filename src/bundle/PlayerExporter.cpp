@@ -1,8 +1,8 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/FinalMove.h"
-#include "bundle/IconEncoder.h"
 #include "bundle/ManifestFile.h"
+#include "bundle/PictureModule.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
@@ -261,7 +261,8 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 void writeIcon(const QByteArray &png, const QString &resources)
 {
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
-    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconFileName, IconEncoder::encodeICNS(png));
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconFileName,
+                             pictureModule::work().encodeICNS(png));
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle)
