@@ -106,8 +106,9 @@ QByteArray encode(const QImage &image)
     if (rgba.isNull())
         return {};
     const int height = rgba.height();
-    const unsigned wanted = std::clamp<unsigned>(unsigned(height / minimumBandRows), 1u,
-                                                 std::min(maximumBands, std::max(1u, std::thread::hardware_concurrency())));
+    const unsigned wanted =
+        std::clamp<unsigned>(unsigned(height / minimumBandRows), 1u,
+                             std::min(maximumBands, std::max(1u, std::thread::hardware_concurrency())));
     std::vector<Band> bands(wanted);
     for (unsigned i = 0; i < wanted; ++i) {
         bands[i].firstRow = int(qint64(height) * i / wanted);
