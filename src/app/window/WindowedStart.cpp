@@ -61,11 +61,12 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 
     // One window per user: a builder already running takes the request.
     const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
-    const QString socket = SingleInstance::defaultSocketName();
-    switch (SingleInstance::handOff(socket, paths)) {
+    const std::optional<QString> socket = SingleInstance::socketPath();
+    switch (socket ? SingleInstance::handOff(*socket, paths) : SingleInstance::HandOff::none) {
     case SingleInstance::HandOff::opened: return 0;
     case SingleInstance::HandOff::refused:
-        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        //: Builder: User-visible label, instruction, or error message.
+        console::printLine(stderr, text::localized("Builder", "Open one player at a time.", "openOnePlayerAtATime"));
         return 1;
     case SingleInstance::HandOff::none: break;
     }
@@ -73,10 +74,14 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QtDesktop desktop;
     Builder builder(desktop);
     quitOnSignals::install();
-    const auto instance = openRequests::serve(builder, socket);
+    // Without a safe place for the socket, this window serves no later start.
+    std::unique_ptr<SingleInstance> instance;
+    if (socket)
+        instance = openRequests::serve(builder, *socket);
     openRequests::watchFileOpenEvents(builder);
     if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
-        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        //: Builder: User-visible label, instruction, or error message.
+        console::printLine(stderr, text::localized("Builder", "Open one player at a time.", "openOnePlayerAtATime"));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder,
                      [&builder] { builder.applicationWillTerminate(); });
     builder.applicationDidFinishLaunching();
