@@ -1,8 +1,8 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/FinalMove.h"
-#include "bundle/IconEncoder.h"
 #include "bundle/ManifestFile.h"
+#include "bundle/PictureModule.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
@@ -140,7 +140,7 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
                                           "available drives."));
     m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
     m.validate();
-    PlayerSnapshot::checkCore(snapshotDir, templateBundle);
+    snapshot.checkCoreMatches(snapshotDir, templateBundle);
 }
 
 QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
@@ -261,7 +261,7 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 void writeIcon(const QByteArray &png, const QString &resources)
 {
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
-    IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
+    pictureModule::work().writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle)

@@ -10,6 +10,7 @@
 #include "model/PlayerDefaults.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/PrivateFolders.h"
 #include "platform/PropertyList.h"
 #include "platform/Uuid.h"
 #include "text/Intl.h"
@@ -21,10 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace brindle {
 
@@ -130,11 +127,9 @@ void Builder::createPlayer()
 
 void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames)
 {
-    QDir().mkpath(QDir::tempPath());
-    const QString folder = QDir::tempPath() + QStringLiteral("/a2-preview-") + newUuidString();
+    QString folder;
     try {
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
-            throw Error::fromErrno(QStringLiteral("Could not create folder"), folder, errno);
+        folder = privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
         const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
         PlayerSettings settings = chosenSettings();
         settings.name = name;
@@ -147,7 +142,8 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
         PlayerExporter::exportPlayer(preview);
         desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")}, folder);
     } catch (const Error &error) {
-        files::removeIgnoringErrors(folder);
+        if (!folder.isEmpty())
+            files::removeIgnoringErrors(folder);
         showError(error.description());
     }
 }

@@ -7,12 +7,11 @@
 #include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "platform/Uuid.h"
+#include "platform/PrivateFolders.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -20,9 +19,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace brindle {
 
@@ -49,10 +45,7 @@ void Builder::selectSnapshot(const QString &snapshotDir)
     const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
     const qint64 memoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
 
-    QDir().mkpath(QDir::tempPath());
-    const QString workFolder = QDir::tempPath() + QLatin1Char('/') + newUuidString();
-    if (::mkdir(QFile::encodeName(workFolder).constData(), 0700) != 0)
-        throw Error::fromErrno(QStringLiteral("Could not create folder"), workFolder, errno);
+    const QString workFolder = privateFolders::makeTemporary(QString());
     QStringList unpacked;
     try {
         for (const QString &name : snapshot.diskFiles) {
