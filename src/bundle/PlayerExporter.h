@@ -11,6 +11,8 @@
 
 namespace brindle {
 
+class WorkProgress;
+
 // Writes, replaces and reads player application bundles. Stateless.
 class PlayerExporter {
 public:
@@ -32,11 +34,13 @@ public:
         std::optional<QString> configurationRevision; // none: a fresh UUID
         std::optional<QString> startupSnapshot;       // a snapshot directory
         qint64 expansionMemoryKB = 8192;              // replaced by the snapshot's own value
+        WorkProgress *progress = nullptr;             // hears of each step and may stop the export
     };
 
     // Builds the player in a hidden staging bundle beside the destination
     // and moves it into place only when it is complete and signed. A failure
     // leaves no destination and no staging bundle; the inputs are never changed.
+    // A progress that stops it is such a failure, up to the final move.
     static void exportPlayer(const ExportArguments &arguments);
 
     // Opens a player bundle and checks it completely (manifest, rules, its
@@ -58,6 +62,7 @@ public:
         bool startInFullScreen = false;
         std::optional<QString> startupSnapshot; // a snapshot directory
         qint64 expansionMemoryKB = 8192;
+        WorkProgress *progress = nullptr; // may stop the update until the swap begins
     };
 
     // Replaces a sound player in place with a fresh export that keeps its

@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
+#include "platform/WorkProgress.h"
 #include "text/Intl.h"
 
 #include <QDir>
@@ -86,6 +87,7 @@ void PlayerExporter::update(const UpdateArguments &a)
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
     // Only a sound player is replaced, and it keeps its identifier.
+    workProgress::begin(a.progress, WorkProgress::Step::checking);
     read(app);
     const QString identifier = applicationIdentifier(app);
     const QString parent = QFileInfo(app).absolutePath();
@@ -107,7 +109,10 @@ void PlayerExporter::update(const UpdateArguments &a)
         .configurationRevision = newUuidString(),
         .startupSnapshot = a.startupSnapshot,
         .expansionMemoryKB = a.expansionMemoryKB,
+        .progress = a.progress,
     });
+    // The last moment to stop: the swap itself is never cut in two.
+    workProgress::begin(a.progress, WorkProgress::Step::movingIntoPlace);
     swapIn(app, updateBundle.path());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "platform/Uuid.h"
+#include "platform/WorkProgress.h"
 #include "text/Intl.h"
 
 #include <QCheckBox>
@@ -52,6 +53,8 @@ QString bundleExecutable(const QString &bundle)
 
 void Builder::createPlayer()
 {
+    if (isWorking())
+        return; // the button is disabled meanwhile; a second press waits for nothing
     const bool altHeld = desktop.isAltHeld();
     if (disks.isEmpty()) {
         showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
@@ -117,8 +120,7 @@ void Builder::createPlayer()
             showError(builderIntl().text("quitPlayerBeforeSavingError", "Quit this player before saving changes."));
             return;
         }
-        try {
-            PlayerExporter::update({.app = player,
+        const PlayerExporter::UpdateArguments update{.app = player,
                                     .disks = disks,
                                     .slot = chosenSlot,
                                     .icon = iconData,
@@ -129,21 +131,28 @@ void Builder::createPlayer()
                                     .initialSpeed = initialSpeed,
                                     .startInFullScreen = startInFullScreen,
                                     .startupSnapshot = startupSnapshot(),
-                                    .expansionMemoryKB = memoryKB});
-        } catch (const Error &error) {
-            showError(error.description());
-            return;
-        }
-        loadPlayer(player, true);
-        summary->setText(builderIntl().savedChangesTo(QFileInfo(player).fileName()));
+                                    .expansionMemoryKB = memoryKB};
+        runLongWork(
+            [update](WorkProgress &progress) {
+                PlayerExporter::UpdateArguments reporting = update;
+                reporting.progress = &progress;
+                PlayerExporter::update(reporting);
+            },
+            [this, player](const std::optional<Error> &failure) {
+                if (failure) {
+                    showFailure(*failure);
+                    return;
+                }
+                loadPlayer(player, true);
+                summary->setText(builderIntl().savedChangesTo(QFileInfo(player).fileName()));
+            });
         return;
     }
 
     const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"), QString());
     if (!destination || destination->isEmpty())
         return;
-    try {
-        PlayerExporter::exportPlayer({.disks = disks,
+    const PlayerExporter::ExportArguments exported{.disks = disks,
                                       .slot = chosenSlot,
                                       .templateBundle = templateBundle(),
                                       .destination = *destination,
@@ -155,24 +164,32 @@ void Builder::createPlayer()
                                       .initialSpeed = initialSpeed,
                                       .startInFullScreen = startInFullScreen,
                                       .startupSnapshot = startupSnapshot(),
-                                      .expansionMemoryKB = memoryKB});
-    } catch (const Error &error) {
-        showError(error.description());
-        return;
-    }
-    desktop.revealFile(*destination);
+                                      .expansionMemoryKB = memoryKB};
+    runLongWork(
+        [exported](WorkProgress &progress) {
+            PlayerExporter::ExportArguments reporting = exported;
+            reporting.progress = &progress;
+            PlayerExporter::exportPlayer(reporting);
+        },
+        [this, player = *destination](const std::optional<Error> &failure) {
+            if (failure)
+                showFailure(*failure);
+            else
+                desktop.revealFile(player);
+        });
 }
 
 void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames)
 {
     QDir().mkpath(QDir::tempPath());
     const QString folder = QDir::tempPath() + QStringLiteral("/a2-preview-") + newUuidString();
-    try {
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
-            throw Error::fromErrno(QStringLiteral("Could not create folder"), folder, errno);
-        const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
-        PlayerExporter::exportPlayer(
-            {.disks = disks,
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
+        showError(Error::fromErrno(QStringLiteral("Could not create folder"), folder, errno).description());
+        return;
+    }
+    const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
+    const PlayerExporter::ExportArguments exported{
+             .disks = disks,
              .slot = selectedStartupSlot().value_or(0),
              .templateBundle = templateBundle(),
              .destination = destination,
@@ -186,12 +203,26 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
              .bundleIdentifier =
                  PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.preview.") + newUuidString(),
              .startupSnapshot = startupSnapshot(),
-             .expansionMemoryKB = PlayerManifest::expansionMemoryChoices().value(memory->currentIndex(), 8192)});
-        desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")}, folder);
-    } catch (const Error &error) {
-        files::removeIgnoringErrors(folder);
-        showError(error.description());
-    }
+             .expansionMemoryKB = PlayerManifest::expansionMemoryChoices().value(memory->currentIndex(), 8192)};
+    runLongWork(
+        [exported](WorkProgress &progress) {
+            PlayerExporter::ExportArguments reporting = exported;
+            reporting.progress = &progress;
+            PlayerExporter::exportPlayer(reporting);
+        },
+        [this, folder, destination](std::optional<Error> failure) {
+            if (!failure) {
+                try {
+                    desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")},
+                                                 folder);
+                    return;
+                } catch (const Error &error) {
+                    failure = error;
+                }
+            }
+            files::removeIgnoringErrors(folder);
+            showFailure(*failure);
+        });
 }
 
 } // namespace brindle

@@ -5,6 +5,7 @@
 #include "app/window/AppAbout.h"
 #include "app/window/Desktop.h"
 #include "app/window/ElidedLabel.h"
+#include "app/window/LongWork.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
@@ -116,6 +117,8 @@ Builder::Builder(Desktop &desktop, QObject *parent)
 
 Builder::~Builder()
 {
+    if (m_work)
+        m_work->stopAndWait(); // its work folder goes with it
     delete window;
 }
 
@@ -157,6 +160,8 @@ void Builder::applicationDidBecomeActive()
 
 void Builder::applicationWillTerminate()
 {
+    if (m_work)
+        m_work->stopAndWait();
     removeSnapshotWorkingDisks();
 }
 

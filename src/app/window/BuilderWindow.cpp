@@ -132,7 +132,13 @@ void Builder::buildMenus()
     QAction *quit = application->addAction(common.text("quit", "Quit"));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(
+        quit, &QAction::triggered, this,
+        [this] {
+            if (requestQuit())
+                quitProgram();
+        },
+        Qt::QueuedConnection);
 
     QMenu *file = bar->addMenu(common.text("file", "File"));
     QAction *newItem = file->addAction(texts.text("newPlayer", "New Player"));
@@ -149,6 +155,7 @@ void Builder::buildMenus()
     pasteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     pasteItem->setShortcutContext(Qt::WindowShortcut);
     connect(pasteItem, &QAction::triggered, this, [this] { paste(); });
+    m_workLockedActions = {newItem, open, blank, pasteItem};
     qApp->installEventFilter(new PasteShortcutRouter(window));
 }
 
@@ -161,11 +168,11 @@ void Builder::buildWindow()
     auto *content = new PlayerDropView;
     QPointer<Builder> self(this);
     content->openFiles = [self](const QStringList &paths) {
-        if (self)
+        if (self && !self->isWorking())
             self->acceptDroppedFiles(paths);
     };
     content->openImage = [self](const QImage &picture) {
-        if (self)
+        if (self && !self->isWorking())
             self->selectIconImage(picture, {});
     };
     content->setFixedSize(artworkWidth + formWidth, formHeight);
@@ -176,6 +183,8 @@ void Builder::buildWindow()
     form->setParent(content);
     form->setGeometry(artworkWidth, 0, formWidth, formHeight);
     placeControls(form);
+    m_form = form;
+    buildWorkRow(content);
 
     window->setCentralWidget(content);
     window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);

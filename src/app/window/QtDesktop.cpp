@@ -15,6 +15,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace brindle {
@@ -69,6 +70,19 @@ void QtDesktop::showAlert(QWidget *parent, const QString &text, const QString &i
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
     box.setInformativeText(informativeText);
     box.exec();
+}
+
+bool QtDesktop::askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
+                              const QString &stopTitle, const QString &goOnTitle)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
+    box.setInformativeText(informativeText);
+    QPushButton *stop = box.addButton(stopTitle, QMessageBox::DestructiveRole);
+    QPushButton *goOn = box.addButton(goOnTitle, QMessageBox::RejectRole);
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(goOn);
+    box.exec();
+    return box.clickedButton() == stop;
 }
 
 int QtDesktop::runModal(QDialog &dialog)
