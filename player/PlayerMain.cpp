@@ -55,12 +55,12 @@ int main(int argc, char **argv)
         const QString name = manifest.diskNames && i < manifest.diskNames->size() ? manifest.diskNames->at(i) : file;
         const bool present = QFileInfo::exists(resources + QLatin1Char('/') + file);
         print(QStringLiteral("Disk %1: %2 (%3)%4")
-                  .arg(i)
+                  .arg(i + 1)
                   .arg(name, file, present ? QString() : QStringLiteral(", missing")));
     }
     for (const DiskMount &mount : manifest.mounts())
         print(QStringLiteral("Mount: disk %1 in slot %2 drive %3")
-                  .arg(mount.diskIndex)
+                  .arg(mount.diskIndex + 1)
                   .arg(mount.address.slot)
                   .arg(mount.address.drive + 1));
     print(QStringLiteral("Speed: %1").arg(speedName(manifest.initialSpeed)));

@@ -37,6 +37,8 @@ packages=(
   bash-completion
   xauth
   icnsutils
+  # benchmarks: the icon export is measured against ImageMagick
+  imagemagick
   # Mach-O fixtures and fuzzing
   clang
   lld

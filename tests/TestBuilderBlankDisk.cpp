@@ -80,6 +80,10 @@ private slots:
         QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.desktop.suggestedNames, QStringList{name});
         QCOMPARE(s.desktop.saveTitles, QStringList{"Save Blank Disk Image"});
+        // A name typed without an extension gets the format's own; a disk one stays.
+        const QStringList extensions = s.desktop.savePanels.first().extensions;
+        QCOMPARE(extensions.value(0), QFileInfo(name).suffix());
+        QVERIFY(extensions.contains("dsk") && extensions.contains("woz"));
         QCOMPARE(QFileInfo(target).size(), size);
         QVERIFY(s.builder.disks.isEmpty()); // the box was off: written, not added
         QVERIFY(s.desktop.alerts.isEmpty());

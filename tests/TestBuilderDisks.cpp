@@ -1,6 +1,7 @@
 #include "app/window/Builder.h"
 
 #include "support/BuilderHarness.h"
+#include "support/Fixtures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,37 @@ private slots:
         b.chooseDisks();
         QCOMPARE(visibleState(b), before);
         QVERIFY(h.desktop.alerts.isEmpty());
+    }
+
+    void aFileThatIsNoDiskImageIsRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a picture") << "fake.png" << QByteArray("\x89PNG\r\n\x1a\n and some pixels");
+        QTest::newRow("a text named as a disk") << "notes.dsk" << QByteArray("shopping list\n");
+        QTest::newRow("an empty file") << "empty.po" << QByteArray();
+    }
+    void aFileThatIsNoDiskImageIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString disk = h.disk("Karateka.dsk");
+        const QString other = fixtures::writeFile(h.path(name), content);
+        const QStringList before = visibleState(b);
+        h.desktop.openAnswers = {{disk, other}};
+        b.chooseDisks();
+        // The panel was told to refuse it, and the window refuses it too.
+        const Desktop::OpenPanel &panel = h.desktop.openPanels.first();
+        QVERIFY(panel.accepts && panel.accepts(disk) && !panel.accepts(other));
+        QCOMPARE(panel.refusal, Builder::notADiskImageText());
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
+        QCOMPARE(h.desktop.alerts[0].informativeText,
+                 "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch floppy or a hard "
+                 "disk.");
+        QCOMPARE(visibleState(b), before);
     }
 
     void theNameFollowsTheDisksUntilTyped_data()

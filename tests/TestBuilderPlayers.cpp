@@ -64,6 +64,7 @@ private slots:
 
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
         QCOMPARE(h.desktop.suggestedNames, QStringList({"Lode Runner.app"}));
+        QCOMPARE(h.desktop.savePanels.first().extensions, QStringList({"app"})); // added to a bare typed name
         QCOMPARE(h.desktop.revealed, QStringList({destination}));
         QCOMPARE(visibleState(b), before); // a new export is not opened for editing
         const PlayerManifest written = manifestOf(destination);

@@ -228,6 +228,12 @@ private slots:
         QTest::newRow("info with a setting") << QStringList{"--info", "P.app", "--name", "X"} << "--name";
         QTest::newRow("pack with one value") << QStringList{"--pack", "P.app"} << "--pack";
         QTest::newRow("pack with a setting") << QStringList{"--pack", "P.app", "A.zip", "--speed", "8"} << "--speed";
+        // A folder without .app would be a player nothing opens again.
+        QTest::newRow("output without an extension")
+            << QStringList{"--export", "g.po", "--template", "Template.app", "--output", "y"} << "--output";
+        QTest::newRow("output of another kind")
+            << QStringList{"--export", "g.po", "--template", "Template.app", "--output", "y.tar"} << "--output";
+        QTest::newRow("pack to a tar") << QStringList{"--pack", "P.app", "out.tar"} << "--pack";
     }
     void usageFailures()
     {
@@ -287,6 +293,45 @@ private slots:
         QVERIFY(!process.readAllStandardOutput().contains("Player exported."));
         QCOMPARE(s.entries(), before);
         QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
+    }
+
+    void withoutADisplayTheWindowSaysSoInOneLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no arguments") << QStringList{} << "";
+        QTest::newRow("a typo of an option") << QStringList{"--exprot"} << "";
+        QTest::newRow("a disk") << QStringList{"foo.dsk"} << "";
+        QTest::newRow("a display nobody serves") << QStringList{} << ":97";
+    }
+    void withoutADisplayTheWindowSaysSoInOneLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
+        Setup s;
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(name);
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        env.insert("BRINDLE_SINGLE_INSTANCE_SOCKET", s.dir.filePath("builder.socket"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(s.dir.path());
+        process.start(brindleExecutable(), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QString("brindle: no display to open the window on; see brindle --help for the command line.\n"));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        // The command line itself needs none.
+        QProcess help;
+        help.setProcessEnvironment(env);
+        help.start(brindleExecutable(), {"-h"});
+        QVERIFY(help.waitForFinished(30000));
+        QCOMPARE(help.exitCode(), 0);
+        QVERIFY(help.readAllStandardOutput().startsWith("Usage:"));
     }
 
     void exportSettings_data()
@@ -376,8 +421,11 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString bootDisk =
             "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";
-        QTest::newRow("memory not offered")
-            << QStringList{"--memory", "8000"} << "Choose a supported expansion RAM size.";
+        // The window's message, then the sizes the option takes.
+        QTest::newRow("memory not offered") << QStringList{"--memory", "8000"}
+                                            << "Choose a supported expansion RAM size.\nThe option --memory takes a "
+                                               "size in KB: 0, 256, 512, 1024, 2048, "
+                                               "3072, 4096, 6144, 8192, 10240, 12288 or 14336.";
         QTest::newRow("no drive of the startup slot") << QStringList{"--drives", "0,0,2"} << bootDisk;
         QTest::newRow("no disk in drive 1") << QStringList{"--mount", "1:6:2"} << bootDisk;
         QTest::newRow("mount of a disk that is not there")
@@ -466,6 +514,7 @@ private slots:
               "--mount",      "--speed",     "--memory",   "--full-screen", "--windowed",  "--icon",
               "--name",       "--boot-slot", "--snapshot", "--no-snapshot"})
             QVERIFY2(help.out.contains(QRegularExpression(QRegularExpression::escape(word) + "(?![-a-z])")), word);
+        QCOMPARE(s.run({"-h"}).out, help.out);
         const Run version = s.run({"--version"});
         QCOMPARE(version.status, 0);
         QVERIFY2(QRegularExpression("^brindle \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch(),

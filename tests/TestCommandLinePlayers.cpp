@@ -300,8 +300,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("name with a slash") << QStringList{"--name", "A/B"} << ""
                                            << "Enter an app name without slashes, colons or control characters.";
+        // The window's message, then the sizes the option takes.
         QTest::newRow("memory not offered") << QStringList{"--memory", "8000"} << ""
-                                            << "Choose a supported expansion RAM size.";
+                                            << "Choose a supported expansion RAM size.\nThe option --memory takes a "
+                                               "size in KB: 0, 256, 512, 1024, 2048, "
+                                               "3072, 4096, 6144, 8192, 10240, 12288 or 14336.";
         QTest::newRow("mount outside the drives") << QStringList{"--mount", "1:7:1"} << ""
                                                   << "Initial disks must use an available drive.";
         QTest::newRow("no boot disk") << QStringList{"--mount",  "2:6:1", "--mount", "1:6:1",

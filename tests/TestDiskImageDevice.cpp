@@ -9,6 +9,7 @@ using namespace brindle;
 using Kind = DiskImageDevice;
 
 Q_DECLARE_METATYPE(DiskImageDevice)
+Q_DECLARE_METATYPE(std::optional<DiskImageDevice>)
 
 namespace {
 
@@ -155,6 +156,57 @@ private slots:
         if (path.isEmpty())
             QSKIP("reference disk images are not present (../shared/testdata/disks)");
         QCOMPARE(diskImageDevice::detect(path), kind);
+        // A real image is never refused as no disk.
+        QCOMPARE(diskImageDevice::recognize(path), std::optional(kind));
+    }
+
+    void recognizedByContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<std::optional<Kind>>("kind");
+        const auto none = std::optional<Kind>();
+        QTest::newRow("140K raw") << "a.dsk" << qint64(143360) << QByteArray()
+                                  << std::optional(Kind::fivePointTwoFiveInch);
+        QTest::newRow("800K raw") << "a.po" << qint64(819200) << QByteArray()
+                                  << std::optional(Kind::threePointFiveInch);
+        QTest::newRow("32M raw") << "a.po" << qint64(33553920) << QByteArray()
+                                 << std::optional(Kind::smartPortHardDisk);
+        QTest::newRow("800K 2IMG") << "a.2mg" << qint64(819264) << twoImg(1, 1600, 64, 819200)
+                                   << std::optional(Kind::threePointFiveInch);
+        QTest::newRow("WOZ") << "a.woz" << qint64(3000) << woz(info(1)) << std::optional(Kind::fivePointTwoFiveInch);
+        QTest::newRow("NIB of 35 tracks")
+            << "a.nib" << qint64(232960) << QByteArray() << std::optional(Kind::fivePointTwoFiveInch);
+        QTest::newRow("hdv of whole blocks")
+            << "a.hdv" << qint64(512 * 300) << QByteArray() << std::optional(Kind::smartPortHardDisk);
+        // What a person might type by mistake.
+        QTest::newRow("a small picture") << "fake.png" << qint64(5000) << QByteArray("\x89PNG\r\n\x1a\n") << none;
+        QTest::newRow("a text named as a disk") << "notes.dsk" << qint64(14) << QByteArray("shopping list\n") << none;
+        QTest::newRow("an empty disk name") << "empty.po" << qint64(0) << QByteArray() << none;
+        QTest::newRow("a large file of no whole blocks") << "big.po" << qint64(1000001) << QByteArray() << none;
+        QTest::newRow("a 2IMG header claiming more than the file")
+            << "a.2mg" << qint64(1000) << twoImg(1, 1600, 64, 819200) << none;
+        QTest::newRow("a NIB of a broken track") << "a.nib" << qint64(232961) << QByteArray() << none;
+        QTest::newRow("an hdv of a broken block") << "a.hdv" << qint64(1000) << QByteArray() << none;
+    }
+    void recognizedByContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(QByteArray, header);
+        QFETCH(std::optional<Kind>, kind);
+        QTemporaryDir dir;
+        const QString path = fixtures::makeDiskImage(dir.filePath(name), size, header);
+        QCOMPARE(diskImageDevice::recognize(path), kind);
+    }
+
+    void foldersAndMissingFilesAreNoDisks()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("Folder.po"));
+        QCOMPARE(diskImageDevice::recognize(dir.filePath("Folder.po")), std::nullopt);
+        QCOMPARE(diskImageDevice::recognize(dir.filePath("missing.hdv")), std::nullopt);
     }
 
     void startupSlots()

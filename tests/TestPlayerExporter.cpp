@@ -423,6 +423,14 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
         a.icon = png;
+        if (entry == "Contents/Info.plist") {
+            // The export reads this one: read through the link, it would carry
+            // a file from outside into the player.
+            QVERIFY(fixtures::errorOf([&] { PlayerExporter::exportPlayer(a); }).contains("is a symbolic link"));
+            QCOMPARE(files::readAll(outside), original);
+            QVERIFY(!files::exists(a.destination));
+            return;
+        }
         PlayerExporter::exportPlayer(a);
         QCOMPARE(files::readAll(outside), original);
         QVERIFY(!QFileInfo(a.destination + "/" + entry).isSymLink());

@@ -70,6 +70,153 @@ private slots:
         QCOMPARE(dialog.chosenPaths(), QStringList({QDir::cleanPath(player)}));
     }
 
+    void saveNamesGetTheirExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("extensions");
+        QTest::addColumn<QString>("chosen");
+        const QStringList player{"app"};
+        const QStringList disk{"po", "woz", "dsk", "do", "2mg", "2img", "hdv", "nib"};
+        QTest::newRow("player without one") << "NoExt" << player << "NoExt.app";
+        QTest::newRow("player with one") << "Game.app" << player << "Game.app";
+        QTest::newRow("player in capitals") << "Game.APP" << player << "Game.APP";
+        QTest::newRow("player with a dot in its name") << "Dr. J" << player << "Dr. J.app";
+        QTest::newRow("player named only the extension") << ".app" << player << ".app.app";
+        QTest::newRow("disk without one") << "Work" << disk << "Work.po";
+        QTest::newRow("disk with another disk extension") << "Work.dsk" << disk << "Work.dsk";
+        QTest::newRow("disk with a version number") << "Work 1.2" << disk << "Work 1.2.po";
+        QTest::newRow("no extension asked") << "Notes" << QStringList{} << "Notes";
+    }
+    void saveNamesGetTheirExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, extensions);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        BundleFileDialog dialog(nullptr, "Save", {"app"});
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setSaveExtensions(extensions);
+        dialog.setDirectory(dir.path());
+        bool asked = false;
+        dialog.confirmReplace = [&](const QString &) { return asked = true; };
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.selectFile(typed);
+            dialog.accept();
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosenPaths(), QStringList({QDir(dir.path()).filePath(chosen)}));
+        QVERIFY(!asked); // nothing was there
+    }
+
+    void replacingIsAskedAndCanBeRefused_data()
+    {
+        QTest::addColumn<QString>("existing"); // "file" or "folder"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("a file, refused") << "file"
+                                         << "Notes.app" << false;
+        QTest::newRow("a file, replaced") << "file"
+                                          << "Notes.app" << true;
+        QTest::newRow("a player, refused") << "folder"
+                                           << "Game.app" << false;
+        QTest::newRow("a player typed without its extension, replaced") << "folder"
+                                                                        << "Game" << true;
+        QTest::newRow("a player double-clicked, refused") << "entered"
+                                                          << "Game.app" << false;
+    }
+    void replacingIsAskedAndCanBeRefused()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(existing == "file" ? "Notes.app" : "Game.app");
+        if (existing == "file")
+            fixtures::writeFile(target, "someone's file");
+        else
+            fixtures::writeFile(target + "/Contents/Info.plist", "x");
+        BundleFileDialog dialog(nullptr, "Save", {"app"});
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setSaveExtensions({"app"});
+        dialog.setDirectory(dir.path());
+        QStringList asked;
+        dialog.confirmReplace = [&](const QString &path) {
+            asked << path;
+            return replace;
+        };
+        bool stillOpen = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            if (existing == "entered") {
+                dialog.setDirectory(target);
+                emit dialog.directoryEntered(target);
+            } else {
+                dialog.selectFile(typed);
+                dialog.accept();
+            }
+            stillOpen = dialog.isVisible();
+            if (stillOpen)
+                dialog.reject(); // the person then cancels the panel
+        });
+        const int result = dialog.exec();
+        QCOMPARE(asked, QStringList({QDir::cleanPath(target)}));
+        QCOMPARE(stillOpen, !replace);
+        QCOMPARE(result, int(replace ? QDialog::Accepted : QDialog::Rejected));
+        if (replace)
+            QCOMPARE(dialog.chosenPaths(), QStringList({QDir::cleanPath(target)}));
+        // The panel itself writes nothing.
+        QCOMPARE(fixtures::entries(dir.path()), QStringList({QFileInfo(target).fileName()}));
+    }
+
+    void anOpenPanelTakesOnlyItsTypes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("allFiles");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("a disk") << "Game.po" << false << true;
+        QTest::newRow("a picture") << "fake.png" << false << false;
+        QTest::newRow("a picture under all files, refused by its content") << "fake.png" << true << false;
+        QTest::newRow("a text named as a disk") << "notes.dsk" << false << false;
+        QTest::newRow("a disk of another extension under all files") << "Game.img" << true << true;
+    }
+    void anOpenPanelTakesOnlyItsTypes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, allFiles);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        fixtures::makeDiskImage(dir.filePath("Game.po"), 143360);
+        fixtures::makeDiskImage(dir.filePath("Game.img"), 819200);
+        fixtures::writeFile(dir.filePath("fake.png"), QByteArray(140000, 'p'));
+        fixtures::writeFile(dir.filePath("notes.dsk"), "shopping list\n");
+        BundleFileDialog dialog(nullptr, "Open", {});
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilters({"Disk images (*.po *.dsk)", BundleFileDialog::allFilesFilter()});
+        if (allFiles)
+            dialog.selectNameFilter(BundleFileDialog::allFilesFilter());
+        dialog.setOfferedFiles(
+            {"po", "dsk"},
+            [](const QString &path) {
+                return QList<qint64>{143360, 819200}.contains(QFileInfo(path).size());
+            },
+            "Not a disk.");
+        dialog.setDirectory(dir.path());
+        QStringList refused;
+        dialog.showRefusal = [&](const QString &text, const QString &path) { refused << text + " " + path; };
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.selectFile(dir.filePath(typed));
+            dialog.accept();
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        const int result = dialog.exec();
+        QCOMPARE(result, int(taken ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(refused, taken ? QStringList() : QStringList({"Not a disk. " + dir.filePath(typed)}));
+        if (taken)
+            QCOMPARE(dialog.chosenPaths(), QStringList({dir.filePath(typed)}));
+    }
+
     void anOrdinaryFolderIsStillOpened()
     {
         QTemporaryDir dir;

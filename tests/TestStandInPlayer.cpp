@@ -44,9 +44,9 @@ private slots:
         QCOMPARE(player.exitCode(), 0);
         QVERIFY2(out.contains("no emulator core"), qPrintable(out));
         QVERIFY2(out.contains("temporary player"), qPrintable(out));
-        QVERIFY2(out.contains("Disk 0: Karateka Disk (Karateka.dsk)"), qPrintable(out));
+        QVERIFY2(out.contains("Disk 1: Karateka Disk (Karateka.dsk)"), qPrintable(out));
         QVERIFY2(out.contains("Boot slot: 6"), qPrintable(out));
-        QVERIFY2(out.contains("Mount: disk 0 in slot 6 drive 1"), qPrintable(out));
+        QVERIFY2(out.contains("Mount: disk 1 in slot 6 drive 1"), qPrintable(out));
     }
 };
 

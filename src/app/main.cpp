@@ -1,6 +1,10 @@
+#include "BundleSigner.h"
+#include "Digest.h"
 #include "app/Console.h"
 #include "app/WindowModule.h"
 #include "app/cli/CommandLine.h"
+#include "bundle/PlatformTools.h"
+#include "platform/Display.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Utf8.h"
@@ -9,8 +13,18 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+namespace {
+
+bool signInThisProcess(const QString &workBundle)
+{
+    return brindle::codesign::signPrintingFailure(workBundle, false);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    brindle::platformTools::setBuiltInSigner(signInThisProcess, brindle::codesign::bytesDigested);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         // A path or name that is not valid UTF-8 would name nothing that exists.
@@ -31,5 +45,13 @@ int main(int argc, char **argv)
         return brindle::commandLine::runHeadless(arguments);
     }
 
+    if (brindle::display::availability() == brindle::display::Availability::none) {
+        // Before Qt, which would end the process with its own words and status 134.
+        QCoreApplication app(argc, argv);
+        brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
+                                  QLocale::system());
+        brindle::console::printLine(stderr, brindle::commandLine::noDisplayText());
+        return 1;
+    }
     return brindle::windowModule::run(argc, argv);
 }

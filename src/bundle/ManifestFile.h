@@ -6,9 +6,10 @@
 
 namespace brindle::manifestFile {
 
-// Far above any real manifest; keeps a hostile player from making the
-// builder read without end.
-constexpr qint64 sizeLimit = 16 * 1024 * 1024;
+// Far above any real manifest (a few kilobytes; a player of a thousand
+// disks stays well below this); keeps a hostile player from making the
+// builder read and decode without end.
+constexpr qint64 sizeLimit = 1024 * 1024;
 
 // Reads and decodes the Player.json of a bundle. The file (or the file a link
 // leads to) must be an ordinary file of at most `sizeLimit` bytes: a pipe or

@@ -5,6 +5,7 @@
 #include "bundle/ManifestFile.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
+#include "platform/ContainedPaths.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -153,9 +154,12 @@ QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
 // should not cost a copy of the whole template first.
 void requireInputs(const PlayerExporter::ExportArguments &a)
 {
-    files::requireReadableFile(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath));
+    const QString infoPlist = bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath);
+    files::requireReadableFile(infoPlist);
     requireRealFolder(bundleLayout::in(a.templateBundle, bundleLayout::contentsPath));
     requireRealFolder(bundleLayout::resourcesOf(a.templateBundle));
+    containedPaths::requireRealBundleFolders(a.templateBundle);
+    containedPaths::requireNoLinkBelow(a.templateBundle, infoPlist);
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
     // The signer must name every file of the bundle as text.
@@ -205,7 +209,11 @@ void removeTemplateDisks(const QString &resources)
 {
     PlayerManifest templateManifest;
     try {
-        templateManifest = manifestFile::read(resources + QLatin1Char('/') + bundleLayout::manifestName);
+        // A link in the template's place would be read wherever it leads.
+        const QString path = resources + QLatin1Char('/') + bundleLayout::manifestName;
+        if (!containedPaths::existsWithoutLinkBelow(resources, path))
+            return;
+        templateManifest = manifestFile::read(path);
     } catch (const Error &) {
         return; // no manifest, or not one we read: nothing to remove
     }
@@ -261,7 +269,7 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 
 void writeIcon(const QByteArray &png, const QString &resources)
 {
-    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
     IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
 }
 
@@ -270,9 +278,7 @@ void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *pro
     // The signer reads every byte of the bundle once.
     if (progress)
         progress->begin(WorkProgress::Step::signing, files::dataSize(bundle));
-    if (runProcess(codesign, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), bundle},
-                   progress)
-        != 0)
+    if (!platformTools::signWorkBundle(codesign, bundle, progress))
         throw Error::failure(exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
 }
 
@@ -306,9 +312,9 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     if (a.startupSnapshot)
         copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr, progress);
     copyDisks(a.disks, p.manifest.diskFiles, resources, progress);
-    files::writeAtomically(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
-    files::writeAtomically(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
+    files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
     if (a.icon) {
         workProgress::begin(progress, WorkProgress::Step::writingIcon);
         writeIcon(*a.icon, resources);

@@ -3,6 +3,7 @@
 #include "bundle/ManifestFile.h"
 
 #include "model/BundleLayout.h"
+#include "platform/ContainedPaths.h"
 #include "platform/Files.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
@@ -19,6 +20,22 @@ namespace {
     throw Error::failure(playerExporterIntl().text(key, defaultText));
 }
 
+// A player comes from someone else: none of the files read or copied from it
+// may be reached through a link, which could lead to any file of the person
+// opening it. Contents and Resources are checked on the way to each.
+void requireOwnFiles(const QString &bundle, const PlayerManifest &manifest)
+{
+    using namespace containedPaths;
+    requireNoLinkBelow(bundle, bundleLayout::in(bundle, bundleLayout::infoPlistPath));
+    for (const QString &name : manifest.diskFiles)
+        requireNoLinkBelow(bundle, bundleLayout::resource(bundle, name));
+    for (const QString &name :
+         {bundleLayout::iconImageName, bundleLayout::iconFileName, bundleLayout::coreIdentityName})
+        existsWithoutLinkBelow(bundle, bundleLayout::resource(bundle, name));
+    if (manifest.startupSnapshot.value_or(false))
+        requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::startupSnapshotName));
+}
+
 } // namespace
 
 PlayerManifest PlayerExporter::read(const QString &app)
@@ -29,6 +46,7 @@ PlayerManifest PlayerExporter::read(const QString &app)
         fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
 
     const QString resources = bundleLayout::resourcesOf(bundle);
+    containedPaths::requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::manifestName));
     const PlayerManifest manifest = manifestFile::read(bundleLayout::resource(bundle, bundleLayout::manifestName));
     // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
     manifest.validate();
@@ -37,6 +55,7 @@ PlayerManifest PlayerExporter::read(const QString &app)
         if (!files::exists(resources + QLatin1Char('/') + name))
             fail("thisPlayerIsMissingABundled", "This player is missing a bundled disk image.");
     }
+    requireOwnFiles(bundle, manifest);
 
     if (manifest.startupSnapshot.value_or(false)) {
         const QString snapshotDir = bundleLayout::resource(bundle, bundleLayout::startupSnapshotName);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brindle::diskImageDevice {
@@ -45,10 +46,12 @@ ssize_t readFully(int fd, uint8_t *buffer, size_t count)
     return ssize_t(done);
 }
 
-DiskImageDevice detectTwoImg(const uint8_t *header, size_t headerLength, uint64_t fileSize, DiskImageDevice fallback)
+// None when the header does not hold together.
+std::optional<DiskImageDevice> twoImgKind(const uint8_t *header, size_t headerLength, uint64_t fileSize,
+                                          DiskImageDevice fallback)
 {
     if (headerLength < 32)
-        return fallback;
+        return std::nullopt;
     auto word = [&](size_t offset) { return offset + 4 <= headerLength ? littleEndian32(header + offset) : 0u; };
     const uint32_t format = word(12);
     if (format == 2)
@@ -61,7 +64,7 @@ DiskImageDevice detectTwoImg(const uint8_t *header, size_t headerLength, uint64_
         length = 819200;
     const uint64_t dataOffset = word(24);
     if (length == 0 || dataOffset < 32 || fileSize < dataOffset || fileSize - dataOffset < length)
-        return fallback;
+        return std::nullopt;
     return kindForSize(length, fallback);
 }
 
@@ -113,10 +116,52 @@ DiskImageDevice detect(const QString &path)
     const size_t headerLength = got > 0 ? size_t(got) : 0;
 
     if (headerLength >= 4 && std::memcmp(header.data(), "2IMG", 4) == 0)
-        return detectTwoImg(header.data(), headerLength, fileSize, fallback);
+        return twoImgKind(header.data(), headerLength, fileSize, fallback).value_or(fallback);
     if (headerLength >= 4 && (std::memcmp(header.data(), "WOZ1", 4) == 0 || std::memcmp(header.data(), "WOZ2", 4) == 0))
         return detectWoz(fd, fileSize);
     return kindForSize(fileSize, fallback);
+}
+
+std::optional<DiskImageDevice> recognize(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    const FileDescriptor file(fd);
+    struct stat status { };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
+        return std::nullopt;
+    const uint64_t fileSize = uint64_t(status.st_size);
+    std::array<uint8_t, 256> header{};
+    const ssize_t got = readFully(fd, header.data(), header.size());
+    const size_t headerLength = got > 0 ? size_t(got) : 0;
+
+    if (headerLength >= 4 && std::memcmp(header.data(), "2IMG", 4) == 0)
+        return twoImgKind(header.data(), headerLength, fileSize, DiskImageDevice::threePointFiveInch);
+    if (headerLength >= 4 && (std::memcmp(header.data(), "WOZ1", 4) == 0 || std::memcmp(header.data(), "WOZ2", 4) == 0))
+        return detectWoz(fd, fileSize);
+
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("nib")) {
+        // 35 to 40 tracks of 6,656 nibbles.
+        constexpr uint64_t track = 6656;
+        const bool wholeTracks = fileSize % track == 0 && fileSize / track >= 35 && fileSize / track <= 40;
+        return wholeTracks ? std::optional(DiskImageDevice::fivePointTwoFiveInch) : std::nullopt;
+    }
+    constexpr uint64_t block = 512;
+    if (extension == QLatin1String("hdv"))
+        return fileSize % block == 0 ? std::optional(DiskImageDevice::smartPortHardDisk) : std::nullopt;
+    switch (fileSize) {
+    case 116480:
+    case 143360:
+    case 163840:
+    case 409600:
+    case 819200: return kindForSize(fileSize, DiskImageDevice::fivePointTwoFiveInch);
+    default: break;
+    }
+    if (fileSize > 819200 && fileSize % block == 0)
+        return DiskImageDevice::smartPortHardDisk;
+    return std::nullopt;
 }
 
 int startupSlot(DiskImageDevice device)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace brindle {
 
 // The kind of drive a disk image suits, decided from its name extension,
@@ -15,6 +17,12 @@ enum class DiskImageDevice {
 namespace diskImageDevice {
 
 DiskImageDevice detect(const QString &path);
+// The kind that a regular file's content shows: a 2IMG header that holds
+// together, a WOZ header, or the size of a raw image (one of the floppy
+// sizes, or whole 512-byte blocks past 800 KB; a NIB file's whole tracks).
+// None for anything else (a picture, a text, an empty or unreadable file),
+// whatever the file's name says.
+std::optional<DiskImageDevice> recognize(const QString &path);
 int startupSlot(DiskImageDevice device);
 
 } // namespace diskImageDevice

@@ -294,7 +294,9 @@ std::optional<QString> irreplaceableKind(mode_t mode)
 
 } // namespace
 
-void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
+namespace {
+
+void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bool flush)
 {
     const QString action = QStringLiteral("Could not write");
     // A link at the destination is replaced like any file, never written
@@ -342,7 +344,7 @@ void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
     // An existing file keeps its permissions.
     if (replacing && S_ISREG(existing.st_mode) && ::fchmod(fd.get(), existing.st_mode & 07777) < 0)
         fail(errno);
-    if (::fsync(fd.get()) < 0)
+    if (flush && ::fsync(fd.get()) < 0)
         fail(errno);
     if (::close(fd.release()) < 0)
         fail(errno);
@@ -350,6 +352,18 @@ void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
     if (::rename(native(temporary).constData(), native(path).constData()) < 0)
         fail(errno);
     liveWork::forget(temporary);
+}
+
+} // namespace
+
+void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
+{
+    writeReplacing(path, data, size, true);
+}
+
+void writeInWorkFolder(const QString &path, const QByteArray &data)
+{
+    writeReplacing(path, data, -1, false);
 }
 
 // True when `to` would lie inside the folder `from`: such a copy would

@@ -39,6 +39,10 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 // `size` beyond the data, the file is that long, the rest zeros left as a
 // hole (no disk space, no time).
 void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1);
+// writeAtomically for a file in a private work folder that is moved into
+// place as a whole later: no reader can see it before then, so it is not
+// flushed on its own.
+void writeInWorkFolder(const QString &path, const QByteArray &data);
 
 // Copies a file or a whole folder tree. Symbolic links are copied as links,
 // permission bits are kept, and nothing existing is ever replaced: the copy

@@ -126,7 +126,11 @@ std::optional<QString> coreIdentity(const QString &bundle)
 {
     const QString path = bundleLayout::resource(bundle, bundleLayout::coreIdentityName);
     // Non-blocking, so a pipe without writer reads as empty instead of hanging.
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    // A link is no identity: it could lead anywhere, an endless device too.
+    const FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0 && errno == ELOOP)
+        return std::nullopt;
     if (fd.get() < 0)
         readError(path, errno);
     const QByteArray bytes = files::readUpTo(fd.get(), path, coreIdentityReadLimit + 1);

@@ -27,10 +27,11 @@ QStringList ScriptedDesktop::runOpenPanel(QWidget *, const OpenPanel &panel)
     return openAnswers.takeFirst();
 }
 
-std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const QString &suggestedName, const QString &title)
+std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const SavePanel &panel)
 {
-    suggestedNames.append(suggestedName);
-    saveTitles.append(title);
+    savePanels.append(panel);
+    suggestedNames.append(panel.suggestedName);
+    saveTitles.append(panel.title);
     if (saveAnswers.isEmpty()) {
         qWarning("a save panel was shown that the test did not expect");
         return std::nullopt;

@@ -47,7 +47,8 @@ public:
 
     QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) override;
     QStringList saveTitles;
-    std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName, const QString &title) override;
+    QList<SavePanel> savePanels; // what was asked
+    std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) override;
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
     bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
                        const QString &stopTitle, const QString &goOnTitle) override;

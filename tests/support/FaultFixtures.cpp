@@ -3,6 +3,7 @@
 #include "bundle/PlayerExporter.h"
 #include "platform/Error.h"
 #include "support/Fixtures.h"
+#include "support/Programs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,18 @@ QStringList hiddenEntries(const QString &folder)
             hidden.append(name);
     }
     return hidden;
+}
+
+QString exportPlayer(const QString &folder, const QString &name)
+{
+    const QString templateBundle = makeTemplate(folder + "/Template.app", 4096);
+    const QString disk = makeDisk(folder + "/Disk.po");
+    const QString app = folder + "/" + name;
+    const programs::Outcome outcome =
+        programs::run(programs::brindle(), {"--export", disk, "--template", templateBundle, "--output", app});
+    if (outcome.exitCode != 0)
+        qFatal("the fixture player could not be exported: %s", qPrintable(outcome.err));
+    return app;
 }
 
 QString configurationRevision(const QString &app)

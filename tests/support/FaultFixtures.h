@@ -25,6 +25,11 @@ QString playerProblem(const QString &app, qint64 payloadBytes, const QString &di
 // files and temporary files (every name starting with a dot).
 QStringList hiddenEntries(const QString &folder);
 
+// A sound player exported by the real program from a fault template (4 KB
+// of payload) with the disk Disk.po, both made beside it; fails the test
+// when the export fails.
+QString exportPlayer(const QString &folder, const QString &name = QStringLiteral("P.app"));
+
 // The Player.json configuration revision of a player, or an empty text.
 QString configurationRevision(const QString &app);
 

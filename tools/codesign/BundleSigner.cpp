@@ -6,6 +6,7 @@
 #include "MachO.h"
 #include "ResourceSeal.h"
 #include "StagedFiles.h"
+#include "platform/ContainedPaths.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <exception>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,11 +55,14 @@ mode_t modeOr(const QString &path, mode_t fallback)
 
 } // namespace
 
-void signBundle(const QString &bundlePath)
+void signBundle(const QString &bundlePath, bool durable)
 {
     const QString bundle = QFileInfo(bundlePath).absoluteFilePath();
     if (!S_ISDIR(statusOf(bundle, true).st_mode))
         throw failure(bundle, QStringLiteral("not a bundle folder"));
+    // Every write below goes into these folders; through a link it would
+    // change files outside the bundle.
+    containedPaths::requireRealBundleFolders(bundle);
     const QString contents = bundle + QStringLiteral("/Contents");
     const QString infoPath = contents + QStringLiteral("/Info.plist");
     if (!files::exists(infoPath))
@@ -103,7 +109,7 @@ void signBundle(const QString &bundlePath)
         createdFolder = true;
     }
     try {
-        StagedFiles staged;
+        StagedFiles staged(durable);
         const QString sealPath = signatureFolder + QStringLiteral("/CodeResources");
         staged.stage(sealPath, bound.codeResources, modeOr(sealPath, 0644));
         for (const auto &[fileName, bytes] : detached) {
@@ -126,6 +132,20 @@ void signBundle(const QString &bundlePath)
             files::removeIgnoringErrors(signatureFolder);
         throw;
     }
+}
+
+bool signPrintingFailure(const QString &bundle, bool durable)
+{
+    try {
+        signBundle(bundle, durable);
+        return true;
+    } catch (const Error &error) {
+        std::fprintf(stderr, "brindle-codesign: %s\n", error.description().simplified().toUtf8().constData());
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "brindle-codesign: %s: %s\n", bundle.toUtf8().constData(), error.what());
+    }
+    std::fflush(stderr);
+    return false;
 }
 
 } // namespace brindle::codesign

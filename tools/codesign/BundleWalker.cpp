@@ -114,8 +114,10 @@ private:
             item.kind = SealItem::Kind::Link;
             item.linkTarget = readLink(path);
         } else if (S_ISREG(info.st_mode)) {
-            item.kind =
-                keep && current->nested && isMachOFile(path) ? SealItem::Kind::NestedCode : SealItem::Kind::File;
+            // Whether it is Mach-O is told from the first bytes of the read that hashes it.
+            item.kind = SealItem::Kind::File;
+            item.nestedIfMachO = keep && current->nested;
+            item.size = qint64(info.st_size);
             const ResourceRule *first = decidingRule(firstVersionRules(), relative);
             item.inFirstVersion = first && !first->omit;
             item.firstVersionOptional = item.inFirstVersion && first->optional;

@@ -14,6 +14,8 @@ struct SealItem {
     QString relative; // to Contents, with '/'
     QString path;
     QString linkTarget;
+    qint64 size = 0;             // of a file, to hash the largest first
+    bool nestedIfMachO = false;  // a file the rules seal as nested code when it is Mach-O
     bool inCurrent = false;      // sealed in files2
     bool optional = false;       // files2
     bool inFirstVersion = false; // sealed in files (regular files only)

@@ -3,14 +3,12 @@
 //   brindle-codesign --force --sign - BUNDLE
 
 #include "BundleSigner.h"
-#include "platform/Error.h"
 #include "platform/Utf8.h"
 
 #include <QString>
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 int main(int argc, char **argv)
 {
@@ -23,14 +21,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "brindle-codesign: %s: the path is not valid UTF-8\n", argv[4]);
         return 1;
     }
-    try {
-        brindle::codesign::signBundle(QString::fromUtf8(argv[4]));
-    } catch (const brindle::Error &error) {
-        std::fprintf(stderr, "brindle-codesign: %s\n", error.description().simplified().toUtf8().constData());
+    if (!brindle::codesign::signPrintingFailure(QString::fromUtf8(argv[4]), true))
         return 1;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "brindle-codesign: %s: %s\n", argv[4], error.what());
-        return 1;
-    }
     return 0;
 }

@@ -1,31 +1,47 @@
 #include "Digest.h"
 
 #include "Failure.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Interrupted.h"
 
 #include <QFile>
 
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <new>
+#include <semaphore>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace brindle::codesign {
 
 namespace {
 
+struct AlgorithmDeleter {
+    void operator()(EVP_MD *md) const { EVP_MD_free(md); }
+};
+
+// Fetched once: an implicit fetch on every initialisation takes a global
+// lock that hashing threads would fight over.
 const EVP_MD *algorithm(HashType type)
 {
+    static const std::unique_ptr<EVP_MD, AlgorithmDeleter> sha1(EVP_MD_fetch(nullptr, "SHA1", nullptr));
+    static const std::unique_ptr<EVP_MD, AlgorithmDeleter> sha256(EVP_MD_fetch(nullptr, "SHA256", nullptr));
+    static const std::unique_ptr<EVP_MD, AlgorithmDeleter> sha384(EVP_MD_fetch(nullptr, "SHA384", nullptr));
+    const EVP_MD *md = nullptr;
     switch (type) {
-    case HashType::Sha1: return EVP_sha1();
-    case HashType::Sha256: return EVP_sha256();
-    case HashType::Sha384: return EVP_sha384();
+    case HashType::Sha1: md = sha1.get(); break;
+    case HashType::Sha256: md = sha256.get(); break;
+    case HashType::Sha384: md = sha384.get(); break;
     }
-    return EVP_sha256();
+    if (!md)
+        throw std::bad_alloc();
+    return md;
 }
 
 struct ContextDeleter {
@@ -33,26 +49,124 @@ struct ContextDeleter {
 };
 using Context = std::unique_ptr<EVP_MD_CTX, ContextDeleter>;
 
-Context newContext(HashType type)
+// One context per digest and thread, made once and reset for every use.
+EVP_MD_CTX *threadContext(HashType type)
 {
-    Context context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), algorithm(type), nullptr) != 1)
+    thread_local Context contexts[3];
+    Context &context = contexts[type == HashType::Sha1 ? 0 : type == HashType::Sha256 ? 1 : 2];
+    if (!context)
+        context.reset(EVP_MD_CTX_new());
+    if (!context || EVP_DigestInit_ex2(context.get(), algorithm(type), nullptr) != 1)
         throw std::bad_alloc();
-    return context;
+    return context.get();
 }
 
 QByteArray finish(EVP_MD_CTX *context)
 {
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(context, out, &length);
+    if (EVP_DigestFinal_ex(context, out, &length) != 1)
+        throw std::bad_alloc();
     return QByteArray(reinterpret_cast<const char *>(out), int(length));
 }
 
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
+// Reads are this large; small files take one read.
+constexpr size_t readSize = size_t(1) << 20;
+// From this size on a file's two digests are made on two threads.
+constexpr qint64 splitSize = qint64(4) << 20;
+
+// One read buffer per thread, reused for every file (never zero-filled).
+char *threadBuffer()
+{
+    thread_local std::unique_ptr<char[]> buffer(new char[readSize]);
+    return buffer.get();
+}
+
+std::atomic<qint64> digestedBytes = 0;
+
+size_t readSome(int fd, char *buffer, size_t size, const QString &path)
+{
+    const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer, size); });
+    if (n < 0)
+        throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
+    digestedBytes.fetch_add(n, std::memory_order_relaxed);
+    return size_t(n);
+}
+
+QByteArray headOf(const char *data, size_t size)
+{
+    return QByteArray(data, qsizetype(std::min<size_t>(size, 8)));
+}
+
+FileDigests digestSmall(int fd, const QString &path)
+{
+    EVP_MD_CTX *sha1 = threadContext(HashType::Sha1);
+    EVP_MD_CTX *sha256 = threadContext(HashType::Sha256);
+    char *buffer = threadBuffer();
+    QByteArray head;
+    bool first = true;
+    for (;;) {
+        const size_t n = readSome(fd, buffer, readSize, path);
+        if (first)
+            head = headOf(buffer, n);
+        first = false;
+        if (n == 0)
+            break;
+        EVP_DigestUpdate(sha1, buffer, n);
+        EVP_DigestUpdate(sha256, buffer, n);
+    }
+    return {finish(sha1), finish(sha256), head};
+}
+
+// SHA-1 on a helper thread, SHA-256 on this one, over the same part in
+// memory, while this thread reads the next part into the other buffer.
+FileDigests digestLarge(int fd, const QString &path)
+{
+    constexpr size_t partSize = size_t(4) << 20;
+    const std::unique_ptr<char[]> parts[2] = {std::unique_ptr<char[]>(new char[partSize]),
+                                              std::unique_ptr<char[]>(new char[partSize])};
+    // Both contexts are this thread's; the helper only feeds the SHA-1 one.
+    EVP_MD_CTX *sha1 = threadContext(HashType::Sha1);
+    EVP_MD_CTX *sha256 = threadContext(HashType::Sha256);
+    std::binary_semaphore ready(0), done(0);
+    const char *shared = nullptr;
+    size_t sharedSize = 0;
+    bool finished = false; // written before `ready` is released, read after it is acquired
+    std::thread helper([&] {
+        for (;;) {
+            ready.acquire();
+            if (finished)
+                return;
+            EVP_DigestUpdate(sha1, shared, sharedSize);
+            done.release();
+        }
+    });
+    const auto stopHelper = [&] {
+        finished = true;
+        ready.release();
+        helper.join();
+    };
+    try {
+        int current = 0;
+        size_t n = readSome(fd, parts[0].get(), partSize, path);
+        const QByteArray head = headOf(parts[0].get(), n);
+        while (n > 0) {
+            shared = parts[current].get();
+            sharedSize = n;
+            ready.release();
+            EVP_DigestUpdate(sha256, parts[current].get(), n);
+            const size_t next = readSome(fd, parts[1 - current].get(), partSize, path);
+            done.acquire();
+            current = 1 - current;
+            n = next;
+        }
+        stopHelper();
+        return {finish(sha1), finish(sha256), head};
+    } catch (...) {
+        stopHelper();
+        throw;
+    }
+}
 
 } // namespace
 
@@ -73,11 +187,9 @@ bool isKnownHashType(uint8_t value)
 
 QByteArray digest(HashType type, const char *data, size_t size)
 {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(data, size, out, &length, algorithm(type), nullptr) != 1)
-        throw std::bad_alloc();
-    return QByteArray(reinterpret_cast<const char *>(out), int(length));
+    EVP_MD_CTX *context = threadContext(type);
+    EVP_DigestUpdate(context, data, size);
+    return finish(context);
 }
 
 QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t pageSize)
@@ -85,18 +197,15 @@ QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t page
     const size_t pages = (limit + pageSize - 1) / pageSize;
     const int size = hashSize(type);
     QByteArray out(qsizetype(pages * size_t(size)), Qt::Uninitialized);
-    Context context(EVP_MD_CTX_new());
-    if (!context)
-        throw std::bad_alloc();
+    EVP_MD_CTX *context = threadContext(type);
     const EVP_MD *md = algorithm(type);
     for (size_t page = 0; page < pages; ++page) {
         const size_t start = page * pageSize;
         const size_t length = std::min(pageSize, limit - start);
         unsigned int written = 0;
-        EVP_DigestInit_ex(context.get(), md, nullptr);
-        EVP_DigestUpdate(context.get(), data + start, length);
-        EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char *>(out.data()) + page * size_t(size),
-                           &written);
+        EVP_DigestInit_ex2(context, md, nullptr);
+        EVP_DigestUpdate(context, data + start, length);
+        EVP_DigestFinal_ex(context, reinterpret_cast<unsigned char *>(out.data()) + page * size_t(size), &written);
     }
     return out;
 }
@@ -104,28 +213,25 @@ QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t page
 FileDigests digestFile(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
+    const FileDescriptor fd(::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
-    FileCloser closer{fd};
     struct stat info;
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(fd.get(), &info) != 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
     if (!S_ISREG(info.st_mode))
         throw failure(path, QStringLiteral("not a regular file, cannot be sealed"));
-    Context sha1 = newContext(HashType::Sha1);
-    Context sha256 = newContext(HashType::Sha256);
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer.data(), buffer.size()); });
-        if (n < 0)
-            throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
-        if (n == 0)
-            break;
-        EVP_DigestUpdate(sha1.get(), buffer.data(), size_t(n));
-        EVP_DigestUpdate(sha256.get(), buffer.data(), size_t(n));
-    }
-    return {finish(sha1.get()), finish(sha256.get())};
+    if (info.st_size < splitSize)
+        return digestSmall(fd.get(), path);
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    return digestLarge(fd.get(), path);
+}
+
+qint64 bytesDigested()
+{
+    return digestedBytes.load(std::memory_order_relaxed);
 }
 
 } // namespace brindle::codesign

@@ -28,9 +28,15 @@ QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t page
 struct FileDigests {
     QByteArray sha1;
     QByteArray sha256;
+    QByteArray head; // the file's first bytes (up to 8), to tell Mach-O files
 };
 
-// Both digests of a file's bytes in one pass over it.
+// Both digests of a file's bytes, every byte read once. A large file is
+// hashed by two threads at once, one per digest, while the next part is read.
 FileDigests digestFile(const QString &path);
+
+// The bytes read for file digests in this process so far, by every thread:
+// what a watcher of a signing in this process reports as its progress.
+qint64 bytesDigested();
 
 } // namespace brindle::codesign

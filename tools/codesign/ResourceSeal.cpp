@@ -1,6 +1,7 @@
 #include "ResourceSeal.h"
 
 #include "Digest.h"
+#include "MachO.h"
 #include "NestedCode.h"
 #include "ResourceRules.h"
 #include "platform/PropertyList.h"
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace brindle::codesign {
@@ -18,27 +20,45 @@ namespace brindle::codesign {
 namespace {
 
 struct Sealed {
+    SealItem::Kind kind = SealItem::Kind::File; // a file found to be Mach-O becomes nested code
     FileDigests digests;
     NestedCode nested;
 };
 
-// Hashing is the whole cost of sealing, and files are independent.
+void seal(const SealItem &item, Sealed &sealed)
+{
+    sealed.kind = item.kind;
+    if (item.kind == SealItem::Kind::File) {
+        sealed.digests = digestFile(item.path);
+        if (item.nestedIfMachO && macho::looksLikeMachO(sealed.digests.head)) {
+            sealed.kind = SealItem::Kind::NestedCode;
+            sealed.nested = nestedCode(item.path);
+        }
+    } else if (item.kind == SealItem::Kind::NestedCode) {
+        sealed.nested = nestedCode(item.path);
+    }
+}
+
+// Hashing is the whole cost of sealing, and files are independent: they are
+// handed out largest first, so the largest is never hashed alone at the end.
 std::vector<Sealed> digestAll(const std::vector<SealItem> &items)
 {
     std::vector<Sealed> results(items.size());
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return items[a].size > items[b].size; });
     std::atomic<size_t> next{0};
     std::exception_ptr firstError;
     std::mutex errorLock;
     auto work = [&] {
         for (;;) {
-            const size_t i = next.fetch_add(1);
-            if (i >= items.size())
+            const size_t turn = next.fetch_add(1);
+            if (turn >= items.size())
                 return;
+            const size_t i = order[turn];
             try {
-                if (items[i].kind == SealItem::Kind::File)
-                    results[i].digests = digestFile(items[i].path);
-                else if (items[i].kind == SealItem::Kind::NestedCode)
-                    results[i].nested = nestedCode(items[i].path);
+                seal(items[i], results[i]);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(errorLock);
                 if (!firstError)
@@ -48,10 +68,15 @@ std::vector<Sealed> digestAll(const std::vector<SealItem> &items)
             }
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::min<size_t>(threads, items.size()); ++t)
-        pool.emplace_back(work);
+    for (unsigned t = 1; t < std::min<size_t>(threads, items.size()); ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error &) {
+            break; // fewer threads only make it slower
+        }
+    }
     work();
     for (std::thread &thread : pool)
         thread.join();
@@ -74,7 +99,7 @@ plist_t currentEntry(const SealItem &item, const Sealed &sealed)
         if (item.optional)
             plist_dict_set_item(entry, "optional", plist_new_bool(1));
     };
-    switch (item.kind) {
+    switch (sealed.kind) {
     case SealItem::Kind::File:
         plist_dict_set_item(entry, "hash", data(sealed.digests.sha1));
         plist_dict_set_item(entry, "hash2", data(sealed.digests.sha256));
@@ -121,13 +146,10 @@ QByteArray resourceSeal(const std::vector<SealItem> &items)
     plist_t files = plist_new_dict();
     plist_t files2 = plist_new_dict();
     for (const size_t i : order) {
-        // A file that is nested code in the current seal is still a file to the first version.
-        if (items[i].inFirstVersion && items[i].kind != SealItem::Kind::Link) {
-            Sealed digests = sealed[i];
-            if (items[i].kind == SealItem::Kind::NestedCode)
-                digests.digests = digestFile(items[i].path);
-            plist_dict_set_item(files, keys[i].constData(), firstVersionEntry(items[i], digests));
-        }
+        // A file that is nested code in the current seal is still a file to
+        // the first version: its digests were made when it was read.
+        if (items[i].inFirstVersion && items[i].kind != SealItem::Kind::Link)
+            plist_dict_set_item(files, keys[i].constData(), firstVersionEntry(items[i], sealed[i]));
         if (items[i].inCurrent)
             plist_dict_set_item(files2, keys[i].constData(), currentEntry(items[i], sealed[i]));
     }

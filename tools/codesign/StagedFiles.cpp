@@ -68,7 +68,7 @@ void StagedFiles::stage(const QString &destination, const QByteArray &data, mode
     m_files.push_back({temporaryName(destination, "signing", fd), destination});
     try {
         writeAll(fd, data, destination);
-        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        if (::fchmod(fd, mode) != 0 || (m_durable && ::fsync(fd) != 0))
             throw Error::fromErrno(QStringLiteral("Could not write"), destination, errno);
     } catch (...) {
         ::close(fd);

@@ -14,7 +14,12 @@ namespace brindle::codesign {
 
 class StagedFiles {
 public:
-    StagedFiles() = default;
+    // `durable`: each new file reaches the disk before it replaces the old
+    // one, so that a crash leaves the old contents or the new. A bundle
+    // still being built in a private work folder has no old contents to keep.
+    explicit StagedFiles(bool durable = true)
+        : m_durable(durable)
+    { }
     ~StagedFiles(); // removes whatever was not put in place
     StagedFiles(const StagedFiles &) = delete;
     StagedFiles &operator=(const StagedFiles &) = delete;
@@ -38,6 +43,7 @@ private:
     };
     void rollBack() noexcept;
     std::vector<Staged> m_files;
+    bool m_durable = true;
 };
 
 } // namespace brindle::codesign

@@ -47,6 +47,14 @@ void addResources(const QString &app)
     writeFile(c + "Resources/Info.plist", "<plist/>"); // a resource, not a sign of nested code
     writeFile(c + "Resources/Empty.txt", "");
     writeFile(c + "Resources/Pages.bin", QByteArray(3 * 4096 + 5, 'p'));
+    // Large files are hashed in parts by two threads: parts end mid-file, at
+    // a part's end exactly, and a byte after it.
+    for (const qint64 size : {qint64(9 << 20) + 123, qint64(8 << 20), qint64(4 << 20) + 1}) {
+        QByteArray large(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            large[i] = char((i * 7919 + i / 4099) & 0xFF);
+        writeFile(c + QString("Resources/Disks/large-%1.hdv").arg(size), large);
+    }
     QVERIFY(QFile::link("Empty.txt", c + "Resources/Alias.txt"));
     QVERIFY(QFile::link("Main.strings", c + "Resources/en.lproj/Alias.strings"));
     QVERIFY(QFile::link("/nowhere/at/all", c + "Resources/Dangling"));
@@ -74,18 +82,22 @@ private slots:
             brindle::PropertyList::readFile(app + "/Contents/_CodeSignature/CodeResources");
         QStringList files2 = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files2"));
         files2.sort();
-        QCOMPARE(files2,
-                 (QStringList{"Frameworks/Plain/readme.txt", "Resources/Alias.txt", "Resources/Base.lproj/Menu.nib",
-                              "Resources/Dangling", "Resources/Disks/game.po", "Resources/Empty.txt",
-                              "Resources/Info.plist", "Resources/Pages.bin", "Resources/Player.json",
-                              "Resources/en.lproj/Alias.strings", "Resources/en.lproj/Main.strings", "version.plist"}));
+        QCOMPARE(
+            files2,
+            (QStringList{"Frameworks/Plain/readme.txt", "Resources/Alias.txt", "Resources/Base.lproj/Menu.nib",
+                         "Resources/Dangling", "Resources/Disks/game.po", "Resources/Disks/large-4194305.hdv",
+                         "Resources/Disks/large-8388608.hdv", "Resources/Disks/large-9437307.hdv",
+                         "Resources/Empty.txt", "Resources/Info.plist", "Resources/Pages.bin", "Resources/Player.json",
+                         "Resources/en.lproj/Alias.strings", "Resources/en.lproj/Main.strings", "version.plist"}));
         QStringList files = signaturecheck::keysOf(plist_dict_get_item(seal.node(), "files"));
         files.sort();
         // The first-version rules omit no .DS_Store.
         QCOMPARE(files,
                  (QStringList{"Resources/.DS_Store", "Resources/Base.lproj/Menu.nib", "Resources/Disks/game.po",
-                              "Resources/Empty.txt", "Resources/Info.plist", "Resources/Pages.bin",
-                              "Resources/Player.json", "Resources/en.lproj/Main.strings", "version.plist"}));
+                              "Resources/Disks/large-4194305.hdv", "Resources/Disks/large-8388608.hdv",
+                              "Resources/Disks/large-9437307.hdv", "Resources/Empty.txt", "Resources/Info.plist",
+                              "Resources/Pages.bin", "Resources/Player.json", "Resources/en.lproj/Main.strings",
+                              "version.plist"}));
         // The default rule sets, as stored.
         QCOMPARE(signaturecheck::keysOf(plist_dict_get_item(seal.node(), "rules")).size(), 5);
         QCOMPARE(signaturecheck::keysOf(plist_dict_get_item(seal.node(), "rules2")).size(), 13);

@@ -1,27 +1,73 @@
 // The builder's own export, on a system without codesign: brindle finds
-// brindle-codesign beside itself and the player comes out signed.
+// brindle-codesign beside itself and the player comes out signed, by the
+// signer's code in the builder's own process, exactly as the separate
+// program signs it.
 
 #include "support/Fixtures.h"
 #include "support/SignatureCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+QString builtBrindle()
+{
+    const QString configured = qEnvironmentVariable("BRINDLE_EXECUTABLE");
+    return configured.isEmpty() ? QStringLiteral(BRINDLE_BINARY_DIR "/bin/brindle") : configured;
+}
+
+struct Exported {
+    int status = -1;
+    QString err;
+};
+
+// An export with the signing tools the builder finds beside itself.
+Exported exportWithOwnTools(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("BRINDLE_CODESIGN");
+    env.remove("BRINDLE_XATTR");
+    process.setProcessEnvironment(env);
+    process.start(builtBrindle(), QStringList{"--export"} + arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QMap<QString, QByteArray> signatureFiles(const QString &app)
+{
+    QMap<QString, QByteArray> files;
+    const QString folder = app + "/Contents/_CodeSignature";
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(folder + "/" + name);
+        if (file.open(QIODevice::ReadOnly))
+            files[name] = file.readAll();
+    }
+    return files;
+}
+
+} // namespace
 
 class TestCodesignExport : public QObject {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        if (!QFileInfo(builtBrindle()).isExecutable())
+            QSKIP("the brindle executable is not built");
+        if (!QFileInfo(QFileInfo(builtBrindle()).dir().filePath("brindle-codesign")).isExecutable())
+            QSKIP("brindle-codesign is not built beside brindle");
+    }
+
     void exportSignsWithTheProgramBesideTheBuilder()
     {
-        const QString configured = qEnvironmentVariable("BRINDLE_EXECUTABLE");
-        const QString brindle = configured.isEmpty() ? QStringLiteral(BRINDLE_BINARY_DIR "/bin/brindle") : configured;
-        if (!QFileInfo(brindle).isExecutable())
-            QSKIP("the brindle executable is not built");
-        if (!QFileInfo(QFileInfo(brindle).dir().filePath("brindle-codesign")).isExecutable())
-            QSKIP("brindle-codesign is not built beside brindle");
         const QString templateBundle = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE);
         if (!QFileInfo(templateBundle + "/Contents/Info.plist").isFile())
             QSKIP("the stand-in template player is not built");
@@ -29,15 +75,9 @@ private slots:
         QTemporaryDir dir;
         const QString disk = fixtures::makeDiskImage(dir.filePath("game.po"), 143360);
         const QString output = dir.filePath("Game.app");
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("BRINDLE_CODESIGN");
-        env.remove("BRINDLE_XATTR");
-        process.setProcessEnvironment(env);
-        process.start(brindle, {"--export", disk, "--template", templateBundle, "--output", output});
-        QVERIFY(process.waitForFinished(120000));
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
-        QCOMPARE(process.exitCode(), 0);
+        const Exported run = exportWithOwnTools({disk, "--template", templateBundle, "--output", output});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
 
         QStringList signature = QDir(output + "/Contents/_CodeSignature").entryList(QDir::Files);
         signature.sort();
@@ -45,6 +85,34 @@ private slots:
             signature,
             (QStringList{"CodeDirectory", "CodeRequirements", "CodeRequirements-1", "CodeResources", "CodeSignature"}));
         VERIFY_SIGNED(output);
+
+        // The separate program, signing a copy again, writes the very same signature.
+        const QString copy = dir.filePath("Copy.app");
+        QVERIFY(QProcess::execute("cp", {"-a", output, copy}) == 0);
+        QCOMPARE(QProcess::execute(QFileInfo(builtBrindle()).dir().filePath("brindle-codesign"),
+                                   {"--force", "--sign", "-", copy}),
+                 0);
+        QCOMPARE(signatureFiles(copy), signatureFiles(output));
+    }
+
+    void aSigningFailureInTheBuilderReadsAsTheSignersOwn()
+    {
+        // Nested code without a signature of its own cannot be sealed.
+        QTemporaryDir dir;
+        const QString templateBundle = fixtures::makeTemplateBundle(dir.filePath("Template.app"));
+        fixtures::writeFile(templateBundle + "/Contents/Frameworks/Helper.framework/Resources/Info.plist", "<plist/>");
+        const QString disk = fixtures::makeDiskImage(dir.filePath("game.po"), 143360);
+        const QString output = dir.filePath("Game.app");
+        const Exported run = exportWithOwnTools({disk, "--template", templateBundle, "--output", output});
+        QCOMPARE(run.status, 1);
+        const QStringList lines = run.err.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith("brindle-codesign: ") && lines[0].contains("Helper.framework"),
+                 qPrintable(lines[0]));
+        QCOMPARE(lines[1], QString("Could not sign the exported player."));
+        QStringList left = fixtures::entries(dir.path());
+        left.sort();
+        QCOMPARE(left, (QStringList{"Template.app", "game.po"})); // no player, no work folder
     }
 };
 

@@ -5,6 +5,7 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
+#include "text/Intl.h"
 
 #include <cstdio>
 
@@ -29,7 +30,7 @@ QString helpText()
         "  brindle --info PLAYER.app\n"
         "  brindle --pack PLAYER.app ARCHIVE.zip\n"
         "  brindle --blank-disk KIND FORMAT PATH\n"
-        "  brindle --help | --version\n"
+        "  brindle --help | -h | --version\n"
         "  brindle [PLAYER.app]            (the window)\n"
         "\n"
         "Settings:\n"
@@ -53,6 +54,12 @@ QString helpText()
 QString versionText()
 {
     return QStringLiteral("brindle " BRINDLE_VERSION);
+}
+
+QString noDisplayText()
+{
+    return builderIntl().text("noDisplayToOpenTheWindow",
+                              "brindle: no display to open the window on; see brindle --help for the command line.");
 }
 
 int runHeadless(const QStringList &arguments)

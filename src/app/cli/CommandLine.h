@@ -5,8 +5,8 @@
 namespace brindle::commandLine {
 
 // True when the arguments ask for a headless run: they hold an action word
-// (`--export`, `--update`, `--info`, `--pack`, `--blank-disk`, `--help`,
-// `--version`). Without one the program starts windowed.
+// (`--export`, `--update`, `--info`, `--pack`, `--blank-disk`, `--help` or
+// `-h`, `--version`). Without one the program starts windowed.
 bool isHeadless(const QStringList &arguments);
 
 // Runs the headless form the arguments ask for and returns the exit status:
@@ -16,5 +16,7 @@ int runHeadless(const QStringList &arguments);
 // The text of --help and of --version.
 QString helpText();
 QString versionText();
+// The one line of a windowed start where no display can be opened.
+QString noDisplayText();
 
 } // namespace brindle::commandLine

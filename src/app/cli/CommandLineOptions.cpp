@@ -1,5 +1,7 @@
 #include "app/cli/CommandLineOptions.h"
 
+#include "model/PlayerManifest.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ constexpr OptionWord optionWords[] = {
     {"--pack", 2, packBit},
     {"--blank-disk", 3, blankDiskBit},
     {"--help", 0, helpBit},
+    {"-h", 0, helpBit},
     {"--version", 0, versionBit},
     {"--template", 1, exportBit},
     {"--output", 1, exportBit},
@@ -64,6 +67,7 @@ constexpr ActionEntry actionEntries[] = {
     {Action::pack, "--pack", packBit},
     {Action::blankDisk, "--blank-disk", blankDiskBit},
     {Action::help, "--help", helpBit},
+    {Action::help, "-h", helpBit},
     {Action::version, "--version", versionBit},
 };
 
@@ -125,6 +129,27 @@ auto parsedOption(const QStringList &arguments, const QString &option, Parser pa
     return value;
 }
 
+// An expansion RAM size the window does not offer: the window's own message,
+// then the sizes the option takes.
+[[noreturn]] void unsupportedMemory(qint64 kilobytes)
+{
+    PlayerManifest trial;
+    trial.expansionMemoryKB = kilobytes;
+    QString message;
+    try {
+        trial.validate(); // its first rule is the supported size
+    } catch (const Error &error) {
+        message = error.description();
+    }
+    QStringList sizes;
+    for (qint64 choice : PlayerManifest::expansionMemoryChoices())
+        sizes.append(QString::number(choice));
+    const QString last = sizes.takeLast();
+    throw UsageError(message
+                     + QStringLiteral("\nThe option --memory takes a size in KB: %1 or %2.")
+                           .arg(sizes.join(QStringLiteral(", ")), last));
+}
+
 } // namespace
 
 QString actionWord(Action action)
@@ -153,6 +178,8 @@ Action requestedAction(const QStringList &arguments)
     for (const ActionEntry &entry : actionEntries) {
         if (!words.contains(QLatin1String(entry.word)))
             continue;
+        if (found && found->action == entry.action)
+            continue; // -h beside --help
         if (found)
             throw UsageError(QStringLiteral("The options %1 and %2 cannot be used together.")
                                  .arg(QLatin1String(found->word), QLatin1String(entry.word)));
@@ -332,6 +359,8 @@ Settings readSettings(const QStringList &arguments, Action action)
         parsedOption(arguments, QStringLiteral("--speed"), parseSpeed, QStringLiteral("1, 2.8, 8 or unlimited"));
     settings.expansionMemoryKB =
         parsedOption(arguments, QStringLiteral("--memory"), parseMemory, QStringLiteral("a size in KB"));
+    if (settings.expansionMemoryKB && !PlayerManifest::expansionMemoryChoices().contains(*settings.expansionMemoryKB))
+        unsupportedMemory(*settings.expansionMemoryKB);
 
     const bool fullScreen = hasFlag(arguments, QStringLiteral("--full-screen"));
     const bool windowed = hasFlag(arguments, QStringLiteral("--windowed"));

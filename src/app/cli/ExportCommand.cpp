@@ -47,8 +47,12 @@ void exportPlayer(const QStringList &arguments)
     const QString disk = absolutePath(requiredValue(arguments, QStringLiteral("--export")), QStringLiteral("--export"));
     const QString templateBundle =
         absolutePath(requiredValue(arguments, QStringLiteral("--template")), QStringLiteral("--template"));
-    const QString output =
-        absolutePath(requiredValue(arguments, QStringLiteral("--output")), QStringLiteral("--output"));
+    const QString outputValue = requiredValue(arguments, QStringLiteral("--output"));
+    const QString output = absolutePath(outputValue, QStringLiteral("--output"));
+    // Anything else would be a folder that no panel or command opens again as a player.
+    if (!namesArchive(output) && !namesPlayer(output))
+        throw UsageError(
+            QStringLiteral("The option --output needs a name ending in .app or .zip, not \"%1\".").arg(outputValue));
     const Settings settings = readSettings(arguments, Action::exportPlayer);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());

@@ -21,5 +21,7 @@ void packPlayer(const QStringList &arguments);
 void requireNoArchiveAt(const QString &archive);
 // True for a path that names a zip archive rather than a bundle.
 bool namesArchive(const QString &path);
+// True for a path that names a player bundle (*.app).
+bool namesPlayer(const QString &path);
 
 } // namespace brindle::headless

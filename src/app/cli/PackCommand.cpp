@@ -22,7 +22,13 @@ void requireNoArchiveAt(const QString &archive)
 
 bool namesArchive(const QString &path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+    return QFileInfo(QDir::cleanPath(path)).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+}
+
+bool namesPlayer(const QString &path)
+{
+    // "Game.app/" names the folder Game.app.
+    return QFileInfo(QDir::cleanPath(path)).suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
 }
 
 void packPlayer(const QStringList &arguments)
@@ -32,6 +38,9 @@ void packPlayer(const QStringList &arguments)
     requireOnlyOptionsOf(arguments, Action::pack);
     const QString player = QDir::cleanPath(absolutePath(values[0], QStringLiteral("--pack")));
     const QString archive = QDir::cleanPath(absolutePath(values[1], QStringLiteral("--pack")));
+    if (!namesArchive(archive))
+        throw UsageError(
+            QStringLiteral("The option --pack needs an archive name ending in .zip, not \"%1\".").arg(values[1]));
 
     requireNoArchiveAt(archive);
     // Only a sound player is worth carrying.

@@ -46,8 +46,13 @@ void Builder::createBlankDisk()
     const BlankDiskFormat format = dialog.format();
     const bool addToPlayer = dialog.addToPlayer();
 
-    const std::optional<QString> chosen = desktop.runSavePanel(
-        window, dialog.suggestedFileName(), builderIntl().text("saveBlankDiskImage", "Save Blank Disk Image"));
+    // The format's own extension comes first; any disk image extension may stay.
+    const QStringList extensions = QStringList{blankDiskImage::fileExtension(kind, format)} + diskImageExtensions();
+    const std::optional<QString> chosen =
+        desktop.runSavePanel(window,
+                             {.title = builderIntl().text("saveBlankDiskImage", "Save Blank Disk Image"),
+                              .suggestedName = dialog.suggestedFileName(),
+                              .extensions = extensions});
     if (!chosen || chosen->isEmpty())
         return;
     const QString destination = QFileInfo(*chosen).absoluteFilePath();

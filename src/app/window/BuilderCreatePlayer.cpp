@@ -149,7 +149,8 @@ void Builder::createPlayer()
         return;
     }
 
-    const std::optional<QString> destination = desktop.runSavePanel(window, name + QStringLiteral(".app"), QString());
+    const std::optional<QString> destination = desktop.runSavePanel(
+        window, {.suggestedName = name + QStringLiteral(".app"), .extensions = {QStringLiteral("app")}});
     if (!destination || destination->isEmpty())
         return;
     const PlayerExporter::ExportArguments exported{.disks = disks,

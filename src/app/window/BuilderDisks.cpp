@@ -37,15 +37,30 @@ const QStringList &Builder::diskImageExtensions()
     return extensions;
 }
 
+QString Builder::notADiskImageText()
+{
+    return builderIntl().text("chooseADiskImageFile",
+                              "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch "
+                              "floppy or a hard disk.");
+}
+
 void Builder::chooseDisks()
 {
+    const auto isDiskImage = [](const QString &path) { return diskImageDevice::recognize(path).has_value(); };
     const QStringList chosen = desktop.runOpenPanel(window,
                                                     {.kind = Desktop::OpenPanel::Kind::files,
                                                      .title = builderIntl().text("chooseDisks", "Choose Disks…"),
                                                      .extensions = diskImageExtensions(),
                                                      .filterName = QStringLiteral("Disk images"),
                                                      .allowsMultiple = true,
-                                                     .offersAllFiles = true});
+                                                     .offersAllFiles = true,
+                                                     .accepts = isDiskImage,
+                                                     .refusal = notADiskImageText()});
+    // Whatever the panel let through, no picture or text becomes a disk.
+    if (!std::all_of(chosen.begin(), chosen.end(), isDiskImage)) {
+        showError(notADiskImageText());
+        return;
+    }
     if (!chosen.isEmpty())
         selectDisks(chosen);
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,13 +16,61 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
 {
     // Qt's own dialog: a platform dialog would open the folders.
     setOption(QFileDialog::DontUseNativeDialog);
+    // Qt's own words for the question the platform asks.
+    confirmReplace = [this](const QString &path) {
+        return QMessageBox::warning(
+                   this, windowTitle(),
+                   QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    showRefusal = [this](const QString &refusal, const QString &path) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), refusal, QMessageBox::Ok, this);
+        box.setInformativeText(QDir::toNativeSeparators(path));
+        box.exec();
+    };
     connect(this, &QFileDialog::directoryEntered, this, [this](const QString &folder) {
         if (!isBundle(folder))
             return;
         // Entered by a double click: go back out and take the folder itself.
         setDirectory(QFileInfo(folder).absolutePath());
+        if (acceptMode() == QFileDialog::AcceptSave && !confirmReplace(folder))
+            return;
         choose(folder);
     });
+}
+
+QString BundleFileDialog::allFilesFilter()
+{
+    return QStringLiteral("All files (*)");
+}
+
+QString BundleFileDialog::withExtension(const QString &path, const QStringList &extensions)
+{
+    if (extensions.isEmpty())
+        return path;
+    const QString name = QFileInfo(path).fileName();
+    for (const QString &extension : extensions) {
+        const QString ending = QLatin1Char('.') + extension;
+        if (name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive))
+            return path;
+    }
+    return path + QLatin1Char('.') + extensions.first();
+}
+
+void BundleFileDialog::setOfferedFiles(QStringList extensions, std::function<bool(const QString &)> accepts,
+                                       QString refusal)
+{
+    m_offeredExtensions = std::move(extensions);
+    m_accepts = std::move(accepts);
+    m_refusal = std::move(refusal);
+}
+
+bool BundleFileDialog::isOffered(const QString &path) const
+{
+    const bool ofTheTypes = m_offeredExtensions.isEmpty() || selectedNameFilter() == allFilesFilter()
+        || m_offeredExtensions.contains(QFileInfo(path).suffix().toLower());
+    return ofTheTypes && (!m_accepts || m_accepts(path));
 }
 
 bool BundleFileDialog::isBundle(const QString &path) const
@@ -61,14 +110,38 @@ QStringList BundleFileDialog::chosenPaths() const
     return paths;
 }
 
+void BundleFileDialog::acceptSave(const QString &typed)
+{
+    // A typed folder that is not a bundle is entered, as Qt does.
+    if (QFileInfo(typed).isDir() && !isBundle(typed)) {
+        QFileDialog::accept();
+        return;
+    }
+    const QString path = withExtension(typed, m_saveExtensions);
+    const QFileInfo existing(path);
+    if ((existing.exists() || existing.isSymLink()) && !confirmReplace(path))
+        return; // the panel stays open
+    choose(path);
+}
+
 void BundleFileDialog::accept()
 {
     const QStringList selected = selectedFiles();
+    if (acceptMode() == QFileDialog::AcceptSave && !selected.isEmpty()) {
+        acceptSave(selected.first());
+        return;
+    }
     if (!selected.isEmpty() && isBundle(selected.first())) {
-        // In a save panel too: it refuses nothing itself, and an existing
-        // destination fails in the exporter with its own message.
         choose(selected.first());
         return;
+    }
+    // Typed names reach here unfiltered; folders and missing files are
+    // left to Qt, which enters or reports them.
+    for (const QString &path : selected) {
+        if (QFileInfo(path).isFile() && !isOffered(path)) {
+            showRefusal(m_refusal, path);
+            return;
+        }
     }
     m_chosen.clear();
     QFileDialog::accept();

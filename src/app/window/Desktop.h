@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -31,16 +32,28 @@ public:
         QString filterName;     // e.g. "Disk images"
         bool allowsMultiple = false;
         bool offersAllFiles = false; // an extra "all files" filter
+        // What a file must also be to be chosen (for disks: one whose content
+        // is a disk image); the panel refuses others with `refusal`, as it
+        // refuses a typed file outside its types.
+        std::function<bool(const QString &path)> accepts;
+        QString refusal;
     };
     // Runs a modal open panel; the chosen paths in the panel's order, or
     // empty when the person cancels.
     virtual QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) = 0;
 
-    // Runs a modal save panel titled `title` (none: the desktop's own title)
-    // suggesting `suggestedName`; the chosen path, or none when cancelled.
-    // The panel refuses nothing itself.
-    virtual std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName,
-                                                const QString &title) = 0;
+    // What a save panel asks for.
+    struct SavePanel {
+        QString title; // none: the desktop's own title
+        QString suggestedName;
+        // A typed name that ends in none of these (lower case, without the
+        // dot) gets the first one added, as the platform's panel adds it.
+        QStringList extensions;
+    };
+    // Runs a modal save panel; the chosen path, or none when cancelled. An
+    // existing file or folder at the path is chosen only once the person
+    // confirmed its replacement in the panel.
+    virtual std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) = 0;
 
     // The one error alert: a modal message box with `text`, `informativeText`
     // and a single OK button; returns when it is dismissed.

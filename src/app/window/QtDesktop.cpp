@@ -45,21 +45,23 @@ QStringList QtDesktop::runOpenPanel(QWidget *parent, const OpenPanel &panel)
     dialog.setFileMode(panel.allowsMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     QStringList filters{filterFor(panel.filterName, panel.extensions)};
     if (panel.offersAllFiles)
-        filters << QStringLiteral("All files (*)");
+        filters << BundleFileDialog::allFilesFilter();
     dialog.setNameFilters(filters);
+    if (!bundles)
+        dialog.setOfferedFiles(panel.extensions, panel.accepts, panel.refusal);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.chosenPaths();
 }
 
-std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const QString &suggestedName, const QString &title)
+std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const SavePanel &panel)
 {
-    BundleFileDialog dialog(parent, title, {QStringLiteral("app")});
+    BundleFileDialog dialog(parent, panel.title, {QStringLiteral("app")});
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setSaveExtensions(panel.extensions);
     dialog.setDirectory(QDir::homePath());
-    dialog.selectFile(suggestedName);
+    dialog.selectFile(panel.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty())
         return std::nullopt;
     return dialog.chosenPaths().first();

@@ -9,7 +9,7 @@ namespace brindle {
 class QtDesktop : public Desktop {
 public:
     QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) override;
-    std::optional<QString> runSavePanel(QWidget *parent, const QString &suggestedName, const QString &title) override;
+    std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) override;
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
     bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
                        const QString &stopTitle, const QString &goOnTitle) override;

@@ -1,0 +1,216 @@
+// Players and templates as a stranger could send them: links out of the
+// bundle, documents built to be slow to read. Each row is given to the real
+// program; a refusal names the fault in one line and leaves every file, the
+// player's and those outside it, exactly as they were.
+#include "support/FaultFixtures.h"
+#include "support/Fixtures.h"
+#include "support/Programs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What a stranger's bundle could point at: a file and a folder of the person
+// who opens it.
+struct Outside {
+    QString file;
+    QString folder;
+};
+
+Outside makeOutside(const QString &dir)
+{
+    QDir().mkpath(dir + "/outside/MacOS");
+    fixtures::writeFile(dir + "/outside/MacOS/Player", "#!/bin/sh\necho someone else's program\n");
+    fixtures::writeFile(dir + "/outside/Secret.po", QByteArray(143360, 's'));
+    return {dir + "/outside/Secret.po", dir + "/outside"};
+}
+
+void replaceByLink(const QString &path, const QString &target)
+{
+    QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    QVERIFY(QFile::link(target, path));
+}
+
+// `object` (a JSON object text) with `members` more members after its own.
+QByteArray withManyMembers(const QByteArray &object, int members)
+{
+    QByteArray text = object.left(object.lastIndexOf('}'));
+    text.reserve(text.size() + qsizetype(members) * 12);
+    bool first = object.simplified() == "{}";
+    for (int i = 0; i < members; ++i) {
+        text += (first ? "\"m" : ",\"m") + QByteArray::number(i, 16) + "\":0";
+        first = false;
+    }
+    return text + "}";
+}
+
+} // namespace
+
+class TestFaultsSharedPlayers : public QObject {
+    Q_OBJECT
+
+    // Long enough for a loaded machine, far below what a hang or a
+    // quadratic step takes on these inputs.
+    static constexpr qint64 timeBoundMs = 5000;
+
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo(programs::brindle()).isExecutable())
+            QSKIP("the brindle program is not built");
+    }
+
+    void refusedCleanly_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("form"); // update, info, pack, export or sign
+        QTest::addColumn<QString>("message");
+        const QString link = "is a symbolic link";
+        for (const char *form : {"update", "info", "pack"}) {
+            QTest::addRow("%s: disk linked to a file outside", form) << "diskLink" << form << link;
+            QTest::addRow("%s: disk linked up out of the player", form) << "diskRelativeLink" << form << link;
+            QTest::addRow("%s: Resources linked to a folder outside", form) << "resourcesLink" << form << link;
+            QTest::addRow("%s: Player.json a link", form) << "manifestLink" << form << link;
+        }
+        QTest::newRow("update: icon linked to a file outside") << "iconLink" << "update" << link;
+        QTest::newRow("update: Info.plist linked to a file outside") << "infoLink" << "update" << link;
+        const QString realFolders = "must be real folders";
+        QTest::newRow("export: template MacOS linked to a folder outside") << "templateMacOSLink" << "export"
+                                                                           << realFolders;
+        QTest::newRow("export: template Frameworks linked to a folder outside")
+            << "templateFrameworksLink" << "export" << realFolders;
+        QTest::newRow("export: template Info.plist linked outside") << "templateInfoLink" << "export" << link;
+        QTest::newRow("signer: bundle MacOS linked to a folder outside") << "templateMacOSLink" << "sign"
+                                                                         << realFolders;
+        QTest::newRow("signer: bundle Contents linked to a folder outside")
+            << "templateContentsLink" << "sign" << realFolders;
+        QTest::newRow("info: Player.json with a repeated member") << "repeatedMember" << "info"
+                                                                  << "more than once";
+        QTest::newRow("info: Player.json over 1 MB") << "manifestTooLarge" << "info"
+                                                     << "File too large";
+        QTest::newRow("info: Player.json 100,000 arrays deep") << "manifestDeep" << "info"
+                                                               << "nested more than 64 levels deep";
+        QTest::newRow("export: Snapshot.json of 1 MB, many members") << "snapshotManyMembers" << "export"
+                                                                     << "isn't in the correct format";
+    }
+    void refusedCleanly()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, form);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const Outside outside = makeOutside(dir.path());
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QString templateBundle = dir.filePath("Template.app");
+        const QString resources = app + "/Contents/Resources";
+
+        if (fault == "diskLink") {
+            replaceByLink(resources + "/Disk.po", outside.file);
+        } else if (fault == "diskRelativeLink") {
+            replaceByLink(resources + "/Disk.po", "../../../outside/Secret.po");
+        } else if (fault == "resourcesLink") {
+            QVERIFY(QDir(resources).rename(resources, outside.folder + "/Resources"));
+            QVERIFY(QFile::link(outside.folder + "/Resources", resources));
+        } else if (fault == "manifestLink") {
+            QVERIFY(QFile::rename(resources + "/Player.json", outside.folder + "/Player.json"));
+            QVERIFY(QFile::link(outside.folder + "/Player.json", resources + "/Player.json"));
+        } else if (fault == "iconLink") {
+            fixtures::writeFile(outside.folder + "/Picture.png", "not read");
+            QVERIFY(QFile::link(outside.folder + "/Picture.png", resources + "/PlayerIcon.png"));
+        } else if (fault == "infoLink") {
+            QVERIFY(QFile::copy(app + "/Contents/Info.plist", outside.folder + "/Info.plist"));
+            replaceByLink(app + "/Contents/Info.plist", outside.folder + "/Info.plist");
+        } else if (fault == "templateMacOSLink") {
+            QVERIFY(QDir(templateBundle + "/Contents/MacOS").removeRecursively());
+            QVERIFY(QFile::link(outside.folder + "/MacOS", templateBundle + "/Contents/MacOS"));
+        } else if (fault == "templateFrameworksLink") {
+            QVERIFY(QDir(templateBundle + "/Contents/Frameworks").removeRecursively());
+            QVERIFY(QFile::link(outside.folder, templateBundle + "/Contents/Frameworks"));
+        } else if (fault == "templateInfoLink") {
+            QVERIFY(QFile::copy(templateBundle + "/Contents/Info.plist", outside.folder + "/Info.plist"));
+            replaceByLink(templateBundle + "/Contents/Info.plist", outside.folder + "/Info.plist");
+        } else if (fault == "templateContentsLink") {
+            QVERIFY(QDir().rename(templateBundle + "/Contents", outside.folder + "/Contents"));
+            QVERIFY(QFile::link(outside.folder + "/Contents", templateBundle + "/Contents"));
+        } else if (fault == "repeatedMember") {
+            QFile file(resources + "/Player.json");
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray json = file.readAll();
+            file.close();
+            fixtures::writeFile(resources + "/Player.json", "{\"version\":1," + json.mid(1));
+        } else if (fault == "manifestTooLarge") {
+            fixtures::writeFile(resources + "/Player.json", withManyMembers("{}", 130000));
+        } else if (fault == "manifestDeep") {
+            fixtures::writeFile(resources + "/Player.json",
+                                "{\"a\":" + QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000) + "}");
+        } else if (fault == "snapshotManyMembers") {
+            QVERIFY(QDir().mkpath(dir.filePath("S.a2snapshot/Disks")));
+            fixtures::writeFile(dir.filePath("S.a2snapshot/Snapshot.json"), withManyMembers("{}", 95000));
+            QVERIFY(QFileInfo(dir.filePath("S.a2snapshot/Snapshot.json")).size() < 1048576);
+        }
+
+        QStringList arguments;
+        QString program = programs::brindle();
+        if (form == "update")
+            arguments = {"--update", app, "--speed", "8"};
+        else if (form == "info")
+            arguments = {"--info", app};
+        else if (form == "pack")
+            arguments = {"--pack", app, dir.filePath("P.zip")};
+        else if (form == "export")
+            arguments = {"--export", dir.filePath("Disk.po"), "--template", templateBundle, "--output",
+                         dir.filePath("New.app")};
+        if (fault == "snapshotManyMembers")
+            arguments << "--snapshot" << dir.filePath("S.a2snapshot");
+        if (form == "sign") {
+            program = programs::codesign();
+            arguments = {"--force", "--sign", "-", templateBundle};
+        }
+
+        const QMap<QString, QString> before = fixtures::treeState(dir.path());
+        const programs::Outcome outcome = programs::run(program, arguments);
+        QCOMPARE(fixtures::treeState(dir.path()), before);
+        QCOMPARE(outcome.signal, 0);
+        QVERIFY2(outcome.exitCode != 0, qPrintable(outcome.out));
+        QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        QCOMPARE(outcome.err.count('\n'), 1);
+        QVERIFY2(outcome.milliseconds <= timeBoundMs, qPrintable(QString("took %1 ms").arg(outcome.milliseconds)));
+    }
+
+    // Large but sound documents are read, in time linear in their size.
+    void acceptedWithinBound_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("info") << "info";
+        QTest::newRow("update") << "update";
+        QTest::newRow("pack") << "pack";
+    }
+    void acceptedWithinBound()
+    {
+        QFETCH(QString, form);
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QString manifest = app + "/Contents/Resources/Player.json";
+        QFile file(manifest);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray json = file.readAll();
+        file.close();
+        // Just below the size limit: about 95,000 members the player does not use.
+        const QByteArray large = withManyMembers(json, 95000);
+        QVERIFY(large.size() < 1048576);
+        fixtures::writeFile(manifest, large);
+        const QStringList arguments = form == "info"     ? QStringList{"--info", app}
+                                      : form == "update" ? QStringList{"--update", app, "--speed", "8"}
+                                                         : QStringList{"--pack", app, dir.filePath("P.zip")};
+        const programs::Outcome outcome = programs::run(programs::brindle(), arguments);
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+        QVERIFY2(outcome.milliseconds <= timeBoundMs, qPrintable(QString("took %1 ms").arg(outcome.milliseconds)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaultsSharedPlayers)
+#include "TestFaultsSharedPlayers.moc"
