@@ -76,25 +76,32 @@ private slots:
             QTest::addRow("%s: Resources linked to a folder outside", form) << "resourcesLink" << form << link;
             QTest::addRow("%s: Player.json a link", form) << "manifestLink" << form << link;
         }
-        QTest::newRow("update: icon linked to a file outside") << "iconLink" << "update" << link;
-        QTest::newRow("update: Info.plist linked to a file outside") << "infoLink" << "update" << link;
+        QTest::newRow("update: icon linked to a file outside") << "iconLink"
+                                                               << "update" << link;
+        QTest::newRow("update: Info.plist linked to a file outside") << "infoLink"
+                                                                     << "update" << link;
         const QString realFolders = "must be real folders";
-        QTest::newRow("export: template MacOS linked to a folder outside") << "templateMacOSLink" << "export"
-                                                                           << realFolders;
-        QTest::newRow("export: template Frameworks linked to a folder outside")
-            << "templateFrameworksLink" << "export" << realFolders;
-        QTest::newRow("export: template Info.plist linked outside") << "templateInfoLink" << "export" << link;
-        QTest::newRow("signer: bundle MacOS linked to a folder outside") << "templateMacOSLink" << "sign"
-                                                                         << realFolders;
-        QTest::newRow("signer: bundle Contents linked to a folder outside")
-            << "templateContentsLink" << "sign" << realFolders;
-        QTest::newRow("info: Player.json with a repeated member") << "repeatedMember" << "info"
+        QTest::newRow("export: template MacOS linked to a folder outside") << "templateMacOSLink"
+                                                                           << "export" << realFolders;
+        QTest::newRow("export: template Frameworks linked to a folder outside") << "templateFrameworksLink"
+                                                                                << "export" << realFolders;
+        QTest::newRow("export: template Info.plist linked outside") << "templateInfoLink"
+                                                                    << "export" << link;
+        QTest::newRow("signer: bundle MacOS linked to a folder outside") << "templateMacOSLink"
+                                                                         << "sign" << realFolders;
+        QTest::newRow("signer: bundle Contents linked to a folder outside") << "templateContentsLink"
+                                                                            << "sign" << realFolders;
+        QTest::newRow("info: Player.json with a repeated member") << "repeatedMember"
+                                                                  << "info"
                                                                   << "more than once";
-        QTest::newRow("info: Player.json over 1 MB") << "manifestTooLarge" << "info"
+        QTest::newRow("info: Player.json over 1 MB") << "manifestTooLarge"
+                                                     << "info"
                                                      << "File too large";
-        QTest::newRow("info: Player.json 100,000 arrays deep") << "manifestDeep" << "info"
+        QTest::newRow("info: Player.json 100,000 arrays deep") << "manifestDeep"
+                                                               << "info"
                                                                << "nested more than 64 levels deep";
-        QTest::newRow("export: Snapshot.json of 1 MB, many members") << "snapshotManyMembers" << "export"
+        QTest::newRow("export: Snapshot.json of 1 MB, many members") << "snapshotManyMembers"
+                                                                     << "export"
                                                                      << "isn't in the correct format";
     }
     void refusedCleanly()
@@ -162,8 +169,8 @@ private slots:
         else if (form == "pack")
             arguments = {"--pack", app, dir.filePath("P.zip")};
         else if (form == "export")
-            arguments = {"--export", dir.filePath("Disk.po"), "--template", templateBundle, "--output",
-                         dir.filePath("New.app")};
+            arguments = {"--export", dir.filePath("Disk.po"), "--template", templateBundle,
+                         "--output", dir.filePath("New.app")};
         if (fault == "snapshotManyMembers")
             arguments << "--snapshot" << dir.filePath("S.a2snapshot");
         if (form == "sign") {
@@ -203,9 +210,9 @@ private slots:
         const QByteArray large = withManyMembers(json, 95000);
         QVERIFY(large.size() < 1048576);
         fixtures::writeFile(manifest, large);
-        const QStringList arguments = form == "info"     ? QStringList{"--info", app}
-                                      : form == "update" ? QStringList{"--update", app, "--speed", "8"}
-                                                         : QStringList{"--pack", app, dir.filePath("P.zip")};
+        const QStringList arguments = form == "info" ? QStringList{"--info", app}
+            : form == "update"                       ? QStringList{"--update", app, "--speed", "8"}
+                                                     : QStringList{"--pack", app, dir.filePath("P.zip")};
         const programs::Outcome outcome = programs::run(programs::brindle(), arguments);
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
         QVERIFY2(outcome.milliseconds <= timeBoundMs, qPrintable(QString("took %1 ms").arg(outcome.milliseconds)));

@@ -28,6 +28,7 @@ SignerBytesRead &builtInSignerBytesRead()
     return bytesRead;
 }
 
+#ifndef Q_OS_MACOS
 // The signing in this process runs on a helper thread while this one
 // reports its bytes; a stop asked meanwhile waits for it to end.
 bool signInThisProcessReporting(const QString &workBundle, WorkProgress &progress)
@@ -53,6 +54,7 @@ bool signInThisProcessReporting(const QString &workBundle, WorkProgress &progres
         throw *stop;
     return signedIt;
 }
+#endif
 
 QString ownCodesign()
 {

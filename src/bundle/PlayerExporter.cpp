@@ -254,8 +254,7 @@ void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, c
             exporterText("couldNotPrepareTheStartupSnapshot", "Could not prepare the startup snapshot for signing."));
 }
 
-void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources,
-               WorkProgress *progress)
+void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources, WorkProgress *progress)
 {
     if (progress) {
         qint64 total = 0;

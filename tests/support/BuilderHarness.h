@@ -50,8 +50,8 @@ public:
     QList<SavePanel> savePanels; // what was asked
     std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) override;
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
-    bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
-                       const QString &stopTitle, const QString &goOnTitle) override;
+    bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText, const QString &stopTitle,
+                       const QString &goOnTitle) override;
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override { return altHeld; }
     void revealFile(const QString &path) override { revealed.append(path); }

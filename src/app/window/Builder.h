@@ -182,9 +182,9 @@ public:
     std::function<void()> quitProgram;
     // Shows `failure` in the error alert unless it is the cancellation.
     void showFailure(const Error &failure);
-    QWidget *workRow = nullptr;           // in the status line while work runs
-    QLabel *workStep = nullptr;           // the step, as a person reads it
-    QProgressBar *workBar = nullptr;      // the share of the step done
+    QWidget *workRow = nullptr;      // in the status line while work runs
+    QLabel *workStep = nullptr;      // the step, as a person reads it
+    QProgressBar *workBar = nullptr; // the share of the step done
     QPushButton *workCancelButton = nullptr;
 
     // The template player bundle from the builder's resources.

@@ -121,17 +121,17 @@ void Builder::createPlayer()
             return;
         }
         const PlayerExporter::UpdateArguments update{.app = player,
-                                    .disks = disks,
-                                    .slot = chosenSlot,
-                                    .icon = iconData,
-                                    .displayName = name,
-                                    .mounts = mounts,
-                                    .diskNames = diskNames,
-                                    .availableDrives = configured,
-                                    .initialSpeed = initialSpeed,
-                                    .startInFullScreen = startInFullScreen,
-                                    .startupSnapshot = startupSnapshot(),
-                                    .expansionMemoryKB = memoryKB};
+                                                     .disks = disks,
+                                                     .slot = chosenSlot,
+                                                     .icon = iconData,
+                                                     .displayName = name,
+                                                     .mounts = mounts,
+                                                     .diskNames = diskNames,
+                                                     .availableDrives = configured,
+                                                     .initialSpeed = initialSpeed,
+                                                     .startInFullScreen = startInFullScreen,
+                                                     .startupSnapshot = startupSnapshot(),
+                                                     .expansionMemoryKB = memoryKB};
         runLongWork(
             [update](WorkProgress &progress) {
                 PlayerExporter::UpdateArguments reporting = update;
@@ -154,18 +154,18 @@ void Builder::createPlayer()
     if (!destination || destination->isEmpty())
         return;
     const PlayerExporter::ExportArguments exported{.disks = disks,
-                                      .slot = chosenSlot,
-                                      .templateBundle = templateBundle(),
-                                      .destination = *destination,
-                                      .icon = iconData,
-                                      .displayName = name,
-                                      .mounts = mounts,
-                                      .diskNames = diskNames,
-                                      .availableDrives = configured,
-                                      .initialSpeed = initialSpeed,
-                                      .startInFullScreen = startInFullScreen,
-                                      .startupSnapshot = startupSnapshot(),
-                                      .expansionMemoryKB = memoryKB};
+                                                   .slot = chosenSlot,
+                                                   .templateBundle = templateBundle(),
+                                                   .destination = *destination,
+                                                   .icon = iconData,
+                                                   .displayName = name,
+                                                   .mounts = mounts,
+                                                   .diskNames = diskNames,
+                                                   .availableDrives = configured,
+                                                   .initialSpeed = initialSpeed,
+                                                   .startInFullScreen = startInFullScreen,
+                                                   .startupSnapshot = startupSnapshot(),
+                                                   .expansionMemoryKB = memoryKB};
     runLongWork(
         [exported](WorkProgress &progress) {
             PlayerExporter::ExportArguments reporting = exported;
@@ -190,21 +190,21 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
     }
     const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
     const PlayerExporter::ExportArguments exported{
-             .disks = disks,
-             .slot = selectedStartupSlot().value_or(0),
-             .templateBundle = templateBundle(),
-             .destination = destination,
-             .icon = iconData,
-             .displayName = name,
-             .mounts = mounts,
-             .diskNames = diskNames,
-             .availableDrives = configuredDrives(),
-             .initialSpeed = emulationSpeed::allCases().value(speed->currentIndex(), EmulationSpeed::oneMHz),
-             .startInFullScreen = fullScreen->isChecked(),
-             .bundleIdentifier =
-                 PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.preview.") + newUuidString(),
-             .startupSnapshot = startupSnapshot(),
-             .expansionMemoryKB = PlayerManifest::expansionMemoryChoices().value(memory->currentIndex(), 8192)};
+        .disks = disks,
+        .slot = selectedStartupSlot().value_or(0),
+        .templateBundle = templateBundle(),
+        .destination = destination,
+        .icon = iconData,
+        .displayName = name,
+        .mounts = mounts,
+        .diskNames = diskNames,
+        .availableDrives = configuredDrives(),
+        .initialSpeed = emulationSpeed::allCases().value(speed->currentIndex(), EmulationSpeed::oneMHz),
+        .startInFullScreen = fullScreen->isChecked(),
+        .bundleIdentifier =
+            PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.preview.") + newUuidString(),
+        .startupSnapshot = startupSnapshot(),
+        .expansionMemoryKB = PlayerManifest::expansionMemoryChoices().value(memory->currentIndex(), 8192)};
     runLongWork(
         [exported](WorkProgress &progress) {
             PlayerExporter::ExportArguments reporting = exported;

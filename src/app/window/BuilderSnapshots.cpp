@@ -65,8 +65,7 @@ qint64 expandedDiskBytes(const PlayerSnapshot &snapshot, const QString &snapshot
 
 } // namespace
 
-std::unique_ptr<Builder::UnpackedSnapshot> Builder::unpackSnapshot(const QString &snapshotDir,
-                                                                   WorkProgress *progress)
+std::unique_ptr<Builder::UnpackedSnapshot> Builder::unpackSnapshot(const QString &snapshotDir, WorkProgress *progress)
 {
     // Everything that can fail comes first, so a failure changes nothing.
     workProgress::begin(progress, WorkProgress::Step::checking);

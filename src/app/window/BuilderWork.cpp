@@ -105,17 +105,17 @@ bool Builder::isWorking() const
 
 void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished)
 {
-    const bool started = m_work->start(std::move(job), [this, finished = std::move(finished)](
-                                                           const std::optional<Error> &failure) {
-        if (finished)
-            finished(failure);
-        if (m_quitAfterWork) {
-            quitProgram();
-            return;
-        }
-        if (const std::optional<QString> player = std::exchange(m_openAfterWork, std::nullopt))
-            loadPlayer(*player, true);
-    });
+    const bool started =
+        m_work->start(std::move(job), [this, finished = std::move(finished)](const std::optional<Error> &failure) {
+            if (finished)
+                finished(failure);
+            if (m_quitAfterWork) {
+                quitProgram();
+                return;
+            }
+            if (const std::optional<QString> player = std::exchange(m_openAfterWork, std::nullopt))
+                loadPlayer(*player, true);
+        });
     if (started)
         showWorking(true);
 }

@@ -61,7 +61,7 @@ private:
     std::thread m_thread;
     Finished m_finished;
     std::optional<Error> m_failure; // written by the job's thread before it ends
-    quint64 m_generation = 0; // tells a late word of an earlier job from the running one's
+    quint64 m_generation = 0;       // tells a late word of an earlier job from the running one's
     std::atomic<bool> m_cancel = false;
     std::atomic<int> m_step = 0;
     std::atomic<qint64> m_done = 0;
