@@ -478,17 +478,95 @@ private slots:
         QCOMPARE(r.out, QString());
     }
 
-    void infoDoesNotReadTheDisks()
+    // One reader decides for every form: what one refuses, all refuse with
+    // the same message and leave the player as it was; what one accepts, all do.
+    void everyFormJudgesAPlayerAlike_data()
     {
-        // A disk that would block any reader: the checks only need it to exist.
+        QTest::addColumn<QString>("breakage");
+        QTest::addColumn<QString>("message"); // a part of the one message; empty: accepted
+        QTest::newRow("sound player") << "none"
+                                      << "";
+        QTest::newRow("Info.plist of 5 MB") << "huge plist"
+                                            << "Info.plist";
+        QTest::newRow("Info.plist 300 arrays deep") << "deep plist"
+                                                    << "Info.plist";
+        QTest::newRow("binary Info.plist that holds itself") << "cyclic plist"
+                                                             << "Info.plist";
+        // A disk that would block any reader is refused without being read.
+        QTest::newRow("disk that is a pipe") << "pipe disk"
+                                             << "a.po";
+        QTest::newRow("disk that is a folder") << "folder disk"
+                                               << "a.po";
+        QTest::newRow("disk that leads to a device") << "device disk"
+                                                     << "a.po";
+    }
+    void everyFormJudgesAPlayerAlike()
+    {
+        QFETCH(QString, breakage);
+        QFETCH(QString, message);
         Setup s;
         s.exportPlayer({});
         const QString disk = s.path("P.app/Contents/Resources/a.po");
-        files::remove(disk);
-        QCOMPARE(::mkfifo(QFile::encodeName(disk).constData(), 0644), 0);
-        const fixtures::ProgramRun r = s.run({"--info", "P.app"});
-        QCOMPARE(r.err, QString());
-        QCOMPARE(r.status, 0);
+        const QString plist = s.path("P.app/Contents/Info.plist");
+        if (breakage == "huge plist") {
+            QByteArray keys;
+            for (int i = 0; i < 160000; ++i)
+                keys += "<key>Key" + QByteArray::number(i) + "</key><string>value</string>";
+            QByteArray data = s.infoPlist();
+            data.replace("</dict>", keys + "</dict>");
+            QVERIFY(data.size() > 5 * 1000 * 1000);
+            fixtures::writeFile(plist, data);
+        } else if (breakage == "deep plist") {
+            QByteArray data = s.infoPlist();
+            data.replace("</dict>",
+                         "<key>Deep</key>" + QByteArray("<array>").repeated(300) + QByteArray("</array>").repeated(300)
+                             + "</dict>");
+            fixtures::writeFile(plist, data);
+        } else if (breakage == "cyclic plist") {
+            // One array (object 0) whose only member is object 0.
+            QByteArray data("bplist00");
+            data += QByteArray::fromHex("a100");             // the array, at offset 8
+            data += QByteArray::fromHex("08");               // the offset table, at offset 10
+            data += QByteArray::fromHex("000000000000"       // unused
+                                        "0101"               // offset and reference sizes
+                                        "0000000000000001"   // objects
+                                        "0000000000000000"   // top object
+                                        "000000000000000a"); // offset table
+            fixtures::writeFile(plist, data);
+        } else if (breakage == "pipe disk") {
+            files::remove(disk);
+            QCOMPARE(::mkfifo(QFile::encodeName(disk).constData(), 0644), 0);
+        } else if (breakage == "folder disk") {
+            files::remove(disk);
+            QVERIFY(QDir().mkdir(disk));
+        } else if (breakage == "device disk") {
+            files::remove(disk);
+            QVERIFY(QFile::link("/dev/zero", disk));
+        }
+
+        const auto before = fixtures::treeState(s.path("P.app"));
+        const QList<QStringList> forms = {
+            {"--info", "P.app"}, {"--pack", "P.app", "P.zip"}, {"--update", "P.app", "--speed", "8"}};
+        QStringList messages;
+        for (const QStringList &form : forms) {
+            const fixtures::ProgramRun r = s.run(form);
+            if (message.isEmpty()) {
+                QVERIFY2(r.status == 0, qPrintable(form.first() + ": " + r.err));
+                continue;
+            }
+            QVERIFY2(r.status == 1, qPrintable(form.first() + " accepted it"));
+            QVERIFY2(r.err.contains(message), qPrintable(form.first() + ": " + r.err));
+            QCOMPARE(r.out, QString());
+            QCOMPARE(fixtures::treeState(s.path("P.app")), before);
+            messages.append(r.err);
+        }
+        if (!message.isEmpty()) {
+            QCOMPARE(messages.size(), 3);
+            QCOMPARE(messages[1], messages[0]);
+            QCOMPARE(messages[2], messages[0]);
+            QVERIFY(!QFileInfo::exists(s.path("P.zip")));
+        }
+        QCOMPARE(s.workLeftovers(), QStringList());
     }
 };
 

@@ -5,6 +5,8 @@
 #include "bundle/ManifestFile.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
+#include "model/DriveConfiguration.h"
+#include "model/PlayerDefaults.h"
 #include "platform/ContainedPaths.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -85,7 +87,7 @@ qint64 checkedBootSlot(const PlayerExporter::ExportArguments &a)
 {
     const qint64 bootSlot =
         a.availableDrives && a.availableDrives->size() == 1 ? a.availableDrives->first().slot : a.slot;
-    if (bootSlot < 5 || bootSlot > 7 || a.disks.isEmpty())
+    if (!playerDefaults::isStartupSlot(bootSlot) || a.disks.isEmpty())
         throw Error::failure(
             playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
     return bootSlot;
@@ -97,7 +99,7 @@ QList<DiskMount> initialMounts(const PlayerExporter::ExportArguments &a, qint64 
     if (a.mounts)
         return *a.mounts;
     QList<DiskMount> mounts;
-    const qint64 drivesInSlot = bootSlot == 7 ? 16 : 2;
+    const qint64 drivesInSlot = driveConfiguration::maximumDrives(bootSlot);
     for (qint64 i = 0; i < a.disks.size() && i < drivesInSlot; ++i)
         mounts.append(DiskMount{i, {bootSlot, i}});
     return mounts;
@@ -146,7 +148,7 @@ QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
 {
     if (a.bundleIdentifier)
         return *a.bundleIdentifier;
-    return PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.")
+    return PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
         + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/PlayerDefaults.h"
 #include "model/PlayerManifest.h"
+#include "model/PlayerSettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,11 +32,11 @@ public:
         std::optional<QList<DriveAddress>> availableDrives;
         EmulationSpeed initialSpeed = EmulationSpeed::oneMHz;
         bool startInFullScreen = false;
-        std::optional<QString> bundleIdentifier;      // none: derived from the first disk
-        std::optional<QString> configurationRevision; // none: a fresh UUID
-        std::optional<QString> startupSnapshot;       // a snapshot directory
-        qint64 expansionMemoryKB = 8192;              // replaced by the snapshot's own value
-        WorkProgress *progress = nullptr;             // hears of each step and may stop the export
+        std::optional<QString> bundleIdentifier;                      // none: derived from the first disk
+        std::optional<QString> configurationRevision;                 // none: a fresh UUID
+        std::optional<QString> startupSnapshot;                       // a snapshot directory
+        qint64 expansionMemoryKB = playerDefaults::expansionMemoryKB; // replaced by the snapshot's own value
+        WorkProgress *progress = nullptr;                             // hears of each step and may stop the export
     };
 
     // Builds the player in a hidden staging bundle beside the destination
@@ -43,8 +45,12 @@ public:
     // A progress that stops it is such a failure, up to the final move.
     static void exportPlayer(const ExportArguments &arguments);
 
-    // Opens a player bundle and checks it completely (manifest, rules, its
-    // disks, its startup snapshot); returns its manifest. Never writes.
+    // The export of `settings`: every setting passed on as it is.
+    static ExportArguments exportArguments(const PlayerSettings &settings, const QString &templateBundle,
+                                           const QString &destination);
+
+    // Opens a player bundle and checks it completely, as playerReader::read
+    // does; returns its manifest. Never writes.
     static PlayerManifest read(const QString &app);
 
     // The arguments of an update, filled the same way. Unlike an export, an
@@ -61,8 +67,11 @@ public:
         EmulationSpeed initialSpeed = EmulationSpeed::oneMHz;
         bool startInFullScreen = false;
         std::optional<QString> startupSnapshot; // a snapshot directory
-        qint64 expansionMemoryKB = 8192;
+        qint64 expansionMemoryKB = playerDefaults::expansionMemoryKB;
         WorkProgress *progress = nullptr; // may stop the update until the swap begins
+
+        // The same settings, as an export of them takes them.
+        PlayerSettings settings() const;
     };
 
     // Replaces a sound player in place with a fresh export that keeps its
@@ -71,6 +80,10 @@ public:
     // stays at its path (where the file system cannot swap and even putting
     // it back after a failed move fails, at the hidden backup path beside it).
     static void update(const UpdateArguments &arguments);
+
+    // The update of `app` to `settings`, which the window or an opened player
+    // filled completely: a name, mounts, disk names and drives.
+    static UpdateArguments updateArguments(const PlayerSettings &settings, const QString &app);
 
     // The maker's identifier prefix of generated bundle identifiers.
     static QString identifierPrefix();

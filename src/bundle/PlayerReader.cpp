@@ -1,10 +1,12 @@
-#include "bundle/PlayerExporter.h"
+#include "bundle/PlayerReader.h"
 
 #include "bundle/ManifestFile.h"
-
+#include "bundle/PlayerExporter.h"
 #include "model/BundleLayout.h"
+#include "model/DriveConfiguration.h"
 #include "platform/ContainedPaths.h"
 #include "platform/Files.h"
+#include "platform/PropertyList.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
 
@@ -18,6 +20,12 @@ namespace {
 [[noreturn]] void fail(const char *key, const char *defaultText)
 {
     throw Error::failure(playerExporterIntl().text(key, defaultText));
+}
+
+void requireAppExtension(const QString &bundle)
+{
+    if (QFileInfo(bundle).suffix().toLower() != QLatin1String("app"))
+        fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
 }
 
 // A player comes from someone else: none of the files read or copied from it
@@ -36,36 +44,125 @@ void requireOwnFiles(const QString &bundle, const PlayerManifest &manifest)
         requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::startupSnapshotName));
 }
 
-} // namespace
-
-PlayerManifest PlayerExporter::read(const QString &app)
+// Every disk is there first, then no file is a link, and only then is each
+// disk opened, so that a missing disk is reported as missing whatever the
+// others are.
+void requireDisks(const QString &bundle, const PlayerManifest &manifest)
 {
-    // A folder path may end in a slash; its extension is still that of its last component.
-    const QString bundle = QDir::cleanPath(app);
-    if (QFileInfo(bundle).suffix().toLower() != QLatin1String("app"))
-        fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
-
-    const QString resources = bundleLayout::resourcesOf(bundle);
-    containedPaths::requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::manifestName));
-    const PlayerManifest manifest = manifestFile::read(bundleLayout::resource(bundle, bundleLayout::manifestName));
-    // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
-    manifest.validate();
-
     for (const QString &name : manifest.diskFiles) {
-        if (!files::exists(resources + QLatin1Char('/') + name))
+        if (!files::exists(bundleLayout::resource(bundle, name)))
             fail("thisPlayerIsMissingABundled", "This player is missing a bundled disk image.");
     }
     requireOwnFiles(bundle, manifest);
+    // A pipe, a folder or a device in a disk's place would block or never end.
+    for (const QString &name : manifest.diskFiles)
+        files::requireReadableFile(bundleLayout::resource(bundle, name));
+}
 
-    if (manifest.startupSnapshot.value_or(false)) {
-        const QString snapshotDir = bundleLayout::resource(bundle, bundleLayout::startupSnapshotName);
-        const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
-        if (!snapshot.usesFirstDisksOf(manifest.diskFiles))
-            fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
-        // The player carries the core its snapshot must come from.
-        PlayerSnapshot::checkCore(snapshotDir, bundle);
+void requireMatchingSnapshot(const QString &bundle, const PlayerManifest &manifest)
+{
+    if (!manifest.startupSnapshot.value_or(false))
+        return;
+    const QString snapshotDir = bundleLayout::resource(bundle, bundleLayout::startupSnapshotName);
+    const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
+    if (!snapshot.usesFirstDisksOf(manifest.diskFiles))
+        fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
+    // The player carries the core its snapshot must come from.
+    PlayerSnapshot::checkCore(snapshotDir, bundle);
+}
+
+std::optional<QByteArray> iconOf(const QString &bundle)
+{
+    // A player without a readable icon shows its own desktop icon.
+    try {
+        return files::readAll(bundleLayout::resource(bundle, bundleLayout::iconImageName), playerReader::iconSizeLimit);
+    } catch (const Error &) {
+        return std::nullopt;
     }
-    return manifest;
+}
+
+} // namespace
+
+OpenedPlayer playerReader::read(const QString &app)
+{
+    OpenedPlayer player;
+    // A folder path may end in a slash; its extension is still that of its last component.
+    player.bundle = QDir::cleanPath(app);
+    const QString &bundle = player.bundle;
+    requireAppExtension(bundle);
+    containedPaths::requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::manifestName));
+    player.manifest = manifestFile::read(bundleLayout::resource(bundle, bundleLayout::manifestName));
+    // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
+    player.manifest.validate();
+    requireDisks(bundle, player.manifest);
+    requireMatchingSnapshot(bundle, player.manifest);
+
+    // A property list that is not a dictionary with text keys names nothing.
+    const PropertyList info = PropertyList::readFile(bundleLayout::in(bundle, bundleLayout::infoPlistPath));
+    if (info.isDictionary()) {
+        player.bundleName = info.stringValue("CFBundleName");
+        player.displayName = info.stringValue("CFBundleDisplayName");
+        if (!player.displayName)
+            player.displayName = player.bundleName;
+        player.bundleIdentifier = info.stringValue("CFBundleIdentifier");
+    }
+    player.icon = iconOf(bundle);
+    return player;
+}
+
+QString OpenedPlayer::name() const
+{
+    return displayName.value_or(QFileInfo(bundle).completeBaseName());
+}
+
+QStringList OpenedPlayer::diskPaths() const
+{
+    QStringList paths;
+    for (const QString &file : manifest.diskFiles)
+        paths.append(bundleLayout::resource(bundle, file));
+    return paths;
+}
+
+std::optional<QString> OpenedPlayer::startupSnapshot() const
+{
+    if (!manifest.startupSnapshot.value_or(false))
+        return std::nullopt;
+    return bundleLayout::resource(bundle, bundleLayout::startupSnapshotName);
+}
+
+PlayerSettings OpenedPlayer::settings() const
+{
+    PlayerSettings settings{
+        .disks = diskPaths(),
+        .diskNames = manifest.diskNames ? *manifest.diskNames : manifest.diskFiles,
+        .drives = driveConfiguration::configuredDrives(driveConfiguration::countsHolding(manifest.drives())),
+        .startupSlot = manifest.bootSlot,
+        .speed = manifest.initialSpeed.value_or(EmulationSpeed::oneMHz),
+        .expansionMemoryKB = manifest.expansionMemoryKB.value_or(playerDefaults::expansionMemoryKB),
+        .startInFullScreen = manifest.startInFullScreen.value_or(false),
+        .icon = icon,
+        .startupSnapshot = startupSnapshot(),
+        .name = name(),
+    };
+    // Each disk keeps its first mount, when that drive is configured.
+    const QList<DiskMount> stored = manifest.mounts();
+    QList<DiskMount> mounts;
+    for (qsizetype disk = 0; disk < settings.disks.size(); ++disk) {
+        for (const DiskMount &mount : stored) {
+            if (mount.diskIndex != disk)
+                continue;
+            if (settings.drives->contains(mount.address))
+                mounts.append(DiskMount{disk, mount.address});
+            break;
+        }
+    }
+    settings.mounts = mounts;
+    return settings;
+}
+
+PlayerManifest PlayerExporter::read(const QString &app)
+{
+    return playerReader::read(app).manifest;
 }
 
 } // namespace brindle

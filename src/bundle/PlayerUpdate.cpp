@@ -1,10 +1,10 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/FinalMove.h"
+#include "bundle/PlayerReader.h"
 #include "model/BundleLayout.h"
 #include "platform/Files.h"
 #include "platform/LiveWork.h"
-#include "platform/PropertyList.h"
 #include "platform/Resources.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
@@ -20,16 +20,14 @@ namespace brindle {
 
 namespace {
 
+// Only a sound player is replaced, and it keeps its identifier.
 QString applicationIdentifier(const QString &bundle)
 {
-    const PropertyList plist = PropertyList::readFile(bundleLayout::in(bundle, bundleLayout::infoPlistPath));
-    std::optional<QString> identifier;
-    if (plist.isDictionary())
-        identifier = plist.stringValue("CFBundleIdentifier");
-    if (!identifier)
+    const OpenedPlayer player = playerReader::read(bundle);
+    if (!player.bundleIdentifier)
         throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
                                                        "This player has no application identifier."));
-    return *identifier;
+    return *player.bundleIdentifier;
 }
 
 QString templateFor(const QString &bundle)
@@ -86,31 +84,16 @@ void PlayerExporter::update(const UpdateArguments &a)
 {
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
-    // Only a sound player is replaced, and it keeps its identifier.
     workProgress::begin(a.progress, WorkProgress::Step::checking);
-    read(app);
     const QString identifier = applicationIdentifier(app);
     const QString parent = QFileInfo(app).absolutePath();
     const RemoveOnExit updateBundle(hiddenSibling(parent, ".a2-update-"));
     // The old player is untouched until the new one is complete.
-    exportPlayer(ExportArguments{
-        .disks = a.disks,
-        .slot = a.slot,
-        .templateBundle = templateFor(app),
-        .destination = updateBundle.path(),
-        .icon = a.icon,
-        .displayName = a.displayName,
-        .mounts = a.mounts,
-        .diskNames = a.diskNames,
-        .availableDrives = a.availableDrives,
-        .initialSpeed = a.initialSpeed,
-        .startInFullScreen = a.startInFullScreen,
-        .bundleIdentifier = identifier,
-        .configurationRevision = newUuidString(),
-        .startupSnapshot = a.startupSnapshot,
-        .expansionMemoryKB = a.expansionMemoryKB,
-        .progress = a.progress,
-    });
+    ExportArguments replacement = exportArguments(a.settings(), templateFor(app), updateBundle.path());
+    replacement.bundleIdentifier = identifier;
+    replacement.configurationRevision = newUuidString();
+    replacement.progress = a.progress;
+    exportPlayer(replacement);
     // The last moment to stop: the swap itself is never cut in two.
     workProgress::begin(a.progress, WorkProgress::Step::movingIntoPlace);
     swapIn(app, updateBundle.path());

@@ -1,5 +1,7 @@
 #include "model/DriveConfiguration.h"
 
+#include "model/PlayerDefaults.h"
+
 #include <algorithm>
 
 namespace brindle::driveConfiguration {
@@ -28,9 +30,7 @@ std::optional<int> indexOfSlot(qint64 slot)
 
 int maximumDrives(qint64 slot)
 {
-    if (slot == 7)
-        return 16;
-    return slot == 5 || slot == 6 ? 2 : 0;
+    return playerDefaults::mostDrivesInSlot(slot);
 }
 
 QList<DriveAddress> configuredDrives(const DriveCounts &counts)

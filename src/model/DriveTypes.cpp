@@ -1,5 +1,7 @@
 #include "model/DriveTypes.h"
 
+#include "model/PlayerDefaults.h"
+
 namespace brindle {
 
 const QList<DriveAddress> &DriveAddress::all()
@@ -7,7 +9,7 @@ const QList<DriveAddress> &DriveAddress::all()
     static const QList<DriveAddress> addresses = [] {
         QList<DriveAddress> list;
         for (qint64 slot : {5, 6, 7}) {
-            const qint64 drives = slot == 7 ? 16 : 2;
+            const qint64 drives = playerDefaults::mostDrivesInSlot(slot);
             for (qint64 drive = 0; drive < drives; ++drive)
                 list.append({slot, drive});
         }

@@ -1,6 +1,7 @@
 #include "model/PlayerManifest.h"
 
 #include "model/BundleLayout.h"
+#include "model/PlayerDefaults.h"
 #include "platform/FileNames.h"
 #include "text/Intl.h"
 
@@ -30,8 +31,8 @@ bool supportedExpansionMemory(const PlayerManifest &m)
 
 bool supportedMachine(const PlayerManifest &m)
 {
-    return m.version == 1 && m.bootSlot >= 5 && m.bootSlot <= 7 && !m.diskFiles.isEmpty() && m.bram1.size() == 256
-        && m.bram3.size() == 256;
+    return m.version == 1 && playerDefaults::isStartupSlot(m.bootSlot) && !m.diskFiles.isEmpty()
+        && m.bram1.size() == 256 && m.bram3.size() == 256;
 }
 
 bool bareDiskFiles(const PlayerManifest &m)

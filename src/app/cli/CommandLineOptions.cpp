@@ -1,5 +1,6 @@
 #include "app/cli/CommandLineOptions.h"
 
+#include "model/PlayerDefaults.h"
 #include "model/PlayerManifest.h"
 
 #include <QFileInfo>
@@ -260,10 +261,9 @@ std::optional<DriveCounts> parseDriveCounts(const QString &text)
     if (parts.size() != 3)
         return std::nullopt;
     // The most drives of each kind the window's pop-ups offer.
-    constexpr std::array<qint64, 3> most{2, 2, 16};
     DriveCounts counts{};
     for (int k = 0; k < 3; ++k) {
-        const std::optional<qint64> count = boundedNumber(parts[k], 0, most[size_t(k)]);
+        const std::optional<qint64> count = boundedNumber(parts[k], 0, playerDefaults::mostDrives[size_t(k)]);
         if (!count)
             return std::nullopt;
         counts[size_t(k)] = int(*count);

@@ -1,6 +1,7 @@
 #include "app/cli/CommandLineSettings.h"
 
 #include "bundle/IconImage.h"
+#include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
 
 #include <QFileInfo>
@@ -40,6 +41,62 @@ DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype di
 QByteArray iconFrom(const QString &picture)
 {
     return iconImage::centredIconPngFromFile(picture);
+}
+
+void chooseDisks(PlayerSettings &settings, const QStringList &disks)
+{
+    settings.disks = disks;
+    settings.diskNames = diskNamesFor(disks, {});
+    settings.startupSnapshot.reset();
+    chooseStartupSlot(settings, diskImageDevice::startupSlot(diskImageDevice::detect(disks.first())));
+}
+
+void chooseStartupSlot(PlayerSettings &settings, qint64 slot)
+{
+    settings.startupSlot = slot;
+    // Without drives the exporter's defaults follow the slot by themselves.
+    if (!settings.drives)
+        return;
+    const DriveChoice choice =
+        drivesFor(driveConfiguration::countsForStartupSlot(slot), settings.startupSlot, settings.disks.size());
+    settings.startupSlot = choice.startupSlot;
+    settings.drives = choice.drives;
+    settings.mounts = choice.mounts;
+}
+
+void applySettings(PlayerSettings &settings, const Settings &given)
+{
+    requireNamesFit(given, settings.disks.size());
+    if (!given.diskNames.isEmpty()) {
+        QStringList names = settings.diskNames.value_or(diskNamesFor(settings.disks, {}));
+        for (qsizetype i = 0; i < given.diskNames.size(); ++i)
+            names[i] = given.diskNames[i];
+        settings.diskNames = names;
+    }
+    if (given.bootSlot)
+        chooseStartupSlot(settings, *given.bootSlot);
+    if (given.driveCounts) {
+        const DriveChoice choice = drivesFor(*given.driveCounts, settings.startupSlot, settings.disks.size());
+        settings.startupSlot = choice.startupSlot;
+        settings.drives = choice.drives;
+        settings.mounts = choice.mounts;
+    }
+    if (given.mounts)
+        settings.mounts = *given.mounts;
+    if (given.speed)
+        settings.speed = *given.speed;
+    if (given.expansionMemoryKB)
+        settings.expansionMemoryKB = *given.expansionMemoryKB;
+    if (given.startInFullScreen)
+        settings.startInFullScreen = *given.startInFullScreen;
+    if (given.icon)
+        settings.icon = iconFrom(*given.icon);
+    if (given.name)
+        settings.name = *given.name;
+    if (given.snapshot)
+        settings.startupSnapshot = given.snapshot;
+    if (given.removeSnapshot)
+        settings.startupSnapshot.reset();
 }
 
 } // namespace brindle::commandLine

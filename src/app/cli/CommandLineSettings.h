@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/cli/CommandLineOptions.h"
+#include "model/PlayerSettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,5 +31,20 @@ DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype di
 
 // The 1024 x 1024 PNG icon of a picture, cropped as the crop view first shows it.
 QByteArray iconFrom(const QString &picture);
+
+// Choosing disks in the window: a new list drops the snapshot, names come
+// from the files, and the first disk picks the startup slot.
+void chooseDisks(PlayerSettings &settings, const QStringList &disks);
+
+// Choosing a startup slot in the window: where drives are set, one drive of
+// the slot's kind and every disk back on its default drive.
+void chooseStartupSlot(PlayerSettings &settings, qint64 slot);
+
+// Applies every given setting except the disk list onto `settings`, as the
+// window's controls take them: disk names over the current ones, the startup
+// slot, drive counts, mounts, speed, memory, full screen, icon (read and
+// cropped here), name and snapshot. Settings that were not given stay as
+// they are. A usage failure when more disk names are given than there are disks.
+void applySettings(PlayerSettings &settings, const Settings &given);
 
 } // namespace brindle::commandLine

@@ -58,33 +58,12 @@ void exportPlayer(const QStringList &arguments)
     requireNamesFit(settings, disks.size());
 
     // Only what the command line gives is set; the exporter's defaults fill the rest.
-    PlayerExporter::ExportArguments request{
-        .disks = disks,
-        .templateBundle = templateBundle,
-        .destination = output,
-        .displayName = settings.name,
-        .startupSnapshot = settings.snapshot,
-    };
+    PlayerSettings chosen{.disks = disks};
     // The only read of a disk before the export itself.
-    request.slot = settings.bootSlot ? *settings.bootSlot : diskImageDevice::startupSlot(diskImageDevice::detect(disk));
-    if (!settings.diskNames.isEmpty())
-        request.diskNames = diskNamesFor(disks, settings.diskNames);
-    if (settings.driveCounts) {
-        const DriveChoice choice = drivesFor(*settings.driveCounts, request.slot, disks.size());
-        request.slot = choice.startupSlot;
-        request.availableDrives = choice.drives;
-        request.mounts = choice.mounts;
-    }
-    if (settings.mounts)
-        request.mounts = settings.mounts;
-    if (settings.speed)
-        request.initialSpeed = *settings.speed;
-    if (settings.expansionMemoryKB)
-        request.expansionMemoryKB = *settings.expansionMemoryKB;
-    if (settings.startInFullScreen)
-        request.startInFullScreen = *settings.startInFullScreen;
-    if (settings.icon)
-        request.icon = iconFrom(*settings.icon);
+    chosen.startupSlot =
+        settings.bootSlot ? *settings.bootSlot : diskImageDevice::startupSlot(diskImageDevice::detect(disk));
+    applySettings(chosen, settings);
+    const PlayerExporter::ExportArguments request = PlayerExporter::exportArguments(chosen, templateBundle, output);
 
     if (namesArchive(output))
         exportToArchive(request, output);

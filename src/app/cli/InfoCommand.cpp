@@ -2,10 +2,9 @@
 
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
-#include "bundle/PlayerExporter.h"
+#include "bundle/PlayerReader.h"
 #include "model/BundleLayout.h"
 #include "platform/Files.h"
-#include "platform/PropertyList.h"
 
 #include <QDir>
 
@@ -23,23 +22,17 @@ void printInfo(const QStringList &arguments)
     const QString player = QDir::cleanPath(absolutePath(*value, QStringLiteral("--info")));
 
     // Read as the window opens a player: every check, then the property list.
-    const PlayerManifest manifest = PlayerExporter::read(player);
-    const PropertyList plist = PropertyList::readFile(bundleLayout::in(player, bundleLayout::infoPlistPath));
-    std::optional<QString> name;
-    std::optional<QString> identifier;
-    if (plist.isDictionary()) {
-        name = plist.stringValue("CFBundleName");
-        identifier = plist.stringValue("CFBundleIdentifier");
-    }
+    const OpenedPlayer opened = playerReader::read(player);
 
     nlohmann::ordered_json info = nlohmann::ordered_json::object();
     // Absent values are left out, as in the manifest itself.
-    if (name)
-        info["name"] = name->toStdString();
-    if (identifier)
-        info["bundleIdentifier"] = identifier->toStdString();
-    info["icon"] = files::exists(bundleLayout::resource(player, bundleLayout::iconImageName));
-    const QByteArray encoded = manifest.encode();
+    // The stored bundle name, as documented; the window shows the display name first.
+    if (opened.bundleName)
+        info["name"] = opened.bundleName->toStdString();
+    if (opened.bundleIdentifier)
+        info["bundleIdentifier"] = opened.bundleIdentifier->toStdString();
+    info["icon"] = files::exists(bundleLayout::resource(opened.bundle, bundleLayout::iconImageName));
+    const QByteArray encoded = opened.manifest.encode();
     const nlohmann::ordered_json members = nlohmann::ordered_json::parse(encoded.begin(), encoded.end());
     for (const auto &[key, member] : members.items())
         info[key] = member;

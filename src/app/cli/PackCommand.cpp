@@ -3,7 +3,7 @@
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerArchive.h"
-#include "bundle/PlayerExporter.h"
+#include "bundle/PlayerReader.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
 
@@ -44,7 +44,7 @@ void packPlayer(const QStringList &arguments)
 
     requireNoArchiveAt(archive);
     // Only a sound player is worth carrying.
-    PlayerExporter::read(player);
+    playerReader::read(player);
     playerArchive::write(player, QFileInfo(player).fileName(), archive);
     console::printLine(stdout, archive);
 }

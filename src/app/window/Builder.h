@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DriveTypes.h"
+#include "model/PlayerSettings.h"
 #include "platform/Error.h"
 
 #include <QByteArray>
@@ -135,6 +136,14 @@ public:
     void selectStartupSlot(qint64 startupSlot);
     // Selects each drive-count pop-up's count (slot order).
     void selectDriveCounts(const std::array<int, 3> &counts);
+
+    // --- Settings --------------------------------------------------------
+    // The settings the controls hold: the disks with their trimmed names and
+    // chosen drives, the configured drives, the startup slot, speed, memory,
+    // full screen, icon, snapshot and the app name as typed.
+    PlayerSettings chosenSettings() const;
+    // Puts settings on the controls and rebuilds the disk rows from them.
+    void showSettings(const PlayerSettings &settings);
 
     // --- Players ---------------------------------------------------------
     bool loadPlayer(const QString &app, bool reportError);

@@ -4,8 +4,10 @@
 
 #include "app/window/Desktop.h"
 #include "bundle/PlayerExporter.h"
+#include "bundle/RunningPlayer.h"
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
+#include "model/PlayerDefaults.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
@@ -29,13 +31,6 @@ namespace brindle {
 
 namespace {
 
-bool isInside(const QString &path, const QString &folder)
-{
-    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString candidate = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return candidate == root || candidate.startsWith(root + QLatin1Char('/'));
-}
-
 // The main executable a bundle names in its Info.plist.
 QString bundleExecutable(const QString &bundle)
 {
@@ -49,6 +44,37 @@ QString bundleExecutable(const QString &bundle)
     return executable;
 }
 
+// The manifest the chosen settings would give, checked before anything is
+// built so that the window's own message comes first.
+PlayerManifest trialManifest(const PlayerSettings &settings, qint64 bootSlot)
+{
+    PlayerManifest trial;
+    trial.expansionMemoryKB = playerDefaults::expansionMemoryKB;
+    trial.startInFullScreen = settings.startInFullScreen;
+    trial.initialSpeed = settings.speed;
+    trial.availableDrives = settings.drives;
+    trial.diskNames = settings.diskNames;
+    trial.initialMounts = settings.mounts;
+    for (const QString &disk : settings.disks)
+        trial.diskFiles.append(QFileInfo(disk).fileName());
+    trial.bootSlot = bootSlot;
+    trial.bram1 = PlayerManifest::batteryRAM(bootSlot, false);
+    trial.bram3 = PlayerManifest::batteryRAM(bootSlot, true);
+    return trial;
+}
+
+// An export as long work of the window, reporting to its progress.
+void runExport(Builder &builder, const PlayerExporter::ExportArguments &arguments, Builder::WorkFinished finished)
+{
+    builder.runLongWork(
+        [arguments](WorkProgress &progress) {
+            PlayerExporter::ExportArguments reporting = arguments;
+            reporting.progress = &progress;
+            PlayerExporter::exportPlayer(reporting);
+        },
+        std::move(finished));
+}
+
 } // namespace
 
 void Builder::createPlayer()
@@ -60,78 +86,40 @@ void Builder::createPlayer()
         showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
         return;
     }
-    QString name;
+    PlayerSettings settings = chosenSettings();
     try {
-        name = PlayerManifest::checkedName(appName->text());
+        settings.name = PlayerManifest::checkedName(appName->text());
     } catch (const Error &error) {
         showError(error.description());
         return;
     }
 
-    QList<DiskMount> mounts;
-    QStringList diskNames;
-    QStringList diskFiles;
-    for (int i = 0; i < disks.size(); ++i) {
-        const int item = i < mountChoices.size() ? mountChoices[i]->currentIndex() : 0;
-        if (const std::optional<DriveAddress> drive = driveConfiguration::driveOfMountItem(item, listedDrives))
-            mounts.append(DiskMount{i, *drive});
-        diskNames.append(i < diskNameFields.size() ? diskNameFields[i]->text().trimmed() : QString());
-        diskFiles.append(QFileInfo(disks[i]).fileName());
-    }
-
-    const qint64 chosenSlot = selectedStartupSlot().value_or(0);
-    const QList<DriveAddress> configured = configuredDrives();
-    const qint64 bootSlot = driveConfiguration::bootSlot(chosenSlot, configured);
-    const EmulationSpeed initialSpeed = emulationSpeed::allCases().value(speed->currentIndex(), EmulationSpeed::oneMHz);
-    const bool startInFullScreen = fullScreen->isChecked();
-    if (!driveConfiguration::indexOfSlot(bootSlot) || diskFiles.isEmpty()) {
+    const qint64 bootSlot = driveConfiguration::bootSlot(settings.startupSlot, *settings.drives);
+    if (!driveConfiguration::indexOfSlot(bootSlot) || settings.disks.isEmpty()) {
         showError(playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
         return;
     }
-
-    PlayerManifest trial;
-    trial.expansionMemoryKB = 8192;
-    trial.startInFullScreen = startInFullScreen;
-    trial.initialSpeed = initialSpeed;
-    trial.availableDrives = configured;
-    trial.diskNames = diskNames;
-    trial.initialMounts = mounts;
-    trial.diskFiles = diskFiles;
-    trial.bootSlot = bootSlot;
-    trial.bram1 = PlayerManifest::batteryRAM(bootSlot, false);
-    trial.bram3 = PlayerManifest::batteryRAM(bootSlot, true);
     try {
-        trial.validate();
+        trialManifest(settings, bootSlot).validate();
     } catch (const Error &error) {
         showError(error.description());
         return;
     }
 
     if (altHeld) {
-        runTemporaryPlayer(name, mounts, diskNames);
+        runTemporaryPlayer(*settings.name, *settings.mounts, *settings.diskNames);
         return;
     }
 
-    const qint64 memoryKB = PlayerManifest::expansionMemoryChoices().value(memory->currentIndex(), 8192);
     if (editingPlayer) {
         const QString player = *editingPlayer;
-        const QStringList running = desktop.runningExecutables();
-        if (std::any_of(running.begin(), running.end(), [&](const QString &e) { return isInside(e, player); })) {
-            showError(builderIntl().text("quitPlayerBeforeSavingError", "Quit this player before saving changes."));
+        try {
+            runningPlayer::requireNotRunning(player, desktop.runningExecutables());
+        } catch (const Error &error) {
+            showError(error.description());
             return;
         }
-        const PlayerExporter::UpdateArguments update{.app = player,
-                                                     .disks = disks,
-                                                     .slot = chosenSlot,
-                                                     .icon = iconData,
-                                                     .displayName = name,
-                                                     .mounts = mounts,
-                                                     .diskNames = diskNames,
-                                                     .availableDrives = configured,
-                                                     .initialSpeed = initialSpeed,
-                                                     .startInFullScreen = startInFullScreen,
-                                                     .startupSnapshot = startupSnapshot(),
-                                                     .expansionMemoryKB = memoryKB};
+        const PlayerExporter::UpdateArguments update = PlayerExporter::updateArguments(settings, player);
         runLongWork(
             [update](WorkProgress &progress) {
                 PlayerExporter::UpdateArguments reporting = update;
@@ -150,34 +138,16 @@ void Builder::createPlayer()
     }
 
     const std::optional<QString> destination = desktop.runSavePanel(
-        window, {.suggestedName = name + QStringLiteral(".app"), .extensions = {QStringLiteral("app")}});
+        window, {.suggestedName = *settings.name + QStringLiteral(".app"), .extensions = {QStringLiteral("app")}});
     if (!destination || destination->isEmpty())
         return;
-    const PlayerExporter::ExportArguments exported{.disks = disks,
-                                                   .slot = chosenSlot,
-                                                   .templateBundle = templateBundle(),
-                                                   .destination = *destination,
-                                                   .icon = iconData,
-                                                   .displayName = name,
-                                                   .mounts = mounts,
-                                                   .diskNames = diskNames,
-                                                   .availableDrives = configured,
-                                                   .initialSpeed = initialSpeed,
-                                                   .startInFullScreen = startInFullScreen,
-                                                   .startupSnapshot = startupSnapshot(),
-                                                   .expansionMemoryKB = memoryKB};
-    runLongWork(
-        [exported](WorkProgress &progress) {
-            PlayerExporter::ExportArguments reporting = exported;
-            reporting.progress = &progress;
-            PlayerExporter::exportPlayer(reporting);
-        },
-        [this, player = *destination](const std::optional<Error> &failure) {
-            if (failure)
-                showFailure(*failure);
-            else
-                desktop.revealFile(player);
-        });
+    runExport(*this, PlayerExporter::exportArguments(settings, templateBundle(), *destination),
+              [this, player = *destination](const std::optional<Error> &failure) {
+                  if (failure)
+                      showFailure(*failure);
+                  else
+                      desktop.revealFile(player);
+              });
 }
 
 void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames)
@@ -189,41 +159,26 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
         return;
     }
     const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
-    const PlayerExporter::ExportArguments exported{
-        .disks = disks,
-        .slot = selectedStartupSlot().value_or(0),
-        .templateBundle = templateBundle(),
-        .destination = destination,
-        .icon = iconData,
-        .displayName = name,
-        .mounts = mounts,
-        .diskNames = diskNames,
-        .availableDrives = configuredDrives(),
-        .initialSpeed = emulationSpeed::allCases().value(speed->currentIndex(), EmulationSpeed::oneMHz),
-        .startInFullScreen = fullScreen->isChecked(),
-        .bundleIdentifier =
-            PlayerExporter::identifierPrefix() + QStringLiteral("Ostrel-player.preview.") + newUuidString(),
-        .startupSnapshot = startupSnapshot(),
-        .expansionMemoryKB = PlayerManifest::expansionMemoryChoices().value(memory->currentIndex(), 8192)};
-    runLongWork(
-        [exported](WorkProgress &progress) {
-            PlayerExporter::ExportArguments reporting = exported;
-            reporting.progress = &progress;
-            PlayerExporter::exportPlayer(reporting);
-        },
-        [this, folder, destination](std::optional<Error> failure) {
-            if (!failure) {
-                try {
-                    desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")},
-                                                 folder);
-                    return;
-                } catch (const Error &error) {
-                    failure = error;
-                }
+    PlayerSettings settings = chosenSettings();
+    settings.name = name;
+    settings.mounts = mounts;
+    settings.diskNames = diskNames;
+    PlayerExporter::ExportArguments preview = PlayerExporter::exportArguments(settings, templateBundle(), destination);
+    preview.bundleIdentifier = PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
+        + QStringLiteral("preview.") + newUuidString();
+    runExport(*this, preview, [this, folder, destination](std::optional<Error> failure) {
+        if (!failure) {
+            try {
+                desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")},
+                                             folder);
+                return;
+            } catch (const Error &error) {
+                failure = error;
             }
-            files::removeIgnoringErrors(folder);
-            showFailure(*failure);
-        });
+        }
+        files::removeIgnoringErrors(folder); // a stopped run too
+        showFailure(*failure);
+    });
 }
 
 } // namespace brindle

@@ -2,12 +2,10 @@
 #include "app/window/Builder.h"
 
 #include "app/window/Desktop.h"
-#include "bundle/PlayerExporter.h"
-#include "model/BundleLayout.h"
-#include "model/DriveConfiguration.h"
+#include "bundle/PlayerReader.h"
+#include "model/PlayerDefaults.h"
+#include "model/PlayerManifest.h"
 #include "platform/Error.h"
-#include "platform/Files.h"
-#include "platform/PropertyList.h"
 #include "text/Intl.h"
 
 #include <QCheckBox>
@@ -19,20 +17,11 @@
 
 namespace brindle {
 
-namespace {
-
-// A bundle's icon file is small; anything far larger is not an icon.
-constexpr qint64 iconSizeLimit = 64 * 1024 * 1024;
-
-} // namespace
-
 bool Builder::loadPlayer(const QString &app, bool reportError)
 {
-    PlayerManifest manifest;
-    PropertyList info;
+    OpenedPlayer player;
     try {
-        manifest = PlayerExporter::read(app);
-        info = PropertyList::readFile(bundleLayout::in(app, bundleLayout::infoPlistPath));
+        player = playerReader::read(app);
     } catch (const Error &error) {
         if (reportError)
             showError(error.description());
@@ -41,36 +30,9 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
     // Nothing below can fail.
     removeSnapshotWorkingDisks();
-    const QString resources = bundleLayout::resourcesOf(app) + QLatin1Char('/');
-    disks.clear();
-    for (const QString &file : std::as_const(manifest.diskFiles))
-        disks.append(resources + file);
-    diskNameFields.clear();
-    mountChoices.clear();
-
-    const QFileInfo bundle(app);
-    std::optional<QString> name;
-    if (info.isDictionary()) {
-        name = info.stringValue("CFBundleDisplayName");
-        if (!name)
-            name = info.stringValue("CFBundleName");
-    }
-    appName->setText(name.value_or(bundle.completeBaseName()));
-
-    const QList<DriveAddress> drives = manifest.drives();
-    selectDriveCounts(driveConfiguration::countsHolding(drives));
-    selectStartupSlot(manifest.bootSlot);
-    speed->setCurrentIndex(
-        int(emulationSpeed::allCases().indexOf(manifest.initialSpeed.value_or(EmulationSpeed::oneMHz))));
+    // What the player holds is chosen already: the speed no longer follows the slot.
     hasChosenSpeed = true;
-    memory->setCurrentIndex(
-        int(PlayerManifest::expansionMemoryChoices().indexOf(manifest.expansionMemoryKB.value_or(8192))));
-    fullScreen->setChecked(manifest.startInFullScreen.value_or(false));
-
-    if (manifest.startupSnapshot.value_or(false))
-        setStartupSnapshot(resources + bundleLayout::startupSnapshotName);
-    else
-        setStartupSnapshot(std::nullopt);
+    showSettings(player.settings());
     memory->setEnabled(!startupSnapshot());
     speed->setEnabled(!startupSnapshot());
     speed->setToolTip(startupSnapshot()
@@ -80,33 +42,13 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     snapshotLabel->setText(startupSnapshot() ? builderIntl().text("bundledStartupSnapshot", "Bundled startup snapshot")
                                              : builderIntl().text("normalStartup", "No snapshot — normal startup"));
 
-    rebuildMounts();
-    const QList<DriveAddress> configured = configuredDrives();
-    const QList<DiskMount> mounts = manifest.mounts();
-    for (int j = 0; j < diskNameFields.size(); ++j) {
-        diskNameFields[j]->setText(manifest.diskNames ? manifest.diskNames->value(j) : manifest.diskFiles.value(j));
-        diskNameFields[j]->setCursorPosition(0);
-        std::optional<DriveAddress> drive;
-        for (const DiskMount &mount : mounts)
-            if (mount.diskIndex == j) {
-                drive = mount.address;
-                break;
-            }
-        mountChoices[j]->setCurrentIndex(driveConfiguration::mountItem(drive, configured));
-    }
-
-    iconData.reset();
-    try {
-        iconData = files::readAll(resources + bundleLayout::iconImageName, iconSizeLimit);
-    } catch (const Error &) {
-        // A player without a readable icon shows its own desktop icon.
-    }
     const QImage icon = iconData ? QImage::fromData(*iconData) : QImage();
     if (!icon.isNull())
         showIcon(icon);
     else
         showIcon(desktop.workspaceIcon(app).pixmap(64, 64).toImage());
 
+    const QFileInfo bundle(app);
     heading->setText(builderIntl().text("editThisAppleIigsPlayer", "Edit this Apple IIGS player"));
     editingPlayer = app;
     refreshExportButton(desktop.isAltHeld());
@@ -141,7 +83,7 @@ void Builder::newPlayer()
     appName->clear();
     fullScreen->setChecked(false);
     hasChosenSpeed = false;
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(8192)));
+    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
     speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::twoPointEightMHz)));
     slot->setCurrentIndex(0);
     selectDriveCounts({1, 0, 0});

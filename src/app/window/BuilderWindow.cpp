@@ -6,6 +6,7 @@
 #include "app/window/BuilderArtworkView.h"
 #include "app/window/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
+#include "model/PlayerDefaults.h"
 #include "model/PlayerManifest.h"
 #include "text/Intl.h"
 
@@ -233,7 +234,7 @@ void Builder::placeControls(QWidget *form)
     QLabel *memoryLabel = addLabel(form, texts.text("expansionRam", "Expansion RAM:"), 284, 465, 112, 24);
     for (qint64 kilobytes : PlayerManifest::expansionMemoryChoices())
         memory->addItem(memoryTitle(kilobytes));
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(8192)));
+    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
     memory->setToolTip(texts.text("expansionRAMHint",
                                   "Additional RAM beyond the ROM model's built-in memory. "
                                   "ROM 01 starts with 256 KB; ROM 03 has about 1 MB."));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// Values every part of the program gives a player that names none: the
+// window's first choices, the command line's and the exporter's defaults.
+namespace brindle::playerDefaults {
+
+// Expansion memory of a player that names none, and the window's first choice.
+constexpr qint64 expansionMemoryKB = 8192;
+
+// The slots a player machine can start up from.
+constexpr bool isStartupSlot(qint64 slot)
+{
+    return slot >= 5 && slot <= 7;
+}
+
+// The most drives a slot can have: 16 SmartPort hard disks in slot 7, two
+// floppy drives in slots 5 and 6, none elsewhere.
+constexpr int mostDrivesInSlot(qint64 slot)
+{
+    if (slot == 7)
+        return 16;
+    return slot == 5 || slot == 6 ? 2 : 0;
+}
+
+// The same, in slot order (slot 6, slot 5, slot 7).
+constexpr std::array<int, 3> mostDrives{mostDrivesInSlot(6), mostDrivesInSlot(5), mostDrivesInSlot(7)};
+
+// What follows the maker's prefix in every bundle identifier the program makes.
+inline const QString identifierStem = QStringLiteral("Ostrel-player.");
+
+} // namespace brindle::playerDefaults
