@@ -259,16 +259,19 @@ int main(int argc, char **argv)
     // The real signer and attribute tool beside the builder, as a person runs it.
     qunsetenv("BRINDLE_CODESIGN");
     qunsetenv("BRINDLE_XATTR");
+    // Arguments name the parts to run (template, snapshot, icon); none runs all.
+    const QStringList chosen = application.arguments().mid(1);
+    const auto wanted = [&](const char *part) { return chosen.isEmpty() || chosen.contains(part); };
     const int rounds = 4;
-    {
+    if (wanted("template")) {
         QTemporaryDir root;
         benchLargeTemplate(brindle, root.path(), rounds);
     }
-    {
+    if (wanted("snapshot")) {
         QTemporaryDir root;
         benchSnapshot(brindle, root.path(), rounds);
     }
-    {
+    if (wanted("icon")) {
         QTemporaryDir root;
         benchIcon(brindle, root.path(), rounds);
     }

@@ -24,6 +24,8 @@ fuzz_options() {
     # One decode may allocate up to 1 GiB for its picture, by design.
     fuzz_icon_image) echo "-max_len=65536 -rss_limit_mb=4096" ;;
     fuzz_macho) echo "-max_len=131072" ;;
+    # Room for a few WOZ tracks or the first blocks of a volume.
+    fuzz_disk_contents) echo "-max_len=65536" ;;
     fuzz_plist | fuzz_plist_bounds) echo "-max_len=65536" ;;
     *) echo "-max_len=16384" ;;
   esac

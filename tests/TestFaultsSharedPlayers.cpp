@@ -2,6 +2,8 @@
 // bundle, documents built to be slow to read. Each row is given to the real
 // program; a refusal names the fault in one line and leaves every file, the
 // player's and those outside it, exactly as they were.
+#include "bundle/PlayerArchive.h"
+#include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
@@ -11,6 +13,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -46,6 +53,67 @@ QByteArray withManyMembers(const QByteArray &object, int members)
         first = false;
     }
     return text + "}";
+}
+
+// A chain of folders below `folder`, each named by 200 letters, whose
+// deepest path is longer than the system takes (made relative to each
+// folder in turn, as only a program doing so can).
+constexpr int deepLevels = 22;
+const QByteArray deepName(200, 'd');
+
+bool makeDeepChain(const QString &folder)
+{
+    int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; at >= 0 && level < deepLevels; ++level) {
+        if (::mkdirat(at, deepName.constData(), 0755) != 0) {
+            ::close(at);
+            return false;
+        }
+        const int next = ::openat(at, deepName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    if (at < 0)
+        return false;
+    ::close(at);
+    return true;
+}
+
+// Removes that chain again, deepest first, wherever it still is.
+void removeDeepChain(const QString &folder)
+{
+    for (int depth = deepLevels; depth > 0; --depth) {
+        int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; at >= 0 && level + 1 < depth; ++level) {
+            const int next = ::openat(at, deepName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(at);
+            at = next;
+        }
+        if (at >= 0) {
+            ::unlinkat(at, deepName.constData(), AT_REMOVEDIR);
+            ::close(at);
+        }
+    }
+}
+
+// One entry of a zip archive; empty when it is not there.
+QByteArray archiveEntry(const QString &archive, const QString &name)
+{
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    if (!zip)
+        return {};
+    QByteArray data;
+    zip_stat_t info;
+    if (zip_stat(zip, name.toUtf8().constData(), 0, &info) == 0) {
+        if (zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0)) {
+            data.resize(qsizetype(info.size));
+            if (zip_fread(file, data.data(), info.size) != zip_int64_t(info.size))
+                data.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_discard(zip);
+    return data;
 }
 
 } // namespace
@@ -91,6 +159,15 @@ private slots:
                                                                          << "sign" << realFolders;
         QTest::newRow("signer: bundle Contents linked to a folder outside") << "templateContentsLink"
                                                                             << "sign" << realFolders;
+        QTest::newRow("pack: archive named through a link into the player") << "archiveThroughLink"
+                                                                            << "pack"
+                                                                            << "the archive would lie inside";
+        QTest::newRow("pack: a file name not valid UTF-8") << "nameNotUtf8"
+                                                           << "pack"
+                                                           << "is not valid UTF-8";
+        QTest::newRow("update: a path in the player longer than the system takes") << "longPath"
+                                                                                   << "update"
+                                                                                   << "File name too long";
         QTest::newRow("info: Player.json with a repeated member") << "repeatedMember"
                                                                   << "info"
                                                                   << "more than once";
@@ -143,6 +220,15 @@ private slots:
         } else if (fault == "templateContentsLink") {
             QVERIFY(QDir().rename(templateBundle + "/Contents", outside.folder + "/Contents"));
             QVERIFY(QFile::link(outside.folder + "/Contents", templateBundle + "/Contents"));
+        } else if (fault == "archiveThroughLink") {
+            QVERIFY(QFile::link(resources, dir.filePath("reslink")));
+        } else if (fault == "nameNotUtf8") {
+            const QByteArray name = QFile::encodeName(resources) + "/Caf\xe9.txt";
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        } else if (fault == "longPath") {
+            QVERIFY(makeDeepChain(resources));
         } else if (fault == "repeatedMember") {
             QFile file(resources + "/Player.json");
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -167,7 +253,7 @@ private slots:
         else if (form == "info")
             arguments = {"--info", app};
         else if (form == "pack")
-            arguments = {"--pack", app, dir.filePath("P.zip")};
+            arguments = {"--pack", app, dir.filePath(fault == "archiveThroughLink" ? "reslink/P.zip" : "P.zip")};
         else if (form == "export")
             arguments = {"--export", dir.filePath("Disk.po"), "--template", templateBundle,
                          "--output", dir.filePath("New.app")};
@@ -180,12 +266,61 @@ private slots:
 
         const QMap<QString, QString> before = fixtures::treeState(dir.path());
         const programs::Outcome outcome = programs::run(program, arguments);
-        QCOMPARE(fixtures::treeState(dir.path()), before);
+        const QMap<QString, QString> after = fixtures::treeState(dir.path());
+        if (fault == "longPath")
+            removeDeepChain(resources);
+        QCOMPARE(after, before);
         QCOMPARE(outcome.signal, 0);
         QVERIFY2(outcome.exitCode != 0, qPrintable(outcome.out));
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QCOMPARE(outcome.err.count('\n'), 1);
         QVERIFY2(outcome.milliseconds <= timeBoundMs, qPrintable(QString("took %1 ms").arg(outcome.milliseconds)));
+        brindle::files::removeIgnoringErrors(dir.path()); // names the temporary folder cannot remove itself
+    }
+
+    // Two runs packing to one archive: the one that finds it taken at the
+    // last moment says so in the archive's words and leaves nothing behind.
+    void archiveRaceLoserIsToldTheArchiveExists()
+    {
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QString archive = dir.filePath("P.zip");
+        brindle::files::setMoveFaultInjector([&](const QString &, const QString &to) {
+            if (to == archive)
+                fixtures::writeFile(archive, "the winner's archive");
+            return 0;
+        });
+        const QString error = fixtures::errorOf([&] { brindle::playerArchive::write(app, "P.app", archive); });
+        brindle::files::setMoveFaultInjector({});
+        QCOMPARE(error, QString("That archive already exists."));
+        QCOMPARE(brindle::files::readAll(archive), QByteArray("the winner's archive"));
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
+    }
+
+    // A pack started while an update of the same player signs waits for it
+    // and carries the new player whole: its file list and signature agree.
+    void packDuringUpdateCarriesOnePlayer()
+    {
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QString slowSigner = dir.filePath("slow-codesign");
+        fixtures::writeFile(slowSigner,
+                            "#!/bin/sh\nsleep 1\nexec \"" + QFile::encodeName(programs::codesign()) + "\" \"$@\"\n");
+        QVERIFY(QFile::setPermissions(slowSigner, QFile::ReadOwner | QFile::ExeOwner));
+        programs::Running update(programs::brindle(), {"--update", app, "--speed", "8", "--disk-name", "New"},
+                                 {"BRINDLE_CODESIGN=" + slowSigner});
+        QTRY_VERIFY_WITH_TIMEOUT(faultFixtures::hiddenEntries(dir.path()).join(' ').contains(".a2-update-"), 5000);
+        const QString archive = dir.filePath("P.zip");
+        const programs::Outcome pack = programs::run(programs::brindle(), {"--pack", app, archive});
+        const programs::Outcome updated = update.wait();
+        QVERIFY2(updated.exitCode == 0, qPrintable(updated.err));
+        QVERIFY2(pack.exitCode == 0, qPrintable(pack.err));
+        for (const QString entry : {"Contents/Resources/Player.json", "Contents/_CodeSignature/CodeResources"}) {
+            QFile file(app + "/" + entry);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(archiveEntry(archive, "P.app/" + entry), file.readAll());
+        }
+        QVERIFY(archiveEntry(archive, "P.app/Contents/Resources/Player.json").contains("\"New\""));
     }
 
     // Large but sound documents are read, in time linear in their size.

@@ -149,6 +149,8 @@ private slots:
     void handMadeStreams();
     void malformedStreams_data();
     void malformedStreams();
+    void prefixStopsAfterTheBlockThatReachesIt_data();
+    void prefixStopsAfterTheBlockThatReachesIt();
 };
 
 void TestLzfse::referenceVectors_data()
@@ -516,6 +518,44 @@ void TestLzfse::malformedStreams()
     QCOMPARE(o.kind, kind);
     QVERIFY2(o.message.contains(reason), o.message.constData());
     QVERIFY(o.guardIntact);
+}
+
+void TestLzfse::prefixStopsAfterTheBlockThatReachesIt_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<qsizetype>("wanted");
+    QTest::addColumn<qsizetype>("produced");
+    QByteArray raw(500, '\0');
+    QRandomGenerator random(11);
+    for (char &c : raw)
+        c = char(random.bounded(256));
+    const QByteArray stream = fixtures::lzfseUncompressedStream(raw, 100);
+    QTest::newRow("one byte: the first block") << stream << qsizetype(1) << qsizetype(100);
+    QTest::newRow("a block's end exactly") << stream << qsizetype(100) << qsizetype(100);
+    QTest::newRow("one byte into the next block") << stream << qsizetype(101) << qsizetype(200);
+    QTest::newRow("more than the stream holds") << stream << qsizetype(10000) << qsizetype(500);
+    // What lies past the blocks it needs is never looked at.
+    const QByteArray firstBlock = stream.left(8 + 100);
+    QTest::newRow("garbage after the first block")
+        << firstBlock + QByteArray("garbage!") << qsizetype(80) << qsizetype(100);
+    QTest::newRow("no end marker after it") << firstBlock << qsizetype(80) << qsizetype(100);
+}
+
+void TestLzfse::prefixStopsAfterTheBlockThatReachesIt()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(qsizetype, wanted);
+    QFETCH(qsizetype, produced);
+    QByteArray raw(500, '\0');
+    QRandomGenerator random(11);
+    for (char &c : raw)
+        c = char(random.bounded(256));
+    QByteArray out(500, '\0');
+    const size_t n =
+        brindle::lzfse::decodePrefix(reinterpret_cast<const uint8_t *>(stream.constData()), size_t(stream.size()),
+                                     reinterpret_cast<uint8_t *>(out.data()), size_t(out.size()), size_t(wanted));
+    QCOMPARE(qsizetype(n), produced);
+    QCOMPARE(out.left(produced), raw.left(produced));
 }
 
 QTEST_GUILESS_MAIN(TestLzfse)

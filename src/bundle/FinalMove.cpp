@@ -8,15 +8,17 @@
 
 namespace brindle::finalMove {
 
-void intoPlace(const QString &work, const QString &destination)
+void intoPlace(const QString &work, const QString &destination, Made made)
 {
     try {
         files::moveNoReplace(work, destination);
     } catch (const Error &error) {
-        if (error.domain() == Error::platformDomain && (error.code() == EEXIST || error.code() == ENOTEMPTY))
-            throw Error::failure(playerExporterIntl().text("thatAppAlreadyExistsChooseA",
-                                                           "That app already exists. Choose a new name or location."));
-        throw;
+        if (error.domain() != Error::platformDomain || (error.code() != EEXIST && error.code() != ENOTEMPTY))
+            throw;
+        if (made == Made::archive)
+            throw Error::failure(playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
+        throw Error::failure(playerExporterIntl().text("thatAppAlreadyExistsChooseA",
+                                                       "That app already exists. Choose a new name or location."));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "bundle/FinalMove.h"
 
+#include "platform/ContainedPaths.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Uuid.h"
@@ -196,9 +197,12 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
     const QString source = QDir::cleanPath(QFileInfo(bundle).absoluteFilePath());
     if (!files::isDirectory(source))
         throw Error::fromErrno(QStringLiteral("Could not read"), source, ENOTDIR);
-    // An archive written inside the tree would change the player it holds.
-    if (destination.startsWith(source + QLatin1Char('/')))
+    // An archive written inside the tree would change the player it holds,
+    // also when it is named through a link to one of the player's folders.
+    if (destination.startsWith(source + QLatin1Char('/')) || containedPaths::parentResolvesInside(source, destination))
         failWriting(destination, QStringLiteral("the archive would lie inside \"%1\"").arg(source));
+    // An entry whose name is not text could not be named in the archive.
+    files::requireUtf8Names(source);
     // The archive is written in a work folder beside it, together with the
     // zip library's own temporary file, so that a termination signal or a
     // later run takes both away.
@@ -212,7 +216,7 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
         writer.addTree(source, topFolder);
         writer.close();
     }
-    finalMove::intoPlace(partial, destination);
+    finalMove::intoPlace(partial, destination, finalMove::Made::archive);
 }
 
 } // namespace brindle::playerArchive

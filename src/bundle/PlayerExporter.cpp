@@ -141,7 +141,7 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
                                           "available drives."));
     m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
     m.validate();
-    PlayerSnapshot::checkCore(snapshotDir, templateBundle);
+    snapshot.checkCoreMatches(snapshotDir, templateBundle);
 }
 
 QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
@@ -165,8 +165,7 @@ void requireInputs(const PlayerExporter::ExportArguments &a)
     for (const QString &disk : a.disks)
         files::requireReadableFile(disk);
     // The signer must name every file of the bundle as text.
-    if (const std::optional<QString> name = files::firstNameNotUtf8(a.templateBundle))
-        throw Error(Error::platformDomain, 0, QStringLiteral("The name \"%1\" is not valid UTF-8.").arg(*name));
+    files::requireUtf8Names(a.templateBundle);
 }
 
 // The template's Info.plist with the player's name and identifier, made

@@ -68,7 +68,7 @@ void requireMatchingSnapshot(const QString &bundle, const PlayerManifest &manife
     if (!snapshot.usesFirstDisksOf(manifest.diskFiles))
         fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
     // The player carries the core its snapshot must come from.
-    PlayerSnapshot::checkCore(snapshotDir, bundle);
+    snapshot.checkCoreMatches(snapshotDir, bundle);
 }
 
 std::optional<QByteArray> iconOf(const QString &bundle)

@@ -4,6 +4,7 @@
 #include "bundle/PlayerReader.h"
 #include "model/BundleLayout.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/LiveWork.h"
 #include "platform/Resources.h"
 #include "platform/Uuid.h"
@@ -85,9 +86,16 @@ void PlayerExporter::update(const UpdateArguments &a)
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
     workProgress::begin(a.progress, WorkProgress::Step::checking);
+    // Until the new player is in place, no archive of this player is
+    // written and no other update of it runs.
+    const FolderLock replacing(app, FolderLock::Mode::exclusive);
     const QString identifier = applicationIdentifier(app);
     const QString parent = QFileInfo(app).absolutePath();
-    const RemoveOnExit updateBundle(hiddenSibling(parent, ".a2-update-"));
+    const QString workPath = hiddenSibling(parent, ".a2-update-");
+    // After the swap the old player sits at the work path and is removed
+    // from there: a path in it too long for that would stay behind for good.
+    files::requirePathsFitWhenMoved(app, workPath);
+    const RemoveOnExit updateBundle(workPath);
     // The old player is untouched until the new one is complete.
     ExportArguments replacement = exportArguments(a.settings(), templateFor(app), updateBundle.path());
     replacement.bundleIdentifier = identifier;

@@ -2,6 +2,7 @@
 
 #include "lzfse/Internal.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace brindle::lzfse {
@@ -59,6 +60,11 @@ size_t copyUncompressedBlock(const uint8_t *body, size_t bodySize, Output &out)
 
 size_t decode(const uint8_t *source, size_t sourceSize, uint8_t *destination, size_t capacity)
 {
+    return decodePrefix(source, sourceSize, destination, capacity, SIZE_MAX);
+}
+
+size_t decodePrefix(const uint8_t *source, size_t sourceSize, uint8_t *destination, size_t capacity, size_t wanted)
+{
     if (source == nullptr && sourceSize != 0)
         malformed("no input");
     if (destination == nullptr && capacity != 0)
@@ -87,6 +93,8 @@ size_t decode(const uint8_t *source, size_t sourceSize, uint8_t *destination, si
             break;
         default: malformed("unknown block magic");
         }
+        if (out.produced() >= wanted)
+            return out.produced();
     }
 }
 

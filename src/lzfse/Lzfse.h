@@ -36,4 +36,10 @@ private:
 // holds partial output and must not be used.
 size_t decode(const uint8_t *source, size_t sourceSize, uint8_t *destination, size_t capacity);
 
+// decode, stopping after the block that brings the output to `wanted` bytes
+// or more (or at the end of the stream, whichever comes first): a header at
+// the start of a long stream costs only its first blocks. Returns the bytes
+// produced, which may be fewer than `wanted` for a short stream.
+size_t decodePrefix(const uint8_t *source, size_t sourceSize, uint8_t *destination, size_t capacity, size_t wanted);
+
 } // namespace brindle::lzfse

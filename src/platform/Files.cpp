@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
@@ -527,6 +528,38 @@ std::optional<QString> firstNameNotUtf8(const QString &folder)
     if (std::optional<QByteArray> found = firstNameNotUtf8Below(native(folder), 0))
         return QString::fromUtf8(*found);
     return std::nullopt;
+}
+
+namespace {
+
+void requireFitBelow(const QByteArray &path, qsizetype movedLength, int depth)
+{
+    if (path.size() + movedLength >= PATH_MAX || depth > 256)
+        throw Error::fromErrno(QStringLiteral("Could not read"), QFile::decodeName(path), ENAMETOOLONG);
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0)
+        throw Error::fromErrno(QStringLiteral("Could not read"), QFile::decodeName(path), errno);
+    if (!S_ISDIR(info.st_mode))
+        return;
+    FolderEntries entries(path);
+    while (std::optional<QByteArray> name = entries.next())
+        requireFitBelow(path + '/' + *name, movedLength, depth + 1);
+    if (entries.error())
+        throw Error::fromErrno(QStringLiteral("Could not read"), QFile::decodeName(path), entries.error());
+}
+
+} // namespace
+
+void requirePathsFitWhenMoved(const QString &folder, const QString &renamedTo)
+{
+    const QByteArray path = native(folder);
+    requireFitBelow(path, std::max<qsizetype>(0, native(renamedTo).size() - path.size()), 0);
+}
+
+void requireUtf8Names(const QString &folder)
+{
+    if (const std::optional<QString> name = firstNameNotUtf8(folder))
+        throw Error(Error::platformDomain, 0, QStringLiteral("The name \"%1\" is not valid UTF-8.").arg(*name));
 }
 
 void setMoveFaultInjector(MoveFaultInjector injector)

@@ -76,6 +76,15 @@ void exchange(const QString &a, const QString &b);
 // valid UTF-8, as the closest text; nothing when all are.
 std::optional<QString> firstNameNotUtf8(const QString &folder);
 
+// Throws, naming it, when an entry below `folder` would have a longer path
+// than the system takes once `folder` is renamed to `renamedTo`, or lies
+// more than 256 folders deep: there it could be neither read nor removed.
+void requirePathsFitWhenMoved(const QString &folder, const QString &renamedTo);
+
+// Throws, naming it, when a name below a folder is not valid UTF-8: a
+// signature and an archive name every file as text.
+void requireUtf8Names(const QString &folder);
+
 // Test seam: when set, every moveNoReplace asks it first; returning an errno
 // value other than 0 makes that move fail with it, untouched.
 using MoveFaultInjector = std::function<int(const QString &from, const QString &to)>;

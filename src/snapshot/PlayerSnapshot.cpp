@@ -133,7 +133,7 @@ void verifyEntry(const PlayerSnapshot &snapshot, int folder, const QString &fold
 // Hashing is most of reading a snapshot: a few threads verify entries at
 // once, each with one read buffer, so memory stays bounded whatever the
 // number of disks.
-constexpr unsigned maximumVerifyingThreads = 4;
+constexpr unsigned maximumVerifyingThreads = 8;
 
 // Verifies every entry; the failure reported is that of the first failing
 // entry in entry order, as if they had been verified one after the other.

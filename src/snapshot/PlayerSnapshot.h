@@ -51,6 +51,8 @@ struct PlayerSnapshot {
     bool usesFirstDisksOf(const QStringList &playerDiskFiles) const;
     // Passes only when the machine state was written by the emulator core of `bundle`.
     static void checkCore(const QString &snapshotDir, const QString &bundle);
+    // The same for this snapshot, read from `snapshotDir`, without reading it again.
+    void checkCoreMatches(const QString &snapshotDir, const QString &bundle) const;
     qint64 capturedExpansionMemoryKB(const QString &snapshotDir) const;
 
     static PlayerSnapshot decode(const QByteArray &json, const QString &source = QStringLiteral("Snapshot.json"));

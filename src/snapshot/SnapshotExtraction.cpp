@@ -8,12 +8,11 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Sha256.h"
-#include "platform/Uuid.h"
-#include "platform/WorkFolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -47,14 +46,6 @@ Error payloadInvalid()
 Error unsupportedRam()
 {
     return failure("thisSnapshotUsesAnUnsupportedRam", "This snapshot uses an unsupported RAM configuration.");
-}
-
-QByteArray readHead(const QString &path, qint64 length)
-{
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        readError(path, errno);
-    return files::readUpTo(fd.get(), path, length);
 }
 
 // The stored bytes of a compressed entry. Sizes are checked before the
@@ -96,15 +87,51 @@ QByteArray expand(const QByteArray &stored, const ExpandedPayload &payload, cons
     return expanded;
 }
 
-// A fresh, empty folder in the system's temporary folder.
-QString makeWorkFolder()
+// How much of a compressed machine state is decoded to read its head.
+enum class Expansion {
+    headOnly, // only as far as the head needs: its stored bytes were verified when the snapshot was read
+    verified, // all of it, in memory, checked against its recorded size and hash
+};
+
+// The first `length` bytes of the expanded machine state (fewer when it is shorter).
+QByteArray machineStateHead(const PlayerSnapshot &snapshot, const QString &snapshotDir, qint64 length,
+                            Expansion expansion)
 {
-    const QString temporary = QDir::tempPath();
-    QDir().mkpath(temporary); // a failure shows in the mkdir below
-    const QString path = temporary + QLatin1Char('/') + newUuidString();
-    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) < 0)
-        throw Error::fromErrno(QStringLiteral("Could not create"), path, errno);
-    return path;
+    const QString stored = location(snapshot, snapshotDir, machineStateName);
+    if (snapshot.compressedPayloads) {
+        const auto payload = snapshot.compressedPayloads->find(machineStateName);
+        if (payload != snapshot.compressedPayloads->end()) {
+            if (payload->second.size < 1 || payload->second.size > PlayerSnapshot::maximumExpandedSize)
+                throw failure("theExpandedSnapshotPayloadIsToo", "The expanded snapshot payload is too large.");
+            const QByteArray bytes = readStored(stored, machineStateName);
+            if (expansion == Expansion::verified)
+                return expand(bytes, payload->second, machineStateName).left(qsizetype(length));
+            // Pages of the buffer past the first blocks are never touched.
+            QByteArray expanded(qsizetype(payload->second.size), Qt::Uninitialized);
+            size_t produced = 0;
+            try {
+                produced = lzfse::decodePrefix(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                               size_t(bytes.size()), reinterpret_cast<uint8_t *>(expanded.data()),
+                                               size_t(expanded.size()), size_t(length));
+            } catch (const lzfse::DecodeError &) {
+                throw payloadDamaged(machineStateName);
+            }
+            return expanded.left(qsizetype(std::min<size_t>(produced, size_t(length))));
+        }
+    }
+    const FileDescriptor fd(
+        ::open(QFile::encodeName(stored).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ELOOP || errno == ENOENT)
+            throw incompleteOrDamaged(machineStateName); // replaced or removed since it was read
+        readError(stored, errno);
+    }
+    struct stat info;
+    if (::fstat(fd.get(), &info) < 0)
+        readError(stored, errno);
+    if (!S_ISREG(info.st_mode))
+        throw incompleteOrDamaged(machineStateName);
+    return files::readUpTo(fd.get(), stored, length);
 }
 
 // Strict UTF-8: invalid bytes never equal any text. A byte order mark is
@@ -182,11 +209,14 @@ void PlayerSnapshot::extract(const QString &name, const QString &snapshotDir, co
 
 void PlayerSnapshot::checkCore(const QString &snapshotDir, const QString &bundle)
 {
-    const PlayerSnapshot snapshot = read(snapshotDir);
-    const RemoveOnExit work(makeWorkFolder());
-    const QString state = work.path() + QLatin1Char('/') + machineStateName;
-    snapshot.extract(machineStateName, snapshotDir, state);
-    const QByteArray head = readHead(state, headerCheckLength);
+    read(snapshotDir).checkCoreMatches(snapshotDir, bundle);
+}
+
+void PlayerSnapshot::checkCoreMatches(const QString &snapshotDir, const QString &bundle) const
+{
+    // The whole state is checked once here, in memory: a damaged one is
+    // refused before it goes into a player.
+    const QByteArray head = machineStateHead(*this, snapshotDir, headerCheckLength, Expansion::verified);
     const std::optional<QString> identity = coreIdentity(bundle);
 
     bool matches = identity && head.size() == headerCheckLength && head.left(8) == stateMagic;
@@ -208,10 +238,7 @@ qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) con
             throw unsupportedRam();
         return *expansionMemoryKB;
     }
-    const RemoveOnExit work(makeWorkFolder());
-    const QString state = work.path() + QLatin1Char('/') + machineStateName;
-    extract(machineStateName, snapshotDir, state);
-    const QByteArray head = readHead(state, headerLength);
+    const QByteArray head = machineStateHead(*this, snapshotDir, headerLength, Expansion::headOnly);
     if (head.size() < headerLength)
         throw failure("theSnapshotHeaderIsIncomplete", "The snapshot header is incomplete.");
     const auto *bytes = reinterpret_cast<const uchar *>(head.constData());

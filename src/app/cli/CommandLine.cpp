@@ -30,6 +30,7 @@ QString helpText()
         "  brindle --info PLAYER.app\n"
         "  brindle --pack PLAYER.app ARCHIVE.zip\n"
         "  brindle --blank-disk KIND FORMAT PATH\n"
+        "  brindle --inspect DISK...       (what is on each disk, as JSON)\n"
         "  brindle --help | -h | --version\n"
         "  brindle [PLAYER.app]            (the window)\n"
         "\n"
@@ -78,6 +79,7 @@ int runHeadless(const QStringList &arguments)
         case Action::info: headless::printInfo(arguments); return 0;
         case Action::pack: headless::packPlayer(arguments); return 0;
         case Action::blankDisk: return blankDiskCommand::run(arguments);
+        case Action::inspect: return headless::inspectDisks(arguments);
         case Action::help: console::printLine(stdout, helpText()); return 0;
         case Action::version: console::printLine(stdout, versionText()); return 0;
         }

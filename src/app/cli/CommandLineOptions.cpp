@@ -20,6 +20,7 @@ enum ActionBit : unsigned {
     blankDiskBit = 1u << 4,
     helpBit = 1u << 5,
     versionBit = 1u << 6,
+    inspectBit = 1u << 7,
 };
 constexpr unsigned settingsForms = exportBit | updateBit;
 
@@ -36,6 +37,7 @@ constexpr OptionWord optionWords[] = {
     {"--info", 1, infoBit},
     {"--pack", 2, packBit},
     {"--blank-disk", 3, blankDiskBit},
+    {"--inspect", 0, inspectBit},
     {"--help", 0, helpBit},
     {"-h", 0, helpBit},
     {"--version", 0, versionBit},
@@ -67,6 +69,7 @@ constexpr ActionEntry actionEntries[] = {
     {Action::info, "--info", infoBit},
     {Action::pack, "--pack", packBit},
     {Action::blankDisk, "--blank-disk", blankDiskBit},
+    {Action::inspect, "--inspect", inspectBit},
     {Action::help, "--help", helpBit},
     {Action::help, "-h", helpBit},
     {Action::version, "--version", versionBit},

@@ -2,6 +2,7 @@
 
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
+#include "app/cli/StartupDiskWarning.h"
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskImageDevice.h"
@@ -69,6 +70,7 @@ void exportPlayer(const QStringList &arguments)
         exportToArchive(request, output);
     else
         PlayerExporter::exportPlayer(request);
+    startupDiskWarning::print(chosen);
 }
 
 } // namespace brindle::headless

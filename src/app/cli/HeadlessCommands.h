@@ -16,6 +16,9 @@ void updatePlayer(const QStringList &arguments);
 void printInfo(const QStringList &arguments);
 // --pack PLAYER.app ARCHIVE.zip
 void packPlayer(const QStringList &arguments);
+// --inspect DISK...: prints one JSON object a disk, in order; returns 1
+// when any could not be read.
+int inspectDisks(const QStringList &arguments);
 
 // Throws "That archive already exists." when anything is at `archive`.
 void requireNoArchiveAt(const QString &archive);

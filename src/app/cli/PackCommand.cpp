@@ -5,6 +5,7 @@
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerReader.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "text/Intl.h"
 
 #include <QDir>
@@ -43,6 +44,9 @@ void packPlayer(const QStringList &arguments)
             QStringLiteral("The option --pack needs an archive name ending in .zip, not \"%1\".").arg(values[1]));
 
     requireNoArchiveAt(archive);
+    // An update of the player waits for the archive, or the archive for it:
+    // never the old file list with the new files.
+    const FolderLock reading(player, FolderLock::Mode::shared);
     // Only a sound player is worth carrying.
     playerReader::read(player);
     playerArchive::write(player, QFileInfo(player).fileName(), archive);

@@ -2,6 +2,7 @@
 
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
+#include "app/cli/StartupDiskWarning.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "bundle/RunningPlayer.h"
@@ -29,6 +30,7 @@ void updatePlayer(const QStringList &arguments)
     for (QString &name : *chosen.diskNames)
         name = name.trimmed();
     PlayerExporter::update(PlayerExporter::updateArguments(chosen, app));
+    startupDiskWarning::print(chosen);
 }
 
 } // namespace brindle::headless

@@ -1,0 +1,86 @@
+#include "app/cli/HeadlessCommands.h"
+
+#include "app/Console.h"
+#include "app/cli/CommandLineOptions.h"
+#include "app/cli/DiskContentsJson.h"
+#include "disk/DiskContents.h"
+#include "disk/DiskImageDevice.h"
+#include "platform/Error.h"
+
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <cstdio>
+
+namespace brindle::headless {
+
+namespace {
+
+QString kindName(DiskImageDevice kind)
+{
+    switch (kind) {
+    case DiskImageDevice::fivePointTwoFiveInch: return QStringLiteral("fivePointTwoFiveInch");
+    case DiskImageDevice::threePointFiveInch: return QStringLiteral("threePointFiveInch");
+    case DiskImageDevice::smartPortHardDisk: return QStringLiteral("smartPortHardDisk");
+    }
+    return QString();
+}
+
+struct Inspected {
+    nlohmann::ordered_json object;
+    bool failed = false;
+};
+
+Inspected inspect(const QString &path)
+{
+    Inspected result;
+    nlohmann::ordered_json &object = result.object;
+    object["path"] = path.toStdString();
+    try {
+        const DiskContents contents = diskContents::read(path);
+        const DiskImageDevice kind = diskImageDevice::detect(path);
+        object["kind"] = kindName(kind).toStdString();
+        object["slot"] = diskImageDevice::startupSlot(kind);
+        diskContentsJson::append(contents, object);
+    } catch (const Error &error) {
+        object["error"] = error.description().toStdString();
+        result.failed = true;
+    }
+    return result;
+}
+
+// Every argument after the program is a disk, except the action word itself.
+QStringList disksOf(const QStringList &arguments)
+{
+    using namespace commandLine;
+    QStringList disks;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--inspect"))
+            continue;
+        if (argument.startsWith(QLatin1String("--")))
+            requireOnlyOptionsOf({arguments.first(), argument}, Action::inspect);
+        if (argument.isEmpty())
+            throw UsageError(QStringLiteral("The option --inspect needs paths, not an empty text."));
+        disks.append(argument);
+    }
+    if (disks.isEmpty())
+        throw UsageError(QStringLiteral("The option --inspect needs at least one disk image."));
+    return disks;
+}
+
+} // namespace
+
+int inspectDisks(const QStringList &arguments)
+{
+    const QStringList disks = disksOf(arguments);
+    // Read in parallel, printed in the order given.
+    const QList<Inspected> results = QtConcurrent::blockingMapped(disks, inspect);
+    bool anyFailed = false;
+    for (const Inspected &result : results) {
+        console::printLine(stdout, QString::fromStdString(result.object.dump()));
+        anyFailed = anyFailed || result.failed;
+    }
+    return anyFailed ? 1 : 0;
+}
+
+} // namespace brindle::headless

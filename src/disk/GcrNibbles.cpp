@@ -1,0 +1,103 @@
+#include "disk/GcrNibbles.h"
+
+#include <algorithm>
+
+namespace brindle::gcrNibbles {
+
+// clang-format off
+const std::array<uint8_t, 64> sixBitToDiskByte = {
+    0x96, 0x97, 0x9A, 0x9B, 0x9D, 0x9E, 0x9F, 0xA6, 0xA7, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xB2, 0xB3,
+    0xB4, 0xB5, 0xB6, 0xB7, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xCB, 0xCD, 0xCE, 0xCF, 0xD3,
+    0xD6, 0xD7, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xE5, 0xE6, 0xE7, 0xE9, 0xEA, 0xEB, 0xEC,
+    0xED, 0xEE, 0xEF, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE, 0xFF,
+};
+// clang-format on
+
+const std::array<uint8_t, 256> &diskByteToSixBit()
+{
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> t{};
+        t.fill(0xFF);
+        for (size_t i = 0; i < sixBitToDiskByte.size(); ++i)
+            t[sixBitToDiskByte[i]] = uint8_t(i);
+        return t;
+    }();
+    return table;
+}
+
+std::vector<uint8_t> fromBits(diskBytes::View bits, uint32_t bitCount)
+{
+    std::vector<uint8_t> nibbles;
+    const uint64_t available = uint64_t(bits.size()) * 8;
+    if (bitCount == 0 || bitCount > available)
+        return nibbles;
+    nibbles.reserve(size_t(bitCount) / 4);
+    // The shift register takes bits until its top bit is set; leading
+    // zeros shift out of an empty register, as the controller drops them.
+    unsigned shift = 0;
+    const uint64_t total = uint64_t(bitCount) * 2;
+    for (uint64_t i = 0; i < total; ++i) {
+        const uint32_t at = uint32_t(i % bitCount);
+        const unsigned bit = (bits.data()[at >> 3] >> (7 - (at & 7))) & 1;
+        if (shift == 0 && bit == 0)
+            continue;
+        shift = (shift << 1) | bit;
+        if (shift & 0x80) {
+            nibbles.push_back(uint8_t(shift));
+            shift = 0;
+        }
+    }
+    return nibbles;
+}
+
+std::vector<uint8_t> fromNibbles(diskBytes::View track)
+{
+    std::vector<uint8_t> nibbles(track.data(), track.data() + track.size());
+    nibbles.insert(nibbles.end(), track.data(), track.data() + track.size());
+    return nibbles;
+}
+
+BitStream bitsFromFlux(diskBytes::View flux, int bitCellTicks)
+{
+    BitStream stream;
+    if (bitCellTicks <= 0)
+        return stream;
+    std::vector<bool> bits;
+    uint64_t span = 0;
+    // A span is rounded to whole bit cells: n cells are n - 1 zeros and the one of the transition.
+    const auto addSpan = [&](uint64_t ticks) {
+        const uint64_t cells = (ticks + uint64_t(bitCellTicks) / 2) / uint64_t(bitCellTicks);
+        if (cells == 0)
+            return;
+        // A long quiet span reads as zeros the drive would not hold; a few are enough.
+        const uint64_t zeros = std::min<uint64_t>(cells - 1, 16);
+        bits.insert(bits.end(), size_t(zeros), false);
+        bits.push_back(true);
+    };
+    for (size_t i = 0; i < flux.size(); ++i) {
+        span += flux.data()[i];
+        if (flux.data()[i] != 255) {
+            addSpan(span);
+            span = 0;
+        }
+    }
+    stream.bitCount = uint32_t(bits.size());
+    stream.bytes.assign((bits.size() + 7) / 8, 0);
+    for (size_t i = 0; i < bits.size(); ++i) {
+        if (bits[i])
+            stream.bytes[i >> 3] |= uint8_t(0x80 >> (i & 7));
+    }
+    return stream;
+}
+
+size_t find(const std::vector<uint8_t> &nibbles, size_t from, size_t end, uint8_t a, uint8_t b, uint8_t c)
+{
+    end = std::min(end, nibbles.size());
+    for (size_t i = from; i + 2 < end; ++i) {
+        if (nibbles[i] == a && nibbles[i + 1] == b && nibbles[i + 2] == c)
+            return i;
+    }
+    return notFound;
+}
+
+} // namespace brindle::gcrNibbles

@@ -1,0 +1,199 @@
+// brindle --inspect, and the startup-disk warning of --export and --update,
+// run as the real executable on disk images written in temporary folders.
+#include "support/BrindleProcess.h"
+#include "support/Fixtures.h"
+#include "support/GcrEncoder.h"
+#include "support/VolumeFixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using fixtures::volumes::ProDosVolume;
+
+namespace {
+
+nlohmann::json parsedLine(const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    return nlohmann::json::parse(bytes.begin(), bytes.end());
+}
+
+ProDosVolume bootable()
+{
+    ProDosVolume volume;
+    volume.name = QStringLiteral("BOOTS");
+    volume.root = {{QStringLiteral("PRODOS"), 0xFF}};
+    return volume;
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QMap<QString, QString> environment;
+
+    Folder()
+    {
+        fixtures::makeRecordingTool(dir.filePath("sign"), dir.filePath("sign.log"), 0);
+        environment.insert(QStringLiteral("BRINDLE_CODESIGN"), dir.filePath("sign"));
+    }
+    QString write(const QString &name, const QByteArray &data) { return fixtures::writeFile(dir.filePath(name), data); }
+    fixtures::ProgramRun run(const QStringList &arguments)
+    {
+        return fixtures::runBrindle(arguments, dir.path(), environment);
+    }
+};
+
+} // namespace
+
+class TestInspectCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printsOneObjectPerDiskInOrder();
+    void unreadableDiskFailsButOthersPrint();
+    void usageFailures_data();
+    void usageFailures();
+    void exportWarnsAboutStartupDisk_data();
+    void exportWarnsAboutStartupDisk();
+    void updateWarnsAboutStartupDisk();
+};
+
+void TestInspectCommand::printsOneObjectPerDiskInOrder()
+{
+    Folder f;
+    fixtures::gcr::WozOptions options;
+    options.meta = {{"title", "Marble Madness"}, {"side", "Disk 2"}, {"path", "/not/this"}};
+    f.write("game.woz", fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
+    f.write("boots.po", fixtures::volumes::proDos(bootable()));
+    ProDosVolume data = bootable();
+    data.root = {{QStringLiteral("NOTES"), 0x04}};
+    f.write("data.po", fixtures::volumes::proDos(data));
+    QStringList disks{"game.woz", "boots.po", "data.po"};
+    // Enough disks that they are read in parallel; the output keeps their order.
+    for (int i = 0; i < 12; ++i)
+        disks.append(i % 2 ? "boots.po" : "game.woz");
+
+    const fixtures::ProgramRun r = f.run(QStringList{"--inspect"} + disks);
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    const QStringList lines = r.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), disks.size());
+    for (qsizetype i = 0; i < disks.size(); ++i)
+        QCOMPARE(QString::fromStdString(parsedLine(lines[i])["path"].get<std::string>()), disks[i]);
+
+    const nlohmann::json game = parsedLine(lines[0]);
+    QVERIFY(game["kind"] == "fivePointTwoFiveInch");
+    QVERIFY(game["slot"] == 6);
+    QVERIFY(game["container"]["format"] == "woz");
+    QVERIFY(game["title"] == "Marble Madness");
+    QVERIFY(game["side"] == "Disk 2");
+    QVERIFY(game["path"] == "game.woz"); // a META key never replaces a member of its own
+    QVERIFY(game["fileSystem"] == "DOS 3.3");
+    QVERIFY(game["files"] == nlohmann::json::array({"HELLO"}));
+    QVERIFY(game["startable"] == true);
+    QVERIFY(game["badSectors"] == 0);
+
+    const nlohmann::json boots = parsedLine(lines[1]);
+    QVERIFY(boots["volumeName"] == "BOOTS");
+    QVERIFY(boots["freeBlocks"] == 280 - 7);
+    QVERIFY(boots["startable"] == true);
+    QVERIFY(!boots.contains("title"));
+
+    const nlohmann::json dataDisk = parsedLine(lines[2]);
+    QVERIFY(dataDisk["startable"] == false);
+    QVERIFY(QString::fromStdString(dataDisk["startableReason"].get<std::string>()).contains("No PRODOS file"));
+}
+
+void TestInspectCommand::unreadableDiskFailsButOthersPrint()
+{
+    Folder f;
+    f.write("boots.po", fixtures::volumes::proDos(bootable()));
+    f.write("text.txt", "not a disk\n");
+    const fixtures::ProgramRun r = f.run({"--inspect", "missing.po", "boots.po", "text.txt"});
+    QCOMPARE(r.status, 1);
+    const QStringList lines = r.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    const nlohmann::json missing = parsedLine(lines[0]);
+    QVERIFY(QString::fromStdString(missing["error"].get<std::string>()).startsWith("Could not read \"missing.po\""));
+    QVERIFY(!parsedLine(lines[1]).contains("error"));
+    // A file that is not a disk image reads; it just holds nothing known.
+    const nlohmann::json text = parsedLine(lines[2]);
+    QVERIFY(text["fileSystem"] == "unknown");
+    QVERIFY(text["startable"].is_null());
+}
+
+void TestInspectCommand::usageFailures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no disks") << QStringList{"--inspect"} << "The option --inspect needs at least one disk image.";
+    QTest::newRow("option of another action") << QStringList{"--inspect", "a.po", "--template", "T.app"}
+                                              << "The option --template does not apply to --inspect.";
+    QTest::newRow("unknown option") << QStringList{"--inspect", "a.po", "--fast"}
+                                    << "Unknown option --fast (see brindle --help).";
+    QTest::newRow("two actions") << QStringList{"--inspect", "a.po", "--info", "P.app"}
+                                 << "The options --info and --inspect cannot be used together.";
+}
+
+void TestInspectCommand::usageFailures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    Folder f;
+    const fixtures::ProgramRun r = f.run(arguments);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.trimmed(), message);
+    QVERIFY(r.out.isEmpty());
+}
+
+void TestInspectCommand::exportWarnsAboutStartupDisk_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("data disk first") << QStringList{} << true;
+    QTest::newRow("bootable disk mounted in the startup drive")
+        << QStringList{"--disk", "boots.po", "--mount", "2:6:1", "--mount", "1:6:2"} << false;
+    QTest::newRow("data disk mounted in the startup drive")
+        << QStringList{"--disk", "boots.po", "--mount", "1:6:1", "--mount", "2:6:2"} << true;
+}
+
+void TestInspectCommand::exportWarnsAboutStartupDisk()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(bool, warns);
+    Folder f;
+    fixtures::makeTemplateBundle(f.dir.filePath("Template.app"));
+    ProDosVolume data = bootable();
+    data.root = {{QStringLiteral("NOTES"), 0x04}};
+    f.write("data.po", fixtures::volumes::proDos(data));
+    f.write("boots.po", fixtures::volumes::proDos(bootable()));
+    const fixtures::ProgramRun r =
+        f.run(QStringList{"--export", "data.po", "--template", "Template.app", "--output", "Game.app"} + extra);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out.trimmed(), QStringLiteral("Player exported."));
+    if (warns)
+        QCOMPARE(r.err.trimmed(),
+                 QStringLiteral("Warning: the disk in the startup drive, \"data.po\", does not start: "
+                                "No PRODOS file in the root folder and no SYSTEM/START.GS.OS."));
+    else
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+}
+
+void TestInspectCommand::updateWarnsAboutStartupDisk()
+{
+    Folder f;
+    fixtures::makeTemplateBundle(f.dir.filePath("Template.app"));
+    f.write("boots.po", fixtures::volumes::proDos(bootable()));
+    f.write("blank.do", fixtures::volumes::dos33({}, false));
+    QCOMPARE(f.run({"--export", "boots.po", "--template", "Template.app", "--output", "Game.app"}).err, QString());
+    const fixtures::ProgramRun r = f.run({"--update", "Game.app", "--disk", "blank.do"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out.trimmed(), QStringLiteral("Player updated."));
+    QVERIFY2(r.err.startsWith(QStringLiteral("Warning: the disk in the startup drive, \"blank.do\", does not start: "
+                                             "Track 0, sector 0 holds no boot code.")),
+             qPrintable(r.err));
+}
+
+QTEST_GUILESS_MAIN(TestInspectCommand)
+#include "TestInspectCommand.moc"

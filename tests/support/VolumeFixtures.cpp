@@ -1,0 +1,130 @@
+#include "VolumeFixtures.h"
+
+#include <cstring>
+
+namespace fixtures::volumes {
+
+namespace {
+
+constexpr int blockSize = 512;
+constexpr int entryLength = 0x27;
+constexpr int firstFolderBlock = 7;
+
+void put16(QByteArray &b, qsizetype at, int v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+
+void writeName(QByteArray &image, qsizetype at, int storageType, const QString &name)
+{
+    const QByteArray bytes = name.toLatin1().left(15);
+    image[at] = char((storageType << 4) | bytes.size());
+    std::memcpy(image.data() + at + 1, bytes.constData(), size_t(bytes.size()));
+}
+
+class Writer {
+public:
+    explicit Writer(QByteArray &image)
+        : m_image(image)
+    { }
+
+    // Writes a directory's key block at `block` (one block: up to 12 entries after the header).
+    void directory(int block, int headerType, const QString &name, const QList<ProDosFile> &files, int totalBlocks)
+    {
+        const qsizetype at = qsizetype(block) * blockSize;
+        const qsizetype header = at + 4;
+        writeName(m_image, header, headerType, name);
+        m_image[header + 0x1F] = char(entryLength);
+        m_image[header + 0x20] = char(0x0D);
+        put16(m_image, header + 0x21, int(files.size()));
+        if (headerType == 0xF) {
+            put16(m_image, header + 0x23, 6);
+            put16(m_image, header + 0x25, totalBlocks);
+        }
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const ProDosFile &file = files[i];
+            const qsizetype entry = header + (i + 1) * entryLength;
+            const bool isFolder = file.folder || !file.children.isEmpty();
+            writeName(m_image, entry, isFolder ? 0xD : 0x1, file.name);
+            m_image[entry + 0x10] = char(isFolder ? 0x0F : file.fileType);
+            if (isFolder) {
+                const int child = firstFolderBlock + m_folders++;
+                put16(m_image, entry + 0x11, child);
+                directory(child, 0xE, file.name, file.children, totalBlocks);
+            }
+        }
+    }
+    int folders() const { return m_folders; }
+
+private:
+    QByteArray &m_image;
+    int m_folders = 0;
+};
+
+} // namespace
+
+int proDosFolderBlock(int n)
+{
+    return firstFolderBlock + n;
+}
+
+QByteArray proDos(const ProDosVolume &volume)
+{
+    QByteArray image(qsizetype(volume.totalBlocks) * blockSize, '\0');
+    if (volume.bootBlock) {
+        image[0] = char(0x01);
+        image[1] = char(0x38);
+        image[2] = char(0xB0);
+    }
+    Writer writer(image);
+    writer.directory(2, 0xF, volume.name, volume.root, volume.totalBlocks);
+    // Every block past the folders is free.
+    const int used = firstFolderBlock + writer.folders();
+    for (int b = used; b < volume.totalBlocks; ++b)
+        image[6 * blockSize + b / 8] = char(uchar(image[6 * blockSize + b / 8]) | (0x80 >> (b % 8)));
+    return image;
+}
+
+QByteArray dos33(const QStringList &files, bool withDos)
+{
+    QByteArray image(143360, '\0');
+    const auto sector = [](int track, int s) { return qsizetype(track * 16 + s) * 256; };
+    const qsizetype vtoc = sector(17, 0);
+    image[vtoc + 1] = 17;
+    image[vtoc + 2] = 15;
+    image[vtoc + 3] = 3;
+    image[vtoc + 6] = char(254);
+    image[vtoc + 0x27] = 122;
+    image[vtoc + 0x34] = 35;
+    image[vtoc + 0x35] = 16;
+    image[vtoc + 0x37] = 1;
+    for (int track = 0; track < 35; ++track) {
+        const bool used = track == 17 || (withDos && track <= 2);
+        image[vtoc + 0x38 + 4 * track] = char(used ? 0 : 0xFF);
+        image[vtoc + 0x39 + 4 * track] = char(used ? 0 : 0xFF);
+    }
+    for (int s = 15; s >= 1; --s) {
+        image[sector(17, s) + 1] = char(s > 1 ? 17 : 0);
+        image[sector(17, s) + 2] = char(s > 1 ? s - 1 : 0);
+    }
+    for (qsizetype i = 0; i < files.size() && i < 7; ++i) {
+        const qsizetype entry = sector(17, 15) + 0x0B + i * 35;
+        image[entry] = 18; // track/sector list at track 18
+        image[entry + 1] = char(i);
+        image[entry + 2] = 0x02; // Applesoft
+        const QByteArray name = files[i].toLatin1().leftJustified(30, ' ', true);
+        for (int c = 0; c < 30; ++c)
+            image[entry + 3 + c] = char(uchar(name[c]) | 0x80);
+    }
+    if (withDos) {
+        image[sector(0, 0)] = 0x01;
+        for (int track = 0; track <= 2; ++track) {
+            for (int s = 0; s < 16; ++s)
+                image[sector(track, s) + 1] = char(0xA9);
+        }
+    }
+    return image;
+}
+
+} // namespace fixtures::volumes

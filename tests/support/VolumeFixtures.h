@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Small ProDOS and DOS 3.3 volumes with named files, written directly so
+// that the contents reader is checked against structures laid out by hand.
+namespace fixtures::volumes {
+
+struct ProDosFile {
+    QString name;
+    int fileType = 0x06;        // BIN
+    QList<ProDosFile> children; // a folder when not empty
+    bool folder = false;
+};
+
+struct ProDosVolume {
+    int totalBlocks = 280;
+    QString name = QStringLiteral("FIXTURE");
+    QList<ProDosFile> root;
+    bool bootBlock = true;
+};
+
+// The image in ProDOS block order: boot block, volume directory at block 2,
+// bitmap at block 6, folders from block 7 on (one block each).
+QByteArray proDos(const ProDosVolume &volume);
+
+// Where the key block of the n-th folder written lies (in writing order).
+int proDosFolderBlock(int n);
+
+// A 140 KB DOS-order image: VTOC and catalog on track 17, the files in the
+// catalog, and with `withDos` boot code in track 0, sector 0 and data on
+// tracks 0 to 2, which the VTOC keeps in use.
+QByteArray dos33(const QStringList &files, bool withDos);
+
+} // namespace fixtures::volumes
