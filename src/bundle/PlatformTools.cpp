@@ -6,7 +6,6 @@
 #include "platform/WorkProgress.h"
 #include "text/Intl.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <chrono>
@@ -28,7 +27,6 @@ SignerBytesRead &builtInSignerBytesRead()
     return bytesRead;
 }
 
-#ifndef Q_OS_MACOS
 // The signing in this process runs on a helper thread while this one
 // reports its bytes; a stop asked meanwhile waits for it to end.
 bool signInThisProcessReporting(const QString &workBundle, WorkProgress &progress)
@@ -54,11 +52,10 @@ bool signInThisProcessReporting(const QString &workBundle, WorkProgress &progres
         throw *stop;
     return signedIt;
 }
-#endif
 
 QString ownCodesign()
 {
-    return QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("brindle-codesign"));
+    return QFileInfo(resources::executableDir() + QStringLiteral("/brindle-codesign")).absoluteFilePath();
 }
 
 QString resolve(const char *setting, const QString &systemTool, const QString &ownTool)
@@ -66,14 +63,7 @@ QString resolve(const char *setting, const QString &systemTool, const QString &o
     const QString configured = qEnvironmentVariable(setting);
     if (!configured.isEmpty())
         return configured; // a configured program that is missing fails when it is run, naming it
-#ifdef Q_OS_MACOS
-    Q_UNUSED(ownTool);
-    const QString tool = systemTool;
-#else
-    // Elsewhere a /usr/bin program of that name (if any) speaks another language.
-    Q_UNUSED(systemTool);
-    const QString tool = QDir(resources::executableDir()).absoluteFilePath(ownTool);
-#endif
+    const QString tool = resources::helperTool(systemTool, ownTool);
     if (QFileInfo(tool).isExecutable())
         return tool;
     throw Error::failure(text::format(
@@ -100,12 +90,11 @@ void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead)
 
 bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress)
 {
-#ifndef Q_OS_MACOS
-    // The same program, however it is named: only its exact file counts.
+    // The same program, however it is named: only its exact file counts, so
+    // the system's codesign (macOS) is always run as a program.
     const QString own = QFileInfo(ownCodesign()).canonicalFilePath();
     if (builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own)
         return progress ? signInThisProcessReporting(workBundle, *progress) : builtInSigner()(workBundle);
-#endif
     return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle},
                       progress)
         == 0;

@@ -1,8 +1,8 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/FinalMove.h"
-#include "bundle/IconEncoder.h"
 #include "bundle/ManifestFile.h"
+#include "bundle/PictureModule.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
@@ -270,7 +270,7 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 void writeIcon(const QByteArray &png, const QString &resources)
 {
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
-    IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
+    pictureModule::work().writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *progress)

@@ -1,6 +1,6 @@
 #include "app/cli/CommandLineSettings.h"
 
-#include "bundle/IconImage.h"
+#include "bundle/PictureModule.h"
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
 
@@ -40,7 +40,7 @@ DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype di
 
 QByteArray iconFrom(const QString &picture)
 {
-    return iconImage::centredIconPngFromFile(picture);
+    return pictureModule::work().centredIconPngFromFile(picture);
 }
 
 void chooseDisks(PlayerSettings &settings, const QStringList &disks)

@@ -10,6 +10,7 @@
 #include "model/PlayerDefaults.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/PrivateFolders.h"
 #include "platform/PropertyList.h"
 #include "platform/Uuid.h"
 #include "platform/WorkProgress.h"
@@ -22,10 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace brindle {
 
@@ -152,10 +149,11 @@ void Builder::createPlayer()
 
 void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames)
 {
-    QDir().mkpath(QDir::tempPath());
-    const QString folder = QDir::tempPath() + QStringLiteral("/a2-preview-") + newUuidString();
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0) {
-        showError(Error::fromErrno(QStringLiteral("Could not create folder"), folder, errno).description());
+    QString folder;
+    try {
+        folder = privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
+    } catch (const Error &error) {
+        showError(error.description());
         return;
     }
     const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");

@@ -7,14 +7,13 @@
 #include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "platform/Uuid.h"
+#include "platform/PrivateFolders.h"
 #include "platform/WorkProgress.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "snapshot/SnapshotLayout.h"
 #include "text/Intl.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +22,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace brindle {
 
@@ -75,10 +71,7 @@ std::unique_ptr<Builder::UnpackedSnapshot> Builder::unpackSnapshot(const QString
     const PlayerSnapshot &snapshot = unpacked->snapshot;
     unpacked->memoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
 
-    QDir().mkpath(QDir::tempPath());
-    const QString workFolder = QDir::tempPath() + QLatin1Char('/') + newUuidString();
-    if (::mkdir(QFile::encodeName(workFolder).constData(), 0700) != 0)
-        throw Error::fromErrno(QStringLiteral("Could not create folder"), workFolder, errno);
+    const QString workFolder = privateFolders::makeTemporary(QString());
     unpacked->workFolder = workFolder; // removed with the value on every way out
     if (progress)
         progress->begin(WorkProgress::Step::unpackingSnapshot, expandedDiskBytes(snapshot, snapshotDir));
