@@ -31,6 +31,15 @@ QString applicationIdentifier(const QString &bundle)
     return *player.bundleIdentifier;
 }
 
+// The swap would put a folder where the link was and leave the player it led
+// to as it was; the person is asked to name that player itself.
+void requireNoLinkAt(const QString &app)
+{
+    if (QFileInfo(app).isSymLink())
+        throw Error::failure(playerExporterIntl().text(
+            "thisPlayerIsALink", "This player is a symbolic link. Choose the player it leads to instead."));
+}
+
 QString templateFor(const QString &bundle)
 {
     const QString builderTemplate =
@@ -86,6 +95,7 @@ void PlayerExporter::update(const UpdateArguments &a)
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
     workProgress::begin(a.progress, WorkProgress::Step::checking);
+    requireNoLinkAt(app);
     // Until the new player is in place, no archive of this player is
     // written and no other update of it runs.
     const FolderLock replacing(app, FolderLock::Mode::exclusive);

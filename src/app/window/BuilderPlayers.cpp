@@ -3,8 +3,8 @@
 
 #include "app/window/Desktop.h"
 #include "bundle/PlayerReader.h"
+#include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
-#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "text/Intl.h"
 
@@ -75,24 +75,21 @@ void Builder::newPlayer()
     editingPlayer.reset();
     removeSnapshotWorkingDisks();
     clearSnapshot();
-    disks.clear();
-    diskNameFields.clear();
-    mountChoices.clear();
-    iconData.reset();
     showIcon(defaultPlayerIcon());
-    appName->clear();
-    fullScreen->setChecked(false);
+    // The speed follows the disks again until someone chooses one.
     hasChosenSpeed = false;
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::twoPointEightMHz)));
-    slot->setCurrentIndex(0);
-    selectDriveCounts({1, 0, 0});
+    const qint64 startupSlot = playerDefaults::newPlayerStartupSlot;
+    showSettings(PlayerSettings{
+        .drives = driveConfiguration::configuredDrives(driveConfiguration::countsForStartupSlot(startupSlot)),
+        .startupSlot = startupSlot,
+        .speed = playerDefaults::newPlayerSpeed,
+        .name = QString(),
+    });
     heading->setText(builderIntl().text("createPlayerHeading", "Create a standalone Apple IIGS player"));
     refreshExportButton(desktop.isAltHeld());
     window->setWindowTitle(builderIntl().text("brindle", "Brindle"));
     summary->setText(
         builderIntl().text("emptyPlayerHint", "Choose disks, or drop an existing player here to edit it."));
-    rebuildMounts();
 }
 
 } // namespace brindle

@@ -4,6 +4,7 @@
 #include "app/window/Builder.h"
 
 #include "app/window/BuilderArtworkView.h"
+#include "app/window/ElidedLabel.h"
 #include "app/window/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
@@ -115,6 +116,40 @@ private:
 
 } // namespace
 
+void Builder::makeControls(QWidget *form)
+{
+    const BuilderIntl &texts = builderIntl();
+    snapshotClearButton = new QPushButton(form);
+    snapshotLabel = new ElidedLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
+    iconPreview = new QLabel(form);
+    heading = new QLabel(texts.text("createPlayerHeading", "Create a standalone Apple IIGS player"), form);
+    appName = new QLineEdit(form);
+    mountList = new QScrollArea(form);
+    summary = new QLabel(texts.text("chooseDisksHint", "Choose disk images to package."), form);
+    fullScreen = new QCheckBox(texts.text("startInFullScreen", "Start in full screen"), form);
+    speed = new QComboBox(form);
+    slot = new QComboBox(form);
+    memory = new QComboBox(form);
+    exportButton = new QPushButton(texts.text("createPlayer", "Create Player…"), form);
+    snapshotClearButton->setHidden(true);
+}
+
+void Builder::align(QWidget *label, const QWidget *control)
+{
+    const int x = label->x();
+    const int width = label->width();
+    int height = label->sizeHint().height();
+    if (const auto *text = qobject_cast<const QLabel *>(label); text && text->wordWrap())
+        height = text->heightForWidth(width);
+    const QRect frame = control->geometry();
+    label->setGeometry(x, frame.top() + (frame.height() - height) / 2, width, height);
+}
+
+QRect Builder::frameFromBottomLeft(int x, int y, int width, int height, int containerHeight)
+{
+    return QRect(x, containerHeight - y - height, width, height);
+}
+
 void Builder::buildMenus()
 {
     // The window's own menu bar; made with the window so it can be its main menu.
@@ -221,13 +256,13 @@ void Builder::placeControls(QWidget *form)
         };
         slot->addItem(texts.text(key, defaults.value(key)));
     }
-    slot->setCurrentIndex(0);
+    slot->setCurrentIndex(*driveConfiguration::indexOfSlot(playerDefaults::newPlayerStartupSlot));
     place(slot, 140, 508, 452, 28);
 
     QLabel *speedLabel = addLabel(form, texts.text("initialSpeed", "Initial speed:"), 28, 465, 110, 24);
     for (EmulationSpeed choice : emulationSpeed::allCases())
         speed->addItem(speedTitle(choice));
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::twoPointEightMHz)));
+    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(playerDefaults::newPlayerSpeed)));
     place(speed, 140, 462, 128, 28);
     connect(speed, &QComboBox::activated, this, [this] { speedChanged(); });
 
@@ -262,7 +297,8 @@ void Builder::placeControls(QWidget *form)
         const int most = driveConfiguration::maximumDrives(*driveConfiguration::slotAtIndex(k));
         for (int n = 0; n <= most; ++n)
             count->addItem(QString::number(n));
-        count->setCurrentIndex(k == 0 ? 1 : 0);
+        count->setCurrentIndex(
+            driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot)[size_t(k)]);
         place(count, x + width + 6, 407, 172 - width, 28);
         connect(count, &QComboBox::activated, this, [this] { drivesChanged(); });
         driveCounts.append(count);
