@@ -37,7 +37,8 @@ QString bundleExecutable(const QString &bundle)
     const QFileInfo file(executable);
     if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || !file.isFile() || !file.isExecutable())
         throw Error::failure(
-            builderIntl().text("playerHasNoProgram", "This player has no program that could be started."));
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "This player has no program that could be started.", "playerHasNoProgram"));
     return executable;
 }
 
@@ -80,7 +81,8 @@ void Builder::createPlayer()
         return; // the button is disabled meanwhile; a second press waits for nothing
     const bool altHeld = desktop.isAltHeld();
     if (disks.isEmpty()) {
-        showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
+        //: Builder: User-visible label, instruction, or error message.
+        showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
         return;
     }
     PlayerSettings settings = chosenSettings();
@@ -93,7 +95,8 @@ void Builder::createPlayer()
 
     const qint64 bootSlot = driveConfiguration::bootSlot(settings.startupSlot, *settings.drives);
     if (!driveConfiguration::indexOfSlot(bootSlot) || settings.disks.isEmpty()) {
-        showError(playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
+        //: PlayerManifest: User-visible label, instruction, or error message.
+        showError(text::localized("PlayerManifest", "Choose slot 5, 6 or 7 and at least one disk.", "chooseSlot56Or7"));
         return;
     }
     try {
@@ -140,10 +143,16 @@ void Builder::createPlayer()
         return;
     runExport(*this, PlayerExporter::exportArguments(settings, templateBundle(), *destination),
               [this, player = *destination](const std::optional<Error> &failure) {
-                  if (failure)
+                  if (failure) {
                       showFailure(*failure);
-                  else
-                      desktop.revealFile(player);
+                      return;
+                  }
+                  // Said in the window too: the file manager may not be there to show it.
+                  summary->setText(
+                      //: Builder: Formatted message. path: runtime text; keep its placeholder
+                      text::format(text::localized("Builder", "Player created: %1$@", "playerCreatedAt"),
+                                   {QDir::toNativeSeparators(QFileInfo(player).absoluteFilePath())}));
+                  desktop.revealFile(player);
               });
 }
 

@@ -6,7 +6,7 @@
 #include "app/window/Desktop.h"
 #include "app/window/LongWork.h"
 #include "platform/WorkProgress.h"
-#include "text/Intl.h"
+#include "text/Text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,19 +22,37 @@ namespace brindle {
 
 namespace {
 
+// The step of long work as the status line says it.
 QString stepText(WorkProgress::Step step)
 {
-    const BuilderIntl &texts = builderIntl();
     switch (step) {
-    case WorkProgress::Step::checking: return texts.text("checkingWork", "Checking…");
-    case WorkProgress::Step::copyingTemplate: return texts.text("copyingTemplate", "Copying the template…");
-    case WorkProgress::Step::copyingSnapshot: return texts.text("copyingSnapshot", "Copying the snapshot…");
-    case WorkProgress::Step::copyingDisks: return texts.text("copyingDisks", "Copying the disks…");
-    case WorkProgress::Step::writingIcon: return texts.text("writingIcon", "Writing the icon…");
-    case WorkProgress::Step::signing: return texts.text("signingPlayer", "Signing the player…");
-    case WorkProgress::Step::movingIntoPlace: return texts.text("movingIntoPlace", "Putting the player in place…");
-    case WorkProgress::Step::unpackingSnapshot: return texts.text("unpackingSnapshot", "Unpacking the snapshot…");
-    case WorkProgress::Step::writingDisk: return texts.text("writingBlankDisk", "Writing the disk image…");
+    case WorkProgress::Step::checking:
+        //: Builder: Status of long work: its inputs are being checked.
+        return text::localized("Builder", "Checking…", "checkingWork");
+    case WorkProgress::Step::copyingTemplate:
+        //: Builder: Status of long work.
+        return text::localized("Builder", "Copying the template…", "copyingTemplate");
+    case WorkProgress::Step::copyingSnapshot:
+        //: Builder: Status of long work.
+        return text::localized("Builder", "Copying the snapshot…", "copyingSnapshot");
+    case WorkProgress::Step::copyingDisks:
+        //: Builder: Status of long work.
+        return text::localized("Builder", "Copying the disks…", "copyingDisks");
+    case WorkProgress::Step::writingIcon:
+        //: Builder: Status of long work.
+        return text::localized("Builder", "Writing the icon…", "writingIcon");
+    case WorkProgress::Step::signing:
+        //: Builder: Status of long work.
+        return text::localized("Builder", "Signing the player…", "signingPlayer");
+    case WorkProgress::Step::movingIntoPlace:
+        //: Builder: Status of long work: the finished player is moved where it was asked for.
+        return text::localized("Builder", "Putting the player in place…", "movingIntoPlace");
+    case WorkProgress::Step::unpackingSnapshot:
+        //: Builder: Status of long work.
+        return text::localized("Builder", "Unpacking the snapshot…", "unpackingSnapshot");
+    case WorkProgress::Step::writingDisk:
+        //: Builder: Status of long work: a new blank disk image is written.
+        return text::localized("Builder", "Writing the disk image…", "writingBlankDisk");
     }
     return {};
 }
@@ -81,7 +99,8 @@ void Builder::buildWorkRow(QWidget *content)
     workBar->setTextVisible(true);
     workBar->setRange(0, 1000);
     workBar->setFormat(QStringLiteral("%p%"));
-    workCancelButton = new QPushButton(commonIntl().text("cancel", "Cancel"), workRow);
+    //: Common: User-visible label, instruction, or error message.
+    workCancelButton = new QPushButton(text::localized("Common", "Cancel", "cancel"), workRow);
     workCancelButton->setShortcut(QKeySequence::Cancel);
     connect(workCancelButton, &QPushButton::clicked, this, [this] { cancelWork(); });
     layout->addWidget(workStep);
@@ -142,7 +161,8 @@ void Builder::showWorking(bool working)
 void Builder::showWorkProgress()
 {
     if (m_work->isCancelling()) {
-        workStep->setText(builderIntl().text("stoppingWork", "Stopping…"));
+        //: Builder: Status of long work after Cancel, until it has been undone.
+        workStep->setText(text::localized("Builder", "Stopping…", "stoppingWork"));
         return;
     }
     const LongWork::State state = m_work->state();
@@ -168,12 +188,17 @@ bool Builder::requestQuit()
 {
     if (!isWorking())
         return true;
-    const BuilderIntl &texts = builderIntl();
     const bool stop = desktop.askToStopWork(
-        window, texts.text("quitDuringWork", "Stop the work in progress and quit?"),
-        texts.text("quitDuringWorkDetail",
-                   "Nothing of the unfinished work is kept: a player being saved stays as it was."),
-        texts.text("stopAndQuit", "Stop and Quit"), texts.text("continueWork", "Continue"));
+        window,
+        //: Builder: Question when the window is closed or the program quit while long work runs.
+        text::localized("Builder", "Stop the work in progress and quit?", "quitDuringWork"),
+        //: Builder: Below the question whether to stop long work and quit.
+        text::localized("Builder", "Nothing of the unfinished work is kept: a player being saved stays as it was.",
+                        "quitDuringWorkDetail"),
+        //: Builder: Button of the question whether to stop long work: stops it and quits.
+        text::localized("Builder", "Stop and Quit", "stopAndQuit"),
+        //: Builder: Button of the question whether to stop long work: lets it go on.
+        text::localized("Builder", "Continue", "continueWork"));
     if (!stop)
         return false;
     if (!isWorking())
