@@ -1,5 +1,6 @@
 #include "bundle/IconImage.h"
 
+#include "bundle/PngEncoder.h"
 #include "bundle/SquareCrop.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -9,7 +10,6 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -18,17 +18,43 @@ namespace brindle::iconImage {
 
 namespace {
 
-// The size to decode a picture of `full` pixels at: the working size, or the
+// How large a decoded picture needs to be.
+struct Need {
+    int shortSide;
+    qint64 pixels;
+};
+constexpr Need workingNeed{workingShortSide, workingPixels};
+// The centred icon at zoom 1 shows the picture's shorter side across the icon.
+constexpr Need centredIconNeed{squareCrop::iconPixels, workingPixels};
+
+// The size to decode a picture of `full` pixels at: what `need` asks, or the
 // full size when that is already small enough.
-QSize workingSize(const QSize &full)
+QSize workingSize(const QSize &full, const Need &need = workingNeed)
 {
     const double pixels = double(full.width()) * double(full.height());
     const double shortSide = std::min(full.width(), full.height());
-    const double factor = std::min({1.0, workingShortSide / shortSide, std::sqrt(double(workingPixels) / pixels)});
+    const double factor = std::min({1.0, need.shortSide / shortSide, std::sqrt(double(need.pixels) / pixels)});
     if (factor >= 1.0)
         return full;
     return QSize(std::max(1, int(std::lround(full.width() * factor))),
                  std::max(1, int(std::lround(full.height() * factor))));
+}
+
+// True when Qt's reader decodes this picture scaled down as it reads it,
+// never holding its full size (see maximumUnscaledPixels).
+bool decodesScaled(const QByteArray &head, const QByteArray &format)
+{
+    if (format == "jpeg" || format == "jpg")
+        return true;
+    if (format != "png")
+        return false;
+    // Signature, then IHDR: width, height, bit depth, colour type, compression, filter, interlace.
+    if (head.size() < 29 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return false;
+    const int bitDepth = uchar(head[24]);
+    const int colourType = uchar(head[25]);
+    const int interlace = uchar(head[28]);
+    return bitDepth == 8 && interlace == 0 && (colourType == 2 || colourType == 4 || colourType == 6);
 }
 
 bool tooLarge(const QSize &size)
@@ -51,10 +77,10 @@ QImage normalised(QImage image)
     return image;
 }
 
-} // namespace
-
-Decoded decode(QIODevice *device)
+Decoded decodeFor(QIODevice *device, const Need &need)
 {
+    // Read before the reader takes bytes from the device.
+    const QByteArray head = device->peek(29);
     QImageReader reader(device);
     reader.setAllocationLimit(allocationLimitMiB);
     reader.setAutoTransform(true); // camera pictures come upright
@@ -64,12 +90,25 @@ Decoded decode(QIODevice *device)
             return {{}, Problem::NotAPicture};
         if (tooLarge(full))
             return {{}, Problem::TooLarge};
-        const QSize working = workingSize(full);
+        if (qint64(full.width()) * qint64(full.height()) > maximumUnscaledPixels
+            && !decodesScaled(head, reader.format()))
+            return {{}, Problem::TooLargeForFormat};
+        const QSize working = workingSize(full, need);
         if (working != full)
             reader.setScaledSize(working);
     }
-    // A format that tells no size up front is scaled once it is decoded.
+    // A format that tells no size up front is scaled once it is decoded,
+    // and may not allocate more than a full-size decode that is allowed.
+    if (!full.isValid())
+        reader.setAllocationLimit(int(maximumUnscaledPixels * 4 / (1 << 20)) + 1);
     return fromImage(reader.read());
+}
+
+} // namespace
+
+Decoded decode(QIODevice *device)
+{
+    return decodeFor(device, workingNeed);
 }
 
 Decoded fromImage(const QImage &picture)
@@ -118,16 +157,33 @@ QString tooLargeMessage()
                            "theIconImageIsTooLarge");
 }
 
+QString tooLargeForFormatMessage()
+{
+    //: IconEncoder: User-visible label, instruction, or error message.
+    return text::localized("IconEncoder",
+                           "The icon image is too large for its format. Choose a JPEG or PNG picture, or one of at "
+                           "most 16 megapixels.",
+                           "theIconImageIsTooLargeForItsFormat");
+}
+
+QString messageOf(Problem problem)
+{
+    switch (problem) {
+    case Problem::TooLarge: return tooLargeMessage();
+    case Problem::TooLargeForFormat: return tooLargeForFormatMessage();
+    case Problem::None:
+    case Problem::NotAPicture: break;
+    }
+    return invalidMessage();
+}
+
 namespace {
 
 QImage imageOrThrow(Decoded decoded)
 {
-    switch (decoded.problem) {
-    case Problem::None: return std::move(decoded.image);
-    case Problem::TooLarge: throw Error::failure(tooLargeMessage());
-    case Problem::NotAPicture: break;
-    }
-    throw Error::failure(invalidMessage());
+    if (decoded.problem == Problem::None)
+        return std::move(decoded.image);
+    throw Error::failure(messageOf(decoded.problem));
 }
 
 } // namespace
@@ -139,22 +195,15 @@ QImage decodeOrThrow(const QByteArray &data)
 
 QByteArray pngData(const QImage &image)
 {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull())
-        return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    if (!writer.write(rgba))
-        return {};
-    return png;
+    return pngEncoder::encode(image);
 }
 
 QByteArray centredIconPngFromFile(const QString &path)
 {
     files::requireReadableFile(path);
-    const QImage picture = imageOrThrow(decodeFile(path));
+    QFile file(path);
+    const QImage picture = imageOrThrow(file.open(QIODevice::ReadOnly) ? decodeFor(&file, centredIconNeed)
+                                                                       : Decoded{{}, Problem::NotAPicture});
     const QByteArray png = pngData(squareCrop::centredIcon(picture));
     if (png.isEmpty())
         //: IconEncoder: User-visible label, instruction, or error message.

@@ -8,6 +8,10 @@
 
 // File operations of the whole program. Every failure throws brindle::Error
 // naming the file(s) and the operating system's reason.
+namespace brindle {
+class WorkProgress;
+}
+
 namespace brindle::files {
 
 // True when anything is at the path, a dangling symbolic link included.
@@ -34,8 +38,11 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 // the destination is itself replaced; what it led to is left alone; a
 // folder, device, pipe or socket there is refused and left as it is. With a
 // `size` beyond the data, the file is that long, the rest zeros left as a
-// hole (no disk space, no time).
-void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1);
+// hole (no disk space, no time). With a `temporaryFolder` (on the same file
+// system, such as a work folder beside the destination) the temporary file
+// goes there instead.
+void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1,
+                     const QString &temporaryFolder = {});
 // writeAtomically for a file in a private work folder that is moved into
 // place as a whole later: no reader can see it before then, so it is not
 // flushed on its own.
@@ -44,16 +51,22 @@ void writeInWorkFolder(const QString &path, const QByteArray &data);
 // Copies a file or a whole folder tree. Symbolic links are copied as links,
 // permission bits are kept, and nothing existing is ever replaced: the copy
 // fails when the destination (or anything inside it) already exists.
-void copy(const QString &from, const QString &to);
+// A progress hears of every piece of data copied and may stop the copy,
+// which then leaves nothing of itself behind.
+void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr);
 
 // Copies the bytes of one file (following a link to it) to a new file with
 // the same permission bits; fails when the destination exists. Holes in the
 // source stay holes in the copy (copy() keeps them too).
-void copyFileContents(const QString &from, const QString &to);
+void copyFileContents(const QString &from, const QString &to, WorkProgress *progress = nullptr);
 
 // Removes a file, a link (not its target) or a whole tree.
 void remove(const QString &path);
 void removeIgnoringErrors(const QString &path) noexcept;
+
+// The bytes of the regular files at or below a path (links not followed;
+// what cannot be read counts as nothing): what a copy of it will move.
+qint64 dataSize(const QString &path);
 
 // Renames without ever replacing what is at `to` (an empty folder included).
 void moveNoReplace(const QString &from, const QString &to);
@@ -75,6 +88,10 @@ void requirePathsFitWhenMoved(const QString &folder, const QString &renamedTo);
 // Throws, naming it, when a name below a folder is not valid UTF-8: a
 // signature and an archive name every file as text.
 void requireUtf8Names(const QString &folder);
+
+// Test seam: with false, exchange fails with EINVAL, as on a file system
+// that cannot swap two names.
+void setExchangeSupported(bool supported);
 
 // Test seam: when set, every moveNoReplace asks it first; returning an errno
 // value other than 0 makes that move fail with it, untouched.
