@@ -1,5 +1,7 @@
 #include "app/window/BundleFileDialog.h"
 
+#include "app/window/AlertText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -26,7 +28,8 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
     };
     showRefusal = [this](const QString &refusal, const QString &path) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), refusal, QMessageBox::Ok, this);
-        box.setInformativeText(QDir::toNativeSeparators(path));
+        box.setInformativeText(alertText::breakingPathsAtSlashes(QDir::toNativeSeparators(path)));
+        alertText::widen(box);
         box.exec();
     };
     connect(this, &QFileDialog::directoryEntered, this, [this](const QString &folder) {
