@@ -5,6 +5,8 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
+#include "platform/LibraryOutput.h"
+#include "platform/LiveWork.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -198,6 +200,9 @@ QString noDisplayText()
 
 int runHeadless(const QStringList &arguments)
 {
+    // Work in place is reported as done, whatever signal comes after it.
+    liveWork::reportOutcomeOnceInPlace();
+    libraryOutput::keepOffStandardStreams();
     try {
         switch (requestedAction(arguments)) {
         case Action::window: break;
