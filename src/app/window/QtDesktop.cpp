@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -87,6 +88,19 @@ void QtDesktop::showAlert(QWidget *parent, const QString &text, const QString &i
     box.setInformativeText(alertText::breakingPathsAtSlashes(informativeText));
     alertText::widen(box);
     box.exec();
+}
+
+bool QtDesktop::askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
+                              const QString &stopTitle, const QString &goOnTitle)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
+    box.setInformativeText(informativeText);
+    QPushButton *stop = box.addButton(stopTitle, QMessageBox::DestructiveRole);
+    QPushButton *goOn = box.addButton(goOnTitle, QMessageBox::RejectRole);
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(goOn);
+    box.exec();
+    return box.clickedButton() == stop;
 }
 
 int QtDesktop::runModal(QDialog &dialog)
