@@ -73,8 +73,8 @@ inline double compare(const char *measure, const char *goal, const Program &a, c
     }
     std::printf("%s\n", measure);
     for (const auto &[name, f] : {std::pair{a.name, &fa}, std::pair{b.name, &fb}})
-        std::printf("  %-44s min %7.1f  median %7.1f  max %7.1f ms (%zu runs)\n", name, f->min(), f->median(),
-                    f->max(), f->ms.size());
+        std::printf("  %-44s min %7.1f  median %7.1f  max %7.1f ms (%zu runs)\n", name, f->min(), f->median(), f->max(),
+                    f->ms.size());
     const double ratio = fa.median() / fb.median();
     std::printf("  ratio of medians %.3f (goal %s)\n", ratio, goal);
     printRatio(measure, ratio, goal);
