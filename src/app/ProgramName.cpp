@@ -11,8 +11,14 @@ namespace brindle::programName {
 
 QString displayName()
 {
+#ifdef Q_OS_MACOS
     // A macOS bundle has its program in Contents/MacOS and its names in Contents/Info.plist.
     return displayNameFrom(QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("../Info.plist")));
+#else
+    // Here what the platform knows of the program is its application name,
+    // the product name that its menu shows too.
+    return builderIntl().text("brindle", "Brindle");
+#endif
 }
 
 QString displayNameFrom(const QString &infoPlist)

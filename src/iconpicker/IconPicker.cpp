@@ -214,9 +214,12 @@ void IconPicker::searchImages()
             pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
         return;
     }
+    searchEnded = false;
     m_engine->loadGridPage(QJsonObject{
         {QStringLiteral("searching"),
-         pickerText("searchingForImages", "Searching for images…", "Empty image-search grid while results load.")}});
+         pickerText("searchingForImages", "Searching for images…", "Empty image-search grid while results load.")},
+        {QStringLiteral("nothingFound"),
+         pickerText("noImagesFound", "No images found.", "Image-search grid when the search ended without results.")}});
     isAwaitingResults = true;
     setStatus(pickerText("searchingDuckduckgoImages", "Searching DuckDuckGo images…"));
     m_engine->loadSearch(address, searchTimeoutMilliseconds);
@@ -226,6 +229,13 @@ void IconPicker::gridPageFinished()
 {
     gridReady = true;
     updateResults();
+    showWhetherTheSearchEnded();
+}
+
+void IconPicker::showWhetherTheSearchEnded()
+{
+    if (searchEnded && gridReady && m_engine)
+        m_engine->runInGrid(QStringLiteral("window.searchEnded()"));
 }
 
 void IconPicker::searchPageFinished()
@@ -243,6 +253,9 @@ void IconPicker::loadFailed(bool cancelled)
     isAwaitingResults = false;
     setStatus(
         pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
+    // No results will come: the grid stops saying that it searches.
+    searchEnded = true;
+    showWhetherTheSearchEnded();
 }
 
 void IconPicker::updateResults()

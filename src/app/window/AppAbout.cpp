@@ -83,6 +83,16 @@ void paragraph(QTextCursor &cursor, const QString &text, bool bold, const QStrin
     cursor.insertText(QStringLiteral("\n\n"), QTextCharFormat());
 }
 
+// A page the build names, else a section of the README beside the program.
+QString pageOrReadme(const char *configured, const char *section)
+{
+    if (*configured)
+        return QString::fromUtf8(configured);
+    QUrl readme = QUrl::fromLocalFile(QDir::cleanPath(resourcePath(QStringLiteral("README.md"))));
+    readme.setFragment(QString::fromLatin1(section));
+    return readme.toString();
+}
+
 } // namespace
 
 QString AppAbout::firstCoreName()
@@ -91,15 +101,15 @@ QString AppAbout::firstCoreName()
 }
 QString AppAbout::firstCorePage()
 {
-    return about().text("ravelPage", "https://example.org/ravel/");
+    return pageOrReadme(BRINDLE_RAVEL_URL, "the-emulator-cores");
 }
 QString AppAbout::secondCorePage()
 {
-    return about().text("corbelPage", "https://example.org/corbel/");
+    return pageOrReadme(BRINDLE_CORBEL_URL, "the-emulator-cores");
 }
 QString AppAbout::sourcePage()
 {
-    return about().text("brindlePage", "https://example.org/brindle/");
+    return pageOrReadme(BRINDLE_SOURCE_URL, "getting-the-source");
 }
 
 AppAbout::AppAbout(Seams seams, QObject *parent)
@@ -219,11 +229,14 @@ void AppAbout::makeCreditsWindow()
     text->moveCursor(QTextCursor::Start);
     layout->addWidget(text, 1);
 
+    // A web page is named by its site; the README beside the program by what it tells.
     const QString site = QUrl(sourcePage()).host();
-    auto *source = new QPushButton(text::format(about().text("sourceAt", "Source at %1$@",
-                                                             "About: Formatted message. site: runtime text; keep "
-                                                             "its placeholder"),
-                                                {site}));
+    auto *source =
+        new QPushButton(site.isEmpty() ? about().text("howToGetTheSource", "How to Get the Source")
+                                       : text::format(about().text("sourceAt", "Source at %1$@",
+                                                                   "About: Formatted message. site: runtime text; keep "
+                                                                   "its placeholder"),
+                                                      {site}));
     source->setFixedHeight(32);
     source->setMinimumWidth(180);
     source->setAutoDefault(false);

@@ -122,6 +122,11 @@ void Builder::createPlayer()
         showError(error.description());
         return;
     }
+    // Said in the window too: the file manager may not be there to show it.
+    summary->setText(
+        text::format(builderIntl().text("playerCreatedAt", "Player created: %1$@",
+                                        "Builder: Formatted message. path: runtime text; keep its placeholder"),
+                     {QDir::toNativeSeparators(QFileInfo(*destination).absoluteFilePath())}));
     desktop.revealFile(*destination);
 }
 

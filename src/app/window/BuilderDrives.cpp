@@ -2,6 +2,7 @@
 // names and initial drives, rebuilt whenever disks or drives change.
 #include "app/window/Builder.h"
 
+#include "app/window/ElidedLineEdit.h"
 #include "model/DriveConfiguration.h"
 #include "text/Intl.h"
 
@@ -91,7 +92,8 @@ void Builder::rebuildMounts()
 
     for (int i = 0; i < disks.size(); ++i) {
         const int bottom = height - rowHeight * (i + 1) + 7;
-        auto *name = new QLineEdit(i < rememberedNames.size() ? rememberedNames[i] : fileName(disks[i]), container);
+        auto *name =
+            new ElidedLineEdit(i < rememberedNames.size() ? rememberedNames[i] : fileName(disks[i]), container);
         name->setToolTip(fileName(disks[i]));
         name->setCursorPosition(0);
         name->setGeometry(frameFromBottomLeft(10, bottom, 278, 28, height));

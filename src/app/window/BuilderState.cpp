@@ -127,9 +127,16 @@ void Builder::refreshExportButton(bool altHeld)
         exportButton->setText(builderIntl().text("createPlayer", "Create Player…"));
     else
         exportButton->setText(commonIntl().text("save", "Save"));
+        // The key a person holds has its own name on each platform.
+#ifdef Q_OS_MACOS
     exportButton->setToolTip(builderIntl().text(
         "runNowHint",
         "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits."));
+#else
+    exportButton->setToolTip(builderIntl().text(
+        "runNowHint",
+        "Hold Alt to test these settings in a temporary player. Its app and saved data are removed when it quits."));
+#endif
 }
 
 void Builder::showError(const QString &message)

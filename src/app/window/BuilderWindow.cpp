@@ -237,6 +237,13 @@ void Builder::placeControls(QWidget *form)
     place(chooseDisksButton, 28, 658, 160, 32);
     connect(chooseDisksButton, &QPushButton::clicked, this, [this] { chooseDisks(); });
     align(summary, chooseDisksButton);
+    // Room for the two lines a long status wraps into, still centred on the button.
+    const int twoLines = 2 * summary->fontMetrics().lineSpacing();
+    if (summary->height() < twoLines) {
+        const QRect button = chooseDisksButton->geometry();
+        summary->setGeometry(summary->x(), button.center().y() - twoLines / 2 + 1, summary->width(), twoLines);
+        summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 
     QLabel *startUpLabel = addLabel(form, texts.text("startUpFrom", "Start up from:"), 28, 511, 110, 24);
     for (const char *key : {"bootFloppy525", "bootFloppy35", "bootSmartPort"}) {
