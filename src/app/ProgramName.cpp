@@ -17,7 +17,8 @@ QString displayName()
 #else
     // Here what the platform knows of the program is its application name,
     // the product name that its menu shows too.
-    return builderIntl().text("brindle", "Brindle");
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder", "Brindle", "brindle");
 #endif
 }
 
@@ -32,7 +33,8 @@ QString displayNameFrom(const QString &infoPlist)
     } catch (const Error &) {
         // No property list: the program's own name.
     }
-    return playerManifestIntl().text("tamber", "Tamber");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    return text::localized("PlayerManifest", "Tamber", "tamber");
 }
 
 } // namespace brindle::programName

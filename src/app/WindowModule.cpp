@@ -2,6 +2,7 @@
 
 #include "app/Console.h"
 #include "platform/Resources.h"
+#include "text/Text.h"
 
 #include <QDir>
 #include <QPluginLoader>
@@ -14,8 +15,11 @@ int run(int &argc, char **argv, const std::function<void()> &whenShown)
     module.setLoadHints(QLibrary::PreventUnloadHint);
     auto *start = qobject_cast<WindowStart *>(module.instance());
     if (!start) {
+        //: Builder: Formatted message. reason: runtime text; keep its placeholder
         console::printLine(stderr,
-                           QStringLiteral("The Brindle window could not be loaded: %1").arg(module.errorString()));
+                           text::format(text::localized("Builder", "The Brindle window could not be loaded: %1$@",
+                                                        "theBrindleWindowCouldNotBe"),
+                                        {module.errorString()}));
         return 1;
     }
     return start->run(argc, argv, whenShown);

@@ -31,11 +31,11 @@ QString resolve(const char *setting, const QString &systemTool, const QString &o
     if (QFileInfo(tool).isExecutable())
         return tool;
     throw Error::failure(text::format(
-        playerExporterIntl().text("toolNotFound",
-                                  "Could not find the program %1$@. Set %2$@ to the full path of a program that "
-                                  "takes the same arguments.",
-                                  "PlayerExporter: Formatted message. tool: runtime text; keep its placeholder; "
-                                  "setting: runtime text; keep its placeholder"),
+        //: PlayerExporter: Formatted message. tool: runtime text; keep its placeholder; setting: runtime text; keep its placeholder
+        text::localized("PlayerExporter",
+                        "Could not find the program %1$@. Set %2$@ to the full path of a program that "
+                        "takes the same arguments.",
+                        "toolNotFound"),
         {tool, QString::fromLatin1(setting)}));
 }
 

@@ -25,8 +25,9 @@ QString applicationIdentifier(const QString &bundle)
 {
     const OpenedPlayer player = playerReader::read(bundle);
     if (!player.bundleIdentifier)
-        throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
-                                                       "This player has no application identifier."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter", "This player has no application identifier.",
+                                             "thisPlayerHasNoApplicationIdentifier"));
     return *player.bundleIdentifier;
 }
 
@@ -35,8 +36,10 @@ QString applicationIdentifier(const QString &bundle)
 void requireNoLinkAt(const QString &app)
 {
     if (QFileInfo(app).isSymLink())
-        throw Error::failure(playerExporterIntl().text(
-            "thisPlayerIsALink", "This player is a symbolic link. Choose the player it leads to instead."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter",
+                                             "This player is a symbolic link. Choose the player it leads to instead.",
+                                             "thisPlayerIsALink"));
 }
 
 QString templateFor(const QString &bundle)

@@ -36,7 +36,8 @@ QString bundleExecutable(const QString &bundle)
     const QFileInfo file(executable);
     if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || !file.isFile() || !file.isExecutable())
         throw Error::failure(
-            builderIntl().text("playerHasNoProgram", "This player has no program that could be started."));
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "This player has no program that could be started.", "playerHasNoProgram"));
     return executable;
 }
 
@@ -65,7 +66,8 @@ void Builder::createPlayer()
 {
     const bool altHeld = desktop.isAltHeld();
     if (disks.isEmpty()) {
-        showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
+        //: Builder: User-visible label, instruction, or error message.
+        showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
         return;
     }
     PlayerSettings settings = chosenSettings();
@@ -78,7 +80,8 @@ void Builder::createPlayer()
 
     const qint64 bootSlot = driveConfiguration::bootSlot(settings.startupSlot, *settings.drives);
     if (!driveConfiguration::indexOfSlot(bootSlot) || settings.disks.isEmpty()) {
-        showError(playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
+        //: PlayerManifest: User-visible label, instruction, or error message.
+        showError(text::localized("PlayerManifest", "Choose slot 5, 6 or 7 and at least one disk.", "chooseSlot56Or7"));
         return;
     }
     try {
@@ -124,8 +127,8 @@ void Builder::createPlayer()
     }
     // Said in the window too: the file manager may not be there to show it.
     summary->setText(
-        text::format(builderIntl().text("playerCreatedAt", "Player created: %1$@",
-                                        "Builder: Formatted message. path: runtime text; keep its placeholder"),
+        //: Builder: Formatted message. path: runtime text; keep its placeholder
+        text::format(text::localized("Builder", "Player created: %1$@", "playerCreatedAt"),
                      {QDir::toNativeSeparators(QFileInfo(*destination).absoluteFilePath())}));
     desktop.revealFile(*destination);
 }

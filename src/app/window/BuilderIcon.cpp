@@ -30,8 +30,10 @@ std::function<QString(QWidget *)> pictureChooser(Desktop &desktop)
     return [&desktop](QWidget *parent) {
         Desktop::OpenPanel panel;
         panel.kind = Desktop::OpenPanel::Kind::files;
-        panel.title = iconPickerIntl().text("chooseLocalImage", "Choose Local Image…");
-        panel.filterName = iconPickerIntl().text("imageFiles", "Images");
+        //: IconPicker: User-visible label, instruction, or error message.
+        panel.title = text::localized("IconPicker", "Choose Local Image…", "chooseLocalImage");
+        //: IconPicker: User-visible label, instruction, or error message.
+        panel.filterName = text::localized("IconPicker", "Images", "imageFiles");
         for (const QByteArray &format : QImageReader::supportedImageFormats())
             panel.extensions.append(QString::fromLatin1(format).toLower());
         return desktop.runOpenPanel(parent, panel).value(0);
@@ -125,7 +127,8 @@ QString Builder::iconSearchName() const
 void Builder::chooseIcon()
 {
     if (disks.isEmpty()) {
-        showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
+        //: Builder: User-visible label, instruction, or error message.
+        showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
         return;
     }
     IconPicker *picker = newIconPicker();

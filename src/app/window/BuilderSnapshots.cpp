@@ -27,9 +27,11 @@ void Builder::chooseSnapshot()
     const QStringList chosen =
         desktop.runOpenPanel(window,
                              {.kind = Desktop::OpenPanel::Kind::bundles,
-                              .title = builderIntl().text("startupSnapshot", "Startup Snapshot…"),
+                              //: Builder: User-visible label, instruction, or error message.
+                              .title = text::localized("Builder", "Startup Snapshot…", "startupSnapshot"),
                               .extensions = {QStringLiteral("a2snapshot")},
-                              .filterName = QStringLiteral("Startup snapshots")});
+                              //: Builder: User-visible label, instruction, or error message.
+                              .filterName = text::localized("Builder", "Startup snapshots", "startupSnapshots")});
     if (chosen.isEmpty())
         return;
     try {
@@ -94,7 +96,9 @@ void Builder::selectSnapshot(const QString &snapshotDir)
     memory->setEnabled(false);
     setStartupSnapshot(snapshotDir);
     speed->setEnabled(false);
-    speed->setToolTip(builderIntl().text("snapshotSpeedHint", "The startup snapshot restores its captured speed."));
+    //: Builder: User-visible label, instruction, or error message.
+    speed->setToolTip(
+        text::localized("Builder", "The startup snapshot restores its captured speed.", "snapshotSpeedHint"));
     snapshotLabel->setText(snapshot.title);
     snapshotLabel->setToolTip(snapshotDir);
 }
@@ -105,7 +109,8 @@ void Builder::clearSnapshot()
     speed->setEnabled(true);
     memory->setEnabled(true);
     speed->setToolTip(QString());
-    snapshotLabel->setText(builderIntl().text("normalStartup", "No snapshot — normal startup"));
+    //: Builder: User-visible label, instruction, or error message.
+    snapshotLabel->setText(text::localized("Builder", "No snapshot — normal startup", "normalStartup"));
     snapshotLabel->setToolTip(QString());
 }
 

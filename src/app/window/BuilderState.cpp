@@ -122,26 +122,34 @@ void Builder::applicationWillTerminate()
 void Builder::refreshExportButton(bool altHeld)
 {
     if (altHeld)
-        exportButton->setText(builderIntl().text("runNow", "Run Now"));
+        //: Launch a temporary player while Option is held.
+        exportButton->setText(text::localized("Builder", "Run Now", "runNow"));
     else if (!editingPlayer)
-        exportButton->setText(builderIntl().text("createPlayer", "Create Player…"));
+        //: Builder: User-visible label, instruction, or error message.
+        exportButton->setText(text::localized("Builder", "Create Player…", "createPlayer"));
     else
-        exportButton->setText(commonIntl().text("save", "Save"));
+        //: Common: User-visible label, instruction, or error message.
+        exportButton->setText(text::localized("Common", "Save", "save"));
         // The key a person holds has its own name on each platform.
 #ifdef Q_OS_MACOS
-    exportButton->setToolTip(builderIntl().text(
-        "runNowHint",
-        "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits."));
+    //: Tooltip for the create/save player button.
+    exportButton->setToolTip(text::localized(
+        "Builder",
+        "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits.",
+        "runNowHint"));
 #else
-    exportButton->setToolTip(builderIntl().text(
-        "runNowHint",
-        "Hold Alt to test these settings in a temporary player. Its app and saved data are removed when it quits."));
+    //: Tooltip for the create/save player button.
+    exportButton->setToolTip(text::localized(
+        "Builder",
+        "Hold Alt to test these settings in a temporary player. Its app and saved data are removed when it quits.",
+        "runNowHint"));
 #endif
 }
 
 void Builder::showError(const QString &message)
 {
-    desktop.showAlert(window, builderIntl().text("couldNotUpdatePlayer", "Could not update player"), message);
+    //: Builder: User-visible label, instruction, or error message.
+    desktop.showAlert(window, text::localized("Builder", "Could not update player", "couldNotUpdatePlayer"), message);
 }
 
 QString Builder::templateBundle()

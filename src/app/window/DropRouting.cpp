@@ -163,8 +163,8 @@ QString unhandledMessage(const QStringList &paths)
         lines << visiblePath(paths[i]);
     if (paths.size() > listedPathsLimit)
         lines << text::format(
-            builderIntl().text("andMore", "and %1$ld more", "Builder: Formatted message. count: numeric value"),
-            {qlonglong(paths.size() - listedPathsLimit)});
+            //: Builder: Formatted message. count: numeric value
+            text::localized("Builder", "and %1$ld more", "andMore"), {qlonglong(paths.size() - listedPathsLimit)});
     return builderIntl().unhandledFiles(lines);
 }
 

@@ -5,6 +5,7 @@
 #include "app/window/TemporaryPlayerLauncher.h"
 #include "platform/Resources.h"
 #include "platform/RunningPrograms.h"
+#include "text/Text.h"
 
 #include <QApplication>
 #include <QClipboard>
