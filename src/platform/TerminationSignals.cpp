@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <thread>
+#include <unistd.h>
 
 namespace brindle::terminationSignals {
 
@@ -29,7 +30,11 @@ void removeWorkOnTermination()
         int signal = 0;
         while (sigwait(&waited, &signal) != 0) {
         }
-        liveWork::removeAllForExit();
+        if (!liveWork::removeAllForExit()) {
+            // The work is in place: the run ends by itself and reports it.
+            for (;;)
+                pause();
+        }
         // Ended by the signal itself, so the parent sees the usual status.
         struct sigaction defaultAction { };
         defaultAction.sa_handler = SIG_DFL;

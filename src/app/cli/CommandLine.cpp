@@ -5,6 +5,7 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
+#include "platform/LiveWork.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -198,6 +199,8 @@ QString noDisplayText()
 
 int runHeadless(const QStringList &arguments)
 {
+    // Work in place is reported as done, whatever signal comes after it.
+    liveWork::reportOutcomeOnceInPlace();
     try {
         switch (requestedAction(arguments)) {
         case Action::window: break;
