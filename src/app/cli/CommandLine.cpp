@@ -5,6 +5,7 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
+#include "platform/LibraryOutput.h"
 #include "platform/LiveWork.h"
 #include "text/Text.h"
 
@@ -201,6 +202,7 @@ int runHeadless(const QStringList &arguments)
 {
     // Work in place is reported as done, whatever signal comes after it.
     liveWork::reportOutcomeOnceInPlace();
+    libraryOutput::keepOffStandardStreams();
     try {
         switch (requestedAction(arguments)) {
         case Action::window: break;
