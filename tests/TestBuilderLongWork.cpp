@@ -100,12 +100,11 @@ QStringList workState(const Builder &b)
             QStringLiteral("drops taken: %1").arg(b.window->centralWidget()->acceptDrops())};
 }
 
-const QStringList whileWorking = {"working: 1",        "main button enabled: 0", "name field enabled: 0",
-                                  "status shown: 0",   "progress shown: 1",      "New Player enabled: 0",
-                                  "Open Player enabled: 0", "drops taken: 0"};
-const QStringList idle = {"working: 0",        "main button enabled: 1", "name field enabled: 1",
-                          "status shown: 1",   "progress shown: 0",      "New Player enabled: 1",
-                          "Open Player enabled: 1", "drops taken: 1"};
+const QStringList whileWorking = {
+    "working: 1",        "main button enabled: 0", "name field enabled: 0",  "status shown: 0",
+    "progress shown: 1", "New Player enabled: 0",  "Open Player enabled: 0", "drops taken: 0"};
+const QStringList idle = {"working: 0",        "main button enabled: 1", "name field enabled: 1",  "status shown: 1",
+                          "progress shown: 0", "New Player enabled: 1",  "Open Player enabled: 1", "drops taken: 1"};
 
 } // namespace
 

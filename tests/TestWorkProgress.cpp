@@ -9,9 +9,9 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,8 +112,7 @@ private slots:
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("BRINDLE_CODESIGN",
-                fixtures::makeRecordingTool(path("tools/sign"), path("sign.log"), 0).toUtf8());
+        qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(path("tools/sign"), path("sign.log"), 0).toUtf8());
         qputenv("BRINDLE_XATTR", fixtures::makeRecordingTool(path("tools/xattr"), path("xattr.log"), 0).toUtf8());
     }
     void cleanup()
@@ -177,8 +176,9 @@ private slots:
                                       .destination = path("out/Game.app"),
                                       .icon = smallPng(),
                                       .progress = &progress});
-        QCOMPARE(progress.steps(), (QList<Step>{Step::checking, Step::copyingTemplate, Step::copyingDisks,
-                                                Step::writingIcon, Step::signing, Step::movingIntoPlace}));
+        QCOMPARE(progress.steps(),
+                 (QList<Step>{Step::checking, Step::copyingTemplate, Step::copyingDisks, Step::writingIcon,
+                              Step::signing, Step::movingIntoPlace}));
         const RecordingProgress::Entry *templateCopy = progress.find(Step::copyingTemplate);
         QCOMPARE(templateCopy->total, files::dataSize(templateBundle));
         QCOMPARE(templateCopy->done, templateCopy->total);
@@ -236,9 +236,10 @@ private slots:
         const QString disk = writeDataFile(path("Game.po"), 20 << 20);
         QDir().mkpath(path("out"));
         const QString app = path("out/Game.app");
-        PlayerExporter::exportPlayer(
-            {.disks = {disk}, .slot = 6, .templateBundle = fixtures::makeTemplateBundle(path("Template.app")),
-             .destination = app});
+        PlayerExporter::exportPlayer({.disks = {disk},
+                                      .slot = 6,
+                                      .templateBundle = fixtures::makeTemplateBundle(path("Template.app")),
+                                      .destination = app});
         const auto before = fixtures::treeState(app);
         RecordingProgress progress;
         progress.stopAt = step;
@@ -293,7 +294,10 @@ private slots:
 #endif
 
 private:
-    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+    QString path(const QString &relative) const
+    {
+        return m_dir->filePath(relative);
+    }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
