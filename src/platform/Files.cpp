@@ -6,6 +6,7 @@
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
 #include "platform/Utf8.h"
+#include "platform/WorkProgress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,18 +51,23 @@ MoveFaultInjector &moveFaultInjector()
 }
 
 // Copies `length` bytes at `offset` of `in` to the same offset of `out`.
-bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
+bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, WorkProgress *progress)
 {
     off_t inAt = offset;
     off_t outAt = offset;
     const off_t end = offset + length;
+    // Someone watching gets word (and a chance to stop the copy) every few
+    // milliseconds; nobody watching, the kernel takes the largest pieces.
+    const off_t piece = progress ? off_t(8) << 20 : off_t(1) << 30;
 #ifdef __linux__
     // copy_file_range lets the kernel (or the file system) move the data.
     while (kernelCopy && inAt < end) {
         const ssize_t n = retryOnInterrupt(
-            [&] { return ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<off_t>(end - inAt, 1 << 30)), 0); });
-        if (n > 0)
+            [&] { return ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<off_t>(end - inAt, piece)), 0); });
+        if (n > 0) {
+            workProgress::advance(progress, n);
             continue;
+        }
         if (n == 0)
             return true; // the file became shorter
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
@@ -89,6 +95,7 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
             outAt += w;
         }
         inAt += n;
+        workProgress::advance(progress, n);
     }
     return true;
 }
@@ -96,7 +103,7 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
 // Copies the data of a file and keeps its holes: only the ranges that hold
 // data are copied, and the copy is then given the source's size, so a
 // sparse disk image stays sparse.
-bool copyBytes(int in, int out)
+bool copyBytes(int in, int out, WorkProgress *progress)
 {
     struct stat info;
     if (::fstat(in, &info) < 0)
@@ -115,14 +122,15 @@ bool copyBytes(int in, int out)
             data = at;
             hole = size;
         }
-        if (!copyRange(in, out, data, std::min(hole, size) - data, kernelCopy))
+        if (!copyRange(in, out, data, std::min(hole, size) - data, kernelCopy, progress))
             return false;
         at = hole;
     }
     return ::ftruncate(out, size) == 0;
 }
 
-void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags)
+void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags,
+              WorkProgress *progress)
 {
     FileDescriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC | extraOpenFlags));
     if (in.get() < 0)
@@ -131,7 +139,14 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
     FileDescriptor out(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
     if (out.get() < 0)
         throwCopyError(from, to, errno);
-    if (!copyBytes(in.get(), out.get())) {
+    bool copied = false;
+    try {
+        copied = copyBytes(in.get(), out.get(), progress);
+    } catch (...) {
+        ::unlink(to.constData()); // stopped: no partial file stays
+        throw;
+    }
+    if (!copied) {
         const int err = errno;
         ::unlink(to.constData());
         throwCopyError(from, to, err);
@@ -206,8 +221,14 @@ void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan)
 
 // A bundle's many small files cost more in system calls than in bytes: they
 // are copied on several threads. The failure reported is the first in tree order.
-void copyFiles(const std::vector<TreeCopy::File> &files)
+void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress)
 {
+    // A progress is told everything from the job's own thread.
+    if (progress) {
+        for (const TreeCopy::File &file : files)
+            copyFile(file.from, file.to, file.info, O_NOFOLLOW, progress);
+        return;
+    }
     constexpr size_t filesPerThread = 16;
     const size_t threads =
         std::min<size_t>({files.size() / filesPerThread + 1, 8, std::max(1u, std::thread::hardware_concurrency())});
@@ -217,7 +238,7 @@ void copyFiles(const std::vector<TreeCopy::File> &files)
     const auto work = [&] {
         for (size_t i = next.fetch_add(1); i < files.size() && !failed; i = next.fetch_add(1)) {
             try {
-                copyFile(files[i].from, files[i].to, files[i].info, O_NOFOLLOW);
+                copyFile(files[i].from, files[i].to, files[i].info, O_NOFOLLOW, nullptr);
             } catch (...) {
                 failures[i] = std::current_exception();
                 failed = true;
@@ -241,11 +262,11 @@ void copyFiles(const std::vector<TreeCopy::File> &files)
     }
 }
 
-void copyTree(const QByteArray &from, const QByteArray &to)
+void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progress)
 {
     TreeCopy plan;
     copyTreeShape(from, to, plan);
-    copyFiles(plan.files);
+    copyFiles(plan.files, progress);
     for (const TreeCopy::Folder &folder : plan.folders) {
         if (::chmod(folder.to.constData(), folder.mode) < 0)
             throwCopyError(folder.from, folder.to, errno);
@@ -438,14 +459,14 @@ bool isInside(const QString &from, const QString &to)
     return parent == source || parent.startsWith(source + QLatin1Char('/'));
 }
 
-void copy(const QString &from, const QString &to)
+void copy(const QString &from, const QString &to, WorkProgress *progress)
 {
     if (exists(to))
         throwCopyError(native(from), native(to), EEXIST);
     if (isDirectory(from) && isInside(from, to))
         throwCopyError(native(from), native(to), EINVAL);
     try {
-        copyTree(native(from), native(to));
+        copyTree(native(from), native(to), progress);
     } catch (...) {
         // A failed copy leaves nothing of itself behind.
         removeTree(native(to));
@@ -453,7 +474,7 @@ void copy(const QString &from, const QString &to)
     }
 }
 
-void copyFileContents(const QString &from, const QString &to)
+void copyFileContents(const QString &from, const QString &to, WorkProgress *progress)
 {
     struct stat info;
     if (::stat(native(from).constData(), &info) < 0)
@@ -462,7 +483,7 @@ void copyFileContents(const QString &from, const QString &to)
         throwCopyError(native(from), native(to), EISDIR);
     if (!S_ISREG(info.st_mode))
         throwCopyError(native(from), native(to), EINVAL);
-    copyFile(native(from), native(to), info, 0);
+    copyFile(native(from), native(to), info, 0, progress);
 }
 
 void requireReadableFile(const QString &path)
@@ -506,6 +527,31 @@ void remove(const QString &path)
 void removeIgnoringErrors(const QString &path) noexcept
 {
     removeTree(native(path));
+}
+
+namespace {
+
+qint64 treeDataSize(const QByteArray &path)
+{
+    struct stat info;
+    if (::lstat(path.constData(), &info) < 0)
+        return 0;
+    if (S_ISREG(info.st_mode))
+        return qint64(info.st_size);
+    if (!S_ISDIR(info.st_mode))
+        return 0;
+    qint64 total = 0;
+    FolderEntries entries(path);
+    while (std::optional<QByteArray> name = entries.next())
+        total += treeDataSize(path + '/' + *name);
+    return total;
+}
+
+} // namespace
+
+qint64 dataSize(const QString &path)
+{
+    return treeDataSize(native(path));
 }
 
 void moveNoReplace(const QString &from, const QString &to)
