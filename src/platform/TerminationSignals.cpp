@@ -2,10 +2,28 @@
 
 #include "platform/LiveWork.h"
 
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 
 namespace brindle::terminationSignals {
+
+namespace {
+
+std::mutex finalStepLock;
+std::function<void()> &finalStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+} // namespace
+
+void setFinalStep(std::function<void()> step)
+{
+    const std::lock_guard lock(finalStepLock);
+    finalStep() = std::move(step);
+}
 
 const sigset_t &handledSignals()
 {
@@ -30,6 +48,11 @@ void removeWorkOnTermination()
         while (sigwait(&waited, &signal) != 0) {
         }
         liveWork::removeAllForExit();
+        {
+            const std::lock_guard lock(finalStepLock);
+            if (finalStep())
+                finalStep()();
+        }
         // Ended by the signal itself, so the parent sees the usual status.
         struct sigaction defaultAction { };
         defaultAction.sa_handler = SIG_DFL;

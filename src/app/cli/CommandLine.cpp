@@ -31,6 +31,8 @@ QString helpText()
         "  brindle --pack PLAYER.app ARCHIVE.zip\n"
         "  brindle --blank-disk KIND FORMAT PATH\n"
         "  brindle --inspect DISK...       (what is on each disk, as JSON)\n"
+        "  brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS]\n"
+        "          [--jobs N] [--zip] [--dry-run] [--replace] [--report FILE.json]\n"
         "  brindle --help | -h | --version\n"
         "  brindle [PLAYER.app]            (the window)\n"
         "\n"
@@ -48,6 +50,14 @@ QString helpText()
         "  --boot-slot N        the startup slot: 5, 6 or 7\n"
         "  --snapshot DIR       a startup snapshot (.a2snapshot)\n"
         "  --no-snapshot        remove the player's startup snapshot (--update only)\n"
+        "\n"
+        "Batch (--batch takes --drives, --speed, --memory, --full-screen, --windowed, --icon, --boot-slot):\n"
+        "  --output-dir OUT     the folder the players go to, one per title\n"
+        "  --jobs N             players made at once (default: the number of cores)\n"
+        "  --zip                zip archives instead of .app bundles\n"
+        "  --dry-run            print the plan and write nothing\n"
+        "  --replace            update existing players in place instead of skipping them\n"
+        "  --report FILE.json   the plan and every outcome as JSON\n"
         "\n"
         "See brindle(1) for the details.");
 }
@@ -80,6 +90,7 @@ int runHeadless(const QStringList &arguments)
         case Action::pack: headless::packPlayer(arguments); return 0;
         case Action::blankDisk: return blankDiskCommand::run(arguments);
         case Action::inspect: return headless::inspectDisks(arguments);
+        case Action::batch: return headless::batchPlayers(arguments);
         case Action::help: console::printLine(stdout, helpText()); return 0;
         case Action::version: console::printLine(stdout, versionText()); return 0;
         }
