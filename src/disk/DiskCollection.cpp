@@ -53,7 +53,7 @@ void walk(const QByteArray &folder, int depth, Walk &found)
             found.skipped.append({shown, QStringLiteral("The name is not valid UTF-8.")});
             continue;
         }
-        struct stat status {};
+        struct stat status { };
         if (::lstat(path.constData(), &status) != 0) {
             found.skipped.append({shown, QString::fromLocal8Bit(std::strerror(errno))});
             continue;
@@ -93,9 +93,8 @@ Read readDisk(const Found &found)
         Disk disk;
         disk.path = found.path;
         const QString metaTitle = contents.metaValue(QStringLiteral("title"));
-        disk.marks = metaTitle.isEmpty()
-            ? diskTitles::fromFileName(QFileInfo(found.path).completeBaseName())
-            : diskTitles::fromMeta(metaTitle, contents.metaValue(QStringLiteral("side")));
+        disk.marks = metaTitle.isEmpty() ? diskTitles::fromFileName(QFileInfo(found.path).completeBaseName())
+                                         : diskTitles::fromMeta(metaTitle, contents.metaValue(QStringLiteral("side")));
         // META without a side leaves the disk's place to its file name.
         if (!metaTitle.isEmpty() && disk.marks.disk == 0 && disk.marks.side == 0) {
             const diskTitles::Marks fromName = diskTitles::fromFileName(QFileInfo(found.path).completeBaseName());
@@ -183,7 +182,7 @@ bool hasDiskImageExtension(const QString &name)
 Plan plan(const QString &folder)
 {
     const QByteArray root = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
-    struct stat status {};
+    struct stat status { };
     if (::stat(root.constData(), &status) != 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), folder, errno);
     if (!S_ISDIR(status.st_mode))

@@ -23,8 +23,8 @@ struct Disk {
 };
 
 struct Title {
-    QString name;   // unique within the plan: a second "Game" is "Game (2)"
-    QString folder; // the folder its disks are in
+    QString name;      // unique within the plan: a second "Game" is "Game (2)"
+    QString folder;    // the folder its disks are in
     QList<Disk> disks; // by disk number, then side, then file name
     QStringList warnings;
 };

@@ -51,10 +51,10 @@ QString tidied(QString text)
 Marks fromFileName(const QString &baseName)
 {
     Marks marks;
-    readMarkers(baseName, marks);
     QString text = baseName;
     // Underscores stand for spaces in many collections.
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    readMarkers(text, marks);
     // A bracketed tag that holds a marker goes whole: "(Disk 1 of 2)", "[Side A]".
     static const QRegularExpression bracketedMarker(
         QStringLiteral("[\\(\\[][^\\)\\]]*\\b(?:disk\\s*\\d{1,3}|side\\s*(?:[a-z]|\\d{1,2}))\\b[^\\)\\]]*[\\)\\]]"),
@@ -90,8 +90,8 @@ QString diskName(const Marks &marks)
         if (marks.disk > 0)
             suffix = QStringLiteral("Disk %1").arg(marks.disk);
         if (marks.side > 0) {
-            const QString side = marks.side <= 26 ? QString(QChar(char16_t('A' + marks.side - 1)))
-                                                  : QString::number(marks.side);
+            const QString side =
+                marks.side <= 26 ? QString(QChar(char16_t('A' + marks.side - 1))) : QString::number(marks.side);
             suffix += (suffix.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Side ") + side;
         }
     }

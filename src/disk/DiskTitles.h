@@ -10,9 +10,9 @@
 namespace brindle::diskTitles {
 
 struct Marks {
-    QString title; // without disk and side markers and without bracketed tags
-    int disk = 0;  // 0 when the name gives none
-    int side = 0;  // 1 for side A (or 1), 2 for B...; 0 when none
+    QString title;    // without disk and side markers and without bracketed tags
+    int disk = 0;     // 0 when the name gives none
+    int side = 0;     // 1 for side A (or 1), 2 for B...; 0 when none
     QString sideText; // the side as written in META, when it came from there
 };
 

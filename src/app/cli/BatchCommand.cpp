@@ -25,9 +25,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brindle::headless {
@@ -92,9 +94,8 @@ Request readRequest(const QStringList &arguments)
     if (const std::optional<QString> jobs = optionValue(arguments, QStringLiteral("--jobs"))) {
         const std::optional<qint64> count = parseSignedDecimal(*jobs);
         if (!count || *count < 1 || *count > mostJobs)
-            throw UsageError(QStringLiteral("The option --jobs needs a number from 1 to %1, not \"%2\".")
-                                 .arg(mostJobs)
-                                 .arg(*jobs));
+            throw UsageError(
+                QStringLiteral("The option --jobs needs a number from 1 to %1, not \"%2\".").arg(mostJobs).arg(*jobs));
         request.jobs = int(*count);
     }
     request.zip = hasFlag(arguments, QStringLiteral("--zip"));
@@ -113,7 +114,7 @@ QString outputOf(const Request &request, const diskCollection::Title &title)
 
 bool somethingAt(const QString &path)
 {
-    struct stat status {};
+    struct stat status { };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
@@ -133,8 +134,8 @@ void updateInPlace(const Request &request, const diskCollection::Title &title, c
 // A zip archive is replaced whole: the new one is written beside it and renamed over it.
 void replaceArchive(const PlayerExporter::ExportArguments &arguments, const QString &archive)
 {
-    const QString fresh = QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-batch-") + newUuidString()
-        + QStringLiteral(".zip");
+    const QString fresh =
+        QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-batch-") + newUuidString() + QStringLiteral(".zip");
     liveWork::add(fresh);
     try {
         exportToArchive(arguments, fresh);
@@ -202,8 +203,8 @@ nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Pl
         t["name"] = title.name.toStdString();
         t["folder"] = title.folder.toStdString();
         t["output"] = outputOf(request, title).toStdString();
-        t["slot"] = request.given.bootSlot ? *request.given.bootSlot
-                                           : diskImageDevice::startupSlot(title.disks.first().kind);
+        t["slot"] =
+            request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
         nlohmann::ordered_json disks = nlohmann::ordered_json::array();
         for (const diskCollection::Disk &disk : title.disks) {
             nlohmann::ordered_json d;
@@ -242,17 +243,17 @@ void writeReport(const Request &request, const diskCollection::Plan &plan, const
 void printPlan(const Request &request, const diskCollection::Plan &plan)
 {
     for (const diskCollection::Title &title : plan.titles) {
-        const qint64 slot = request.given.bootSlot ? *request.given.bootSlot
-                                                   : diskImageDevice::startupSlot(title.disks.first().kind);
-        console::printLine(stdout, QStringLiteral("%1 (slot %2, %3 %4)")
-                                       .arg(outputOf(request, title))
-                                       .arg(slot)
-                                       .arg(title.disks.size())
-                                       .arg(title.disks.size() == 1 ? QStringLiteral("disk") : QStringLiteral("disks")));
+        const qint64 slot =
+            request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+        console::printLine(stdout,
+                           QStringLiteral("%1 (slot %2, %3 %4)")
+                               .arg(outputOf(request, title))
+                               .arg(slot)
+                               .arg(title.disks.size())
+                               .arg(title.disks.size() == 1 ? QStringLiteral("disk") : QStringLiteral("disks")));
         for (qsizetype d = 0; d < title.disks.size(); ++d)
-            console::printLine(stdout, QStringLiteral("  %1. %2: %3")
-                                           .arg(d + 1)
-                                           .arg(title.disks[d].name, title.disks[d].path));
+            console::printLine(stdout,
+                               QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path));
         for (const QString &warning : title.warnings)
             console::printLine(stdout, QStringLiteral("  Warning: %1").arg(warning));
     }
@@ -278,8 +279,9 @@ void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcom
     console::printLine(stdout, line + QLatin1Char('.'));
     for (qsizetype i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].state == State::failed || outcomes[i].state == State::skipped)
-            console::printLine(stdout, QStringLiteral("  %1 %2: %3")
-                                           .arg(stateName(outcomes[i].state), plan.titles[i].name, outcomes[i].message));
+            console::printLine(stdout,
+                               QStringLiteral("  %1 %2: %3")
+                                   .arg(stateName(outcomes[i].state), plan.titles[i].name, outcomes[i].message));
     }
 }
 
@@ -313,6 +315,14 @@ int batchPlayers(const QStringList &arguments)
 
     Run run{request, plan, {}, planned};
     terminationSignals::setFinalStep([&run] {
+        // Other players were under way when their work was removed; a step
+        // of theirs that was already running may have made a folder again.
+        // They cannot register new work now, so a few more rounds take away
+        // what they left.
+        for (int round = 0; round < 3; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            liveWork::removeAllForExit();
+        }
         const std::lock_guard lock(run.lock);
         for (Outcome &outcome : run.outcomes) {
             if (outcome.state == State::planned)

@@ -30,8 +30,7 @@ PlayerSettings forTitle(const diskCollection::Title &title, const PlayerSettings
     }
     settings.diskNames = names;
     settings.name = title.name;
-    settings.startupSlot =
-        given.bootSlot ? *given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+    settings.startupSlot = given.bootSlot ? *given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
 
     if (given.driveCounts) {
         const commandLine::DriveChoice choice =
