@@ -25,6 +25,10 @@ trap cleanup EXIT
 
 $SUDO apt-get install -y "$package"
 test -x /usr/bin/brindle
+# The installed program and tools take the core from its one library.
+scripts/check-one-core.sh /usr/lib/brindle/libbrindle_core.so /usr/bin/brindle /usr/bin/brindle-codesign \
+  /usr/bin/brindle-xattr /usr/lib/brindle/libbrindle_window.so /usr/lib/brindle/libbrindle_pictures.so \
+  /usr/lib/brindle/libbrindle_iconsearch.so
 # The launcher finds the program and its icon.
 test -f /usr/share/applications/brindle.desktop
 test -f /usr/share/icons/hicolor/256x256/apps/brindle.png
@@ -35,6 +39,10 @@ test -f /usr/share/brindle/BuilderIcon.png
 test "$(stat -c %s "$work/Work Disk.po")" = 143360
 (cd "$work" && /usr/bin/brindle --export "Work Disk.po" --template /usr/share/brindle/PlayerTemplate.app \
   --output "Work Disk.app")
+# A picture made by the headless export comes from the picture library.
+(cd "$work" && /usr/bin/brindle --export "Work Disk.po" --template /usr/share/brindle/PlayerTemplate.app \
+  --icon /usr/share/brindle/BuilderIcon.png --output "Icon Disk.app")
+test -s "$work/Icon Disk.app/Contents/Resources/PlayerIcon.png"
 test -f "$work/Work Disk.app/Contents/Resources/Player.json"
 test -f "$work/Work Disk.app/Contents/Resources/Work Disk.po"
 test -d "$work/Work Disk.app/Contents/_CodeSignature"

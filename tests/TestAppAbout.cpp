@@ -1,4 +1,5 @@
 #include "app/window/AppAbout.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
 #include "support/Fixtures.h"
 
@@ -84,6 +85,9 @@ private slots:
         QCoreApplication::setApplicationVersion(version);
         Panel panel;
         panel.about.show();
+#ifndef Q_OS_MACOS
+        QCOMPARE(panel.text, "Brindle"); // as its menu names it
+#endif
         QVERIFY(!panel.text.isEmpty());
         QVERIFY2(panel.informative.startsWith(start), qPrintable(panel.informative));
         QVERIFY(panel.informative.contains("Corbel"));
@@ -194,8 +198,20 @@ private slots:
                 if (it.fragment().charFormat().isAnchor())
                     links << it.fragment().charFormat().anchorHref();
         QCOMPARE(links, QStringList({AppAbout::firstCorePage(), AppAbout::secondCorePage(), AppAbout::sourcePage()}));
-        for (const QString &link : links)
+        for (const QString &link : links) {
             QVERIFY(QUrl(link, QUrl::StrictMode).isValid());
+            QVERIFY2(!link.contains("example."), qPrintable(link)); // never a placeholder
+        }
+        // Unless the build names pages, the README beside the program says where the source is.
+        if (QStringLiteral(BRINDLE_SOURCE_URL).isEmpty()) {
+            const QUrl source(AppAbout::sourcePage());
+            QCOMPARE(source.toLocalFile(), m_resources + "/README.md");
+            QCOMPARE(source.fragment(), "getting-the-source");
+            QCOMPARE(QUrl(AppAbout::firstCorePage()).fragment(), "the-emulator-cores");
+            const QString readme = QString::fromUtf8(files::readAll(BRINDLE_SOURCE_DIR "/README.md"));
+            for (const char *heading : {"\n## Getting the source\n", "\n## The emulator cores\n"})
+                QVERIFY2(readme.contains(heading), heading);
+        }
 
         emit text->anchorClicked(QUrl(AppAbout::secondCorePage()));
         QPushButton *source = panel.about.creditsWindow()->findChild<QPushButton *>();

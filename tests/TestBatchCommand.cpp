@@ -41,12 +41,18 @@ struct Collection {
         QDir().mkpath(root);
         templateBundle = fixtures::makeTemplateBundle(dir.filePath(QStringLiteral("Template.app")));
     }
-    void write(const QString &name, const QByteArray &data) { fixtures::writeFile(root + QLatin1Char('/') + name, data); }
+    void write(const QString &name, const QByteArray &data)
+    {
+        fixtures::writeFile(root + QLatin1Char('/') + name, data);
+    }
     QStringList batch(const QStringList &extra = {}) const
     {
         return QStringList{"--batch", root, "--template", templateBundle, "--output-dir", out} + extra;
     }
-    fixtures::ProgramRun run(const QStringList &extra = {}) const { return fixtures::runBrindle(batch(extra), dir.path()); }
+    fixtures::ProgramRun run(const QStringList &extra = {}) const
+    {
+        return fixtures::runBrindle(batch(extra), dir.path());
+    }
     QStringList outputs() const { return QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
 };
 
@@ -115,7 +121,8 @@ void TestBatchCommand::makesAPlayerForEveryTitle()
 
     const nlohmann::json marble = infoOf(c.out + QStringLiteral("/Marble Madness.app"), c.dir.path());
     QVERIFY(marble["name"] == "Marble Madness");
-    QVERIFY(marble["diskNames"] == nlohmann::json::array({"Marble Madness \u2014 Disk 1", "Marble Madness \u2014 Disk 2"}));
+    QVERIFY(marble["diskNames"]
+            == nlohmann::json::array({"Marble Madness \u2014 Disk 1", "Marble Madness \u2014 Disk 2"}));
     QVERIFY(marble["diskFiles"][0] == "Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po");
     // Both disks are 5.25-inch: two drives of slot 6, disk i in drive i.
     QVERIFY(marble["bootSlot"] == 6);
@@ -221,9 +228,8 @@ void TestBatchCommand::ctrlCLeavesNothingPartial()
     // Run again, it makes the rest.
     const fixtures::ProgramRun resumed = c.run();
     QCOMPARE(resumed.status, 0);
-    QVERIFY2(resumed.out.contains(QStringLiteral("Made %1, updated 0, skipped %2, failed 0")
-                                      .arg(titles - made.size())
-                                      .arg(made.size())),
+    QVERIFY2(resumed.out.contains(
+                 QStringLiteral("Made %1, updated 0, skipped %2, failed 0").arg(titles - made.size()).arg(made.size())),
              qPrintable(resumed.out));
     QCOMPARE(c.outputs().size(), titles);
 }

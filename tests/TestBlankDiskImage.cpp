@@ -500,23 +500,26 @@ private slots:
         const QString lrelease = QStandardPaths::findExecutable("lrelease", {"/usr/lib/qt6/bin", "/usr/bin"});
         if (lrelease.isEmpty())
             QSKIP("lrelease (package qt6-l10n-tools) is not installed");
-        const QStringList keys{"floppy525",
-                               "floppy35",
-                               "smartportHardDisk5Mb",
-                               "smartportHardDisk10Mb",
-                               "smartportHardDisk20Mb",
-                               "smartportHardDisk32Mb",
-                               "dos33DataDisk",
-                               "unformatted",
-                               "incompatibleFormat",
-                               "proDOS",
-                               "ProDOS"};
+        // Entries as lupdate writes them: the default is the source, the key the comment.
+        const QList<std::pair<QByteArray, QByteArray>> entries{
+            {"floppy525", "5.25-inch floppy — 140 KB"},
+            {"floppy35", "3.5-inch floppy — 800 KB"},
+            {"smartportHardDisk5Mb", "SmartPort hard disk — 5 MB"},
+            {"smartportHardDisk10Mb", "SmartPort hard disk — 10 MB"},
+            {"smartportHardDisk20Mb", "SmartPort hard disk — 20 MB"},
+            {"smartportHardDisk32Mb", "SmartPort hard disk — 32 MB"},
+            {"dos33DataDisk", "DOS 3.3 — data disk"},
+            {"unformatted", "Unformatted"},
+            {"incompatibleFormat", "DOS 3.3 requires a 140 KB 5.25-inch disk."},
+            {"proDOS", "ProDOS"},
+            {"ProDOS", "ProDOS"}};
         QByteArray ts =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
             "<context><name>BlankDisk</name>\n";
-        for (const QString &key : keys)
-            ts += "<message><source>" + key.toUtf8() + "</source><translation>[" + key.toUtf8()
+        for (const auto &[key, defaultText] : entries)
+            ts += "<message><source>" + defaultText + "</source><comment>" + key + "</comment><translation>[" + key
                 + "]</translation></message>\n";
+        ts += "<message><source>ProDOS</source><translation>[ProDOS]</translation></message>\n";
         ts += "</context>\n</TS>\n";
         QTemporaryDir dir;
         fixtures::writeFile(dir.filePath("brindle_de.ts"), ts);

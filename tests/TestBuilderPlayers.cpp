@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 
@@ -65,7 +66,10 @@ private slots:
         QCOMPARE(h.desktop.suggestedNames, QStringList({"Lode Runner.app"}));
         QCOMPARE(h.desktop.savePanels.first().extensions, QStringList({"app"})); // added to a bare typed name
         QCOMPARE(h.desktop.revealed, QStringList({destination}));
-        QCOMPARE(visibleState(b), before); // a new export is not opened for editing
+        // A new export is not opened for editing; the status line says where it went.
+        QStringList expected = before;
+        expected.replaceInStrings(QRegularExpression("^summary: .*"), "summary: Player created: " + destination);
+        QCOMPARE(visibleState(b), expected);
         const PlayerManifest written = manifestOf(destination);
         QCOMPARE(written.diskFiles, QStringList({"Lode Runner.po", "Levels.po", "Scores.po"}));
         QCOMPARE(written.diskNames, QStringList({"Lode Runner.po", "Level Disk", "Scores.po"}));

@@ -1,6 +1,7 @@
 #include "app/window/Builder.h"
 #include "app/window/BuilderArtworkView.h"
 #include "app/window/ElidedLabel.h"
+#include "app/window/ElidedLineEdit.h"
 #include "platform/Resources.h"
 
 #include "support/BuilderHarness.h"
@@ -59,9 +60,15 @@ private slots:
         QCOMPARE(b.heading->text(), "Create a standalone Apple IIGS player");
         QCOMPARE(b.summary->text(), "Choose disk images to package.");
         QCOMPARE(b.exportButton->text(), "Create Player…");
+#ifdef Q_OS_MACOS
+        const QString key = "Option";
+#else
+        const QString key = "Alt"; // the Linux name of the key
+#endif
         QCOMPARE(b.exportButton->toolTip(),
-                 "Hold Option to test these settings in a temporary player. Its app and "
-                 "saved data are removed when it quits.");
+                 "Hold " + key
+                     + " to test these settings in a temporary player. Its app and "
+                       "saved data are removed when it quits.");
         QCOMPARE(b.snapshotLabel->text(), "No snapshot — normal startup");
         QVERIFY(b.snapshotClearButton->isHidden());
         QCOMPARE(
@@ -276,6 +283,28 @@ private slots:
         QVERIFY(shown.startsWith("A very"));
         QVERIFY(shown.endsWith("button"));
         QCOMPARE(b.snapshotLabel->text(), longTitle);
+
+        // A status that wraps keeps both of its lines whole.
+        b.summary->setText("Saved changes to A player with a name so long that its status wraps into a second "
+                           "line.app");
+        QVERIFY(b.summary->heightForWidth(b.summary->width()) > b.summary->fontMetrics().lineSpacing());
+        QVERIFY2(b.summary->height() >= b.summary->heightForWidth(b.summary->width()),
+                 qPrintable(QString::number(b.summary->height())));
+        QVERIFY(qAbs(b.summary->geometry().center().y() - findButton(b, "Choose Disks…")->geometry().center().y())
+                <= 1);
+
+        // A disk name too long for its field keeps its end in view until it is edited.
+        const QString disk = h.disk("Marble Madness Construction Set and Tournament Edition.2mg", 819200);
+        b.selectDisks({disk});
+        auto *field = qobject_cast<ElidedLineEdit *>(b.diskNameFields.first());
+        QVERIFY(field);
+        QVERIFY(field->shownText().contains(QChar(0x2026)));
+        QVERIFY(field->shownText().startsWith("Marble"));
+        QVERIFY(field->shownText().endsWith(".2mg"));
+        QCOMPARE(field->text(), QFileInfo(disk).fileName());
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->shownText(), field->text());
     }
 
     void artworkIsDrawnAnchoredAtTheBottomRight()

@@ -381,6 +381,23 @@ private slots:
         QCOMPARE(s.run({"--update", "P.app", "--speed", "8"}).err, QString());
     }
 
+    void updateOfALinkIsRefused()
+    {
+        Setup s;
+        s.exportPlayer({});
+        QVERIFY(QFile::link("P.app", s.path("L.app")));
+        const auto before = fixtures::treeState(s.dir.path());
+        const fixtures::ProgramRun r = s.run({"--update", "L.app", "--speed", "8"});
+        QCOMPARE(r.err, QString("This player is a symbolic link. Choose the player it leads to instead.\n"));
+        QCOMPARE(r.status, 1);
+        // The link still leads to the player, which is as it was.
+        QCOMPARE(fixtures::treeState(s.dir.path()), before);
+        QVERIFY(QFileInfo(s.path("L.app")).isSymLink());
+        // Reading through the link is fine; the player itself can be updated.
+        QCOMPARE(s.run({"--info", "L.app"}).status, 0);
+        QCOMPARE(s.run({"--update", "P.app", "--speed", "8"}).err, QString());
+    }
+
     void updateOfWhatIsNotAPlayer()
     {
         Setup s;

@@ -36,17 +36,24 @@ void TestDiskCollection::titlesFromFileNames_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("diskName");
 
-    QTest::newRow("TOSEC disk of") << "Marble Madness (1985)(Electronic Arts)(Disk 1 of 2)" << "Marble Madness" << 1 << 0
-                                   << "Marble Madness \u2014 Disk 1";
-    QTest::newRow("bare disk and side") << "Game - Disk 2, Side B" << "Game" << 2 << 2 << "Game \u2014 Disk 2, Side B";
-    QTest::newRow("side in brackets") << "Ultima IV (1985)(Origin)(Side A)" << "Ultima IV" << 0 << 1
-                                      << "Ultima IV \u2014 Side A";
-    QTest::newRow("square brackets") << "Game [Disk 1]" << "Game" << 1 << 0 << "Game \u2014 Disk 1";
-    QTest::newRow("dash disk") << "Adventure - Disk 3" << "Adventure" << 3 << 0 << "Adventure \u2014 Disk 3";
-    QTest::newRow("lower case") << "karateka (side b)" << "karateka" << 0 << 2 << "karateka \u2014 Side B";
-    QTest::newRow("no markers") << "Lode Runner (1983)(Broderbund)[cr]" << "Lode Runner" << 0 << 0 << "Lode Runner";
-    QTest::newRow("only tags") << "(1985)" << "(1985)" << 0 << 0 << "(1985)";
-    QTest::newRow("underscores") << "Space_Quest_Disk_2" << "Space Quest" << 2 << 0 << "Space Quest \u2014 Disk 2";
+    QTest::newRow("TOSEC disk of") << "Marble Madness (1985)(Electronic Arts)(Disk 1 of 2)"
+                                   << "Marble Madness" << 1 << 0 << "Marble Madness \u2014 Disk 1";
+    QTest::newRow("bare disk and side") << "Game - Disk 2, Side B"
+                                        << "Game" << 2 << 2 << "Game \u2014 Disk 2, Side B";
+    QTest::newRow("side in brackets") << "Ultima IV (1985)(Origin)(Side A)"
+                                      << "Ultima IV" << 0 << 1 << "Ultima IV \u2014 Side A";
+    QTest::newRow("square brackets") << "Game [Disk 1]"
+                                     << "Game" << 1 << 0 << "Game \u2014 Disk 1";
+    QTest::newRow("dash disk") << "Adventure - Disk 3"
+                               << "Adventure" << 3 << 0 << "Adventure \u2014 Disk 3";
+    QTest::newRow("lower case") << "karateka (side b)"
+                                << "karateka" << 0 << 2 << "karateka \u2014 Side B";
+    QTest::newRow("no markers") << "Lode Runner (1983)(Broderbund)[cr]"
+                                << "Lode Runner" << 0 << 0 << "Lode Runner";
+    QTest::newRow("only tags") << "(1985)"
+                               << "(1985)" << 0 << 0 << "(1985)";
+    QTest::newRow("underscores") << "Space_Quest_Disk_2"
+                                 << "Space Quest" << 2 << 0 << "Space Quest \u2014 Disk 2";
 }
 
 void TestDiskCollection::titlesFromFileNames()
@@ -144,8 +151,9 @@ void TestDiskCollection::folderBecomesTitles()
 void TestDiskCollection::unreadableFolder()
 {
     QTemporaryDir dir;
-    QVERIFY(fixtures::errorOf([&] { diskCollection::plan(dir.filePath(QStringLiteral("none"))); })
-                .contains(QStringLiteral("Could not read")));
+    QVERIFY(fixtures::errorOf([&] {
+                diskCollection::plan(dir.filePath(QStringLiteral("none")));
+            }).contains(QStringLiteral("Could not read")));
     const QString file = fixtures::writeFile(dir.filePath(QStringLiteral("f.po")), "x");
     QVERIFY(fixtures::errorOf([&] { diskCollection::plan(file); }).contains(QStringLiteral("Not a directory")));
 }

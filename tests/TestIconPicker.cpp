@@ -493,6 +493,10 @@ private slots:
         picker.show("My Game", {});
         QTRY_COMPARE_WITH_TIMEOUT(status(picker), message, 30000);
         QVERIFY(!picker.isAwaitingResults || message.startsWith("If no"));
+        // A search that ended without results no longer says that it searches.
+        if (message.startsWith("Search unavailable"))
+            QTRY_COMPARE_WITH_TIMEOUT(run(picker, "document.getElementById('searching').textContent").toString(),
+                                      "No images found.", 20000);
     }
 
     void localFiles()

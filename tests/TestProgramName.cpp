@@ -47,7 +47,15 @@ private slots:
         QCOMPARE(programName::displayNameFrom(path), name);
     }
 
-    void theTestProgramHasNoBundleAroundIt() { QCOMPARE(programName::displayName(), QString("Tamber")); }
+    void theTestProgramHasNoBundleAroundIt()
+    {
+#ifdef Q_OS_MACOS
+        QCOMPARE(programName::displayName(), QString("Tamber"));
+#else
+        // Without a bundle the platform knows the program by its application name, as its menu does.
+        QCOMPARE(programName::displayName(), QString("Brindle"));
+#endif
+    }
 };
 
 QTEST_GUILESS_MAIN(TestProgramName)

@@ -1,8 +1,12 @@
+#include "app/window/AlertText.h"
 #include "app/window/BundleFileDialog.h"
 #include "app/window/QtDesktop.h"
 #include "app/window/QuitOnSignals.h"
 
+#include "platform/Resources.h"
 #include "support/Fixtures.h"
+
+#include <QImage>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -215,6 +219,53 @@ private slots:
         QCOMPARE(refused, taken ? QStringList() : QStringList({"Not a disk. " + dir.filePath(typed)}));
         if (taken)
             QCOMPARE(dialog.chosenPaths(), QStringList({dir.filePath(typed)}));
+    }
+
+    void alertPathsBreakOnlyAtSlashes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // | marks a break after a slash, _ a kept space, ~ a kept hyphen
+        QTest::newRow("a quoted path") << "Could not copy \"/a b/c-d\" to \"/e\": No such file"
+                                       << "Could not copy \"/|a_b/|c~d\" to \"/|e\": No such file";
+        QTest::newRow("paths on lines of their own") << "These files could not be handled:\n/x y/z\n/w"
+                                                     << "These files could not be handled:\n/|x_y/|z\n/|w";
+        QTest::newRow("a slash inside a sentence") << "Use 5/6 or 7 - not 4."
+                                                   << "Use 5/6 or 7 - not 4.";
+    }
+    void alertPathsBreakOnlyAtSlashes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QString made = alertText::breakingPathsAtSlashes(text);
+        made.replace(QChar(0x200B), '|').replace(QChar(0x00A0), '_').replace(QChar(0x2011), '~');
+        QCOMPARE(made, shown);
+    }
+
+    void aPlayerFolderShowsThePlayerIconItsExportWrites()
+    {
+        QTemporaryDir dir;
+        const QString resources = dir.filePath("resources");
+        QDir().mkpath(resources);
+        QImage red(32, 32, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(resources + "/PlayerIcon.png"));
+        resources::setBuilderResourceDirForTesting(resources);
+        QDir().mkpath(dir.filePath("Game.app/Contents/Resources"));
+        QDir().mkpath(dir.filePath("Games"));
+        QtDesktop desktop;
+        const QImage player = desktop.workspaceIcon(dir.filePath("Game.app")).pixmap(16, 16).toImage();
+        QCOMPARE(player.pixelColor(8, 8), QColor(Qt::red));
+        // The template's own icon comes first.
+        QImage blue = red;
+        blue.fill(Qt::blue);
+        QDir().mkpath(resources + "/PlayerTemplate.app/Contents/Resources");
+        QVERIFY(blue.save(resources + "/PlayerTemplate.app/Contents/Resources/PlayerIcon.png"));
+        QCOMPARE(desktop.workspaceIcon(dir.filePath("Game.app")).pixmap(16, 16).toImage().pixelColor(8, 8),
+                 QColor(Qt::blue));
+        // A plain folder stays a folder.
+        QVERIFY(desktop.workspaceIcon(dir.filePath("Games")).pixmap(16, 16).toImage().pixelColor(8, 8)
+                != QColor(Qt::blue));
+        resources::setBuilderResourceDirForTesting(QString());
     }
 
     void anOrdinaryFolderIsStillOpened()

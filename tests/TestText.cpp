@@ -16,7 +16,7 @@ private slots:
 
     void defaultsWithoutTables()
     {
-        QCOMPARE(playerExporterIntl().text("thatAppAlreadyExistsChooseA", "That app already exists."),
+        QCOMPARE(text::localized("PlayerExporter", "That app already exists.", "thatAppAlreadyExistsChooseA"),
                  QString("That app already exists."));
         QCOMPARE(builderIntl().edit("Game.app"), QString("Edit Game.app"));
         QCOMPARE(builderIntl().editing("Game.app"), QString("Editing Game.app"));
@@ -74,10 +74,14 @@ private slots:
         ts.write(
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n"
             "<context><name>Builder</name>\n"
-            "<message><source>edit</source><translation>%1$@ bearbeiten</translation></message>\n"
-            "<message><source>diskImagesSelected</source><translation>%ld Abbilder gewählt</translation></message>\n"
+            "<message><source>Edit %1$@</source><comment>edit</comment><translation>%1$@ "
+            "bearbeiten</translation></message>\n"
+            "<message numerus=\"yes\"><source>%n disk images selected</source><comment>diskImagesSelected</comment>"
+            "<translation><numerusform>%n Abbild gewählt</numerusform><numerusform>%n Abbilder "
+            "gewählt</numerusform></translation></message>\n"
             "</context>\n<context><name>PlayerExporter</name>\n"
-            "<message><source>couldNotSignTheExportedPlayer</source><translation>Signieren "
+            "<message><source>Could not sign the exported player.</source>"
+            "<comment>couldNotSignTheExportedPlayer</comment><translation>Signieren "
             "fehlgeschlagen.</translation></message>\n"
             "</context>\n</TS>\n");
         ts.close();
@@ -87,11 +91,16 @@ private slots:
 
         text::loadTables(dir.path(), QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(builderIntl().edit("Spiel.app"), QString("Spiel.app bearbeiten"));
-        QCOMPARE(builderIntl().diskImagesSelected(1), QString("1 Abbilder gewählt")); // one entry replaces both forms
-        QCOMPARE(playerExporterIntl().text("couldNotSignTheExportedPlayer", "Could not sign the exported player."),
-                 QString("Signieren fehlgeschlagen."));
-        // Same key in another table, and keys the table lacks: the defaults.
-        QCOMPARE(playerManifestIntl().text("edit", "Default"), QString("Default"));
+        // One entry replaces both English forms with the language's own.
+        QCOMPARE(builderIntl().diskImagesSelected(1), QString("1 Abbild gewählt"));
+        QCOMPARE(builderIntl().diskImagesSelected(0), QString("0 Abbilder gewählt"));
+        QCOMPARE(builderIntl().diskImagesSelected(2), QString("2 Abbilder gewählt"));
+        QCOMPARE(
+            text::localized("PlayerExporter", "Could not sign the exported player.", "couldNotSignTheExportedPlayer"),
+            QString("Signieren fehlgeschlagen."));
+        // Same key and default in another table, and entries the table lacks: the defaults.
+        QCOMPARE(text::localized("PlayerManifest", "Edit %1$@", "edit"), QString("Edit %1$@"));
+        QCOMPARE(text::localized("Builder", "Edit", "editMenu"), QString("Edit"));
         QCOMPARE(builderIntl().editing("Spiel.app"), QString("Editing Spiel.app"));
 
         text::loadTables(dir.path(), QLocale(QLocale::French));

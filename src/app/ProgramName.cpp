@@ -11,8 +11,15 @@ namespace brindle::programName {
 
 QString displayName()
 {
+#ifdef Q_OS_MACOS
     // A macOS bundle has its program in Contents/MacOS and its names in Contents/Info.plist.
     return displayNameFrom(QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("../Info.plist")));
+#else
+    // Here what the platform knows of the program is its application name,
+    // the product name that its menu shows too.
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder", "Brindle", "brindle");
+#endif
 }
 
 QString displayNameFrom(const QString &infoPlist)
@@ -26,7 +33,8 @@ QString displayNameFrom(const QString &infoPlist)
     } catch (const Error &) {
         // No property list: the program's own name.
     }
-    return playerManifestIntl().text("tamber", "Tamber");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    return text::localized("PlayerManifest", "Tamber", "tamber");
 }
 
 } // namespace brindle::programName

@@ -5,8 +5,8 @@
 namespace brindle::programName {
 
 // The running program's display name: on macOS its bundle's
-// CFBundleDisplayName or CFBundleName, elsewhere (or without them) the
-// program's own name from the text tables.
+// CFBundleDisplayName or CFBundleName (without them the player's name,
+// "Tamber"); elsewhere the application's name, "Brindle".
 QString displayName();
 
 // The same, read from the given Info.plist; a missing or unreadable file

@@ -1,39 +1,28 @@
 #include "app/WindowModule.h"
 
 #include "app/Console.h"
+#include "platform/Resources.h"
+#include "text/Text.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-
-#include <unistd.h>
+#include <QPluginLoader>
 
 namespace brindle::windowModule {
 
-namespace {
-
-// The program's own folder, before any application object exists.
-QString programFolder(const char *argv0)
+int run(int &argc, char **argv, const std::function<void()> &whenShown)
 {
-    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    return QFileInfo(self.isEmpty() ? QString::fromLocal8Bit(argv0) : self).absolutePath();
-}
-
-} // namespace
-
-int run(int &argc, char **argv, void (*whenShown)())
-{
-    const QString path = QDir::cleanPath(programFolder(argv[0])
-                                         + QStringLiteral("/" BRINDLE_PLUGIN_RELATIVE_DIR "/" BRINDLE_WINDOW_MODULE));
-    QLibrary module(path);
+    QPluginLoader module(QDir(resources::moduleDir()).filePath(QStringLiteral(BRINDLE_WINDOW_MODULE)));
     module.setLoadHints(QLibrary::PreventUnloadHint);
-    const auto entry = reinterpret_cast<Entry>(module.resolve(entryName));
-    if (!entry) {
+    auto *start = qobject_cast<WindowStart *>(module.instance());
+    if (!start) {
+        //: Builder: Formatted message. reason: runtime text; keep its placeholder
         console::printLine(stderr,
-                           QStringLiteral("The Brindle window could not be loaded: %1").arg(module.errorString()));
+                           text::format(text::localized("Builder", "The Brindle window could not be loaded: %1$@",
+                                                        "theBrindleWindowCouldNotBe"),
+                                        {module.errorString()}));
         return 1;
     }
-    return entry(&argc, argv, whenShown);
+    return start->run(argc, argv, whenShown);
 }
 
 } // namespace brindle::windowModule

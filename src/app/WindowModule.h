@@ -1,19 +1,30 @@
 #pragma once
 
-#include <QString>
+#include <QtPlugin>
+
+#include <functional>
 
 // The window lives in a module of its own (Qt Widgets and everything the
 // builder window needs), loaded only for the windowed start, so that the
 // headless commands start without those libraries.
-namespace brindle::windowModule {
+namespace brindle {
 
-// Signature of the module's entry point: runWindowed with an optional
-// function called once the window is on the screen.
-using Entry = int (*)(int *argc, char **argv, void (*whenShown)());
-inline constexpr const char *entryName = "brindle_runWindowed";
+class WindowStart {
+public:
+    virtual ~WindowStart() = default;
+    // As runWindowed: the application object, the window, the event loop.
+    virtual int run(int &argc, char **argv, const std::function<void()> &whenShown) = 0;
+};
 
-// Loads the module beside the program and runs the windowed builder.
-// Without a loadable module it prints why on standard error and returns 1.
-int run(int &argc, char **argv, void (*whenShown)() = nullptr);
+namespace windowModule {
 
-} // namespace brindle::windowModule
+// Loads the module beside the core library and runs the windowed builder;
+// `whenShown`, if given, runs once the window is on the screen. Without a
+// loadable module it prints why on standard error and returns 1.
+int run(int &argc, char **argv, const std::function<void()> &whenShown = {});
+
+} // namespace windowModule
+} // namespace brindle
+
+#define BrindleWindowStart_iid "org.brindle.WindowStart/1"
+Q_DECLARE_INTERFACE(brindle::WindowStart, BrindleWindowStart_iid)

@@ -28,8 +28,12 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i) {
         // A path or name that is not valid UTF-8 would name nothing that exists.
         if (!brindle::isValidUtf8(argv[i])) {
+            //: Builder: Formatted message. argument: runtime text; keep its placeholder
             brindle::console::printLine(
-                stderr, QStringLiteral("The argument \"%1\" is not valid UTF-8.").arg(QString::fromUtf8(argv[i])));
+                stderr,
+                brindle::text::format(brindle::text::localized("Builder", "The argument \"%1$@\" is not valid UTF-8.",
+                                                               "theArgumentIsNotValidUtf8"),
+                                      {QString::fromUtf8(argv[i])}));
             return 1;
         }
         arguments.append(QString::fromUtf8(argv[i]));

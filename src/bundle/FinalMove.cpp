@@ -16,9 +16,13 @@ void intoPlace(const QString &work, const QString &destination, Made made)
         if (error.domain() != Error::platformDomain || (error.code() != EEXIST && error.code() != ENOTEMPTY))
             throw;
         if (made == Made::archive)
-            throw Error::failure(playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
-        throw Error::failure(playerExporterIntl().text("thatAppAlreadyExistsChooseA",
-                                                       "That app already exists. Choose a new name or location."));
+            //: PlayerExporter: User-visible label, instruction, or error message.
+            throw Error::failure(
+                text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter",
+                                             "That app already exists. Choose a new name or location.",
+                                             "thatAppAlreadyExistsChooseA"));
     }
 }
 

@@ -69,7 +69,8 @@ void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
     // Bounded decoding: large photos arrive scaled down and in sRGB.
     QImage source = iconImage::decodeOrThrow(png).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     if (source.isNull())
-        throw Error::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
+        //: IconEncoder: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("IconEncoder", "Could not encode icon.", "couldNotEncodeIcon"));
 
     // The sizes are independent: encode them side by side, the largest
     // (slowest) first so it never waits behind the small ones.
@@ -80,7 +81,8 @@ void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
     QByteArray body;
     for (size_t i = 0; i < elements.size(); ++i) {
         if (encoded[i].isEmpty())
-            throw Error::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
+            //: IconEncoder: User-visible label, instruction, or error message.
+            throw Error::failure(text::localized("IconEncoder", "Could not encode icon.", "couldNotEncodeIcon"));
         body.append(elements[i].type, 4);
         appendBigEndian32(body, quint32(encoded[i].size() + 8));
         body.append(encoded[i]);

@@ -107,13 +107,15 @@ Decoded decodeFile(const QString &path)
 
 QString invalidMessage()
 {
-    return iconEncoderIntl().text("theIconImageIsInvalid", "The icon image is invalid.");
+    //: IconEncoder: User-visible label, instruction, or error message.
+    return text::localized("IconEncoder", "The icon image is invalid.", "theIconImageIsInvalid");
 }
 
 QString tooLargeMessage()
 {
-    return iconEncoderIntl().text("theIconImageIsTooLarge",
-                                  "The icon image is too large. Choose a picture of at most 200 megapixels.");
+    //: IconEncoder: User-visible label, instruction, or error message.
+    return text::localized("IconEncoder", "The icon image is too large. Choose a picture of at most 200 megapixels.",
+                           "theIconImageIsTooLarge");
 }
 
 namespace {
@@ -155,7 +157,8 @@ QByteArray centredIconPngFromFile(const QString &path)
     const QImage picture = imageOrThrow(decodeFile(path));
     const QByteArray png = pngData(squareCrop::centredIcon(picture));
     if (png.isEmpty())
-        throw Error::failure(iconEncoderIntl().text("couldNotEncodeIcon", "Could not encode icon."));
+        //: IconEncoder: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("IconEncoder", "Could not encode icon.", "couldNotEncodeIcon"));
     return png;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/Resources.h"
 #include "text/Intl.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace brindle::platformTools {
@@ -20,7 +19,7 @@ BuiltInSigner &builtInSigner()
 
 QString ownCodesign()
 {
-    return QDir(resources::executableDir()).absoluteFilePath(QStringLiteral("brindle-codesign"));
+    return QFileInfo(resources::executableDir() + QStringLiteral("/brindle-codesign")).absoluteFilePath();
 }
 
 QString resolve(const char *setting, const QString &systemTool, const QString &ownTool)
@@ -28,22 +27,15 @@ QString resolve(const char *setting, const QString &systemTool, const QString &o
     const QString configured = qEnvironmentVariable(setting);
     if (!configured.isEmpty())
         return configured; // a configured program that is missing fails when it is run, naming it
-#ifdef Q_OS_MACOS
-    Q_UNUSED(ownTool);
-    const QString tool = systemTool;
-#else
-    // Elsewhere a /usr/bin program of that name (if any) speaks another language.
-    Q_UNUSED(systemTool);
-    const QString tool = QDir(resources::executableDir()).absoluteFilePath(ownTool);
-#endif
+    const QString tool = resources::helperTool(systemTool, ownTool);
     if (QFileInfo(tool).isExecutable())
         return tool;
     throw Error::failure(text::format(
-        playerExporterIntl().text("toolNotFound",
-                                  "Could not find the program %1$@. Set %2$@ to the full path of a program that "
-                                  "takes the same arguments.",
-                                  "PlayerExporter: Formatted message. tool: runtime text; keep its placeholder; "
-                                  "setting: runtime text; keep its placeholder"),
+        //: PlayerExporter: Formatted message. tool: runtime text; keep its placeholder; setting: runtime text; keep its placeholder
+        text::localized("PlayerExporter",
+                        "Could not find the program %1$@. Set %2$@ to the full path of a program that "
+                        "takes the same arguments.",
+                        "toolNotFound"),
         {tool, QString::fromLatin1(setting)}));
 }
 
@@ -61,12 +53,11 @@ void setBuiltInSigner(BuiltInSigner signer)
 
 bool signWorkBundle(const QString &tool, const QString &workBundle)
 {
-#ifndef Q_OS_MACOS
-    // The same program, however it is named: only its exact file counts.
+    // The same program, however it is named: only its exact file counts, so
+    // the system's codesign (macOS) is always run as a program.
     const QString own = QFileInfo(ownCodesign()).canonicalFilePath();
     if (builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own)
         return builtInSigner()(workBundle);
-#endif
     return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle})
         == 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/ContainedPaths.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/PrivateFolders.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 
@@ -208,8 +209,11 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
     // later run takes both away.
     removeStaleWork(QFileInfo(destination).absolutePath());
     const RemoveOnExit work(QFileInfo(destination).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString());
-    if (::mkdir(QFile::encodeName(work.path()).constData(), S_IRWXU) < 0)
-        failWriting(destination, QString::fromLocal8Bit(std::strerror(errno)));
+    try {
+        privateFolders::make(work.path());
+    } catch (const Error &error) {
+        failWriting(destination, QString::fromLocal8Bit(std::strerror(error.code())));
+    }
     const QString partial = work.path() + QLatin1Char('/') + QFileInfo(destination).fileName();
     {
         ArchiveWriter writer(partial, destination);

@@ -1,8 +1,8 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/FinalMove.h"
-#include "bundle/IconEncoder.h"
 #include "bundle/ManifestFile.h"
+#include "bundle/PictureModule.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
 #include "model/DriveConfiguration.h"
@@ -26,11 +26,6 @@
 namespace brindle {
 
 namespace {
-
-QString exporterText(const char *key, const char *defaultText)
-{
-    return playerExporterIntl().text(key, defaultText);
-}
 
 // Everything the export writes goes below Contents and Contents/Resources of
 // the copy. As links, they would carry those writes out of the new bundle (a
@@ -64,10 +59,14 @@ void requireNewDestination(const QString &destination)
 {
     // An empty path would put the work folder at the top of the file system.
     if (destination.isEmpty())
-        throw Error::failure(QStringLiteral("No destination was given for the player."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter", "No destination was given for the player.",
+                                             "noDestinationWasGivenForThe"));
     if (files::exists(destination))
         throw Error::failure(
-            exporterText("thatAppAlreadyExistsChooseA", "That app already exists. Choose a new name or location."));
+            //: PlayerExporter: User-visible label, instruction, or error message.
+            text::localized("PlayerExporter", "That app already exists. Choose a new name or location.",
+                            "thatAppAlreadyExistsChooseA"));
 }
 
 // The file names the disks get inside the player: their own names, which must differ.
@@ -77,7 +76,9 @@ QStringList diskFileNames(const QStringList &disks)
     for (const QString &disk : disks)
         names.append(QFileInfo(disk).fileName());
     if (QSet<QString>(names.cbegin(), names.cend()).size() != names.size())
-        throw Error::failure(exporterText("eachDiskMustHaveADifferent", "Each disk must have a different filename."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter", "Each disk must have a different filename.",
+                                             "eachDiskMustHaveADifferent"));
     return names;
 }
 
@@ -88,7 +89,8 @@ qint64 checkedBootSlot(const PlayerExporter::ExportArguments &a)
         a.availableDrives && a.availableDrives->size() == 1 ? a.availableDrives->first().slot : a.slot;
     if (!playerDefaults::isStartupSlot(bootSlot) || a.disks.isEmpty())
         throw Error::failure(
-            playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
+            //: PlayerManifest: User-visible label, instruction, or error message.
+            text::localized("PlayerManifest", "Choose slot 5, 6 or 7 and at least one disk.", "chooseSlot56Or7"));
     return bootSlot;
 }
 
@@ -135,9 +137,11 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
     for (const DiskMount &mount : snapshot.mounts)
         fits = fits && drives.contains(mount.address);
     if (!fits)
-        throw Error::failure(exporterText("theStartupSnapshotMustUseThis",
-                                          "The startup snapshot must use this player's disks and "
-                                          "available drives."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter",
+                                             "The startup snapshot must use this player's disks and "
+                                             "available drives.",
+                                             "theStartupSnapshotMustUseThis"));
     m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
     m.validate();
     snapshot.checkCoreMatches(snapshotDir, templateBundle);
@@ -176,7 +180,10 @@ QByteArray rewrittenInfoPlist(const QString &templateBundle, const QString &name
     PropertyList plist = PropertyList::readFile(path);
     if (!plist.isDictionary())
         throw Error(Error::platformDomain, 0,
-                    QStringLiteral("The property list \"%1\" is not a dictionary.").arg(path));
+                    //: PlayerExporter: Formatted message. path: runtime text; keep its placeholder
+                    text::format(text::localized("PlayerExporter", "The property list \"%1$@\" is not a dictionary.",
+                                                 "thePropertyListIsNotA"),
+                                 {path}));
     plist.setString("CFBundleName", name);
     plist.setString("CFBundleDisplayName", name);
     plist.setString("CFBundleIdentifier", bundleIdentifier);
@@ -249,7 +256,9 @@ void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, c
     removeCustomIcon(snapshotCopy);
     if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
         throw Error::failure(
-            exporterText("couldNotPrepareTheStartupSnapshot", "Could not prepare the startup snapshot for signing."));
+            //: PlayerExporter: User-visible label, instruction, or error message.
+            text::localized("PlayerExporter", "Could not prepare the startup snapshot for signing.",
+                            "couldNotPrepareTheStartupSnapshot"));
 }
 
 void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources)
@@ -261,13 +270,15 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 void writeIcon(const QByteArray &png, const QString &resources)
 {
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
-    IconEncoder::writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
+    pictureModule::work().writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle)
 {
     if (!platformTools::signWorkBundle(codesign, bundle))
-        throw Error::failure(exporterText("couldNotSignTheExportedPlayer", "Could not sign the exported player."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(
+            text::localized("PlayerExporter", "Could not sign the exported player.", "couldNotSignTheExportedPlayer"));
 }
 
 } // namespace

@@ -17,15 +17,12 @@ namespace brindle {
 
 namespace {
 
-[[noreturn]] void fail(const char *key, const char *defaultText)
-{
-    throw Error::failure(playerExporterIntl().text(key, defaultText));
-}
-
 void requireAppExtension(const QString &bundle)
 {
     if (QFileInfo(bundle).suffix().toLower() != QLatin1String("app"))
-        fail("chooseAnOstrelPlayerApp", "Choose an Ostrel player app.");
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(
+            text::localized("PlayerExporter", "Choose an Ostrel player app.", "chooseAnOstrelPlayerApp"));
 }
 
 // A player comes from someone else: none of the files read or copied from it
@@ -51,7 +48,9 @@ void requireDisks(const QString &bundle, const PlayerManifest &manifest)
 {
     for (const QString &name : manifest.diskFiles) {
         if (!files::exists(bundleLayout::resource(bundle, name)))
-            fail("thisPlayerIsMissingABundled", "This player is missing a bundled disk image.");
+            //: PlayerExporter: User-visible label, instruction, or error message.
+            throw Error::failure(text::localized("PlayerExporter", "This player is missing a bundled disk image.",
+                                                 "thisPlayerIsMissingABundled"));
     }
     requireOwnFiles(bundle, manifest);
     // A pipe, a folder or a device in a disk's place would block or never end.
@@ -66,7 +65,9 @@ void requireMatchingSnapshot(const QString &bundle, const PlayerManifest &manife
     const QString snapshotDir = bundleLayout::resource(bundle, bundleLayout::startupSnapshotName);
     const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
     if (!snapshot.usesFirstDisksOf(manifest.diskFiles))
-        fail("theBundledStartupSnapshotUsesDifferent", "The bundled startup snapshot uses different disks.");
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter", "The bundled startup snapshot uses different disks.",
+                                             "theBundledStartupSnapshotUsesDifferent"));
     // The player carries the core its snapshot must come from.
     snapshot.checkCoreMatches(snapshotDir, bundle);
 }

@@ -25,9 +25,21 @@ QString applicationIdentifier(const QString &bundle)
 {
     const OpenedPlayer player = playerReader::read(bundle);
     if (!player.bundleIdentifier)
-        throw Error::failure(playerExporterIntl().text("thisPlayerHasNoApplicationIdentifier",
-                                                       "This player has no application identifier."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter", "This player has no application identifier.",
+                                             "thisPlayerHasNoApplicationIdentifier"));
     return *player.bundleIdentifier;
+}
+
+// The swap would put a folder where the link was and leave the player it led
+// to as it was; the person is asked to name that player itself.
+void requireNoLinkAt(const QString &app)
+{
+    if (QFileInfo(app).isSymLink())
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerExporter",
+                                             "This player is a symbolic link. Choose the player it leads to instead.",
+                                             "thisPlayerIsALink"));
 }
 
 QString templateFor(const QString &bundle)
@@ -84,6 +96,7 @@ void PlayerExporter::update(const UpdateArguments &a)
 {
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
+    requireNoLinkAt(app);
     // Until the new player is in place, no archive of this player is
     // written and no other update of it runs.
     const FolderLock replacing(app, FolderLock::Mode::exclusive);

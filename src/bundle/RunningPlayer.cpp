@@ -28,7 +28,8 @@ void requireNotRunning(const QString &app, const QStringList &executables)
 {
     if (isRunning(app, executables))
         throw Error::failure(
-            builderIntl().text("quitPlayerBeforeSavingError", "Quit this player before saving changes."));
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "Quit this player before saving changes.", "quitPlayerBeforeSavingError"));
 }
 
 } // namespace brindle::runningPlayer

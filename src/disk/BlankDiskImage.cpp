@@ -59,17 +59,23 @@ QString volumeBaseName(const QString &destination)
 
 QString title(BlankDiskImage image)
 {
-    const BlankDiskIntl &intl = blankDiskIntl();
     switch (image) {
-    case BlankDiskImage::floppy525: return intl.text("floppy525", "5.25-inch floppy — 140 KB");
-    case BlankDiskImage::floppy35: return intl.text("floppy35", "3.5-inch floppy — 800 KB");
-    case BlankDiskImage::smartportHardDisk5Mb: return intl.text("smartportHardDisk5Mb", "SmartPort hard disk — 5 MB");
+    //: BlankDisk: User-visible label, instruction, or error message.
+    case BlankDiskImage::floppy525: return text::localized("BlankDisk", "5.25-inch floppy — 140 KB", "floppy525");
+    //: BlankDisk: User-visible label, instruction, or error message.
+    case BlankDiskImage::floppy35: return text::localized("BlankDisk", "3.5-inch floppy — 800 KB", "floppy35");
+    //: BlankDisk: User-visible label, instruction, or error message.
+    case BlankDiskImage::smartportHardDisk5Mb:
+        return text::localized("BlankDisk", "SmartPort hard disk — 5 MB", "smartportHardDisk5Mb");
     case BlankDiskImage::smartportHardDisk10Mb:
-        return intl.text("smartportHardDisk10Mb", "SmartPort hard disk — 10 MB");
+        //: BlankDisk: User-visible label, instruction, or error message.
+        return text::localized("BlankDisk", "SmartPort hard disk — 10 MB", "smartportHardDisk10Mb");
     case BlankDiskImage::smartportHardDisk20Mb:
-        return intl.text("smartportHardDisk20Mb", "SmartPort hard disk — 20 MB");
+        //: BlankDisk: User-visible label, instruction, or error message.
+        return text::localized("BlankDisk", "SmartPort hard disk — 20 MB", "smartportHardDisk20Mb");
     case BlankDiskImage::smartportHardDisk32Mb:
-        return intl.text("smartportHardDisk32Mb", "SmartPort hard disk — 32 MB");
+        //: BlankDisk: User-visible label, instruction, or error message.
+        return text::localized("BlankDisk", "SmartPort hard disk — 32 MB", "smartportHardDisk32Mb");
     }
     Q_UNREACHABLE();
 }
@@ -116,8 +122,8 @@ void write(BlankDiskImage image, const QString &destination, BlankDiskFormat for
 {
     if (!supports(image, format))
         throw Error(errorDomain, 1,
-                    blankDiskIntl().text("incompatibleFormat", "DOS 3.3 requires a 140 KB 5.25-inch disk.",
-                                         "Disk creation option or validation message."));
+                    //: Disk creation option or validation message.
+                    text::localized("BlankDisk", "DOS 3.3 requires a 140 KB 5.25-inch disk.", "incompatibleFormat"));
 
     // Only the start of the image holds data; the rest stays a hole in the
     // file, so a 32 MB disk costs a few kilobytes of memory and of writing.
@@ -153,11 +159,11 @@ QString title(BlankDiskFormat format)
     switch (format) {
     case BlankDiskFormat::proDOS: return QStringLiteral("ProDOS");
     case BlankDiskFormat::dos33DataDisk:
-        return blankDiskIntl().text(
-            "dos33DataDisk", "DOS 3.3 — data disk",
-            "DOS 3.3 filesystem without DOS system tracks; usable as data storage, not bootable.");
+        //: DOS 3.3 filesystem without DOS system tracks; usable as data storage, not bootable.
+        return text::localized("BlankDisk", "DOS 3.3 — data disk", "dos33DataDisk");
     case BlankDiskFormat::unformatted:
-        return blankDiskIntl().text("unformatted", "Unformatted", "Disk creation option or validation message.");
+        //: Disk creation option or validation message.
+        return text::localized("BlankDisk", "Unformatted", "unformatted");
     }
     Q_UNREACHABLE();
 }

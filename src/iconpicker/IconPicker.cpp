@@ -28,11 +28,6 @@ const QString iconResultsMessage = QStringLiteral("iconResults");
 // The zoom slider works in hundredths: Qt's sliders are integral.
 constexpr int sliderSteps = 100;
 
-QString pickerText(const char *key, const char *defaultText, const char *comment = nullptr)
-{
-    return iconPickerIntl().text(key, defaultText, comment);
-}
-
 // A window that tells its picker when it is about to close.
 class PickerWindow : public QWidget {
 public:
@@ -72,8 +67,9 @@ QString localImageFilter()
     QStringList patterns;
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    return pickerText("imageFiles", "Images") + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
-        + QLatin1Char(')');
+    //: IconPicker: User-visible label, instruction, or error message.
+    return text::localized("IconPicker", "Images", "imageFiles") + QStringLiteral(" (")
+        + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 } // namespace
@@ -82,8 +78,10 @@ IconPicker::IconPicker(QObject *parent)
     : QObject(parent)
 {
     chooseLocalFile = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, pickerText("chooseLocalImage", "Choose Local Image…"), QString(),
-                                            localImageFilter());
+        //: IconPicker: User-visible label, instruction, or error message.
+        return QFileDialog::getOpenFileName(parent,
+                                            text::localized("IconPicker", "Choose Local Image…", "chooseLocalImage"),
+                                            QString(), localImageFilter());
     };
 }
 
@@ -104,7 +102,8 @@ QUrl IconPicker::searchServiceAddress()
 QWidget *IconPicker::makeWindow(const QSize &content)
 {
     auto *w = new PickerWindow([this] { windowWillClose(); });
-    w->setWindowTitle(pickerText("choosePlayerIcon", "Choose Player Icon"));
+    //: IconPicker: User-visible label, instruction, or error message.
+    w->setWindowTitle(text::localized("IconPicker", "Choose Player Icon", "choosePlayerIcon"));
     w->setFixedSize(content);
     // Escape and the platform's close keys close the window, as in a dialog.
     for (const auto key : {QKeySequence::Cancel, QKeySequence::Close})
@@ -122,15 +121,21 @@ void IconPicker::show(const QString &searchName, std::function<void(const QByteA
     query = new QLineEdit(iconPickerIntl().apple2GsGame(searchName), w);
     place(query, h, 20, 592, 520, 28);
     connect(query, &QLineEdit::returnPressed, this, &IconPicker::searchImages);
-    auto *searchButton = roundedButton(pickerText("search", "Search"), w);
+    //: IconPicker: User-visible label, instruction, or error message.
+    auto *searchButton = roundedButton(text::localized("IconPicker", "Search", "search"), w);
     place(searchButton, h, 548, 590, 100, 32);
     connect(searchButton, &QPushButton::clicked, this, &IconPicker::searchImages);
 
     crop = new SquareCropView(w);
     place(crop, h, 682, 174, 300, 300);
-    auto *label = new QLabel(pickerText("dragToPositionTheSquareCrop", "Drag to position the square crop."), w);
+    //: IconPicker: User-visible label, instruction, or error message.
+    auto *label = new QLabel(
+        text::localized("IconPicker", "Drag to position the square crop.", "dragToPositionTheSquareCrop"), w);
     place(label, h, 682, 491, 308, 32);
-    status = new QLabel(pickerText("clickAnImageResultOrChoose", "Click an image result, or choose a local image."), w);
+    //: IconPicker: User-visible label, instruction, or error message.
+    status = new QLabel(
+        text::localized("IconPicker", "Click an image result, or choose a local image.", "clickAnImageResultOrChoose"),
+        w);
     status->setWordWrap(true);
     status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(status, h, 682, 537, 300, 40);
@@ -139,10 +144,12 @@ void IconPicker::show(const QString &searchName, std::function<void(const QByteA
     zoomSlider->setValue(1 * sliderSteps);
     place(zoomSlider, h, 682, 133, 300, 24);
     connect(zoomSlider, &QSlider::valueChanged, this, &IconPicker::zoomChanged);
-    auto *localButton = roundedButton(pickerText("chooseLocalImage", "Choose Local Image…"), w);
+    //: IconPicker: User-visible label, instruction, or error message.
+    auto *localButton = roundedButton(text::localized("IconPicker", "Choose Local Image…", "chooseLocalImage"), w);
     place(localButton, h, 682, 89, 300, 32);
     connect(localButton, &QPushButton::clicked, this, &IconPicker::chooseLocal);
-    auto *useButton = roundedButton(pickerText("useThisCrop", "Use This Crop"), w);
+    //: IconPicker: User-visible label, instruction, or error message.
+    auto *useButton = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
     place(useButton, h, 682, 46, 300, 32);
     connect(useButton, &QPushButton::clicked, this, &IconPicker::useCrop);
 
@@ -172,7 +179,9 @@ void IconPicker::showCrop(const QImage &image, std::function<void(const QByteArr
     QWidget *w = makeWindow(QSize(380, h));
     crop = new SquareCropView(w);
     place(crop, h, 40, 110, 300, 300);
-    auto *label = new QLabel(pickerText("dragToPositionTheSquareCrop", "Drag to position the square crop."), w);
+    //: IconPicker: User-visible label, instruction, or error message.
+    auto *label = new QLabel(
+        text::localized("IconPicker", "Drag to position the square crop.", "dragToPositionTheSquareCrop"), w);
     label->setAlignment(Qt::AlignCenter);
     place(label, h, 20, 418, 340, 24);
     zoomSlider = new QSlider(Qt::Horizontal, w);
@@ -180,7 +189,8 @@ void IconPicker::showCrop(const QImage &image, std::function<void(const QByteArr
     zoomSlider->setValue(1 * sliderSteps);
     place(zoomSlider, h, 40, 70, 300, 24);
     connect(zoomSlider, &QSlider::valueChanged, this, &IconPicker::zoomChanged);
-    auto *useButton = roundedButton(pickerText("useThisCrop", "Use This Crop"), w);
+    //: IconPicker: User-visible label, instruction, or error message.
+    auto *useButton = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
     useButton->setDefault(true);
     place(useButton, h, 40, 20, 300, 32);
     connect(useButton, &QPushButton::clicked, this, &IconPicker::useCrop);
@@ -211,14 +221,21 @@ void IconPicker::searchImages()
     if (!m_engine) {
         isAwaitingResults = false;
         setStatus(
-            pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
+            //: IconPicker: User-visible label, instruction, or error message.
+            text::localized("IconPicker", "Search unavailable. Try again or choose a local image.",
+                            "searchUnavailableTryAgainOrChoose"));
         return;
     }
-    m_engine->loadGridPage(QJsonObject{
-        {QStringLiteral("searching"),
-         pickerText("searchingForImages", "Searching for images…", "Empty image-search grid while results load.")}});
+    searchEnded = false;
+    m_engine->loadGridPage(QJsonObject{{QStringLiteral("searching"),
+                                        //: Empty image-search grid while results load.
+                                        text::localized("IconPicker", "Searching for images…", "searchingForImages")},
+                                       {QStringLiteral("nothingFound"),
+                                        //: Image-search grid when the search ended without results.
+                                        text::localized("IconPicker", "No images found.", "noImagesFound")}});
     isAwaitingResults = true;
-    setStatus(pickerText("searchingDuckduckgoImages", "Searching DuckDuckGo images…"));
+    //: IconPicker: User-visible label, instruction, or error message.
+    setStatus(text::localized("IconPicker", "Searching DuckDuckGo images…", "searchingDuckduckgoImages"));
     m_engine->loadSearch(address, searchTimeoutMilliseconds);
 }
 
@@ -226,14 +243,22 @@ void IconPicker::gridPageFinished()
 {
     gridReady = true;
     updateResults();
+    showWhetherTheSearchEnded();
+}
+
+void IconPicker::showWhetherTheSearchEnded()
+{
+    if (searchEnded && gridReady && m_engine)
+        m_engine->runInGrid(QStringLiteral("window.searchEnded()"));
 }
 
 void IconPicker::searchPageFinished()
 {
     m_engine->runInSearch(QStringLiteral("collectImages()"));
     if (isAwaitingResults)
-        setStatus(pickerText("ifNoImagesAppearTryAnother",
-                             "If no images appear, try another search or choose a local image."));
+        //: IconPicker: User-visible label, instruction, or error message.
+        setStatus(text::localized("IconPicker", "If no images appear, try another search or choose a local image.",
+                                  "ifNoImagesAppearTryAnother"));
 }
 
 void IconPicker::loadFailed(bool cancelled)
@@ -242,14 +267,19 @@ void IconPicker::loadFailed(bool cancelled)
         return;
     isAwaitingResults = false;
     setStatus(
-        pickerText("searchUnavailableTryAgainOrChoose", "Search unavailable. Try again or choose a local image."));
+        //: IconPicker: User-visible label, instruction, or error message.
+        text::localized("IconPicker", "Search unavailable. Try again or choose a local image.",
+                        "searchUnavailableTryAgainOrChoose"));
+    // No results will come: the grid stops saying that it searches.
+    searchEnded = true;
+    showWhetherTheSearchEnded();
 }
 
 void IconPicker::updateResults()
 {
     QJsonArray list;
-    const QString label = pickerText("selectImage", "Select image %1$ld",
-                                     "Accessibility label for an image-search result, numbered from one.");
+    //: Accessibility label for an image-search result, numbered from one.
+    const QString label = text::localized("IconPicker", "Select image %1$ld", "selectImage");
     for (qsizetype i = 0; i < pendingResults.size(); ++i)
         list.append(QJsonObject{{QStringLiteral("url"), pendingResults[i]},
                                 {QStringLiteral("label"), text::format(label, {qlonglong(i + 1)})}});
@@ -290,7 +320,9 @@ void IconPicker::iconResults(const QJsonValue &body)
     updateResults();
     if (isAwaitingResults) {
         isAwaitingResults = false;
-        setStatus(pickerText("clickAnImageResultOrChoose", "Click an image result, or choose a local image."));
+        //: IconPicker: User-visible label, instruction, or error message.
+        setStatus(text::localized("IconPicker", "Click an image result, or choose a local image.",
+                                  "clickAnImageResultOrChoose"));
     }
 }
 
@@ -324,7 +356,8 @@ void IconPicker::iconImage(const QJsonValue &body)
         || url.host().isEmpty())
         return;
     isAwaitingResults = false;
-    setStatus(pickerText("loadingSelectedImage", "Loading selected image…"));
+    //: IconPicker: User-visible label, instruction, or error message.
+    setStatus(text::localized("IconPicker", "Loading selected image…", "loadingSelectedImage"));
     download(url, request);
 }
 
@@ -382,7 +415,9 @@ void IconPicker::downloadFinished(QNetworkReply *reply, qint64 request, const QB
         if (decoded.problem == iconImage::Problem::TooLarge)
             return setStatus(iconImage::tooLargeMessage());
     }
-    setStatus(pickerText("couldNotLoadThatImageTry", "Could not load that image. Try another result or a local file."));
+    //: IconPicker: User-visible label, instruction, or error message.
+    setStatus(text::localized("IconPicker", "Could not load that image. Try another result or a local file.",
+                              "couldNotLoadThatImageTry"));
 }
 
 void IconPicker::loadPicture(const QImage &picture)
@@ -396,7 +431,8 @@ void IconPicker::loadPicture(const QImage &picture)
         const QSignalBlocker quiet(zoomSlider);
         zoomSlider->setValue(1 * sliderSteps);
     }
-    setStatus(pickerText("dragAndZoomThenUseThis", "Drag and zoom, then use this crop."));
+    //: IconPicker: User-visible label, instruction, or error message.
+    setStatus(text::localized("IconPicker", "Drag and zoom, then use this crop.", "dragAndZoomThenUseThis"));
 }
 
 void IconPicker::chooseLocal()
@@ -427,7 +463,8 @@ void IconPicker::useCrop()
 {
     const std::optional<QByteArray> png = crop ? crop->png() : std::nullopt;
     if (!png) {
-        setStatus(pickerText("chooseAnImageFirst", "Choose an image first."));
+        //: IconPicker: User-visible label, instruction, or error message.
+        setStatus(text::localized("IconPicker", "Choose an image first.", "chooseAnImageFirst"));
         return;
     }
     acceptedCrop = true;

@@ -56,6 +56,7 @@ public:
     QString searchQuery;
     bool gridReady = false;
     bool isAwaitingResults = false;
+    bool searchEnded = false; // the search failed: no results will come
     QStringList pendingResults;
     SquareCropView *crop = nullptr;
     QLineEdit *query = nullptr;
@@ -80,6 +81,8 @@ private:
     void iconResults(const QJsonValue &body);
     void iconImage(const QJsonValue &body);
     void updateResults();
+    // Tells the grid, once it is loaded, that a search ended without results.
+    void showWhetherTheSearchEnded();
     void download(const QUrl &address, qint64 request);
     void downloadFinished(QNetworkReply *reply, qint64 request, const QByteArray &data, bool complete);
     void loadPicture(const QImage &picture);

@@ -1,6 +1,7 @@
 #include "iconpicker/IconSearchEngine.h"
 
-#include <QCoreApplication>
+#include "platform/Resources.h"
+
 #include <QDir>
 #include <QPluginLoader>
 
@@ -8,13 +9,12 @@ namespace brindle {
 
 IconSearchFactory *iconSearchFactory(QString *error)
 {
-    // The plugin sits at a fixed place relative to the program, in the build
-    // tree and in the installed tree alike. Loaded once; never unloaded, as
-    // the web engine cannot start twice in one process.
+    // The plugin sits beside the core library, in the build tree and in the
+    // installed tree alike. Loaded once; never unloaded, as the web engine
+    // cannot start twice in one process.
     static QPluginLoader *loader = [] {
-        const QString path = QDir(QCoreApplication::applicationDirPath())
-                                 .filePath(QStringLiteral(BRINDLE_PLUGIN_RELATIVE_DIR "/" BRINDLE_ICON_SEARCH_PLUGIN));
-        auto *pluginLoader = new QPluginLoader(QDir::cleanPath(path));
+        const QString path = QDir(resources::moduleDir()).filePath(QStringLiteral(BRINDLE_ICON_SEARCH_PLUGIN));
+        auto *pluginLoader = new QPluginLoader(path);
         pluginLoader->setLoadHints(QLibrary::PreventUnloadHint);
         return pluginLoader;
     }();

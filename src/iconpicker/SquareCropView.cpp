@@ -14,7 +14,8 @@ SquareCropView::SquareCropView(QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
-    setAccessibleName(iconPickerIntl().text("selectAnImageToCrop", "Select an image to crop"));
+    //: IconPicker: User-visible label, instruction, or error message.
+    setAccessibleName(text::localized("IconPicker", "Select an image to crop", "selectAnImageToCrop"));
 }
 
 QRectF SquareCropView::imageRect() const
@@ -65,7 +66,8 @@ void SquareCropView::paintEvent(QPaintEvent *)
     painter.setFont(font);
     painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(QPointF(35, height() * 0.5),
-                     iconPickerIntl().text("selectAnImageToCrop", "Select an image to crop"));
+                     //: IconPicker: User-visible label, instruction, or error message.
+                     text::localized("IconPicker", "Select an image to crop", "selectAnImageToCrop"));
 }
 
 const QImage &SquareCropView::levelFor(double scale) const

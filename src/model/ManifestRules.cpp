@@ -13,11 +13,6 @@ namespace brindle {
 
 namespace {
 
-QString manifestText(const char *key, const char *defaultText)
-{
-    return playerManifestIntl().text(key, defaultText);
-}
-
 template <typename T>
 bool allDifferent(const QList<T> &items)
 {
@@ -108,17 +103,28 @@ bool bootDiskMounted(const PlayerManifest &m)
     });
 }
 
+// A text marked for the tables here and looked up when a rule breaks.
 struct Message {
-    const char *key;
     const char *defaultText;
+    const char *key;
 };
 
-constexpr Message invalidConfiguration{"thePlayerMachineConfigurationIsInvalid",
-                                       "The player machine configuration is invalid."};
-constexpr Message unavailableDrive{"initialDisksMustUseAnAvailable", "Initial disks must use an available drive."};
-constexpr Message badMounts{"mountABootDiskInDrive",
-                            "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate "
-                            "drive."};
+//: PlayerManifest: User-visible label, instruction, or error message.
+constexpr Message invalidConfiguration = QT_TRANSLATE_NOOP3(
+    "PlayerManifest", "The player machine configuration is invalid.", "thePlayerMachineConfigurationIsInvalid");
+//: PlayerManifest: User-visible label, instruction, or error message.
+constexpr Message unavailableDrive = QT_TRANSLATE_NOOP3("PlayerManifest", "Initial disks must use an available drive.",
+                                                        "initialDisksMustUseAnAvailable");
+//: PlayerManifest: User-visible label, instruction, or error message.
+constexpr Message badMounts = QT_TRANSLATE_NOOP3(
+    "PlayerManifest", "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.",
+    "mountABootDiskInDrive");
+//: PlayerManifest: User-visible label, instruction, or error message.
+constexpr Message unsupportedMemory =
+    QT_TRANSLATE_NOOP3("PlayerManifest", "Choose a supported expansion RAM size.", "chooseASupportedExpansionRamSize");
+//: PlayerManifest: User-visible label, instruction, or error message.
+constexpr Message controlCharactersInNames = QT_TRANSLATE_NOOP3(
+    "PlayerManifest", "Give each disk a name without control characters.", "giveEachDiskANameWithout");
 
 struct Rule {
     bool (*holds)(const PlayerManifest &);
@@ -128,11 +134,11 @@ struct Rule {
 // In checking order: a manifest breaking several rules reports the first.
 // Later rules may rely on earlier ones (the battery RAM check on its size).
 constexpr Rule rules[] = {
-    {supportedExpansionMemory, {"chooseASupportedExpansionRamSize", "Choose a supported expansion RAM size."}},
+    {supportedExpansionMemory, unsupportedMemory},
     {supportedMachine, invalidConfiguration},
     {bareDiskFiles, invalidConfiguration},
     {batteryRamBootsTheBootSlot, invalidConfiguration},
-    {printableDiskNames, {"giveEachDiskANameWithout", "Give each disk a name without control characters."}},
+    {printableDiskNames, controlCharactersInNames},
     {knownDistinctDrives, unavailableDrive},
     {mountsInAvailableDrives, unavailableDrive},
     {mountsOfKnownDisksAndDrives, badMounts},
@@ -147,7 +153,7 @@ void PlayerManifest::validate() const
 {
     for (const Rule &rule : rules) {
         if (!rule.holds(*this))
-            throw Error::failure(manifestText(rule.broken.key, rule.broken.defaultText));
+            throw Error::failure(text::localized("PlayerManifest", rule.broken.defaultText, rule.broken.key));
     }
 }
 
@@ -156,8 +162,10 @@ QString PlayerManifest::checkedName(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || fileNames::hasControlOrFormatCharacter(trimmed) || trimmed.contains(QLatin1Char('/'))
         || trimmed.contains(QLatin1Char(':')))
-        throw Error::failure(manifestText("enterAnAppNameWithoutSlashes",
-                                          "Enter an app name without slashes, colons or control characters."));
+        //: PlayerManifest: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerManifest",
+                                             "Enter an app name without slashes, colons or control characters.",
+                                             "enterAnAppNameWithoutSlashes"));
     return trimmed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DriveTypes.h"
+
 #include <QString>
 
 #include <array>
@@ -10,6 +12,11 @@ namespace brindle::playerDefaults {
 
 // Expansion memory of a player that names none, and the window's first choice.
 constexpr qint64 expansionMemoryKB = 8192;
+
+// The window's first choices for a new player: 2.8 MHz, starting up from
+// slot 6 with one 5.25-inch drive.
+constexpr EmulationSpeed newPlayerSpeed = EmulationSpeed::twoPointEightMHz;
+constexpr qint64 newPlayerStartupSlot = 6;
 
 // The slots a player machine can start up from.
 constexpr bool isStartupSlot(qint64 slot)

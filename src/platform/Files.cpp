@@ -227,6 +227,12 @@ bool isDirectory(const QString &path)
     return ::lstat(native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isRegularFile(const QString &path)
+{
+    struct stat info;
+    return ::stat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 QByteArray readAll(const QString &path, qint64 limit)
 {
     const QString action = QStringLiteral("Could not read");

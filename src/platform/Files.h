@@ -12,7 +12,8 @@ namespace brindle::files {
 
 // True when anything is at the path, a dangling symbolic link included.
 bool exists(const QString &path);
-bool isDirectory(const QString &path); // follows no link
+bool isDirectory(const QString &path);   // follows no link
+bool isRegularFile(const QString &path); // follows a link, opens nothing
 
 // The whole of a regular file (a link to one is followed); anything else,
 // such as a pipe or a device, is refused, and so is a file larger than

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include <dlfcn.h>
+
 namespace brindle::resources {
 
 namespace {
@@ -22,6 +24,29 @@ QString executableDir()
         return QCoreApplication::applicationDirPath();
     // Without an application object: the link the kernel keeps for us.
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+}
+
+QString moduleDir()
+{
+    // The loader knows which file this function was loaded from: a library
+    // found through a run path has an absolute name, the executable itself
+    // may not.
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void *>(&moduleDir), &info) == 0 || !info.dli_fname)
+        return executableDir();
+    const QFileInfo loaded(QFile::decodeName(info.dli_fname));
+    return loaded.isAbsolute() ? loaded.canonicalPath() : executableDir();
+}
+
+QString helperTool(const QString &systemTool, const QString &ownTool)
+{
+#ifdef Q_OS_MACOS
+    Q_UNUSED(ownTool);
+    return systemTool;
+#else
+    Q_UNUSED(systemTool);
+    return QDir(executableDir()).absoluteFilePath(ownTool);
+#endif
 }
 
 QString builderResourceDir()

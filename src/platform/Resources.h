@@ -16,4 +16,15 @@ void setBuilderResourceDirForTesting(const QString &path);
 // brindle-xattr are installed beside brindle).
 QString executableDir();
 
+// The folder of the core library, where the modules loaded on demand (the
+// window, the picture library, the icon search) are installed beside it.
+// In a program that links the core statically, the executable's folder.
+QString moduleDir();
+
+// One of the builder's helper programs: on macOS the system's own
+// (`systemTool`, a full path), elsewhere the builder's (`ownTool`, a file
+// name) beside the executable, since a system program of that name there
+// speaks another language.
+QString helperTool(const QString &systemTool, const QString &ownTool);
+
 } // namespace brindle::resources

@@ -10,6 +10,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Sha256.h"
+#include "text/Text.h"
 
 #include <QFile>
 
@@ -66,20 +67,26 @@ int openFolder(int at, const QString &name, const QString &path)
     if (fd >= 0)
         return fd;
     if (errno == ELOOP || errno == ENOTDIR)
-        throw failure("snapshotsMustContainTheirOwnDisk",
-                      "Snapshots must contain their own disk directory, without symbolic links.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerSnapshot",
+                                             "Snapshots must contain their own disk directory, without symbolic links.",
+                                             "snapshotsMustContainTheirOwnDisk"));
     readError(path, errno);
 }
 
 Error notOwnFolders()
 {
-    return failure("snapshotsMustContainTheirOwnDisk",
-                   "Snapshots must contain their own disk directory, without symbolic links.");
+    //: PlayerSnapshot: User-visible label, instruction, or error message.
+    return Error::failure(text::localized("PlayerSnapshot",
+                                          "Snapshots must contain their own disk directory, without symbolic links.",
+                                          "snapshotsMustContainTheirOwnDisk"));
 }
 
 Error metadataTooLarge()
 {
-    return failure("theSnapshotMetadataIsTooLarge", "The snapshot metadata is too large.");
+    //: PlayerSnapshot: User-visible label, instruction, or error message.
+    return Error::failure(
+        text::localized("PlayerSnapshot", "The snapshot metadata is too large.", "theSnapshotMetadataIsTooLarge"));
 }
 
 // Reads Snapshot.json, never more than the size limit.
@@ -88,14 +95,18 @@ QByteArray readMetadata(int folder, const QString &path)
     const FileDescriptor fd(::openat(folder, QFile::encodeName(metadataName).constData(), fileOpenFlags));
     if (fd.get() < 0) {
         if (errno == ELOOP)
-            throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
+            //: PlayerSnapshot: User-visible label, instruction, or error message.
+            throw Error::failure(text::localized("PlayerSnapshot", "The snapshot metadata must be an ordinary file.",
+                                                 "theSnapshotMetadataMustBeAn"));
         readError(path, errno);
     }
     struct stat info;
     if (::fstat(fd.get(), &info) < 0)
         readError(path, errno);
     if (!S_ISREG(info.st_mode))
-        throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerSnapshot", "The snapshot metadata must be an ordinary file.",
+                                             "theSnapshotMetadataMustBeAn"));
     const QByteArray data = files::readUpTo(fd.get(), path, metadataSizeLimit);
     // A file that grew past the limit after its size was checked.
     if (data.size() >= metadataSizeLimit)
@@ -201,7 +212,9 @@ void requireMetadataFile(int folder, const QString &path)
     struct stat info;
     statNoFollow(folder, metadataName, path, info, true);
     if (!S_ISREG(info.st_mode))
-        throw failure("theSnapshotMetadataMustBeAn", "The snapshot metadata must be an ordinary file.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerSnapshot", "The snapshot metadata must be an ordinary file.",
+                                             "theSnapshotMetadataMustBeAn"));
     if (info.st_size >= metadataSizeLimit)
         throw metadataTooLarge();
 }

@@ -8,6 +8,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Sha256.h"
+#include "text/Text.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -40,12 +41,16 @@ constexpr qint64 coreIdentityReadLimit = 65536;
 
 Error payloadInvalid()
 {
-    return failure("theCompressedSnapshotPayloadIsInvalid", "The compressed snapshot payload is invalid.");
+    //: PlayerSnapshot: User-visible label, instruction, or error message.
+    return Error::failure(text::localized("PlayerSnapshot", "The compressed snapshot payload is invalid.",
+                                          "theCompressedSnapshotPayloadIsInvalid"));
 }
 
 Error unsupportedRam()
 {
-    return failure("thisSnapshotUsesAnUnsupportedRam", "This snapshot uses an unsupported RAM configuration.");
+    //: PlayerSnapshot: User-visible label, instruction, or error message.
+    return Error::failure(text::localized("PlayerSnapshot", "This snapshot uses an unsupported RAM configuration.",
+                                          "thisSnapshotUsesAnUnsupportedRam"));
 }
 
 // The stored bytes of a compressed entry. Sizes are checked before the
@@ -102,7 +107,9 @@ QByteArray machineStateHead(const PlayerSnapshot &snapshot, const QString &snaps
         const auto payload = snapshot.compressedPayloads->find(machineStateName);
         if (payload != snapshot.compressedPayloads->end()) {
             if (payload->second.size < 1 || payload->second.size > PlayerSnapshot::maximumExpandedSize)
-                throw failure("theExpandedSnapshotPayloadIsToo", "The expanded snapshot payload is too large.");
+                //: PlayerSnapshot: User-visible label, instruction, or error message.
+                throw Error::failure(text::localized("PlayerSnapshot", "The expanded snapshot payload is too large.",
+                                                     "theExpandedSnapshotPayloadIsToo"));
             const QByteArray bytes = readStored(stored, machineStateName);
             if (expansion == Expansion::verified)
                 return expand(bytes, payload->second, machineStateName).left(qsizetype(length));
@@ -194,7 +201,9 @@ void PlayerSnapshot::extract(const QString &name, const QString &snapshotDir, co
         const auto payload = compressedPayloads->find(name);
         if (payload != compressedPayloads->end()) {
             if (payload->second.size < 1 || payload->second.size > maximumExpandedSize)
-                throw failure("theExpandedSnapshotPayloadIsToo", "The expanded snapshot payload is too large.");
+                //: PlayerSnapshot: User-visible label, instruction, or error message.
+                throw Error::failure(text::localized("PlayerSnapshot", "The expanded snapshot payload is too large.",
+                                                     "theExpandedSnapshotPayloadIsToo"));
             const QByteArray expanded = expand(readStored(stored, name), payload->second, name);
             files::writeAtomically(destination, expanded);
             return;
@@ -225,9 +234,11 @@ void PlayerSnapshot::checkCoreMatches(const QString &snapshotDir, const QString 
         matches = written && sameText(*written, *identity);
     }
     if (!matches)
-        throw failure("thisSnapshotWasSavedByA",
-                      "This snapshot was saved by a different emulator build. "
-                      "Capture a new one with this player version.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerSnapshot",
+                                             "This snapshot was saved by a different emulator build. "
+                                             "Capture a new one with this player version.",
+                                             "thisSnapshotWasSavedByA"));
 }
 
 qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) const
@@ -240,7 +251,9 @@ qint64 PlayerSnapshot::capturedExpansionMemoryKB(const QString &snapshotDir) con
     }
     const QByteArray head = machineStateHead(*this, snapshotDir, headerLength, Expansion::headOnly);
     if (head.size() < headerLength)
-        throw failure("theSnapshotHeaderIsIncomplete", "The snapshot header is incomplete.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(
+            text::localized("PlayerSnapshot", "The snapshot header is incomplete.", "theSnapshotHeaderIsIncomplete"));
     const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
     const quint32 memoryBytes =
         quint32(bytes[76]) | quint32(bytes[77]) << 8 | quint32(bytes[78]) << 16 | quint32(bytes[79]) << 24;

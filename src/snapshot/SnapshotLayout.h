@@ -38,8 +38,7 @@ QString location(const PlayerSnapshot &snapshot, const QString &snapshotDir, con
 // The content rules of decoded metadata, checked before any entry is touched.
 void checkMetadata(const PlayerSnapshot &snapshot);
 
-// The failures, as the program's own errors with the PlayerSnapshot texts.
-Error failure(const char *key, const char *defaultText);
+// The formatted failures, as the program's own errors with the PlayerSnapshot texts.
 Error incompleteOrDamaged(const QString &name);
 Error payloadDamaged(const QString &name);
 

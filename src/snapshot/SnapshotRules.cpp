@@ -113,14 +113,13 @@ QString location(const PlayerSnapshot &snapshot, const QString &snapshotDir, con
 void checkMetadata(const PlayerSnapshot &snapshot)
 {
     if (!validContent(snapshot))
-        throw failure("invalidMetadata", "The snapshot metadata is invalid or uses an unsupported format.");
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized(
+            "PlayerSnapshot", "The snapshot metadata is invalid or uses an unsupported format.", "invalidMetadata"));
     if (!validPayloads(snapshot))
-        throw failure("theCompressedSnapshotMetadataIsInvalid", "The compressed snapshot metadata is invalid.");
-}
-
-Error failure(const char *key, const char *defaultText)
-{
-    return Error::failure(playerSnapshotIntl().text(key, defaultText));
+        //: PlayerSnapshot: User-visible label, instruction, or error message.
+        throw Error::failure(text::localized("PlayerSnapshot", "The compressed snapshot metadata is invalid.",
+                                             "theCompressedSnapshotMetadataIsInvalid"));
 }
 
 Error incompleteOrDamaged(const QString &name)

@@ -7,78 +7,73 @@ QString Intl::plainComment() const
     return QString::fromUtf8(m_table) + QStringLiteral(": User-visible label, instruction, or error message.");
 }
 
-QString Intl::text(const char *key, const char *defaultText, const char *comment) const
-{
-    return text::lookup({m_table, key, defaultText, comment});
-}
-
-QString Intl::formatted(const char *key, const char *defaultText, const char *comment,
-                        const std::vector<text::Argument> &arguments) const
-{
-    return text::format(text::lookup({m_table, key, defaultText, comment}), arguments);
-}
-
 QString AboutIntl::versionInfo(const QString &version) const
 {
-    return formatted("versionInfo", "Version %1$@\n\nThis player is built with the Ravel and Corbel emulator cores.",
-                     "About: Formatted message. version: runtime text; keep its placeholder", {version});
+    //: About: Formatted message. version: runtime text; keep its placeholder
+    return text::format(
+        text::localized("About", "Version %1$@\n\nThis player is built with the Ravel and Corbel emulator cores.",
+                        "versionInfo"),
+        {version});
 }
 
 QString BuilderIntl::unhandledFiles(const QStringList &files) const
 {
-    return formatted("unhandledFiles", "These files could not be handled:\n%1$@",
-                     "Unprocessed dropped file paths. files: newline-separated paths.",
-                     {files.join(QLatin1Char('\n'))});
+    //: Unprocessed dropped file paths. files: newline-separated paths.
+    return text::format(text::localized("Builder", "These files could not be handled:\n%1$@", "unhandledFiles"),
+                        {files.join(QLatin1Char('\n'))});
 }
 
 QString BuilderIntl::diskImagesSelected(qlonglong count) const
 {
-    // One key carries both defaults; a table entry replaces both.
-    return formatted("diskImagesSelected", count == 1 ? "%ld disk image selected" : "%ld disk images selected",
-                     "Builder: Formatted message. count: numeric value", {count});
+    // One key carries both forms; a table entry replaces both.
+    //: Builder: Formatted message. count: numeric value
+    return text::localized("Builder", "%n disk images selected", "diskImagesSelected", int(count));
 }
 
 QString BuilderIntl::edit(const QString &filename) const
 {
-    return formatted("edit", "Edit %1$@", "Builder: Formatted message. filename: runtime text; keep its placeholder",
-                     {filename});
+    //: Builder: Formatted message. filename: runtime text; keep its placeholder
+    return text::format(text::localized("Builder", "Edit %1$@", "edit"), {filename});
 }
 
 QString BuilderIntl::editing(const QString &filename) const
 {
-    return formatted("editing", "Editing %1$@",
-                     "Builder: Formatted message. filename: runtime text; keep its placeholder", {filename});
+    //: Builder: Formatted message. filename: runtime text; keep its placeholder
+    return text::format(text::localized("Builder", "Editing %1$@", "editing"), {filename});
 }
 
 QString BuilderIntl::savedChangesTo(const QString &filename) const
 {
-    return formatted("savedChangesTo", "Saved changes to %1$@",
-                     "Builder: Formatted message. filename: runtime text; keep its placeholder", {filename});
+    //: Builder: Formatted message. filename: runtime text; keep its placeholder
+    return text::format(text::localized("Builder", "Saved changes to %1$@", "savedChangesTo"), {filename});
 }
 
 QString BuilderIntl::untitledDisk(const QString &fileExtension) const
 {
-    return formatted("untitledDisk", "Untitled.%1$@",
-                     "Suggested new disk filename. The extension is a technical identifier and must be preserved.",
-                     {fileExtension});
+    //: Suggested new disk filename. The extension is a technical identifier and must be preserved.
+    return text::format(text::localized("Builder", "Untitled.%1$@", "untitledDisk"), {fileExtension});
 }
 
 QString IconPickerIntl::apple2GsGame(const QString &searchName) const
 {
-    return formatted("apple2GsGame", "Apple 2gs game %1$@",
-                     "IconPicker: Formatted message. searchName: runtime text; keep its placeholder", {searchName});
+    //: IconPicker: Formatted message. searchName: runtime text; keep its placeholder
+    return text::format(text::localized("IconPicker", "Apple 2gs game %1$@", "apple2GsGame"), {searchName});
 }
 
 QString PlayerSnapshotIntl::theCompressedSnapshotPayloadIsDamaged(const QString &name) const
 {
-    return formatted("theCompressedSnapshotPayloadIsDamaged", "The compressed snapshot payload is damaged: %1$@.",
-                     "PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder", {name});
+    //: PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder
+    return text::format(text::localized("PlayerSnapshot", "The compressed snapshot payload is damaged: %1$@.",
+                                        "theCompressedSnapshotPayloadIsDamaged"),
+                        {name});
 }
 
 QString PlayerSnapshotIntl::theSnapshotIsIncompleteOrDamaged(const QString &name) const
 {
-    return formatted("theSnapshotIsIncompleteOrDamaged", "The snapshot is incomplete or damaged: %1$@.",
-                     "PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder", {name});
+    //: PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder
+    return text::format(text::localized("PlayerSnapshot", "The snapshot is incomplete or damaged: %1$@.",
+                                        "theSnapshotIsIncompleteOrDamaged"),
+                        {name});
 }
 
 // Function-local statics: made once, safely, on first use from any thread.

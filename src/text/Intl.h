@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // Accessors of the nine string tables. Plain texts are looked up at their
-// use sites with `text(key, default)`; formatted messages that several
-// places share are operations here.
+// use sites with `text::localized(table, default, key)`; formatted messages
+// that several places share are operations here.
 namespace brindle {
 
 class Intl {
@@ -17,14 +17,10 @@ public:
     { }
     const char *table() const { return m_table; }
 
-    // A plain text; its translator comment is "<Table>: User-visible label,
-    // instruction, or error message." unless one is given.
-    QString text(const char *key, const char *defaultText, const char *comment = nullptr) const;
+    // The translator comment of a plain text, written as the `//:` comment
+    // of each lookup: "<Table>: User-visible label, instruction, or error
+    // message.".
     QString plainComment() const;
-
-protected:
-    QString formatted(const char *key, const char *defaultText, const char *comment,
-                      const std::vector<text::Argument> &arguments) const;
 
 private:
     const char *m_table;

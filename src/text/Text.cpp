@@ -7,6 +7,13 @@
 #include <mutex>
 #include <shared_mutex>
 
+// The English plural forms sit in the core's resources. Named once here so
+// that a static link keeps them; the macro works only outside namespaces.
+static void initEnglishPlurals()
+{
+    Q_INIT_RESOURCE(brindle_english_plurals);
+}
+
 namespace brindle::text {
 
 namespace {
@@ -22,19 +29,54 @@ Tables &tables()
     return instance;
 }
 
+const QTranslator *englishPlurals()
+{
+    static const QTranslator *const translator = [] {
+        initEnglishPlurals();
+        auto *t = new QTranslator;
+        if (!t->load(QStringLiteral(":/brindle/translations/brindle_en.qm"))) {
+            delete t;
+            return static_cast<QTranslator *>(nullptr);
+        }
+        return t;
+    }();
+    return translator;
+}
+
+QString translated(const char *table, const char *defaultText, const char *key, int n)
+{
+    {
+        Tables &t = tables();
+        std::shared_lock lock(t.mutex);
+        if (t.translator) {
+            // The table is the context, the default the source text, the key
+            // tells entries with the same default apart.
+            QString text = t.translator->translate(table, defaultText, key, n);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    if (n >= 0) {
+        if (const QTranslator *english = englishPlurals()) {
+            QString text = english->translate(table, defaultText, key, n);
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return QString::fromUtf8(defaultText);
+}
+
 } // namespace
 
-QString lookup(const Entry &entry)
+QString localized(const char *table, const char *defaultText, const char *key, int n)
 {
-    Tables &t = tables();
-    std::shared_lock lock(t.mutex);
-    if (t.translator) {
-        // The table is the translation context, the key the source text.
-        const QString translated = t.translator->translate(entry.table, entry.key);
-        if (!translated.isEmpty())
-            return translated;
+    QString text = translated(table, defaultText, key, n);
+    if (n >= 0) {
+        const QString count = QLocale().toString(n);
+        text.replace(QLatin1String("%Ln"), count);
+        text.replace(QLatin1String("%n"), count);
     }
-    return QString::fromUtf8(entry.defaultText);
+    return text;
 }
 
 void loadTables(const QString &folder, const QLocale &locale)

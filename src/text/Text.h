@@ -12,15 +12,14 @@
 // English on its own.
 namespace brindle::text {
 
-struct Entry {
-    const char *table;
-    const char *key;
-    const char *defaultText;
-    const char *comment;
-};
-
-// The looked-up text of an entry for the user's language.
-QString lookup(const Entry &entry);
+// The text of an entry for the user's language: the table's translation of
+// `defaultText` under `key`, else `defaultText` itself. Shaped like
+// QCoreApplication::translate(context, source, disambiguation, n), so lupdate
+// extracts every call with literal arguments (see CONTRIBUTING.md); the
+// translator comment is the `//:` comment just before the call. A count
+// `n` >= 0 picks the plural form and replaces `%n`; English plural forms
+// come built in, so counts read right without any table files.
+QString localized(const char *table, const char *defaultText, const char *key, int n = -1);
 
 // Loads the tables for a language from a folder: `brindle_<lang>.qm` files,
 // tried in the locale's UI-language order. Replaces tables loaded before; a

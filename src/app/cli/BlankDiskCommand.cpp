@@ -2,6 +2,7 @@
 
 #include "app/Console.h"
 #include "platform/Error.h"
+#include "text/Text.h"
 
 #include <QFileInfo>
 
@@ -12,6 +13,12 @@ namespace brindle::blankDiskCommand {
 namespace {
 
 const QString blankDiskOption = QStringLiteral("--blank-disk");
+
+QString blankDiskUsage()
+{
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder", "brindle --blank-disk KIND FORMAT PATH", "usageBlankDisk");
+}
 
 template <typename Case, size_t N>
 QString namesOf(const std::array<Case, N> &cases)
@@ -70,23 +77,31 @@ int run(const QStringList &arguments)
     // The three arguments after the first --blank-disk, whatever they are.
     const qsizetype at = arguments.indexOf(blankDiskOption, 1);
     if (at < 0 || at + 3 >= arguments.size()) {
+        //: Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder
         console::printLine(stderr,
-                           QStringLiteral("The option --blank-disk needs three values (usage: brindle --blank-disk "
-                                          "KIND FORMAT PATH)."));
+                           text::format(text::localized("Builder", "The option %1$@ needs three values (usage: %2$@).",
+                                                        "theOptionNeedsThreeValuesUsage"),
+                                        {blankDiskOption, blankDiskUsage()}));
         return 1;
     }
     const std::optional<BlankDiskImage> image = imageNamed(arguments[at + 1]);
     if (!image) {
-        console::printLine(stderr,
-                           QStringLiteral("The option --blank-disk needs a disk kind (%1), not \"%2\".")
-                               .arg(namesOf(blankDiskImage::allCases), arguments[at + 1]));
+        console::printLine(
+            stderr,
+            //: Builder: Formatted message. option: runtime text; keep its placeholder; kinds: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+            text::format(text::localized("Builder", "The option %1$@ needs a disk kind (%2$@), not \"%3$@\".",
+                                         "theOptionNeedsADiskKind"),
+                         {blankDiskOption, namesOf(blankDiskImage::allCases), arguments[at + 1]}));
         return 1;
     }
     const std::optional<BlankDiskFormat> format = formatNamed(arguments[at + 2]);
     if (!format) {
-        console::printLine(stderr,
-                           QStringLiteral("The option --blank-disk needs a format (%1), not \"%2\".")
-                               .arg(namesOf(blankDiskFormat::allCases), arguments[at + 2]));
+        console::printLine(
+            stderr,
+            //: Builder: Formatted message. option: runtime text; keep its placeholder; formats: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+            text::format(text::localized("Builder", "The option %1$@ needs a format (%2$@), not \"%3$@\".",
+                                         "theOptionNeedsAFormat"),
+                         {blankDiskOption, namesOf(blankDiskFormat::allCases), arguments[at + 2]}));
         return 1;
     }
     const QString path = QFileInfo(arguments[at + 3]).absoluteFilePath();

@@ -5,9 +5,11 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
-#include "text/Intl.h"
+#include "text/Text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace brindle::commandLine {
 
@@ -21,45 +23,219 @@ bool isHeadless(const QStringList &arguments)
     }
 }
 
+// The usage lines and settings are table entries, so a translation may
+// rename the placeholders (DISK, PATH) but keeps the option words.
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage:\n"
-        "  brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]\n"
-        "  brindle --update PLAYER.app [SETTINGS] [--no-snapshot]\n"
-        "  brindle --info PLAYER.app\n"
-        "  brindle --pack PLAYER.app ARCHIVE.zip\n"
-        "  brindle --blank-disk KIND FORMAT PATH\n"
-        "  brindle --inspect DISK...       (what is on each disk, as JSON)\n"
-        "  brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS]\n"
-        "          [--jobs N] [--zip] [--dry-run] [--replace] [--report FILE.json]\n"
-        "  brindle --help | -h | --version\n"
-        "  brindle [PLAYER.app]            (the window)\n"
-        "\n"
-        "Settings:\n"
-        "  --disk PATH          one more disk (repeatable, in order)\n"
-        "  --disk-name TEXT     the name of the next disk in order (repeatable)\n"
-        "  --drives A,B,C       drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)\n"
-        "  --mount D:S:N        disk D starts in slot S drive N, both counted from 1 (repeatable)\n"
-        "  --speed SPEED        1, 2.8, 8 or unlimited\n"
-        "  --memory KB          0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 or 14336\n"
-        "  --full-screen        start in full screen\n"
-        "  --windowed           start in a window\n"
-        "  --icon IMAGE         the player's icon, cropped square from the centre\n"
-        "  --name NAME          the player's name\n"
-        "  --boot-slot N        the startup slot: 5, 6 or 7\n"
-        "  --snapshot DIR       a startup snapshot (.a2snapshot)\n"
-        "  --no-snapshot        remove the player's startup snapshot (--update only)\n"
-        "\n"
-        "Batch (--batch takes --drives, --speed, --memory, --full-screen, --windowed, --icon, --boot-slot):\n"
-        "  --output-dir OUT     the folder the players go to, one per title\n"
-        "  --jobs N             players made at once (default: the number of cores)\n"
-        "  --zip                zip archives instead of .app bundles\n"
-        "  --dry-run            print the plan and write nothing\n"
-        "  --replace            update existing players in place instead of skipping them\n"
-        "  --report FILE.json   the plan and every outcome as JSON\n"
-        "\n"
-        "See brindle(1) for the details.");
+    QStringList lines;
+    //: Builder: User-visible label, instruction, or error message.
+    lines << text::localized("Builder", "Usage:", "usage");
+    // Each form of the command, some with a remark; the remarks line up.
+    const std::pair<QString, QString> forms[] = {
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder",
+                            "brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]",
+                            "usageExport"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --update PLAYER.app [SETTINGS] [--no-snapshot]", "usageUpdate"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --info PLAYER.app", "usageInfo"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --pack PLAYER.app ARCHIVE.zip", "usagePack"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --blank-disk KIND FORMAT PATH", "usageBlankDisk"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --inspect DISK...", "usageInspect"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "(what is on each disk, as JSON)", "whatIsOnEachDiskAs"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder",
+                            "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] "
+                            "[--zip] [--dry-run] [--replace] [--report FILE.json]",
+                            "usageBatch"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle --help | -h | --version", "usageHelp"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "brindle [PLAYER.app]", "usageWindow"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "(the window)", "theWindow"),
+        },
+    };
+    qsizetype remarkColumn = 32;
+    for (const auto &[form, remark] : forms) {
+        if (!remark.isEmpty())
+            remarkColumn = std::max(remarkColumn, form.size() + 2);
+    }
+    for (const auto &[form, remark] : forms)
+        lines << QStringLiteral("  ") + (remark.isEmpty() ? form : form.leftJustified(remarkColumn) + remark);
+    lines << QString();
+    //: Builder: User-visible label, instruction, or error message.
+    lines << text::localized("Builder", "Settings:", "settings");
+    const std::pair<QString, QString> settings[] = {
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--disk PATH", "settingDisk"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "one more disk (repeatable, in order)", "oneMoreDiskRepeatableInOrder"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--disk-name TEXT", "settingDiskName"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "the name of the next disk in order (repeatable)", "theNameOfTheNextDisk"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--drives A,B,C", "settingDrives"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)",
+                            "driveCountsOfSlot602"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--mount D:S:N", "settingMount"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "disk D starts in slot S drive N, both counted from 1 (repeatable)",
+                            "diskDStartsInSlotS"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--speed SPEED", "settingSpeed"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "1, 2.8, 8 or unlimited", "speedChoices"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--memory KB", "settingMemory"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 or 14336",
+                            "memoryChoices"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--full-screen", "settingFullScreen"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "start in full screen", "startInFullScreenSetting"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--windowed", "settingWindowed"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "start in a window", "startInAWindow"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--icon IMAGE", "settingIcon"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "the player's icon, cropped square from the centre",
+                            "thePlayersIconCroppedSquareFrom"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--name NAME", "settingName"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "the player's name", "thePlayersName"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--boot-slot N", "settingBootSlot"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "the startup slot: 5, 6 or 7", "theStartupSlot56Or"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--snapshot DIR", "settingSnapshot"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "a startup snapshot (.a2snapshot)", "aStartupSnapshotA2Snapshot"),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "--no-snapshot", "settingNoSnapshot"),
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "remove the player's startup snapshot (--update only)",
+                            "removeThePlayersStartupSnapshotUpdate"),
+        },
+    };
+    qsizetype column = 0;
+    for (const auto &[syntax, meaning] : settings)
+        column = std::max(column, syntax.size());
+    for (const auto &[syntax, meaning] : settings)
+        lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
+    lines << QString();
+    //: Builder: The heading of the --batch options; the option words stay as they are.
+    lines << text::localized("Builder",
+                             "Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon "
+                             "and --boot-slot):",
+                             "batchOptions");
+    const std::pair<QString, QString> batch[] = {
+        {
+            //: Builder: A --batch option and its value; the option word stays as it is.
+            text::localized("Builder", "--output-dir OUT", "batchOutputDir"),
+            //: Builder: What the --output-dir option of --batch means.
+            text::localized("Builder", "the folder the players go to, one per title", "theFolderThePlayersGoTo"),
+        },
+        {
+            //: Builder: A --batch option and its value; the option word stays as it is.
+            text::localized("Builder", "--jobs N", "batchJobs"),
+            //: Builder: What the --jobs option of --batch means.
+            text::localized("Builder", "players made at once (default: the number of cores)", "playersMadeAtOnce"),
+        },
+        {
+            //: Builder: A --batch option; the option word stays as it is.
+            text::localized("Builder", "--zip", "batchZip"),
+            //: Builder: What the --zip option of --batch means.
+            text::localized("Builder", "zip archives instead of .app bundles", "zipArchivesInsteadOfApp"),
+        },
+        {
+            //: Builder: A --batch option; the option word stays as it is.
+            text::localized("Builder", "--dry-run", "batchDryRun"),
+            //: Builder: What the --dry-run option of --batch means.
+            text::localized("Builder", "print the plan and write nothing (but the report)", "printThePlanAndWrite"),
+        },
+        {
+            //: Builder: A --batch option; the option word stays as it is.
+            text::localized("Builder", "--replace", "batchReplace"),
+            //: Builder: What the --replace option of --batch means.
+            text::localized("Builder", "update existing players in place instead of skipping them",
+                            "updateExistingPlayersInPlace"),
+        },
+        {
+            //: Builder: A --batch option and its value; the option word stays as it is.
+            text::localized("Builder", "--report FILE.json", "batchReport"),
+            //: Builder: What the --report option of --batch means.
+            text::localized("Builder", "the plan and every outcome as JSON", "thePlanAndEveryOutcome"),
+        },
+    };
+    for (const auto &[syntax, meaning] : batch)
+        lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
+    lines << QString();
+    //: Builder: User-visible label, instruction, or error message.
+    lines << text::localized("Builder", "See brindle(1) for the details.", "seeBrindle1ForTheDetails");
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString versionText()
@@ -69,8 +245,10 @@ QString versionText()
 
 QString noDisplayText()
 {
-    return builderIntl().text("noDisplayToOpenTheWindow",
-                              "brindle: no display to open the window on; see brindle --help for the command line.");
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder",
+                           "brindle: no display to open the window on; see brindle --help for the command line.",
+                           "noDisplayToOpenTheWindow");
 }
 
 int runHeadless(const QStringList &arguments)
@@ -80,11 +258,13 @@ int runHeadless(const QStringList &arguments)
         case Action::window: break;
         case Action::exportPlayer:
             headless::exportPlayer(arguments);
-            console::printLine(stdout, QStringLiteral("Player exported."));
+            //: Builder: User-visible label, instruction, or error message.
+            console::printLine(stdout, text::localized("Builder", "Player exported.", "playerExported"));
             return 0;
         case Action::update:
             headless::updatePlayer(arguments);
-            console::printLine(stdout, QStringLiteral("Player updated."));
+            //: Builder: User-visible label, instruction, or error message.
+            console::printLine(stdout, text::localized("Builder", "Player updated.", "playerUpdated"));
             return 0;
         case Action::info: headless::printInfo(arguments); return 0;
         case Action::pack: headless::packPlayer(arguments); return 0;

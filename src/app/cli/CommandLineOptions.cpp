@@ -2,6 +2,7 @@
 
 #include "model/PlayerDefaults.h"
 #include "model/PlayerManifest.h"
+#include "text/Text.h"
 
 #include <QFileInfo>
 
@@ -126,9 +127,35 @@ std::optional<qint64> boundedNumber(QStringView text, qint64 minimum, qint64 max
     return value;
 }
 
+UsageError optionsConflict(const QString &first, const QString &second)
+{
+    //: Builder: Formatted message. first: runtime text; keep its placeholder; second: runtime text; keep its placeholder
+    return UsageError(text::format(
+        text::localized("Builder", "The options %1$@ and %2$@ cannot be used together.", "theOptionsAndCannotBeUsed"),
+        {first, second}));
+}
+
+UsageError valueMissing(const QString &option)
+{
+    //: Builder: Formatted message. option: runtime text; keep its placeholder
+    return UsageError(
+        text::format(text::localized("Builder", "The option %1$@ needs a value.", "theOptionNeedsAValue"), {option}));
+}
+
+UsageError optionDoesNotApply(const QString &option, const QString &action)
+{
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; action: runtime text; keep its placeholder
+    return UsageError(
+        text::format(text::localized("Builder", "The option %1$@ does not apply to %2$@.", "theOptionDoesNotApplyTo"),
+                     {option, action}));
+}
+
 [[noreturn]] void malformed(const QString &option, const QString &value, const QString &expected)
 {
-    throw UsageError(QStringLiteral("The option %1 needs %2, not \"%3\".").arg(option, expected, value));
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; expected: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+    throw UsageError(
+        text::format(text::localized("Builder", "The option %1$@ needs %2$@, not \"%3$@\".", "theOptionNeeds"),
+                     {option, expected, value}));
 }
 
 template <typename Parser>
@@ -160,9 +187,11 @@ auto parsedOption(const QStringList &arguments, const QString &option, Parser pa
     for (qint64 choice : PlayerManifest::expansionMemoryChoices())
         sizes.append(QString::number(choice));
     const QString last = sizes.takeLast();
-    throw UsageError(message
-                     + QStringLiteral("\nThe option --memory takes a size in KB: %1 or %2.")
-                           .arg(sizes.join(QStringLiteral(", ")), last));
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder
+    throw UsageError(message + QLatin1Char('\n')
+                     + text::format(text::localized("Builder", "The option %1$@ takes a size in KB: %2$@ or %3$@.",
+                                                    "theOptionTakesASizeIn"),
+                                    {QStringLiteral("--memory"), sizes.join(QStringLiteral(", ")), last}));
 }
 
 } // namespace
@@ -180,7 +209,10 @@ QString absolutePath(const QString &path, const QString &option)
 {
     // An empty path would stand for the current folder, or put work at "/".
     if (path.isEmpty())
-        throw UsageError(QStringLiteral("The option %1 needs a path, not an empty text.").arg(option));
+        //: Builder: Formatted message. option: runtime text; keep its placeholder
+        throw UsageError(text::format(
+            text::localized("Builder", "The option %1$@ needs a path, not an empty text.", "theOptionNeedsAPathNot"),
+            {option}));
     return QFileInfo(path).absoluteFilePath();
 }
 
@@ -196,8 +228,7 @@ Action requestedAction(const QStringList &arguments)
         if (found && found->action == entry.action)
             continue; // -h beside --help
         if (found)
-            throw UsageError(QStringLiteral("The options %1 and %2 cannot be used together.")
-                                 .arg(QLatin1String(found->word), QLatin1String(entry.word)));
+            throw optionsConflict(QLatin1String(found->word), QLatin1String(entry.word));
         found = entry;
     }
     return found ? found->action : Action::window;
@@ -209,7 +240,7 @@ std::optional<QString> optionValue(const QStringList &arguments, const QString &
     if (at < 0)
         return std::nullopt;
     if (at + 1 >= arguments.size())
-        throw UsageError(QStringLiteral("The option %1 needs a value.").arg(option));
+        throw valueMissing(option);
     return arguments[at + 1];
 }
 
@@ -218,7 +249,7 @@ QStringList optionValues(const QStringList &arguments, const QString &option)
     QStringList values;
     for (qsizetype at = arguments.indexOf(option, 1); at >= 0; at = arguments.indexOf(option, at + 1)) {
         if (at + 1 >= arguments.size())
-            throw UsageError(QStringLiteral("The option %1 needs a value.").arg(option));
+            throw valueMissing(option);
         values.append(arguments[at + 1]);
     }
     return values;
@@ -230,7 +261,10 @@ QStringList optionValues(const QStringList &arguments, const QString &option, in
     if (at < 0)
         return {};
     if (at + count >= arguments.size())
-        throw UsageError(QStringLiteral("The option %1 needs %2 values.").arg(option).arg(count));
+        //: Builder: Formatted message. option: runtime text; keep its placeholder; count: numeric value
+        throw UsageError(
+            text::format(text::localized("Builder", "The option %1$@ needs %2$ld values.", "theOptionNeedsValues"),
+                         {option, qlonglong(count)}));
     return arguments.mid(at + 1, count);
 }
 
@@ -326,7 +360,7 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action)
         // An export keeps ignoring arguments it does not know; it refuses only
         // settings that contradict what it does.
         if (hasFlag(arguments, QStringLiteral("--no-snapshot")))
-            throw UsageError(QStringLiteral("The option --no-snapshot does not apply to --export."));
+            throw optionDoesNotApply(QStringLiteral("--no-snapshot"), QStringLiteral("--export"));
         return;
     }
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -334,12 +368,18 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action)
         const OptionWord *option = optionWord(argument);
         if (!option) {
             if (argument.startsWith(QLatin1String("--")))
-                throw UsageError(QStringLiteral("Unknown option %1 (see brindle --help).").arg(argument));
+                //: Builder: Formatted message. option: runtime text; keep its placeholder
+                throw UsageError(text::format(text::localized("Builder", "Unknown option %1$@ (see brindle --help).",
+                                                              "unknownOptionSeeBrindleHelp"),
+                                              {argument}));
+            //: Builder: Formatted message. argument: runtime text; keep its placeholder; action: runtime text; keep its placeholder
             throw UsageError(
-                QStringLiteral("The argument \"%1\" is not the value of an option of %2.").arg(argument, ownWord));
+                text::format(text::localized("Builder", "The argument \"%1$@\" is not the value of an option of %2$@.",
+                                             "theArgumentIsNotTheValue"),
+                             {argument, ownWord}));
         }
         if (!(option->forms & bit))
-            throw UsageError(QStringLiteral("The option %1 does not apply to %2.").arg(argument, ownWord));
+            throw optionDoesNotApply(argument, ownWord);
         i += option->values;
     }
 }
@@ -353,15 +393,20 @@ Settings readSettings(const QStringList &arguments, Action action)
     // Names are trimmed as the window trims its name fields.
     for (const QString &name : optionValues(arguments, QStringLiteral("--disk-name")))
         settings.diskNames.append(name.trimmed());
-    settings.driveCounts = parsedOption(arguments, QStringLiteral("--drives"), parseDriveCounts,
-                                        QStringLiteral("three drive counts A,B,C (0-2, 0-2, 0-16)"));
+    settings.driveCounts =
+        parsedOption(arguments, QStringLiteral("--drives"), parseDriveCounts,
+                     //: Builder: User-visible label, instruction, or error message.
+                     text::localized("Builder", "three drive counts A,B,C (0-2, 0-2, 0-16)", "threeDriveCountsABC02"));
     const QStringList mountTexts = optionValues(arguments, QStringLiteral("--mount"));
     if (!mountTexts.isEmpty()) {
         QList<DiskMount> mounts;
         for (const QString &text : mountTexts) {
             const std::optional<DiskMount> mount = parseMount(text);
             if (!mount)
-                malformed(QStringLiteral("--mount"), text, QStringLiteral("DISK:SLOT:DRIVE, disk and drive from 1"));
+                malformed(
+                    QStringLiteral("--mount"), text,
+                    //: Builder: User-visible label, instruction, or error message.
+                    text::localized("Builder", "DISK:SLOT:DRIVE, disk and drive from 1", "diskSlotDriveDiskAndDrive"));
             mounts.append(*mount);
         }
         // Mounts are listed in disk order, as the window collects them.
@@ -369,17 +414,19 @@ Settings readSettings(const QStringList &arguments, Action action)
                          [](const DiskMount &a, const DiskMount &b) { return a.diskIndex < b.diskIndex; });
         settings.mounts = mounts;
     }
-    settings.speed =
-        parsedOption(arguments, QStringLiteral("--speed"), parseSpeed, QStringLiteral("1, 2.8, 8 or unlimited"));
-    settings.expansionMemoryKB =
-        parsedOption(arguments, QStringLiteral("--memory"), parseMemory, QStringLiteral("a size in KB"));
+    settings.speed = parsedOption(arguments, QStringLiteral("--speed"), parseSpeed,
+                                  //: Builder: User-visible label, instruction, or error message.
+                                  text::localized("Builder", "1, 2.8, 8 or unlimited", "speedChoices"));
+    settings.expansionMemoryKB = parsedOption(arguments, QStringLiteral("--memory"), parseMemory,
+                                              //: Builder: User-visible label, instruction, or error message.
+                                              text::localized("Builder", "a size in KB", "aSizeInKb"));
     if (settings.expansionMemoryKB && !PlayerManifest::expansionMemoryChoices().contains(*settings.expansionMemoryKB))
         unsupportedMemory(*settings.expansionMemoryKB);
 
     const bool fullScreen = hasFlag(arguments, QStringLiteral("--full-screen"));
     const bool windowed = hasFlag(arguments, QStringLiteral("--windowed"));
     if (fullScreen && windowed)
-        throw UsageError(QStringLiteral("The options --full-screen and --windowed cannot be used together."));
+        throw optionsConflict(QStringLiteral("--full-screen"), QStringLiteral("--windowed"));
     if (fullScreen || windowed)
         settings.startInFullScreen = fullScreen;
 
@@ -387,12 +434,13 @@ Settings readSettings(const QStringList &arguments, Action action)
         settings.icon = absolutePath(*icon, QStringLiteral("--icon"));
     settings.name = optionValue(arguments, QStringLiteral("--name"));
     settings.bootSlot = parsedOption(arguments, QStringLiteral("--boot-slot"), parseSignedDecimal,
-                                     QStringLiteral("a decimal slot number"));
+                                     //: Builder: User-visible label, instruction, or error message.
+                                     text::localized("Builder", "a decimal slot number", "aDecimalSlotNumber"));
     if (const std::optional<QString> snapshot = optionValue(arguments, QStringLiteral("--snapshot")))
         settings.snapshot = absolutePath(*snapshot, QStringLiteral("--snapshot"));
     settings.removeSnapshot = hasFlag(arguments, QStringLiteral("--no-snapshot"));
     if (settings.snapshot && settings.removeSnapshot)
-        throw UsageError(QStringLiteral("The options --snapshot and --no-snapshot cannot be used together."));
+        throw optionsConflict(QStringLiteral("--snapshot"), QStringLiteral("--no-snapshot"));
     return settings;
 }
 

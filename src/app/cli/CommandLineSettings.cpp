@@ -1,8 +1,9 @@
 #include "app/cli/CommandLineSettings.h"
 
-#include "bundle/IconImage.h"
+#include "bundle/PictureModule.h"
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
+#include "text/Text.h"
 
 #include <QFileInfo>
 
@@ -11,9 +12,11 @@ namespace brindle::commandLine {
 void requireNamesFit(const Settings &settings, qsizetype diskCount)
 {
     if (settings.diskNames.size() > diskCount)
-        throw UsageError(QStringLiteral("The option --disk-name is given %1 times for %2 disks.")
-                             .arg(settings.diskNames.size())
-                             .arg(diskCount));
+        //: Builder: Formatted message. option: runtime text; keep its placeholder; names: numeric value; disks: numeric value
+        throw UsageError(
+            text::format(text::localized("Builder", "The option %1$@ is given %2$ld times for %3$ld disks.",
+                                         "theOptionIsGivenTimesFor"),
+                         {QStringLiteral("--disk-name"), qlonglong(settings.diskNames.size()), qlonglong(diskCount)}));
 }
 
 QStringList diskNamesFor(const QStringList &disks, const QStringList &givenNames)
@@ -40,7 +43,7 @@ DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype di
 
 QByteArray iconFrom(const QString &picture)
 {
-    return iconImage::centredIconPngFromFile(picture);
+    return pictureModule::work().centredIconPngFromFile(picture);
 }
 
 void chooseDisks(PlayerSettings &settings, const QStringList &disks)

@@ -8,6 +8,7 @@
 #include "disk/DiskImageDevice.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
+#include "text/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,9 +23,15 @@ QString requiredValue(const QStringList &arguments, const QString &option)
 {
     if (auto value = optionValue(arguments, option))
         return *value;
-    throw UsageError(QStringLiteral("Missing option %1 (usage: brindle --export DISK --template TEMPLATE.app "
-                                    "--output NAME.app|NAME.zip [settings]; see brindle --help)")
-                         .arg(option));
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder
+    throw UsageError(text::format(text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
+                                                  "missingOptionUsageSeeBrindleHelp"),
+                                  {option,
+                                   //: Builder: User-visible label, instruction, or error message.
+                                   text::localized("Builder",
+                                                   "brindle --export DISK --template TEMPLATE.app --output "
+                                                   "NAME.app|NAME.zip [SETTINGS]",
+                                                   "usageExport")}));
 }
 
 } // namespace
@@ -51,8 +58,11 @@ void exportPlayer(const QStringList &arguments)
     const QString output = absolutePath(outputValue, QStringLiteral("--output"));
     // Anything else would be a folder that no panel or command opens again as a player.
     if (!namesArchive(output) && !namesPlayer(output))
-        throw UsageError(
-            QStringLiteral("The option --output needs a name ending in .app or .zip, not \"%1\".").arg(outputValue));
+        //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+        throw UsageError(text::format(
+            text::localized("Builder", "The option %1$@ needs a name ending in .app or .zip, not \"%2$@\".",
+                            "theOptionNeedsANameEnding"),
+            {QStringLiteral("--output"), outputValue}));
     const Settings settings = readSettings(arguments, Action::exportPlayer);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());

@@ -18,7 +18,9 @@ namespace brindle::headless {
 void requireNoArchiveAt(const QString &archive)
 {
     if (files::exists(archive))
-        throw Error::failure(playerExporterIntl().text("thatArchiveAlreadyExists", "That archive already exists."));
+        //: PlayerExporter: User-visible label, instruction, or error message.
+        throw Error::failure(
+            text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
 }
 
 bool namesArchive(const QString &path)
@@ -40,8 +42,11 @@ void packPlayer(const QStringList &arguments)
     const QString player = QDir::cleanPath(absolutePath(values[0], QStringLiteral("--pack")));
     const QString archive = QDir::cleanPath(absolutePath(values[1], QStringLiteral("--pack")));
     if (!namesArchive(archive))
-        throw UsageError(
-            QStringLiteral("The option --pack needs an archive name ending in .zip, not \"%1\".").arg(values[1]));
+        //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+        throw UsageError(text::format(
+            text::localized("Builder", "The option %1$@ needs an archive name ending in .zip, not \"%2$@\".",
+                            "theOptionNeedsAnArchiveName"),
+            {QStringLiteral("--pack"), values[1]}));
 
     requireNoArchiveAt(archive);
     // An update of the player waits for the archive, or the archive for it:

@@ -83,23 +83,34 @@ void paragraph(QTextCursor &cursor, const QString &text, bool bold, const QStrin
     cursor.insertText(QStringLiteral("\n\n"), QTextCharFormat());
 }
 
+// A page the build names, else a section of the README beside the program.
+QString pageOrReadme(const char *configured, const char *section)
+{
+    if (*configured)
+        return QString::fromUtf8(configured);
+    QUrl readme = QUrl::fromLocalFile(QDir::cleanPath(resourcePath(QStringLiteral("README.md"))));
+    readme.setFragment(QString::fromLatin1(section));
+    return readme.toString();
+}
+
 } // namespace
 
 QString AppAbout::firstCoreName()
 {
-    return about().text("ravel", "Ravel");
+    //: About: User-visible label, instruction, or error message.
+    return text::localized("About", "Ravel", "ravel");
 }
 QString AppAbout::firstCorePage()
 {
-    return about().text("ravelPage", "https://example.org/ravel/");
+    return pageOrReadme(BRINDLE_RAVEL_URL, "the-emulator-cores");
 }
 QString AppAbout::secondCorePage()
 {
-    return about().text("corbelPage", "https://example.org/corbel/");
+    return pageOrReadme(BRINDLE_CORBEL_URL, "the-emulator-cores");
 }
 QString AppAbout::sourcePage()
 {
-    return about().text("brindlePage", "https://example.org/brindle/");
+    return pageOrReadme(BRINDLE_SOURCE_URL, "getting-the-source");
 }
 
 AppAbout::AppAbout(Seams seams, QObject *parent)
@@ -123,8 +134,10 @@ void AppAbout::show()
     const QPixmap icon = firstPicture({"PlayerIcon.png", "BuilderIcon.png"});
     if (!icon.isNull())
         alert.setIconPixmap(icon.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    QPushButton *close = alert.addButton(commonIntl().text("close", "Close"), QMessageBox::AcceptRole);
-    QPushButton *more = alert.addButton(about().text("more", "More…"), QMessageBox::ActionRole);
+    //: Common: User-visible label, instruction, or error message.
+    QPushButton *close = alert.addButton(text::localized("Common", "Close", "close"), QMessageBox::AcceptRole);
+    //: About: User-visible label, instruction, or error message.
+    QPushButton *more = alert.addButton(text::localized("About", "More…", "more"), QMessageBox::ActionRole);
     alert.setDefaultButton(close);
     alert.setEscapeButton(close);
     // The name as the heading, and room for the version sentence on few lines.
@@ -156,7 +169,8 @@ void AppAbout::showCredits()
 void AppAbout::makeCreditsWindow()
 {
     auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
-    window->setWindowTitle(about().text("thanksTo", "Thanks to…"));
+    //: About: User-visible label, instruction, or error message.
+    window->setWindowTitle(text::localized("About", "Thanks to…", "thanksTo"));
     window->resize(600, 490);
     window->setMinimumSize(480, 360);
     window->installEventFilter(this);
@@ -183,35 +197,46 @@ void AppAbout::makeCreditsWindow()
     text->document()->rootFrame()->setFrameFormat(margins);
     QTextCursor cursor(text->document());
     const QString ravel = firstCoreName();
-    paragraph(cursor, about().text("thanksTo", "Thanks to…"), true);
+    //: About: User-visible label, instruction, or error message.
+    paragraph(cursor, text::localized("About", "Thanks to…", "thanksTo"), true);
     paragraph(cursor, ravel, true);
     paragraph(cursor,
-              about().text("ravelCredit",
-                           "Ravel, the Apple IIGS emulator core at the heart of every player, is written by the "
-                           "Ravel developers."),
+              //: About: User-visible label, instruction, or error message.
+              text::localized("About",
+                              "Ravel, the Apple IIGS emulator core at the heart of every player, is written by the "
+                              "Ravel developers.",
+                              "ravelCredit"),
               false);
     paragraph(cursor, firstCorePage(), false, firstCorePage());
     paragraph(cursor, QStringLiteral("Corbel"), true);
     paragraph(cursor,
-              about().text("corbelCredit",
-                           "Corbel, the core that the player runs, is adapted from Ravel and maintained by the "
-                           "Corbel developers."),
+              //: About: User-visible label, instruction, or error message.
+              text::localized("About",
+                              "Corbel, the core that the player runs, is adapted from Ravel and maintained by the "
+                              "Corbel developers.",
+                              "corbelCredit"),
               false);
     paragraph(cursor, secondCorePage(), false, secondCorePage());
-    paragraph(cursor, about().text("brindleAndApple", "Brindle and Tamber"), true);
+    //: About: User-visible label, instruction, or error message.
+    paragraph(cursor, text::localized("About", "Brindle and Tamber", "brindleAndApple"), true);
     paragraph(cursor,
-              about().text("brindleBuildsStandalonePlayersAround",
-                           "Brindle builds standalone players around Tamber, the player application, and brings "
-                           "the two together. The source of both is available on the project's page."),
+              //: About: User-visible label, instruction, or error message.
+              text::localized("About",
+                              "Brindle builds standalone players around Tamber, the player application, and brings "
+                              "the two together. The source of both is available on the project's page.",
+                              "brindleBuildsStandalonePlayersAround"),
               false);
     paragraph(cursor, sourcePage(), false, sourcePage());
-    paragraph(cursor, about().text("license", "License"), true);
+    //: About: User-visible label, instruction, or error message.
+    paragraph(cursor, text::localized("About", "License", "license"), true);
     paragraph(cursor,
-              about().text("licenseExplanation",
-                           "Brindle, the player and the emulator components are distributed under the GNU General "
-                           "Public License, version 3. The components' own licence notices are kept in the "
-                           "player's Resources folder. ROM firmware and the software you run in the player are not "
-                           "part of it and keep their own terms."),
+              //: About: User-visible label, instruction, or error message.
+              text::localized("About",
+                              "Brindle, the player and the emulator components are distributed under the GNU General "
+                              "Public License, version 3. The components' own licence notices are kept in the "
+                              "player's Resources folder. ROM firmware and the software you run in the player are not "
+                              "part of it and keep their own terms.",
+                              "licenseExplanation"),
               false);
     const QString licence = licenceText();
     if (!licence.isEmpty())
@@ -219,11 +244,13 @@ void AppAbout::makeCreditsWindow()
     text->moveCursor(QTextCursor::Start);
     layout->addWidget(text, 1);
 
+    // A web page is named by its site; the README beside the program by what it tells.
     const QString site = QUrl(sourcePage()).host();
-    auto *source = new QPushButton(text::format(about().text("sourceAt", "Source at %1$@",
-                                                             "About: Formatted message. site: runtime text; keep "
-                                                             "its placeholder"),
-                                                {site}));
+    auto *source =
+        //: About: User-visible label, instruction, or error message.
+        new QPushButton(site.isEmpty() ? text::localized("About", "How to Get the Source", "howToGetTheSource")
+                                       //: About: Formatted message. site: runtime text; keep its placeholder
+                                       : text::format(text::localized("About", "Source at %1$@", "sourceAt"), {site}));
     source->setFixedHeight(32);
     source->setMinimumWidth(180);
     source->setAutoDefault(false);

@@ -32,28 +32,26 @@ void alignLabel(QLabel *label, const QWidget *control)
     label->setGeometry(frame.x(), control->geometry().center().y() - height / 2, frame.width(), height);
 }
 
-QString diskOptionText(const char *key, const char *defaultText)
-{
-    return builderIntl().text(key, defaultText, "Disk creation option or validation message.");
-}
-
 } // namespace
 
 BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
     : QDialog(parent)
 {
-    const BuilderIntl &builder = builderIntl();
-    setWindowTitle(builder.text("blankDiskTitle", "New Blank Disk Image"));
+    //: Builder: User-visible label, instruction, or error message.
+    setWindowTitle(text::localized("Builder", "New Blank Disk Image", "blankDiskTitle"));
     setModal(true);
 
-    auto *title = new QLabel(builder.text("blankDiskTitle", "New Blank Disk Image"));
+    //: Builder: User-visible label, instruction, or error message.
+    auto *title = new QLabel(text::localized("Builder", "New Blank Disk Image", "blankDiskTitle"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto *explanation = new QLabel(builder.text(
-        "blankDiskExplanation",
+    //: Builder: User-visible label, instruction, or error message.
+    auto *explanation = new QLabel(text::localized(
+        "Builder",
         "Create a writable disk in the chosen format, or leave it unformatted. No operating system files are "
-        "included."));
+        "included.",
+        "blankDiskExplanation"));
     explanation->setWordWrap(true);
     explanation->setFixedWidth(400);
 
@@ -62,7 +60,8 @@ BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
     auto *accessory = new QWidget;
     accessory->setFixedSize(400, accessoryHeight);
 
-    auto *capacityLabel = new QLabel(diskOptionText("diskCapacity", "Capacity:"), accessory);
+    //: Disk creation option or validation message.
+    auto *capacityLabel = new QLabel(text::localized("Builder", "Capacity:", "diskCapacity"), accessory);
     capacityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(capacityLabel, 0, 82, 100, 24, accessoryHeight);
     m_capacity = new QComboBox(accessory);
@@ -72,7 +71,8 @@ BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
     place(m_capacity, 104, 82, 296, 28, accessoryHeight);
     alignLabel(capacityLabel, m_capacity);
 
-    auto *formatLabel = new QLabel(diskOptionText("diskFormat", "Format:"), accessory);
+    //: Disk creation option or validation message.
+    auto *formatLabel = new QLabel(text::localized("Builder", "Format:", "diskFormat"), accessory);
     formatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(formatLabel, 0, 44, 100, 24, accessoryHeight);
     m_format = new QComboBox(accessory);
@@ -82,13 +82,17 @@ BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
     place(m_format, 104, 44, 296, 28, accessoryHeight);
     alignLabel(formatLabel, m_format);
 
-    m_addToPlayer = new QCheckBox(builder.text("addToPlayerDisks", "Add to this player's disks"), accessory);
+    //: Builder: User-visible label, instruction, or error message.
+    m_addToPlayer =
+        new QCheckBox(text::localized("Builder", "Add to this player's disks", "addToPlayerDisks"), accessory);
     place(m_addToPlayer, 0, 0, 340, 28, accessoryHeight);
     if (startupSnapshotSet) {
         m_addToPlayer->setChecked(false);
         m_addToPlayer->setEnabled(false);
         m_addToPlayer->setToolTip(
-            builder.text("snapshotDiskSetHint", "Clear the startup snapshot before changing its disk set."));
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "Clear the startup snapshot before changing its disk set.",
+                            "snapshotDiskSetHint"));
     } else {
         m_addToPlayer->setChecked(true);
     }
@@ -97,8 +101,11 @@ BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
     applyEnablingRule(*m_capacity, m_format);
 
     auto *buttons = new QDialogButtonBox;
-    m_continue = buttons->addButton(commonIntl().text("continueAction", "Continue…"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(commonIntl().text("cancel", "Cancel"), QDialogButtonBox::RejectRole);
+    //: Common: User-visible label, instruction, or error message.
+    m_continue =
+        buttons->addButton(text::localized("Common", "Continue…", "continueAction"), QDialogButtonBox::AcceptRole);
+    //: Common: User-visible label, instruction, or error message.
+    buttons->addButton(text::localized("Common", "Cancel", "cancel"), QDialogButtonBox::RejectRole);
     m_continue->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

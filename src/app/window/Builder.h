@@ -36,11 +36,22 @@ class IconPicker;
 // Its controls are real widgets whose selected items are the settings; all
 // that waits for a person or reaches outside goes through `desktop`.
 //
-// Operations are grouped by concern over several files: BuilderState.cpp
-// (fields, life cycle, shared operations), BuilderWindow.cpp (menus and
-// layout), BuilderDrives.cpp (drives and mounts), BuilderPlayers.cpp
-// (opening, creating, saving, temporary players), BuilderSnapshots.cpp and
-// BuilderDisks.cpp.
+// Operations are grouped by concern, one file each:
+//   BuilderState.cpp        life cycle, the Alt-key watcher, the export-button
+//                           title, the error alert, the builder's resources
+//   BuilderWindow.cpp       every control made and placed, the menus, label
+//                           alignment and frame conversion
+//   BuilderSettings.cpp     the settings the controls hold, as one value
+//   BuilderDrives.cpp       drive counts, startup slot, automatic speed, disk rows
+//   BuilderDisks.cpp        choosing disks, replacing and adding to the list
+//   BuilderPlayers.cpp      opening a player, New Player
+//   BuilderCreatePlayer.cpp exporting, saving in place, temporary players
+//   BuilderSnapshots.cpp    the startup snapshot and its unpacked disks
+//   BuilderIcon.cpp         the icon preview, the picker, given pictures
+//   BuilderDrops.cpp        drops, Paste and the desktop's open requests
+//   BuilderBlankDisk.cpp    New Blank Disk Image
+//   BuilderAbout.cpp        the About item
+// The artwork beside the form is its own view, BuilderArtworkView.
 class Builder : public QObject {
     Q_OBJECT
 public:
@@ -170,6 +181,10 @@ public:
     static QImage defaultPlayerIcon();
 
 private:
+    // Makes every control of the form, unplaced; buildWindow places them.
+    void makeControls(QWidget *form);
+    // Starts decoding the default icon while the window is built.
+    void loadDefaultIconEarly();
     void buildMenus();
     void buildWindow();
     void placeControls(QWidget *form);

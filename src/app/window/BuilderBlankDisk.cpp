@@ -47,7 +47,8 @@ void Builder::createBlankDisk()
     const QStringList extensions = QStringList{blankDiskImage::fileExtension(kind, format)} + diskImageExtensions();
     const std::optional<QString> chosen =
         desktop.runSavePanel(window,
-                             {.title = builderIntl().text("saveBlankDiskImage", "Save Blank Disk Image"),
+                             //: Builder: User-visible label, instruction, or error message.
+                             {.title = text::localized("Builder", "Save Blank Disk Image", "saveBlankDiskImage"),
                               .suggestedName = dialog.suggestedFileName(),
                               .extensions = extensions});
     if (!chosen || chosen->isEmpty())
@@ -55,8 +56,10 @@ void Builder::createBlankDisk()
     const QString destination = QFileInfo(*chosen).absoluteFilePath();
     for (const QString &disk : disks) {
         if (sameFile(destination, disk)) {
-            showError(builderIntl().text("selectedDiskOverwriteError",
-                                         "Choose a new file instead of replacing a disk selected in this player."));
+            //: Builder: User-visible label, instruction, or error message.
+            showError(text::localized("Builder",
+                                      "Choose a new file instead of replacing a disk selected in this player.",
+                                      "selectedDiskOverwriteError"));
             return;
         }
     }

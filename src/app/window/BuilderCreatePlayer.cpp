@@ -10,6 +10,7 @@
 #include "model/PlayerDefaults.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/PrivateFolders.h"
 #include "platform/PropertyList.h"
 #include "platform/Uuid.h"
 #include "text/Intl.h"
@@ -21,10 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace brindle {
 
@@ -39,7 +36,8 @@ QString bundleExecutable(const QString &bundle)
     const QFileInfo file(executable);
     if (!name || name->isEmpty() || name->contains(QLatin1Char('/')) || !file.isFile() || !file.isExecutable())
         throw Error::failure(
-            builderIntl().text("playerHasNoProgram", "This player has no program that could be started."));
+            //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder", "This player has no program that could be started.", "playerHasNoProgram"));
     return executable;
 }
 
@@ -68,7 +66,8 @@ void Builder::createPlayer()
 {
     const bool altHeld = desktop.isAltHeld();
     if (disks.isEmpty()) {
-        showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
+        //: Builder: User-visible label, instruction, or error message.
+        showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
         return;
     }
     PlayerSettings settings = chosenSettings();
@@ -81,7 +80,8 @@ void Builder::createPlayer()
 
     const qint64 bootSlot = driveConfiguration::bootSlot(settings.startupSlot, *settings.drives);
     if (!driveConfiguration::indexOfSlot(bootSlot) || settings.disks.isEmpty()) {
-        showError(playerManifestIntl().text("chooseSlot56Or7", "Choose slot 5, 6 or 7 and at least one disk."));
+        //: PlayerManifest: User-visible label, instruction, or error message.
+        showError(text::localized("PlayerManifest", "Choose slot 5, 6 or 7 and at least one disk.", "chooseSlot56Or7"));
         return;
     }
     try {
@@ -125,16 +125,19 @@ void Builder::createPlayer()
         showError(error.description());
         return;
     }
+    // Said in the window too: the file manager may not be there to show it.
+    summary->setText(
+        //: Builder: Formatted message. path: runtime text; keep its placeholder
+        text::format(text::localized("Builder", "Player created: %1$@", "playerCreatedAt"),
+                     {QDir::toNativeSeparators(QFileInfo(*destination).absoluteFilePath())}));
     desktop.revealFile(*destination);
 }
 
 void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames)
 {
-    QDir().mkpath(QDir::tempPath());
-    const QString folder = QDir::tempPath() + QStringLiteral("/a2-preview-") + newUuidString();
+    QString folder;
     try {
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
-            throw Error::fromErrno(QStringLiteral("Could not create folder"), folder, errno);
+        folder = privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
         const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
         PlayerSettings settings = chosenSettings();
         settings.name = name;
@@ -147,7 +150,8 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
         PlayerExporter::exportPlayer(preview);
         desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")}, folder);
     } catch (const Error &error) {
-        files::removeIgnoringErrors(folder);
+        if (!folder.isEmpty())
+            files::removeIgnoringErrors(folder);
         showError(error.description());
     }
 }

@@ -39,23 +39,28 @@ const QStringList &Builder::diskImageExtensions()
 
 QString Builder::notADiskImageText()
 {
-    return builderIntl().text("chooseADiskImageFile",
-                              "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch "
-                              "floppy or a hard disk.");
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder",
+                           "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch "
+                           "floppy or a hard disk.",
+                           "chooseADiskImageFile");
 }
 
 void Builder::chooseDisks()
 {
     const auto isDiskImage = [](const QString &path) { return diskImageDevice::recognize(path).has_value(); };
-    const QStringList chosen = desktop.runOpenPanel(window,
-                                                    {.kind = Desktop::OpenPanel::Kind::files,
-                                                     .title = builderIntl().text("chooseDisks", "Choose Disks…"),
-                                                     .extensions = diskImageExtensions(),
-                                                     .filterName = QStringLiteral("Disk images"),
-                                                     .allowsMultiple = true,
-                                                     .offersAllFiles = true,
-                                                     .accepts = isDiskImage,
-                                                     .refusal = notADiskImageText()});
+    const QStringList chosen =
+        desktop.runOpenPanel(window,
+                             {.kind = Desktop::OpenPanel::Kind::files,
+                              //: Builder: User-visible label, instruction, or error message.
+                              .title = text::localized("Builder", "Choose Disks…", "chooseDisks"),
+                              .extensions = diskImageExtensions(),
+                              //: Builder: User-visible label, instruction, or error message.
+                              .filterName = text::localized("Builder", "Disk images", "diskImages"),
+                              .allowsMultiple = true,
+                              .offersAllFiles = true,
+                              .accepts = isDiskImage,
+                              .refusal = notADiskImageText()});
     // Whatever the panel let through, no picture or text becomes a disk.
     if (!std::all_of(chosen.begin(), chosen.end(), isDiskImage)) {
         showError(notADiskImageText());

@@ -2,6 +2,7 @@
 // names and initial drives, rebuilt whenever disks or drives change.
 #include "app/window/Builder.h"
 
+#include "app/window/ElidedLineEdit.h"
 #include "model/DriveConfiguration.h"
 #include "text/Intl.h"
 
@@ -18,13 +19,16 @@ constexpr int visibleListHeight = 180;
 
 QString driveTitle(const DriveAddress &address)
 {
-    const PlayerManifestIntl &texts = playerManifestIntl();
     const qlonglong shown = qlonglong(address.drive + 1);
     if (address.slot == 7)
-        return text::format(texts.text("smartportDrive", "SmartPort Drive %1$ld"), {shown});
-    const QString kind = address.slot == 6 ? commonIntl().text("floppy525Type", "5.25-inch")
-                                           : commonIntl().text("floppy35Type", "3.5-inch");
-    return text::format(texts.text("drive", "%1$@ Drive %2$ld"), {kind, shown});
+        //: PlayerManifest: User-visible label, instruction, or error message.
+        return text::format(text::localized("PlayerManifest", "SmartPort Drive %1$ld", "smartportDrive"), {shown});
+    //: Floppy drive size used in a UI label. Preserve the numeric size.
+    const QString kind = address.slot == 6 ? text::localized("Common", "5.25-inch", "floppy525Type")
+                                           //: Floppy drive size used in a UI label. Preserve the numeric size.
+                                           : text::localized("Common", "3.5-inch", "floppy35Type");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    return text::format(text::localized("PlayerManifest", "%1$@ Drive %2$ld", "drive"), {kind, shown});
 }
 
 QString fileName(const QString &path)
@@ -85,13 +89,15 @@ void Builder::rebuildMounts()
     diskNameFields.clear();
 
     const qint64 startupSlot = selectedStartupSlot().value_or(6);
-    QStringList driveTitles{builderIntl().text("notInitiallyMounted", "Not initially mounted")};
+    //: Builder: User-visible label, instruction, or error message.
+    QStringList driveTitles{text::localized("Builder", "Not initially mounted", "notInitiallyMounted")};
     for (const DriveAddress &address : std::as_const(listedDrives))
         driveTitles.append(driveTitle(address));
 
     for (int i = 0; i < disks.size(); ++i) {
         const int bottom = height - rowHeight * (i + 1) + 7;
-        auto *name = new QLineEdit(i < rememberedNames.size() ? rememberedNames[i] : fileName(disks[i]), container);
+        auto *name =
+            new ElidedLineEdit(i < rememberedNames.size() ? rememberedNames[i] : fileName(disks[i]), container);
         name->setToolTip(fileName(disks[i]));
         name->setCursorPosition(0);
         name->setGeometry(frameFromBottomLeft(10, bottom, 278, 28, height));

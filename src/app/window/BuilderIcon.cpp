@@ -1,4 +1,5 @@
-// The player icon: the picker with its web image search, and pictures given
+// The player icon: its preview (the chosen icon, a player's own, or the
+// default picture decoded off the main thread), the picker with its web image search, and pictures given
 // to the builder directly (drops, paste), which become the icon at once when
 // square and go through the crop-only window otherwise. Every icon is the
 // crop view's 1024 x 1024 PNG.
@@ -7,12 +8,16 @@
 #include "app/window/Desktop.h"
 #include "iconpicker/IconPicker.h"
 #include "iconpicker/SquareCropView.h"
+#include "platform/Resources.h"
 #include "text/Intl.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QtConcurrent>
 
 namespace brindle {
 
@@ -25,15 +30,76 @@ std::function<QString(QWidget *)> pictureChooser(Desktop &desktop)
     return [&desktop](QWidget *parent) {
         Desktop::OpenPanel panel;
         panel.kind = Desktop::OpenPanel::Kind::files;
-        panel.title = iconPickerIntl().text("chooseLocalImage", "Choose Local Image…");
-        panel.filterName = iconPickerIntl().text("imageFiles", "Images");
+        //: IconPicker: User-visible label, instruction, or error message.
+        panel.title = text::localized("IconPicker", "Choose Local Image…", "chooseLocalImage");
+        //: IconPicker: User-visible label, instruction, or error message.
+        panel.filterName = text::localized("IconPicker", "Images", "imageFiles");
         for (const QByteArray &format : QImageReader::supportedImageFormats())
             panel.extensions.append(QString::fromLatin1(format).toLower());
         return desktop.runOpenPanel(parent, panel).value(0);
     };
 }
 
+// The default icon, decoded on another thread from the first use on, so
+// that the window need not wait for it. Reduced to a preview size once.
+QFuture<QImage> loadingDefaultIcon()
+{
+    static QString loadedFrom;
+    static QFuture<QImage> loading;
+    const QString path = resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png");
+    if (path != loadedFrom || !loading.isValid()) {
+        loadedFrom = path;
+        loading = QtConcurrent::run([path] {
+            const QImage image(path);
+            return image.isNull() ? image : image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        });
+    }
+    return loading;
+}
+
 } // namespace
+
+void Builder::loadDefaultIconEarly()
+{
+    loadingDefaultIcon();
+}
+
+QImage Builder::defaultPlayerIcon()
+{
+    return loadingDefaultIcon().result();
+}
+
+void Builder::showDefaultIconWhenLoaded()
+{
+    const QFuture<QImage> loading = loadingDefaultIcon();
+    if (loading.isFinished()) {
+        showIcon(loading.result());
+        return;
+    }
+    m_defaultIconPending = true;
+    auto *watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        // Unless something else was shown meanwhile.
+        if (m_defaultIconPending)
+            showIcon(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(loading);
+}
+
+void Builder::showIcon(const QImage &image)
+{
+    m_defaultIconPending = false;
+    if (image.isNull()) {
+        iconPreview->clear();
+        return;
+    }
+    const qreal ratio = iconPreview->devicePixelRatioF();
+    QPixmap pixmap =
+        QPixmap::fromImage(image.scaled(QSize(64, 64) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    iconPreview->setPixmap(pixmap);
+}
 
 IconPicker *Builder::newIconPicker()
 {
@@ -61,7 +127,8 @@ QString Builder::iconSearchName() const
 void Builder::chooseIcon()
 {
     if (disks.isEmpty()) {
-        showError(builderIntl().text("chooseADiskFirst", "Choose a disk first."));
+        //: Builder: User-visible label, instruction, or error message.
+        showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
         return;
     }
     IconPicker *picker = newIconPicker();

@@ -3,8 +3,8 @@
 
 #include "app/window/Desktop.h"
 #include "bundle/PlayerReader.h"
+#include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
-#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "text/Intl.h"
 
@@ -35,12 +35,17 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     showSettings(player.settings());
     memory->setEnabled(!startupSnapshot());
     speed->setEnabled(!startupSnapshot());
-    speed->setToolTip(startupSnapshot()
-                          ? builderIntl().text("snapshotSpeedHint", "The startup snapshot restores its captured speed.")
-                          : QString());
+    speed->setToolTip(
+        startupSnapshot()
+            //: Builder: User-visible label, instruction, or error message.
+            ? text::localized("Builder", "The startup snapshot restores its captured speed.", "snapshotSpeedHint")
+            : QString());
     snapshotLabel->setToolTip(QString());
-    snapshotLabel->setText(startupSnapshot() ? builderIntl().text("bundledStartupSnapshot", "Bundled startup snapshot")
-                                             : builderIntl().text("normalStartup", "No snapshot — normal startup"));
+    //: Builder: User-visible label, instruction, or error message.
+    snapshotLabel->setText(startupSnapshot()
+                               ? text::localized("Builder", "Bundled startup snapshot", "bundledStartupSnapshot")
+                               //: Builder: User-visible label, instruction, or error message.
+                               : text::localized("Builder", "No snapshot — normal startup", "normalStartup"));
 
     const QImage icon = iconData ? QImage::fromData(*iconData) : QImage();
     if (!icon.isNull())
@@ -49,7 +54,8 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
         showIcon(desktop.workspaceIcon(app).pixmap(64, 64).toImage());
 
     const QFileInfo bundle(app);
-    heading->setText(builderIntl().text("editThisAppleIigsPlayer", "Edit this Apple IIGS player"));
+    //: Builder: User-visible label, instruction, or error message.
+    heading->setText(text::localized("Builder", "Edit this Apple IIGS player", "editThisAppleIigsPlayer"));
     editingPlayer = app;
     refreshExportButton(desktop.isAltHeld());
     window->setWindowTitle(builderIntl().edit(bundle.fileName()));
@@ -63,9 +69,11 @@ void Builder::openPlayerPanel()
 {
     const QStringList chosen = desktop.runOpenPanel(window,
                                                     {.kind = Desktop::OpenPanel::Kind::bundles,
-                                                     .title = builderIntl().text("openPlayer", "Open Player…"),
+                                                     //: Builder: User-visible label, instruction, or error message.
+                                                     .title = text::localized("Builder", "Open Player…", "openPlayer"),
                                                      .extensions = {QStringLiteral("app")},
-                                                     .filterName = QStringLiteral("Players")});
+                                                     //: Builder: User-visible label, instruction, or error message.
+                                                     .filterName = text::localized("Builder", "Players", "players")});
     if (!chosen.isEmpty())
         loadPlayer(chosen.first(), true);
 }
@@ -75,24 +83,24 @@ void Builder::newPlayer()
     editingPlayer.reset();
     removeSnapshotWorkingDisks();
     clearSnapshot();
-    disks.clear();
-    diskNameFields.clear();
-    mountChoices.clear();
-    iconData.reset();
     showIcon(defaultPlayerIcon());
-    appName->clear();
-    fullScreen->setChecked(false);
+    // The speed follows the disks again until someone chooses one.
     hasChosenSpeed = false;
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::twoPointEightMHz)));
-    slot->setCurrentIndex(0);
-    selectDriveCounts({1, 0, 0});
-    heading->setText(builderIntl().text("createPlayerHeading", "Create a standalone Apple IIGS player"));
+    const qint64 startupSlot = playerDefaults::newPlayerStartupSlot;
+    showSettings(PlayerSettings{
+        .drives = driveConfiguration::configuredDrives(driveConfiguration::countsForStartupSlot(startupSlot)),
+        .startupSlot = startupSlot,
+        .speed = playerDefaults::newPlayerSpeed,
+        .name = QString(),
+    });
+    //: Builder: User-visible label, instruction, or error message.
+    heading->setText(text::localized("Builder", "Create a standalone Apple IIGS player", "createPlayerHeading"));
     refreshExportButton(desktop.isAltHeld());
-    window->setWindowTitle(builderIntl().text("brindle", "Brindle"));
+    //: Builder: User-visible label, instruction, or error message.
+    window->setWindowTitle(text::localized("Builder", "Brindle", "brindle"));
     summary->setText(
-        builderIntl().text("emptyPlayerHint", "Choose disks, or drop an existing player here to edit it."));
-    rebuildMounts();
+        //: Builder: User-visible label, instruction, or error message.
+        text::localized("Builder", "Choose disks, or drop an existing player here to edit it.", "emptyPlayerHint"));
 }
 
 } // namespace brindle

@@ -7,12 +7,11 @@
 #include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "platform/Uuid.h"
+#include "platform/PrivateFolders.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -20,9 +19,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <sys/stat.h>
 
 namespace brindle {
 
@@ -31,9 +27,11 @@ void Builder::chooseSnapshot()
     const QStringList chosen =
         desktop.runOpenPanel(window,
                              {.kind = Desktop::OpenPanel::Kind::bundles,
-                              .title = builderIntl().text("startupSnapshot", "Startup Snapshot…"),
+                              //: Builder: User-visible label, instruction, or error message.
+                              .title = text::localized("Builder", "Startup Snapshot…", "startupSnapshot"),
                               .extensions = {QStringLiteral("a2snapshot")},
-                              .filterName = QStringLiteral("Startup snapshots")});
+                              //: Builder: User-visible label, instruction, or error message.
+                              .filterName = text::localized("Builder", "Startup snapshots", "startupSnapshots")});
     if (chosen.isEmpty())
         return;
     try {
@@ -49,10 +47,7 @@ void Builder::selectSnapshot(const QString &snapshotDir)
     const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
     const qint64 memoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
 
-    QDir().mkpath(QDir::tempPath());
-    const QString workFolder = QDir::tempPath() + QLatin1Char('/') + newUuidString();
-    if (::mkdir(QFile::encodeName(workFolder).constData(), 0700) != 0)
-        throw Error::fromErrno(QStringLiteral("Could not create folder"), workFolder, errno);
+    const QString workFolder = privateFolders::makeTemporary(QString());
     QStringList unpacked;
     try {
         for (const QString &name : snapshot.diskFiles) {
@@ -101,7 +96,9 @@ void Builder::selectSnapshot(const QString &snapshotDir)
     memory->setEnabled(false);
     setStartupSnapshot(snapshotDir);
     speed->setEnabled(false);
-    speed->setToolTip(builderIntl().text("snapshotSpeedHint", "The startup snapshot restores its captured speed."));
+    //: Builder: User-visible label, instruction, or error message.
+    speed->setToolTip(
+        text::localized("Builder", "The startup snapshot restores its captured speed.", "snapshotSpeedHint"));
     snapshotLabel->setText(snapshot.title);
     snapshotLabel->setToolTip(snapshotDir);
 }
@@ -112,7 +109,8 @@ void Builder::clearSnapshot()
     speed->setEnabled(true);
     memory->setEnabled(true);
     speed->setToolTip(QString());
-    snapshotLabel->setText(builderIntl().text("normalStartup", "No snapshot — normal startup"));
+    //: Builder: User-visible label, instruction, or error message.
+    snapshotLabel->setText(text::localized("Builder", "No snapshot — normal startup", "normalStartup"));
     snapshotLabel->setToolTip(QString());
 }
 

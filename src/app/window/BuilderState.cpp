@@ -1,29 +1,19 @@
-// The Builder's fields, its life cycle and the operations every part of the
-// window shares: the export-button title, the error alert, label alignment.
+// The Builder's life cycle and the operations every part of the window
+// shares: the Alt-key watcher, the export-button title, the error alert.
 #include "app/window/Builder.h"
 
 #include "app/window/AppAbout.h"
 #include "app/window/Desktop.h"
-#include "app/window/ElidedLabel.h"
-#include "model/DriveConfiguration.h"
-#include "platform/Files.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QtConcurrent>
 
 namespace brindle {
 
@@ -70,23 +60,6 @@ private:
     QPointer<Builder> m_builder;
 };
 
-// The default icon, decoded on another thread from the first use on, so
-// that the window need not wait for it. Reduced to a preview size once.
-QFuture<QImage> loadingDefaultIcon()
-{
-    static QString loadedFrom;
-    static QFuture<QImage> loading;
-    const QString path = resources::builderResourceDir() + QStringLiteral("/PlayerIcon.png");
-    if (path != loadedFrom || !loading.isValid()) {
-        loadedFrom = path;
-        loading = QtConcurrent::run([path] {
-            const QImage image(path);
-            return image.isNull() ? image : image.scaled(256, 256, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        });
-    }
-    return loading;
-}
-
 } // namespace
 
 Builder::Builder(Desktop &desktop, QObject *parent)
@@ -95,23 +68,9 @@ Builder::Builder(Desktop &desktop, QObject *parent)
     , aboutPanel(new AppAbout({.runAlert = [&desktop](QMessageBox &alert) { desktop.runModal(alert); }}, this))
     , m_unplacedForm(std::make_unique<QWidget>())
 {
-    QWidget *form = m_unplacedForm.get();
-    const BuilderIntl &texts = builderIntl();
-
-    snapshotClearButton = new QPushButton(form);
-    snapshotLabel = new ElidedLabel(texts.text("normalStartup", "No snapshot — normal startup"), form);
-    iconPreview = new QLabel(form);
-    heading = new QLabel(texts.text("createPlayerHeading", "Create a standalone Apple IIGS player"), form);
-    appName = new QLineEdit(form);
-    mountList = new QScrollArea(form);
-    summary = new QLabel(texts.text("chooseDisksHint", "Choose disk images to package."), form);
-    fullScreen = new QCheckBox(texts.text("startInFullScreen", "Start in full screen"), form);
-    speed = new QComboBox(form);
-    slot = new QComboBox(form);
-    memory = new QComboBox(form);
-    exportButton = new QPushButton(texts.text("createPlayer", "Create Player…"), form);
-    snapshotClearButton->setHidden(true);
-    loadingDefaultIcon(); // decoded while the window is built
+    // The controls exist from the start; the window places them when it is built.
+    makeControls(m_unplacedForm.get());
+    loadDefaultIconEarly();
 }
 
 Builder::~Builder()
@@ -163,77 +122,39 @@ void Builder::applicationWillTerminate()
 void Builder::refreshExportButton(bool altHeld)
 {
     if (altHeld)
-        exportButton->setText(builderIntl().text("runNow", "Run Now"));
+        //: Launch a temporary player while Option is held.
+        exportButton->setText(text::localized("Builder", "Run Now", "runNow"));
     else if (!editingPlayer)
-        exportButton->setText(builderIntl().text("createPlayer", "Create Player…"));
+        //: Builder: User-visible label, instruction, or error message.
+        exportButton->setText(text::localized("Builder", "Create Player…", "createPlayer"));
     else
-        exportButton->setText(commonIntl().text("save", "Save"));
-    exportButton->setToolTip(builderIntl().text(
-        "runNowHint",
-        "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits."));
+        //: Common: User-visible label, instruction, or error message.
+        exportButton->setText(text::localized("Common", "Save", "save"));
+        // The key a person holds has its own name on each platform.
+#ifdef Q_OS_MACOS
+    //: Tooltip for the create/save player button.
+    exportButton->setToolTip(text::localized(
+        "Builder",
+        "Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits.",
+        "runNowHint"));
+#else
+    //: Tooltip for the create/save player button.
+    exportButton->setToolTip(text::localized(
+        "Builder",
+        "Hold Alt to test these settings in a temporary player. Its app and saved data are removed when it quits.",
+        "runNowHint"));
+#endif
 }
 
 void Builder::showError(const QString &message)
 {
-    desktop.showAlert(window, builderIntl().text("couldNotUpdatePlayer", "Could not update player"), message);
-}
-
-void Builder::align(QWidget *label, const QWidget *control)
-{
-    const int x = label->x();
-    const int width = label->width();
-    int height = label->sizeHint().height();
-    if (const auto *text = qobject_cast<const QLabel *>(label); text && text->wordWrap())
-        height = text->heightForWidth(width);
-    const QRect frame = control->geometry();
-    label->setGeometry(x, frame.top() + (frame.height() - height) / 2, width, height);
-}
-
-QRect Builder::frameFromBottomLeft(int x, int y, int width, int height, int containerHeight)
-{
-    return QRect(x, containerHeight - y - height, width, height);
+    //: Builder: User-visible label, instruction, or error message.
+    desktop.showAlert(window, text::localized("Builder", "Could not update player", "couldNotUpdatePlayer"), message);
 }
 
 QString Builder::templateBundle()
 {
     return resources::builderResourceDir() + QStringLiteral("/PlayerTemplate.app");
-}
-
-QImage Builder::defaultPlayerIcon()
-{
-    return loadingDefaultIcon().result();
-}
-
-void Builder::showDefaultIconWhenLoaded()
-{
-    const QFuture<QImage> loading = loadingDefaultIcon();
-    if (loading.isFinished()) {
-        showIcon(loading.result());
-        return;
-    }
-    m_defaultIconPending = true;
-    auto *watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        // Unless something else was shown meanwhile.
-        if (m_defaultIconPending)
-            showIcon(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(loading);
-}
-
-void Builder::showIcon(const QImage &image)
-{
-    m_defaultIconPending = false;
-    if (image.isNull()) {
-        iconPreview->clear();
-        return;
-    }
-    const qreal ratio = iconPreview->devicePixelRatioF();
-    QPixmap pixmap =
-        QPixmap::fromImage(image.scaled(QSize(64, 64) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    iconPreview->setPixmap(pixmap);
 }
 
 } // namespace brindle

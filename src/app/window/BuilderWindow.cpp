@@ -4,6 +4,7 @@
 #include "app/window/Builder.h"
 
 #include "app/window/BuilderArtworkView.h"
+#include "app/window/ElidedLabel.h"
 #include "app/window/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
@@ -54,22 +55,27 @@ int naturalWidth(const QWidget *widget)
 
 QString memoryTitle(qint64 kilobytes)
 {
-    const BuilderIntl &texts = builderIntl();
     if (kilobytes == 0)
-        return texts.text("noneBuiltInOnly", "None (built-in only)");
+        //: Builder: User-visible label, instruction, or error message.
+        return text::localized("Builder", "None (built-in only)", "noneBuiltInOnly");
     if (kilobytes < 1024)
-        return text::format(texts.text("kilobytes", "%1$ld KB"), {qlonglong(kilobytes)});
-    return text::format(texts.text("megabytes", "%1$ld MB"), {qlonglong(kilobytes / 1024)});
+        //: Builder: User-visible label, instruction, or error message.
+        return text::format(text::localized("Builder", "%1$ld KB", "kilobytes"), {qlonglong(kilobytes)});
+    //: Builder: User-visible label, instruction, or error message.
+    return text::format(text::localized("Builder", "%1$ld MB", "megabytes"), {qlonglong(kilobytes / 1024)});
 }
 
 QString speedTitle(EmulationSpeed speed)
 {
-    const PlayerManifestIntl &texts = playerManifestIntl();
     switch (speed) {
-    case EmulationSpeed::oneMHz: return texts.text("oneMHz", "1.0 MHz");
-    case EmulationSpeed::twoPointEightMHz: return texts.text("twoPointEightMHz", "2.8 MHz");
-    case EmulationSpeed::eightMHz: return texts.text("eightMHz", "8 MHz");
-    case EmulationSpeed::unlimited: return texts.text("unlimited", "Unlimited");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    case EmulationSpeed::oneMHz: return text::localized("PlayerManifest", "1.0 MHz", "oneMHz");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    case EmulationSpeed::twoPointEightMHz: return text::localized("PlayerManifest", "2.8 MHz", "twoPointEightMHz");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    case EmulationSpeed::eightMHz: return text::localized("PlayerManifest", "8 MHz", "eightMHz");
+    //: PlayerManifest: User-visible label, instruction, or error message.
+    case EmulationSpeed::unlimited: return text::localized("PlayerManifest", "Unlimited", "unlimited");
     }
     return {};
 }
@@ -115,6 +121,45 @@ private:
 
 } // namespace
 
+void Builder::makeControls(QWidget *form)
+{
+    snapshotClearButton = new QPushButton(form);
+    //: Builder: User-visible label, instruction, or error message.
+    snapshotLabel = new ElidedLabel(text::localized("Builder", "No snapshot — normal startup", "normalStartup"), form);
+    iconPreview = new QLabel(form);
+    //: Builder: User-visible label, instruction, or error message.
+    heading =
+        new QLabel(text::localized("Builder", "Create a standalone Apple IIGS player", "createPlayerHeading"), form);
+    appName = new QLineEdit(form);
+    mountList = new QScrollArea(form);
+    //: Builder: User-visible label, instruction, or error message.
+    summary = new QLabel(text::localized("Builder", "Choose disk images to package.", "chooseDisksHint"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    fullScreen = new QCheckBox(text::localized("Builder", "Start in full screen", "startInFullScreen"), form);
+    speed = new QComboBox(form);
+    slot = new QComboBox(form);
+    memory = new QComboBox(form);
+    //: Builder: User-visible label, instruction, or error message.
+    exportButton = new QPushButton(text::localized("Builder", "Create Player…", "createPlayer"), form);
+    snapshotClearButton->setHidden(true);
+}
+
+void Builder::align(QWidget *label, const QWidget *control)
+{
+    const int x = label->x();
+    const int width = label->width();
+    int height = label->sizeHint().height();
+    if (const auto *text = qobject_cast<const QLabel *>(label); text && text->wordWrap())
+        height = text->heightForWidth(width);
+    const QRect frame = control->geometry();
+    label->setGeometry(x, frame.top() + (frame.height() - height) / 2, width, height);
+}
+
+QRect Builder::frameFromBottomLeft(int x, int y, int width, int height, int containerHeight)
+{
+    return QRect(x, containerHeight - y - height, width, height);
+}
+
 void Builder::buildMenus()
 {
     // The window's own menu bar; made with the window so it can be its main menu.
@@ -122,31 +167,38 @@ void Builder::buildMenus()
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     QMenuBar *bar = window->menuBar();
     bar->setNativeMenuBar(false);
-    const BuilderIntl &texts = builderIntl();
-    const CommonIntl &common = commonIntl();
 
-    QMenu *application = bar->addMenu(texts.text("brindle", "Brindle"));
-    QAction *about = application->addAction(texts.text("aboutBrindle", "About Brindle"));
+    //: Builder: User-visible label, instruction, or error message.
+    QMenu *application = bar->addMenu(text::localized("Builder", "Brindle", "brindle"));
+    //: Builder: User-visible label, instruction, or error message.
+    QAction *about = application->addAction(text::localized("Builder", "About Brindle", "aboutBrindle"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, [this] { showAbout(); });
     application->addSeparator();
-    QAction *quit = application->addAction(common.text("quit", "Quit"));
+    //: Common: User-visible label, instruction, or error message.
+    QAction *quit = application->addAction(text::localized("Common", "Quit", "quit"));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    QMenu *file = bar->addMenu(common.text("file", "File"));
-    QAction *newItem = file->addAction(texts.text("newPlayer", "New Player"));
+    //: Common: User-visible label, instruction, or error message.
+    QMenu *file = bar->addMenu(text::localized("Common", "File", "file"));
+    //: Builder: User-visible label, instruction, or error message.
+    QAction *newItem = file->addAction(text::localized("Builder", "New Player", "newPlayer"));
     newItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newItem, &QAction::triggered, this, [this] { newPlayer(); });
-    QAction *open = file->addAction(texts.text("openPlayer", "Open Player…"));
+    //: Builder: User-visible label, instruction, or error message.
+    QAction *open = file->addAction(text::localized("Builder", "Open Player…", "openPlayer"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, [this] { openPlayerPanel(); });
-    QAction *blank = file->addAction(texts.text("newBlankDiskImage", "New Blank Disk Image…"));
+    //: Builder: User-visible label, instruction, or error message.
+    QAction *blank = file->addAction(text::localized("Builder", "New Blank Disk Image…", "newBlankDiskImage"));
     connect(blank, &QAction::triggered, this, [this] { createBlankDisk(); });
 
-    QMenu *edit = bar->addMenu(texts.text("editMenu", "Edit"));
-    QAction *pasteItem = edit->addAction(texts.text("paste", "Paste"));
+    //: Edit menu title.
+    QMenu *edit = bar->addMenu(text::localized("Builder", "Edit", "editMenu"));
+    //: Paste menu command.
+    QAction *pasteItem = edit->addAction(text::localized("Builder", "Paste", "paste"));
     pasteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     pasteItem->setShortcutContext(Qt::WindowShortcut);
     connect(pasteItem, &QAction::triggered, this, [this] { paste(); });
@@ -155,7 +207,8 @@ void Builder::buildMenus()
 
 void Builder::buildWindow()
 {
-    window->setWindowTitle(builderIntl().text("brindle", "Brindle"));
+    //: Builder: User-visible label, instruction, or error message.
+    window->setWindowTitle(text::localized("Builder", "Brindle", "brindle"));
 
     // The content: the artwork beside the form, 1003 x 760 below the menu
     // bar, all of it taking drops of files and pictures.
@@ -187,9 +240,6 @@ void Builder::buildWindow()
 
 void Builder::placeControls(QWidget *form)
 {
-    const BuilderIntl &texts = builderIntl();
-    const CommonIntl &common = commonIntl();
-
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     headingFont.setPixelSize(20);
@@ -198,54 +248,74 @@ void Builder::placeControls(QWidget *form)
 
     summary->setWordWrap(true);
     place(summary, 212, 658, 380, 32);
-    auto *chooseDisksButton = new QPushButton(texts.text("chooseDisks", "Choose Disks…"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    auto *chooseDisksButton = new QPushButton(text::localized("Builder", "Choose Disks…", "chooseDisks"), form);
     place(chooseDisksButton, 28, 658, 160, 32);
     connect(chooseDisksButton, &QPushButton::clicked, this, [this] { chooseDisks(); });
     align(summary, chooseDisksButton);
-
-    QLabel *startUpLabel = addLabel(form, texts.text("startUpFrom", "Start up from:"), 28, 511, 110, 24);
-    for (const char *key : {"bootFloppy525", "bootFloppy35", "bootSmartPort"}) {
-        static const QHash<QByteArray, const char *> defaults = {
-            {"bootFloppy525", "Slot 6 — 5.25-inch floppy"},
-            {"bootFloppy35", "Slot 5 — 3.5-inch floppy"},
-            {"bootSmartPort", "Slot 7 — hard disk / SmartPort"},
-        };
-        slot->addItem(texts.text(key, defaults.value(key)));
+    // Room for the two lines a long status wraps into, still centred on the button.
+    const int twoLines = 2 * summary->fontMetrics().lineSpacing();
+    if (summary->height() < twoLines) {
+        const QRect button = chooseDisksButton->geometry();
+        summary->setGeometry(summary->x(), button.center().y() - twoLines / 2 + 1, summary->width(), twoLines);
+        summary->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    slot->setCurrentIndex(0);
+
+    //: Builder: User-visible label, instruction, or error message.
+    QLabel *startUpLabel =
+        addLabel(form, text::localized("Builder", "Start up from:", "startUpFrom"), 28, 511, 110, 24);
+    //: Builder: User-visible label, instruction, or error message.
+    slot->addItem(text::localized("Builder", "Slot 6 — 5.25-inch floppy", "bootFloppy525"));
+    //: Builder: User-visible label, instruction, or error message.
+    slot->addItem(text::localized("Builder", "Slot 5 — 3.5-inch floppy", "bootFloppy35"));
+    //: Builder: User-visible label, instruction, or error message.
+    slot->addItem(text::localized("Builder", "Slot 7 — hard disk / SmartPort", "bootSmartPort"));
+    slot->setCurrentIndex(*driveConfiguration::indexOfSlot(playerDefaults::newPlayerStartupSlot));
     place(slot, 140, 508, 452, 28);
 
-    QLabel *speedLabel = addLabel(form, texts.text("initialSpeed", "Initial speed:"), 28, 465, 110, 24);
+    //: Builder: User-visible label, instruction, or error message.
+    QLabel *speedLabel = addLabel(form, text::localized("Builder", "Initial speed:", "initialSpeed"), 28, 465, 110, 24);
     for (EmulationSpeed choice : emulationSpeed::allCases())
         speed->addItem(speedTitle(choice));
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::twoPointEightMHz)));
+    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(playerDefaults::newPlayerSpeed)));
     place(speed, 140, 462, 128, 28);
     connect(speed, &QComboBox::activated, this, [this] { speedChanged(); });
 
-    QLabel *memoryLabel = addLabel(form, texts.text("expansionRam", "Expansion RAM:"), 284, 465, 112, 24);
+    //: Builder: User-visible label, instruction, or error message.
+    QLabel *memoryLabel =
+        addLabel(form, text::localized("Builder", "Expansion RAM:", "expansionRam"), 284, 465, 112, 24);
     for (qint64 kilobytes : PlayerManifest::expansionMemoryChoices())
         memory->addItem(memoryTitle(kilobytes));
     memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
-    memory->setToolTip(texts.text("expansionRAMHint",
-                                  "Additional RAM beyond the ROM model's built-in memory. "
-                                  "ROM 01 starts with 256 KB; ROM 03 has about 1 MB."));
+    //: Builder: User-visible label, instruction, or error message.
+    memory->setToolTip(text::localized("Builder",
+                                       "Additional RAM beyond the ROM model's built-in memory. "
+                                       "ROM 01 starts with 256 KB; ROM 03 has about 1 MB.",
+                                       "expansionRAMHint"));
     place(memory, 398, 462, 194, 28);
     align(memoryLabel, memory);
     align(startUpLabel, slot);
     align(speedLabel, speed);
     connect(slot, &QComboBox::activated, this, [this] { startupChanged(); });
 
-    QLabel *appNameLabel = addLabel(form, texts.text("appName", "App name:"), 28, 558, 110, 24);
-    appName->setPlaceholderText(texts.text("appNamePlaceholder", "Name of the exported app"));
+    //: Builder: User-visible label, instruction, or error message.
+    QLabel *appNameLabel = addLabel(form, text::localized("Builder", "App name:", "appName"), 28, 558, 110, 24);
+    //: Builder: User-visible label, instruction, or error message.
+    appName->setPlaceholderText(text::localized("Builder", "Name of the exported app", "appNamePlaceholder"));
     place(appName, 140, 555, 452, 28);
     align(appNameLabel, appName);
 
-    addLabel(form, texts.text("diskNamesAndInitialDrives", "Disk names and initial drives"), 28, 379, 564, 24);
+    //: Builder: User-visible label, instruction, or error message.
+    addLabel(form, text::localized("Builder", "Disk names and initial drives", "diskNamesAndInitialDrives"), 28, 379,
+             564, 24);
 
-    const QString kinds[3] = {common.text("floppy525Type", "5.25-inch"), common.text("floppy35Type", "3.5-inch"),
-                              QStringLiteral("SmartPort")};
+    //: Floppy drive size used in a UI label. Preserve the numeric size.
+    const QString kinds[3] = {text::localized("Common", "5.25-inch", "floppy525Type"),
+                              /*: Floppy drive size used in a UI label. Preserve the numeric size. */
+                              text::localized("Common", "3.5-inch", "floppy35Type"), QStringLiteral("SmartPort")};
     for (int k = 0; k < 3; ++k) {
-        auto *label = new QLabel(text::format(texts.text("drives", "%1$@ drives:"), {kinds[k]}), form);
+        //: Builder: User-visible label, instruction, or error message.
+        auto *label = new QLabel(text::format(text::localized("Builder", "%1$@ drives:", "drives"), {kinds[k]}), form);
         const int width = std::max(102, naturalWidth(label) + 4);
         const int x = 28 + 190 * k;
         place(label, x, 410, width, 24);
@@ -253,7 +323,8 @@ void Builder::placeControls(QWidget *form)
         const int most = driveConfiguration::maximumDrives(*driveConfiguration::slotAtIndex(k));
         for (int n = 0; n <= most; ++n)
             count->addItem(QString::number(n));
-        count->setCurrentIndex(k == 0 ? 1 : 0);
+        count->setCurrentIndex(
+            driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot)[size_t(k)]);
         place(count, x + width + 6, 407, 172 - width, 28);
         connect(count, &QComboBox::activated, this, [this] { drivesChanged(); });
         driveCounts.append(count);
@@ -267,9 +338,11 @@ void Builder::placeControls(QWidget *form)
     place(mountList, 28, 198, 564, 180);
 
     auto *hint = addLabel(form,
-                          texts.text("unmountedDisksHint",
-                                     "Leave extra images unmounted; swap them into a drive "
-                                     "later through the Disks menu."),
+                          //: Builder: User-visible label, instruction, or error message.
+                          text::localized("Builder",
+                                          "Leave extra images unmounted; swap them into a drive "
+                                          "later through the Disks menu.",
+                                          "unmountedDisksHint"),
                           28, 146, 450, 40);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -277,7 +350,9 @@ void Builder::placeControls(QWidget *form)
     iconPreview->setAlignment(Qt::AlignCenter);
     place(iconPreview, 28, 76, 64, 64);
     showDefaultIconWhenLoaded();
-    auto *chooseIconButton = new QPushButton(texts.text("choosePlayerIcon", "Choose Player Icon…"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    auto *chooseIconButton =
+        new QPushButton(text::localized("Builder", "Choose Player Icon…", "choosePlayerIcon"), form);
     place(chooseIconButton, 108, 92, 210, 32);
     connect(chooseIconButton, &QPushButton::clicked, this, [this] { chooseIcon(); });
 
@@ -287,9 +362,12 @@ void Builder::placeControls(QWidget *form)
     exportButton->setDefault(true);
     connect(exportButton, &QPushButton::clicked, this, [this] { createPlayer(); });
 
-    auto *snapshotButton = new QPushButton(texts.text("startupSnapshot", "Startup Snapshot…"), form);
+    //: Builder: User-visible label, instruction, or error message.
+    auto *snapshotButton = new QPushButton(text::localized("Builder", "Startup Snapshot…", "startupSnapshot"), form);
     snapshotButton->setToolTip(
-        texts.text("startupSnapshotHint", "Optional: restore the captured speed and disk state on every launch."));
+        //: Builder: User-visible label, instruction, or error message.
+        text::localized("Builder", "Optional: restore the captured speed and disk state on every launch.",
+                        "startupSnapshotHint"));
     place(snapshotButton, 28, 610, std::max(160, naturalWidth(snapshotButton)), 32);
     connect(snapshotButton, &QPushButton::clicked, this, [this] { chooseSnapshot(); });
     place(snapshotLabel, 212, 614, 334, 24);
@@ -298,8 +376,12 @@ void Builder::placeControls(QWidget *form)
     snapshotClearButton->setFlat(true);
     // The style's own clear icon: a theme lookup would search icon folders at start-up.
     snapshotClearButton->setIcon(form->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    snapshotClearButton->setAccessibleName(texts.text("removeStartupSnapshot", "Remove startup snapshot"));
-    snapshotClearButton->setToolTip(texts.text("removeSnapshotHint", "Remove startup snapshot and use normal startup"));
+    //: Accessibility label for the clear snapshot button.
+    snapshotClearButton->setAccessibleName(
+        text::localized("Builder", "Remove startup snapshot", "removeStartupSnapshot"));
+    //: Builder: User-visible label, instruction, or error message.
+    snapshotClearButton->setToolTip(
+        text::localized("Builder", "Remove startup snapshot and use normal startup", "removeSnapshotHint"));
     place(snapshotClearButton, 558, 614, 28, 24);
     snapshotClearButton->setHidden(!startupSnapshot().has_value());
     connect(snapshotClearButton, &QPushButton::clicked, this, [this] { clearSnapshot(); });

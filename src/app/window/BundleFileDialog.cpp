@@ -1,5 +1,7 @@
 #include "app/window/BundleFileDialog.h"
 
+#include "text/Text.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,11 +18,14 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
 {
     // Qt's own dialog: a platform dialog would open the folders.
     setOption(QFileDialog::DontUseNativeDialog);
-    // Qt's own words for the question the platform asks.
+    // The question the platform asks, in its words.
     confirmReplace = [this](const QString &path) {
         return QMessageBox::warning(
                    this, windowTitle(),
-                   QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                   //: Builder: Formatted message. filename: runtime text; keep its placeholder
+                   text::format(text::localized("Builder", "%1$@ already exists.\nDo you want to replace it?",
+                                                "alreadyExistsDoYouWantTo"),
+                                {QFileInfo(path).fileName()}),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
@@ -42,7 +47,8 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
 
 QString BundleFileDialog::allFilesFilter()
 {
-    return QStringLiteral("All files (*)");
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder", "All files (*)", "allFiles");
 }
 
 QString BundleFileDialog::withExtension(const QString &path, const QStringList &extensions)

@@ -1,12 +1,11 @@
 #include "app/window/DropRouting.h"
 
 #include "bundle/IconImage.h"
+#include "platform/Files.h"
 #include "text/Intl.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
-
-#include <sys/stat.h>
 
 namespace brindle::dropRouting {
 
@@ -33,13 +32,6 @@ bool isPictureExtension(const QString &suffix)
         if (type.name().startsWith(QLatin1String("image/")))
             return true;
     return false;
-}
-
-// A regular file (a link to one counts), found without opening it.
-bool isRegularFile(const QString &path)
-{
-    struct stat status { };
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 QString visiblePath(const QString &path)
@@ -96,7 +88,7 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
 
 QImage loadPicture(const QString &path)
 {
-    if (!isRegularFile(path))
+    if (!files::isRegularFile(path))
         return {};
     // Bounded: the size is read first and large pictures decode scaled down.
     return iconImage::decodeFile(path).image;
@@ -151,7 +143,7 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             unhandled << path;
             continue;
         case Kind::diskImage:
-            if (isRegularFile(path))
+            if (files::isRegularFile(path))
                 disks << path;
             else
                 unhandled << path;
@@ -171,8 +163,8 @@ QString unhandledMessage(const QStringList &paths)
         lines << visiblePath(paths[i]);
     if (paths.size() > listedPathsLimit)
         lines << text::format(
-            builderIntl().text("andMore", "and %1$ld more", "Builder: Formatted message. count: numeric value"),
-            {qlonglong(paths.size() - listedPathsLimit)});
+            //: Builder: Formatted message. count: numeric value
+            text::localized("Builder", "and %1$ld more", "andMore"), {qlonglong(paths.size() - listedPathsLimit)});
     return builderIntl().unhandledFiles(lines);
 }
 

@@ -1,8 +1,11 @@
 #include "app/window/QtDesktop.h"
 
+#include "app/window/AlertText.h"
 #include "app/window/BundleFileDialog.h"
 #include "app/window/TemporaryPlayerLauncher.h"
+#include "platform/Resources.h"
 #include "platform/RunningPrograms.h"
+#include "text/Text.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +17,11 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace brindle {
@@ -29,10 +36,23 @@ QString filterFor(const QString &name, const QStringList &extensions)
     return QStringLiteral("%1 (%2)").arg(name, patterns.join(QLatin1Char(' ')));
 }
 
+// The desktop's opener, quiet: without one nothing happens, and what it
+// says goes nowhere, so the window's streams stay clean.
 void openFolderOf(const QString &path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return;
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString()});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.startDetached();
 }
+
+// About as wide as the platform's own alerts, so messages keep to few lines.
+constexpr int alertTextWidth = 420;
 
 } // namespace
 
@@ -69,7 +89,10 @@ std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const SavePanel 
 void QtDesktop::showAlert(QWidget *parent, const QString &text, const QString &informativeText)
 {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
-    box.setInformativeText(informativeText);
+    box.setInformativeText(alertText::breakingPathsAtSlashes(informativeText));
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(alertTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      1, 1, grid->columnCount() - 1);
     box.exec();
 }
 
@@ -121,7 +144,20 @@ const QMimeData *QtDesktop::clipboardContents() const
 
 QIcon QtDesktop::workspaceIcon(const QString &path) const
 {
-    return QFileIconProvider().icon(QFileInfo(path));
+    // A player is a plain folder here, which the file manager shows as a
+    // folder: show the icon its export writes instead.
+    const QFileInfo file(path);
+    if (file.isDir() && file.suffix().compare(QLatin1String("app"), Qt::CaseInsensitive) == 0) {
+        const QString resources = resources::builderResourceDir();
+        for (const QString &candidate :
+             {resources + QStringLiteral("/PlayerTemplate.app/Contents/Resources/PlayerIcon.png"),
+              resources + QStringLiteral("/PlayerIcon.png")}) {
+            const QPixmap picture(candidate);
+            if (!picture.isNull())
+                return QIcon(picture);
+        }
+    }
+    return QFileIconProvider().icon(file);
 }
 
 } // namespace brindle

@@ -1,10 +1,26 @@
-// The entry point of the window module (see WindowModule.h).
+// The window module's entry (see WindowModule.h).
 #include "app/WindowModule.h"
 #include "app/window/WindowedStart.h"
 
-#include <QtGlobal>
+#include <QObject>
 
-extern "C" Q_DECL_EXPORT int brindle_runWindowed(int *argc, char **argv, void (*whenShown)())
-{
-    return brindle::runWindowed(*argc, argv, whenShown ? std::function<void()>(whenShown) : std::function<void()>());
-}
+namespace brindle {
+
+namespace {
+
+class WindowModuleEntry : public QObject, public WindowStart {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID BrindleWindowStart_iid)
+    Q_INTERFACES(brindle::WindowStart)
+
+public:
+    int run(int &argc, char **argv, const std::function<void()> &whenShown) override
+    {
+        return runWindowed(argc, argv, whenShown);
+    }
+};
+
+} // namespace
+} // namespace brindle
+
+#include "WindowModuleEntry.moc"

@@ -65,7 +65,8 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     switch (SingleInstance::handOff(socket, paths)) {
     case SingleInstance::HandOff::opened: return 0;
     case SingleInstance::HandOff::refused:
-        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        //: Builder: User-visible label, instruction, or error message.
+        console::printLine(stderr, text::localized("Builder", "Open one player at a time.", "openOnePlayerAtATime"));
         return 1;
     case SingleInstance::HandOff::none: break;
     }
@@ -76,7 +77,8 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     const auto instance = openRequests::serve(builder, socket);
     openRequests::watchFileOpenEvents(builder);
     if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
-        console::printLine(stderr, builderIntl().text("openOnePlayerAtATime", "Open one player at a time."));
+        //: Builder: User-visible label, instruction, or error message.
+        console::printLine(stderr, text::localized("Builder", "Open one player at a time.", "openOnePlayerAtATime"));
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder,
                      [&builder] { builder.applicationWillTerminate(); });
     builder.applicationDidFinishLaunching();

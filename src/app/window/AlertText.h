@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace brindle::alertText {
+
+// An alert's text in which a path (from a "/" that opens a quote or a line
+// to the quote's or the line's end) may break only after its slashes: spaces and hyphens inside
+// it stay together, and each "/" is followed by a zero-width break.
+QString breakingPathsAtSlashes(const QString &text);
+
+} // namespace brindle::alertText

@@ -1,0 +1,28 @@
+// The picture library's entry for the core (see PictureModule.h).
+#include "bundle/IconEncoder.h"
+#include "bundle/IconImage.h"
+#include "bundle/PictureModule.h"
+
+#include <QObject>
+
+namespace brindle {
+
+namespace {
+
+class PictureModuleEntry : public QObject, public PictureWork {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID BrindlePictureWork_iid)
+    Q_INTERFACES(brindle::PictureWork)
+
+public:
+    QByteArray centredIconPngFromFile(const QString &path) override { return iconImage::centredIconPngFromFile(path); }
+    void writeICNS(const QByteArray &png, const QString &destination) override
+    {
+        IconEncoder::writeICNS(png, destination);
+    }
+};
+
+} // namespace
+} // namespace brindle
+
+#include "PictureModuleEntry.moc"
