@@ -1,5 +1,6 @@
 #include "bundle/IconEncoder.h"
 #include "bundle/PlayerExporter.h"
+#include "bundle/PngEncoder.h"
 #include "platform/Files.h"
 #include "support/Fixtures.h"
 
@@ -108,6 +109,35 @@ bool checkIcnsFile(const QString &path, QList<QImage> *images = nullptr)
 class TestIconEncoder : public QObject {
     Q_OBJECT
 private slots:
+    // The fast encoder's files read back pixel for pixel, whatever the
+    // number of bands the rows were deflated in.
+    void pngEncoderRoundTrips_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one pixel") << QSize(1, 1);
+        QTest::newRow("one band") << QSize(37, 63);
+        QTest::newRow("three bands, odd width") << QSize(101, 200);
+        QTest::newRow("icon size, eight bands") << QSize(1024, 1024);
+        QTest::newRow("one row, wide") << QSize(3000, 1);
+    }
+    void pngEncoderRoundTrips()
+    {
+        QFETCH(QSize, size);
+        QImage image(size, QImage::Format_RGBA8888);
+        QRandomGenerator random(uint(size.width() * 7 + size.height()));
+        for (int y = 0; y < size.height(); ++y) {
+            uchar *row = image.scanLine(y);
+            for (int x = 0; x < size.width() * 4; ++x)
+                row[x] = uchar(x % 7 == 0 ? random.bounded(256) : (x + y) & 0xFF); // noise, runs and alpha
+        }
+        const QByteArray png = brindle::pngEncoder::encode(image);
+        QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+        QImage back;
+        QVERIFY(back.loadFromData(png, "PNG"));
+        QCOMPARE(back.size(), size);
+        QCOMPARE(back.convertToFormat(QImage::Format_RGBA8888), image);
+    }
+
     void writesSevenSizes_data()
     {
         QTest::addColumn<QByteArray>("input");

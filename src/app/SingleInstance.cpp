@@ -1,11 +1,14 @@
 #include "app/SingleInstance.h"
 
+#include "platform/PrivateFolders.h"
+#include "platform/SocketPeer.h"
+
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <optional>
@@ -48,15 +51,29 @@ std::optional<QStringList> decodeRequest(const QByteArray &body)
 
 } // namespace
 
-QString SingleInstance::defaultSocketName()
+std::optional<QString> SingleInstance::socketPath()
 {
     const QByteArray setting = qgetenv("BRINDLE_SINGLE_INSTANCE_SOCKET");
-    if (!setting.isEmpty())
-        return QFile::decodeName(setting);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder + QStringLiteral("/brindle-%1.socket").arg(::getuid());
+    if (!setting.isEmpty()) {
+        const QString path = QFile::decodeName(setting);
+        if (!privateFolders::isUsersOwn(QFileInfo(path).absolutePath()))
+            return std::nullopt;
+        return path;
+    }
+    const QString socketName = QStringLiteral("brindle-%1.socket").arg(::geteuid());
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && privateFolders::isUsersOwn(runtime))
+        return QDir::cleanPath(runtime) + QLatin1Char('/') + socketName;
+    // No runtime folder of the user's own: a folder of a name per user in
+    // the shared temporary folder, which someone else may have made first.
+    const QString temporary = QDir::tempPath();
+    if (temporary.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> folder =
+        privateFolders::usersOwn(temporary + QStringLiteral("/brindle-%1").arg(::geteuid()));
+    if (!folder)
+        return std::nullopt;
+    return *folder + QLatin1Char('/') + socketName;
 }
 
 SingleInstance::HandOff SingleInstance::handOff(const QString &socketName, const QStringList &paths, int timeoutMs)
@@ -65,6 +82,10 @@ SingleInstance::HandOff SingleInstance::handOff(const QString &socketName, const
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(timeoutMs))
         return HandOff::none;
+    if (!socketPeer::isThisUser(int(socket.socketDescriptor()))) {
+        socket.abort();
+        return HandOff::none;
+    }
     socket.write(encodeRequest(paths));
     if (!socket.waitForBytesWritten(timeoutMs))
         return HandOff::none;
@@ -108,6 +129,11 @@ bool SingleInstance::listen(const QString &socketName)
 void SingleInstance::serve()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (!socketPeer::isThisUser(int(socket->socketDescriptor()))) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         QPointer<QLocalSocket> client(socket);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A client that says nothing useful is dropped after a while.

@@ -1,16 +1,16 @@
 #include "bundle/IconEncoder.h"
 
 #include "bundle/IconImage.h"
+#include "bundle/PngEncoder.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <array>
+#include <vector>
 
 namespace brindle {
 
@@ -31,11 +31,6 @@ constexpr std::array<Element, 7> elements{{
     {"ic10", 1024},
 }};
 
-// Qt's PNG quality 85 is zlib level 1. On photo-like icons it compresses
-// within a few percent of the default level at about a fifth of the time;
-// flat artwork compresses well at any level.
-constexpr int pngQuality = 85;
-
 void appendBigEndian32(QByteArray &out, quint32 value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
@@ -52,19 +47,19 @@ QByteArray renderPng(const QImage &source, int pixels)
                               .convertToFormat(QImage::Format_RGBA8888);
     if (bitmap.isNull() || bitmap.width() != pixels || bitmap.height() != pixels)
         return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    writer.setQuality(pngQuality);
-    if (!writer.write(bitmap))
-        return {};
-    return png;
+    return pngEncoder::encode(bitmap);
 }
 
 } // namespace
 
 void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
+{
+    const QByteArray file = encodeICNS(png);
+    // Only now, with all seven encoded, is anything written.
+    files::writeAtomically(destination, file);
+}
+
+QByteArray IconEncoder::encodeICNS(const QByteArray &png)
 {
     // Bounded decoding: large photos arrive scaled down and in sRGB.
     QImage source = iconImage::decodeOrThrow(png).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
@@ -75,7 +70,13 @@ void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
     // The sizes are independent: encode them side by side, the largest
     // (slowest) first so it never waits behind the small ones.
     std::array<QByteArray, elements.size()> encoded;
-    std::array<size_t, elements.size()> largestFirst{6, 5, 4, 3, 2, 1, 0};
+    std::vector<size_t> largestFirst{6, 5, 4, 3, 2, 1, 0};
+    // An icon PNG of the largest size already is that element as it is.
+    if (png.startsWith("\x89PNG\r\n\x1a\n") && source.width() == elements.back().pixels
+        && source.height() == elements.back().pixels) {
+        encoded.back() = png;
+        largestFirst.erase(largestFirst.begin());
+    }
     QtConcurrent::blockingMap(largestFirst, [&](size_t i) { encoded[i] = renderPng(source, elements[i].pixels); });
 
     QByteArray body;
@@ -90,8 +91,7 @@ void IconEncoder::writeICNS(const QByteArray &png, const QString &destination)
     QByteArray file("icns");
     appendBigEndian32(file, quint32(body.size() + 8));
     file.append(body);
-    // Only now, with all seven encoded, is anything written.
-    files::writeAtomically(destination, file);
+    return file;
 }
 
 } // namespace brindle

@@ -13,6 +13,8 @@ public:
     // Writes the whole file atomically, or nothing when any size fails to
     // encode; the seven sizes are encoded in parallel.
     static void writeICNS(const QByteArray &png, const QString &destination);
+    // The same file's bytes, for a caller that writes them itself.
+    static QByteArray encodeICNS(const QByteArray &png);
 };
 
 } // namespace brindle

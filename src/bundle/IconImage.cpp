@@ -1,5 +1,6 @@
 #include "bundle/IconImage.h"
 
+#include "bundle/PngEncoder.h"
 #include "bundle/SquareCrop.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -9,7 +10,6 @@
 #include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +18,22 @@ namespace brindle::iconImage {
 
 namespace {
 
-// The size to decode a picture of `full` pixels at: the working size, or the
+// How large a decoded picture needs to be.
+struct Need {
+    int shortSide;
+    qint64 pixels;
+};
+constexpr Need workingNeed{workingShortSide, workingPixels};
+// The centred icon at zoom 1 shows the picture's shorter side across the icon.
+constexpr Need centredIconNeed{squareCrop::iconPixels, workingPixels};
+
+// The size to decode a picture of `full` pixels at: what `need` asks, or the
 // full size when that is already small enough.
-QSize workingSize(const QSize &full)
+QSize workingSize(const QSize &full, const Need &need = workingNeed)
 {
     const double pixels = double(full.width()) * double(full.height());
     const double shortSide = std::min(full.width(), full.height());
-    const double factor = std::min({1.0, workingShortSide / shortSide, std::sqrt(double(workingPixels) / pixels)});
+    const double factor = std::min({1.0, need.shortSide / shortSide, std::sqrt(double(need.pixels) / pixels)});
     if (factor >= 1.0)
         return full;
     return QSize(std::max(1, int(std::lround(full.width() * factor))),
@@ -51,9 +60,7 @@ QImage normalised(QImage image)
     return image;
 }
 
-} // namespace
-
-Decoded decode(QIODevice *device)
+Decoded decodeFor(QIODevice *device, const Need &need)
 {
     QImageReader reader(device);
     reader.setAllocationLimit(allocationLimitMiB);
@@ -64,12 +71,19 @@ Decoded decode(QIODevice *device)
             return {{}, Problem::NotAPicture};
         if (tooLarge(full))
             return {{}, Problem::TooLarge};
-        const QSize working = workingSize(full);
+        const QSize working = workingSize(full, need);
         if (working != full)
             reader.setScaledSize(working);
     }
     // A format that tells no size up front is scaled once it is decoded.
     return fromImage(reader.read());
+}
+
+} // namespace
+
+Decoded decode(QIODevice *device)
+{
+    return decodeFor(device, workingNeed);
 }
 
 Decoded fromImage(const QImage &picture)
@@ -139,22 +153,15 @@ QImage decodeOrThrow(const QByteArray &data)
 
 QByteArray pngData(const QImage &image)
 {
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    if (rgba.isNull())
-        return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "PNG");
-    if (!writer.write(rgba))
-        return {};
-    return png;
+    return pngEncoder::encode(image);
 }
 
 QByteArray centredIconPngFromFile(const QString &path)
 {
     files::requireReadableFile(path);
-    const QImage picture = imageOrThrow(decodeFile(path));
+    QFile file(path);
+    const QImage picture = imageOrThrow(file.open(QIODevice::ReadOnly) ? decodeFor(&file, centredIconNeed)
+                                                                       : Decoded{{}, Problem::NotAPicture});
     const QByteArray png = pngData(squareCrop::centredIcon(picture));
     if (png.isEmpty())
         //: IconEncoder: User-visible label, instruction, or error message.

@@ -56,11 +56,14 @@ QString tooLargeMessage();
 // `decode`, throwing the failure error with the problem's text.
 QImage decodeOrThrow(const QByteArray &data);
 
-// 8-bit RGBA PNG bytes of an image (converted when needed); empty on failure.
+// 8-bit RGBA PNG bytes of an image (converted when needed), written fast
+// (see PngEncoder); empty on failure.
 QByteArray pngData(const QImage &image);
 
 // The player icon PNG (1024 x 1024, 8-bit RGBA) of a picture file as the
-// crop view shows it at first: zoom 1, centred. Throws the failure error
+// crop view shows it at first: zoom 1, centred. The picture is decoded no
+// larger than the icon needs (a JPEG by the decoder's own scaling), not at
+// the crop view's working size. Throws the failure error
 // with the problem's text, or the platform's error when the file cannot be
 // read.
 QByteArray centredIconPngFromFile(const QString &path);

@@ -14,8 +14,8 @@ public:
     virtual ~PictureWork() = default;
     // As iconImage::centredIconPngFromFile.
     virtual QByteArray centredIconPngFromFile(const QString &path) = 0;
-    // As IconEncoder::writeICNS.
-    virtual void writeICNS(const QByteArray &png, const QString &destination) = 0;
+    // As IconEncoder::encodeICNS.
+    virtual QByteArray encodeICNS(const QByteArray &png) = 0;
 };
 
 namespace pictureModule {

@@ -16,10 +16,7 @@ class PictureModuleEntry : public QObject, public PictureWork {
 
 public:
     QByteArray centredIconPngFromFile(const QString &path) override { return iconImage::centredIconPngFromFile(path); }
-    void writeICNS(const QByteArray &png, const QString &destination) override
-    {
-        IconEncoder::writeICNS(png, destination);
-    }
+    QByteArray encodeICNS(const QByteArray &png) override { return IconEncoder::encodeICNS(png); }
 };
 
 } // namespace

@@ -270,7 +270,8 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 void writeIcon(const QByteArray &png, const QString &resources)
 {
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconImageName, png);
-    pictureModule::work().writeICNS(png, resources + QLatin1Char('/') + bundleLayout::iconFileName);
+    files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::iconFileName,
+                             pictureModule::work().encodeICNS(png));
 }
 
 void signAdHoc(const QString &codesign, const QString &bundle)

@@ -61,8 +61,8 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 
     // One window per user: a builder already running takes the request.
     const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
-    const QString socket = SingleInstance::defaultSocketName();
-    switch (SingleInstance::handOff(socket, paths)) {
+    const std::optional<QString> socket = SingleInstance::socketPath();
+    switch (socket ? SingleInstance::handOff(*socket, paths) : SingleInstance::HandOff::none) {
     case SingleInstance::HandOff::opened: return 0;
     case SingleInstance::HandOff::refused:
         //: Builder: User-visible label, instruction, or error message.
@@ -74,7 +74,10 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QtDesktop desktop;
     Builder builder(desktop);
     quitOnSignals::install();
-    const auto instance = openRequests::serve(builder, socket);
+    // Without a safe place for the socket, this window serves no later start.
+    std::unique_ptr<SingleInstance> instance;
+    if (socket)
+        instance = openRequests::serve(builder, *socket);
     openRequests::watchFileOpenEvents(builder);
     if (!paths.isEmpty() && !builder.applicationOpenFiles(paths))
         //: Builder: User-visible label, instruction, or error message.
