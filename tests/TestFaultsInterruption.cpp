@@ -3,6 +3,9 @@
 // The destination is always absent or a whole player, an updated player the
 // old one or the new one; a termination signal leaves nothing behind, and
 // what a killed run leaves the next run in that folder removes.
+#include "bundle/PlayerExporter.h"
+#include "bundle/PlayerReader.h"
+#include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
@@ -15,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 #include <limits>
 #include <vector>
@@ -164,11 +168,17 @@ private slots:
                                     .arg(o.exitCode)
                                     .arg(o.signal)
                                     .arg(o.err)));
-            if (o.signal == signal)
-                QVERIFY2(!QFileInfo::exists(output) || faultFixtures::playerProblem(output, payloadBytes).isEmpty(),
-                         "a partial player");
-            else
+            // Once the player is in place the run reports it: a signal then
+            // waits, and the status is success.
+            if (o.signal == signal) {
+                QVERIFY2(!QFileInfo::exists(output),
+                         qPrintable(QString("after %1 ms: a player, yet the run ended "
+                                            "by the signal")
+                                        .arg(delay)));
+            } else {
                 QCOMPARE(faultFixtures::playerProblem(output, payloadBytes), QString());
+                QVERIFY2(o.out.contains("Player exported."), qPrintable(o.out));
+            }
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
                      qPrintable(QString("after %1 ms: %2 left")
                                     .arg(delay)
@@ -207,6 +217,10 @@ private slots:
             QCOMPARE(faultFixtures::playerProblem(app, -1, "Big.hdv"), QString());
             if (o.exitCode == 0)
                 QVERIFY(faultFixtures::configurationRevision(app) != before);
+            // A new player in place is reported as updated, whatever signal came after the swap.
+            if (signal != SIGKILL && faultFixtures::configurationRevision(app) != before)
+                QVERIFY2(o.exitCode == 0 && o.out.contains("Player updated."),
+                         qPrintable(QString("after %1 ms: replaced, yet signal %2").arg(delay).arg(o.signal)));
             if (signal == SIGKILL) {
                 // What the killed run left goes with the next one.
                 const programs::Outcome next = programs::run(programs::brindle(), {"--update", app});
@@ -304,6 +318,63 @@ private slots:
         }
         for (int i = 0; i < 8; ++i)
             QCOMPARE(faultFixtures::playerProblem(dir.filePath(QString("Game%1.app").arg(i)), payloadBytes), QString());
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
+    }
+
+    // A blank disk killed at any moment leaves at most its locked work
+    // folder, which the next blank disk in that folder removes.
+    void killedBlankDiskLeavesNothingForGood()
+    {
+        QTemporaryDir dir;
+        const QString disk = dir.filePath("Work.hdv");
+        const QStringList arguments{"--blank-disk", "smartportHardDisk32Mb", "proDOS", disk};
+        const programs::Outcome timing = programs::run(programs::brindle(), arguments);
+        QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
+        for (int round = 0; round < 3; ++round) {
+            for (const int delay : delaysAcross(timing.milliseconds, 10)) {
+                programs::Running run(programs::brindle(), arguments);
+                QThread::usleep(ulong(delay) * 1000 + ulong(round) * 300);
+                run.signal(SIGKILL);
+                run.wait();
+                for (const QString &name : faultFixtures::hiddenEntries(dir.path()))
+                    QVERIFY2(name.startsWith(".a2-disk-"), qPrintable(name));
+            }
+        }
+        const programs::Outcome next = programs::run(programs::brindle(), arguments);
+        QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
+        QCOMPARE(QFileInfo(disk).size(), qint64(65535) * 512);
+    }
+
+    // Without a swap, an update stopped between moving the old player aside
+    // and moving the new one in (killed, or both moves failing) leaves the
+    // old player at a locked backup; the next update in the folder puts it
+    // back at the player's path and then runs as usual.
+    void updateWithoutSwapPutsTheBackupBack()
+    {
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QMap<QString, QString> before = fixtures::treeState(app);
+        const brindle::PlayerSettings settings = brindle::playerReader::read(app).settings();
+        brindle::files::setExchangeSupported(false);
+        brindle::files::setMoveFaultInjector([&](const QString &, const QString &to) { return to == app ? EIO : 0; });
+        const QString error = fixtures::errorOf(
+            [&] { brindle::PlayerExporter::update(brindle::PlayerExporter::updateArguments(settings, app)); });
+        brindle::files::setMoveFaultInjector({});
+        brindle::files::setExchangeSupported(true);
+        QVERIFY(error.contains("Input/output error"));
+        QVERIFY(!QFileInfo::exists(app));
+        const QStringList left = faultFixtures::hiddenEntries(dir.path());
+        QCOMPARE(left.size(), 2);
+        QVERIFY2(left.first().startsWith(".a2-backup-") && left.last() == left.first() + ".lock",
+                 qPrintable(left.join(", ")));
+        QCOMPARE(fixtures::treeState(dir.filePath(left.first())), before);
+
+        const programs::Outcome next = programs::run(programs::brindle(), {"--update", app, "--speed", "8"});
+        QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+        QCOMPARE(faultFixtures::playerProblem(app, -1), QString()); // now from the builder's own template
+        QVERIFY(fixtures::treeState(app).value("Contents/Resources/Player.json")
+                != before.value("Contents/Resources/Player.json"));
         QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
     }
 };

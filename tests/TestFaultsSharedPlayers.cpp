@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -321,6 +322,49 @@ private slots:
             QCOMPARE(archiveEntry(archive, "P.app/" + entry), file.readAll());
         }
         QVERIFY(archiveEntry(archive, "P.app/Contents/Resources/Player.json").contains("\"New\""));
+    }
+
+    // Damaged pictures as icons: a refusal is the program's one line, and
+    // neither a refusal nor a success carries what the image libraries say.
+    void pictureLibrariesStayQuiet_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("kept"); // the share of the file left
+        QTest::newRow("empty PNG") << "png" << 0.0;
+        QTest::newRow("PNG cut in its image data") << "png" << 0.6;
+        QTest::newRow("JPEG cut short") << "jpg" << 0.5;
+        QTest::newRow("TIFF cut short") << "tiff" << 0.9;
+        QTest::newRow("BMP cut short") << "bmp" << 0.5;
+    }
+    void pictureLibrariesStayQuiet()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, kept);
+        QTemporaryDir dir;
+        QImage picture(256, 256, QImage::Format_RGB32);
+        quint32 state = 1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                picture.setPixel(x, y, state >> 8);
+            }
+        }
+        const QString path = dir.filePath("icon." + format);
+        QVERIFY(picture.save(path, format.toUpper().toLatin1().constData()));
+        QFile file(path);
+        QVERIFY(file.resize(qint64(double(file.size()) * kept)));
+        const QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
+        const QString templateBundle = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096);
+        const programs::Outcome outcome = programs::run(
+            programs::brindle(),
+            {"--export", disk, "--template", templateBundle, "--output", dir.filePath("Game.app"), "--icon", path});
+        QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 1, qPrintable(outcome.err));
+        if (outcome.exitCode == 1) {
+            QCOMPARE(outcome.err.count('\n'), 1);
+            QVERIFY2(outcome.err.contains("The icon image is invalid."), qPrintable(outcome.err));
+        }
+        for (const char *library : {"libpng", "TIFF", "jpeg", "JPEG", "qt.", "QImage"})
+            QVERIFY2(!outcome.err.contains(library), qPrintable(outcome.err));
     }
 
     // Large but sound documents are read, in time linear in their size.

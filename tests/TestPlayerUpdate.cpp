@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "platform/Resources.h"
+#include "platform/WorkFolder.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "support/Fixtures.h"
 #include "support/SnapshotFixture.h"
@@ -489,11 +490,17 @@ private slots:
             QCOMPARE(left, QStringList{"Game.app"});
             QCOMPARE(fixtures::treeState(s.app), oldPlayer);
         } else {
-            // Both moves failed: the old player waits, whole, at the backup path.
-            QCOMPARE(left.size(), 1);
+            // Both moves failed: the old player waits, whole, at the backup
+            // path, with the lock file that names the player's path.
+            QCOMPARE(left.size(), 2);
             QVERIFY2(QRegularExpression("^\\.a2-backup-[0-9A-F-]{36}\\.app$").match(left[0]).hasMatch(),
                      qPrintable(left[0]));
+            QCOMPARE(left[1], left[0] + ".lock");
             QCOMPARE(fixtures::treeState(s.players + "/" + left[0]), oldPlayer);
+            // The next job in the folder puts it back.
+            removeStaleWork(s.players);
+            QCOMPARE(fixtures::entries(s.players), QStringList{"Game.app"});
+            QCOMPARE(fixtures::treeState(s.app), oldPlayer);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/LiveWork.h"
 #include "text/Intl.h"
 
 #include <cerrno>
@@ -10,8 +11,12 @@ namespace brindle::finalMove {
 
 void intoPlace(const QString &work, const QString &destination, Made made)
 {
+    // A termination signal waits for the move and then, the work being in
+    // place, lets the run report it.
+    const liveWork::HoldOff move;
     try {
         files::moveNoReplace(work, destination);
+        liveWork::markInPlace();
     } catch (const Error &error) {
         if (error.domain() != Error::platformDomain || (error.code() != EEXIST && error.code() != ENOTEMPTY))
             throw;

@@ -57,20 +57,23 @@ QString hiddenSibling(const QString &parent, const char *prefix)
 
 // Without a swap (a file system that cannot exchange two names): move the old
 // player aside, move the new one in, and put the old one back should that
-// fail; should that fail too, the old player stays whole at the backup path.
+// fail. Should that fail too, or the program be killed between the moves,
+// the old player stays whole at the backup path, and the next run in the
+// folder puts it back at the player's path.
 void replaceWithBackup(const QString &app, const QString &replacement, const QString &backupPath)
 {
-    files::moveNoReplace(app, backupPath);
+    BackupAside backup(backupPath, app);
+    files::moveNoReplace(app, backup.path());
     try {
         finalMove::intoPlace(replacement, app);
     } catch (const Error &) {
         try {
-            files::moveNoReplace(backupPath, app);
+            files::moveNoReplace(backup.path(), app);
         } catch (const Error &) {
         }
         throw;
     }
-    files::removeIgnoringErrors(backupPath);
+    backup.discard();
 }
 
 // Puts the complete new player in place. A swap does it in one step: at the
@@ -82,6 +85,7 @@ void swapIn(const QString &app, const QString &replacement)
     const liveWork::HoldOff swap;
     try {
         files::exchange(replacement, app);
+        liveWork::markInPlace();
         return;
     } catch (const Error &error) {
         if (error.code() != EINVAL && error.code() != ENOSYS && error.code() != EOPNOTSUPP)

@@ -3,12 +3,18 @@
 #include "disk/BlankDiskVolumes.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/LiveWork.h"
+#include "platform/Uuid.h"
+#include "platform/WorkFolder.h"
 #include "text/Intl.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace brindle {
 
@@ -147,7 +153,18 @@ void write(BlankDiskImage image, const QString &destination, BlankDiskFormat for
     case BlankDiskFormat::unformatted: break;
     }
 
-    files::writeAtomically(destination, buffer, fileBytes);
+    // The temporary file of the write sits in a locked work folder beside
+    // the destination: what a killed run leaves, the next run takes away.
+    const QString parent = QFileInfo(destination).absolutePath();
+    removeStaleWork(parent);
+    const RemoveOnExit work(parent + QStringLiteral("/.a2-disk-") + newUuidString());
+    if (::mkdir(QFile::encodeName(work.path()).constData(), S_IRWXU) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not write"), destination, errno);
+    // A termination signal waits for the few kilobytes; once the disk is in
+    // place the run reports it.
+    const liveWork::HoldOff write;
+    files::writeAtomically(destination, buffer, fileBytes, work.path());
+    liveWork::markInPlace();
 }
 
 } // namespace blankDiskImage

@@ -288,7 +288,8 @@ std::optional<QString> irreplaceableKind(mode_t mode)
 
 namespace {
 
-void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bool flush)
+void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bool flush,
+                    const QString &temporaryFolder = {})
 {
     const QString action = QStringLiteral("Could not write");
     // A link at the destination is replaced like any file, never written
@@ -309,7 +310,8 @@ void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bo
     // 0666, so the kernel applies the umask (reading the umask would mean
     // changing it for the whole process for a moment).
     const QFileInfo info(path);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName();
+    const QString stem =
+        (temporaryFolder.isEmpty() ? info.absolutePath() : temporaryFolder) + QStringLiteral("/.") + info.fileName();
     QString temporary;
     FileDescriptor fd;
     while (fd.get() < 0) {
@@ -348,9 +350,9 @@ void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bo
 
 } // namespace
 
-void writeAtomically(const QString &path, const QByteArray &data, qint64 size)
+void writeAtomically(const QString &path, const QByteArray &data, qint64 size, const QString &temporaryFolder)
 {
-    writeReplacing(path, data, size, true);
+    writeReplacing(path, data, size, true, temporaryFolder);
 }
 
 void writeInWorkFolder(const QString &path, const QByteArray &data)
@@ -454,8 +456,25 @@ void moveNoReplace(const QString &from, const QString &to)
 #endif
 }
 
+namespace {
+
+bool &exchangeSupported()
+{
+    static bool supported = true;
+    return supported;
+}
+
+} // namespace
+
+void setExchangeSupported(bool supported)
+{
+    exchangeSupported() = supported;
+}
+
 void exchange(const QString &a, const QString &b)
 {
+    if (!exchangeSupported())
+        throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, EINVAL);
     if (const MoveFaultInjector &inject = moveFaultInjector()) {
         if (const int err = inject(a, b))
             throw Error::fromErrno(QStringLiteral("Could not swap"), a, b, err);

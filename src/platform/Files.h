@@ -34,8 +34,11 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 // the destination is itself replaced; what it led to is left alone; a
 // folder, device, pipe or socket there is refused and left as it is. With a
 // `size` beyond the data, the file is that long, the rest zeros left as a
-// hole (no disk space, no time).
-void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1);
+// hole (no disk space, no time). With a `temporaryFolder` (on the same file
+// system, such as a work folder beside the destination) the temporary file
+// goes there instead.
+void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1,
+                     const QString &temporaryFolder = {});
 // writeAtomically for a file in a private work folder that is moved into
 // place as a whole later: no reader can see it before then, so it is not
 // flushed on its own.
@@ -75,6 +78,10 @@ void requirePathsFitWhenMoved(const QString &folder, const QString &renamedTo);
 // Throws, naming it, when a name below a folder is not valid UTF-8: a
 // signature and an archive name every file as text.
 void requireUtf8Names(const QString &folder);
+
+// Test seam: with false, exchange fails with EINVAL, as on a file system
+// that cannot swap two names.
+void setExchangeSupported(bool supported);
 
 // Test seam: when set, every moveNoReplace asks it first; returning an errno
 // value other than 0 makes that move fail with it, untouched.

@@ -25,7 +25,23 @@ std::vector<QString> &paths()
     return list;
 }
 
+// Both guarded by the registry lock.
+bool reportsOutcome = false;
+bool workInPlace = false;
+
 } // namespace
+
+void reportOutcomeOnceInPlace()
+{
+    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    reportsOutcome = true;
+}
+
+void markInPlace()
+{
+    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    workInPlace = reportsOutcome;
+}
 
 void add(const QString &path)
 {
@@ -55,9 +71,13 @@ HoldOff::~HoldOff()
     registryLock().unlock();
 }
 
-void removeAllForExit() noexcept
+bool removeAllForExit() noexcept
 {
     registryLock().lock(); // never released: the program ends next
+    if (workInPlace) {
+        registryLock().unlock(); // the run finishes its clean-up and reports
+        return false;
+    }
     // Newest first: a work folder goes before the lock file that guards it.
     const std::vector<QString> &list = paths();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -76,6 +96,7 @@ void removeAllForExit() noexcept
         if (!renamed)
             files::removeIgnoringErrors(path);
     }
+    return true;
 }
 
 } // namespace brindle::liveWork

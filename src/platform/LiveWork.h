@@ -22,10 +22,21 @@ public:
     HoldOff &operator=(const HoldOff &) = delete;
 };
 
+// For a run that reports its own outcome (the command line): once its work
+// is in place, a termination signal no longer ends it, so the run that did
+// the work says so and ends with success.
+void reportOutcomeOnceInPlace();
+
+// Called, under a HoldOff, right after the move that puts a job's work in
+// place (the person's file now holds it).
+void markInPlace();
+
 // Removes every live work path and keeps the registry locked for good, so
 // nothing new is added: the program is about to end. Each path is first
 // renamed aside, which makes every further write of the job through it fail
-// instead of recreating what was removed.
-void removeAllForExit() noexcept;
+// instead of recreating what was removed. Returns false, and removes
+// nothing, when the work of a run that reports its outcome is already in
+// place: the program then ends by itself, with that outcome.
+bool removeAllForExit() noexcept;
 
 } // namespace brindle::liveWork

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <thread>
+#include <unistd.h>
 
 namespace brindle::terminationSignals {
 
@@ -47,7 +48,11 @@ void removeWorkOnTermination()
         int signal = 0;
         while (sigwait(&waited, &signal) != 0) {
         }
-        liveWork::removeAllForExit();
+        if (!liveWork::removeAllForExit()) {
+            // The work is in place: the run ends by itself and reports it.
+            for (;;)
+                pause();
+        }
         {
             const std::lock_guard lock(finalStepLock);
             if (finalStep())

@@ -1,9 +1,15 @@
 #include "platform/WorkFolder.h"
 
+#include "platform/Error.h"
 #include "platform/FolderEntries.h"
+#include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <climits>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -74,6 +80,46 @@ RemoveOnExit::~RemoveOnExit()
     }
 }
 
+BackupAside::BackupAside(QString path, const QString &original)
+    : m_path(std::move(path))
+    , m_lockPath(m_path + QString::fromLatin1(lockSuffix))
+{
+    m_lock = takeLock(QFile::encodeName(m_lockPath));
+    const QByteArray name = QFile::encodeName(QFileInfo(original).fileName());
+    if (m_lock < 0 || !writeAll(m_lock, name.constData(), size_t(name.size())) || ::fsync(m_lock) < 0)
+        throw Error::fromErrno(QStringLiteral("Could not write"), m_lockPath, errno);
+}
+
+BackupAside::~BackupAside()
+{
+    // Still there: the lock file stays for the next job, which puts it back.
+    if (!files::exists(m_path))
+        ::unlink(QFile::encodeName(m_lockPath).constData());
+    ::close(m_lock);
+}
+
+void BackupAside::discard() noexcept
+{
+    files::removeIgnoringErrors(m_path);
+}
+
+namespace {
+
+// The original a backup's lock file names, when it is a bare name in `base`.
+std::optional<QByteArray> backupOriginal(int lock, const QByteArray &base)
+{
+    char name[NAME_MAX + 1];
+    const ssize_t n = ::pread(lock, name, sizeof name, 0);
+    if (n <= 0 || size_t(n) > NAME_MAX)
+        return std::nullopt;
+    const QByteArray original(name, n);
+    if (original.contains('/') || original.contains('\0') || original == "." || original == "..")
+        return std::nullopt;
+    return base + original;
+}
+
+} // namespace
+
 void removeStaleWork(const QString &folder) noexcept
 {
     const QByteArray base = QFile::encodeName(folder) + '/';
@@ -88,6 +134,18 @@ void removeStaleWork(const QString &folder) noexcept
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillLinked(fd, lockPath)) {
             // Its job is gone: what it left goes, the lock file last.
             const QByteArray work = lockPath.chopped(lockSuffix.size());
+            // A backup goes back where it came from when nothing took its place.
+            const std::optional<QByteArray> original = backupOriginal(fd, base);
+            struct stat there;
+            if (original && ::lstat(original->constData(), &there) != 0 && errno == ENOENT
+                && ::lstat(work.constData(), &there) == 0) {
+                try {
+                    files::moveNoReplace(QFile::decodeName(work), QFile::decodeName(*original));
+                } catch (const Error &) {
+                    ::close(fd);
+                    continue; // tried again by a later job
+                }
+            }
             files::removeIgnoringErrors(QFile::decodeName(work));
             files::removeIgnoringErrors(QFile::decodeName(work + removingSuffix));
             ::unlink(lockPath.constData());

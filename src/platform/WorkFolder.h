@@ -29,9 +29,33 @@ private:
     int m_lock = -1; // none when the lock file could not be made: nothing then counts this work as stale
 };
 
+// The old folder at `original`, moved aside to the hidden `path` while its
+// replacement moves in. Meanwhile the job holds a lock on "<path>.lock",
+// which names `original`. When the job ends with the backup still there
+// (killed, or unable to move it back), the lock file stays, and the next
+// job in the folder (removeStaleWork) moves the backup back to `original`
+// when nothing is there, or removes it when the replacement is.
+class BackupAside {
+public:
+    BackupAside(QString path, const QString &original);
+    ~BackupAside();
+    BackupAside(const BackupAside &) = delete;
+    BackupAside &operator=(const BackupAside &) = delete;
+    const QString &path() const { return m_path; }
+
+    // The replacement is in place: the backup and its lock file go.
+    void discard() noexcept;
+
+private:
+    QString m_path;
+    QString m_lockPath;
+    int m_lock = -1;
+};
+
 // Removes, in `folder`, the hidden work paths (".a2-…") of jobs that no
 // longer run: those whose lock file no live job holds. Never touches work of
-// a running job, nor a hidden path without a lock file. Errors are ignored:
+// a running job, nor a hidden path without a lock file; a backup whose
+// original path is empty is moved back there instead. Errors are ignored:
 // what cannot be removed now is tried again by a later job.
 void removeStaleWork(const QString &folder) noexcept;
 

@@ -5,6 +5,8 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
 #include "platform/Error.h"
+#include "platform/LibraryOutput.h"
+#include "platform/LiveWork.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -251,8 +253,27 @@ QString noDisplayText()
                            "noDisplayToOpenTheWindow");
 }
 
+namespace {
+
+bool isBatch(const QStringList &arguments)
+{
+    try {
+        return requestedAction(arguments) == Action::batch;
+    } catch (const UsageError &) {
+        return false;
+    }
+}
+
+} // namespace
+
 int runHeadless(const QStringList &arguments)
 {
+    // Work in place is reported as done, whatever signal comes after it; a
+    // batch puts many players in place one by one and stops on a signal all
+    // the same, keeping those it finished.
+    if (!isBatch(arguments))
+        liveWork::reportOutcomeOnceInPlace();
+    libraryOutput::keepOffStandardStreams();
     try {
         switch (requestedAction(arguments)) {
         case Action::window: break;

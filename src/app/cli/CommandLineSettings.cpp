@@ -3,6 +3,7 @@
 #include "bundle/PictureModule.h"
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
+#include "platform/LibraryOutput.h"
 #include "text/Text.h"
 
 #include <QFileInfo>
@@ -43,6 +44,8 @@ DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype di
 
 QByteArray iconFrom(const QString &picture)
 {
+    // libpng prints its errors itself; the program's own line says what failed.
+    const libraryOutput::StandardErrorMuted quiet;
     return pictureModule::work().centredIconPngFromFile(picture);
 }
 

@@ -7,8 +7,10 @@
 #include "bundle/PlayerReader.h"
 #include "bundle/RunningPlayer.h"
 #include "platform/RunningPrograms.h"
+#include "platform/WorkFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace brindle::headless {
 
@@ -19,6 +21,8 @@ void updatePlayer(const QStringList &arguments)
     const Settings settings = readSettings(arguments, Action::update);
     const QString app = QDir::cleanPath(absolutePath(*value, QStringLiteral("--update")));
 
+    // A backup of this player that a killed update left goes back first.
+    removeStaleWork(QFileInfo(app).absolutePath());
     // The player as opening it in the window shows it; fails as that does.
     PlayerSettings chosen = playerReader::read(app).settings();
     if (!settings.addedDisks.isEmpty())

@@ -1,0 +1,1379 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>About</name>
+    <message>
+        <source>Ravel</source>
+        <comment>ravel</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ravel</translation>
+    </message>
+    <message>
+        <source>More…</source>
+        <comment>more</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Mehr …</translation>
+    </message>
+    <message>
+        <source>Thanks to…</source>
+        <comment>thanksTo</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dank an …</translation>
+    </message>
+    <message>
+        <source>Ravel, the Apple IIGS emulator core at the heart of every player, is written by the Ravel developers.</source>
+        <comment>ravelCredit</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ravel, der Apple-IIGS-Emulatorkern im Herzen jedes Players, wird von den Ravel-Entwicklern geschrieben.</translation>
+    </message>
+    <message>
+        <source>Corbel, the core that the player runs, is adapted from Ravel and maintained by the Corbel developers.</source>
+        <comment>corbelCredit</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Corbel, der Kern, den der Player ausführt, ist aus Ravel abgeleitet und wird von den Corbel-Entwicklern gepflegt.</translation>
+    </message>
+    <message>
+        <source>Brindle and Tamber</source>
+        <comment>brindleAndApple</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle und Tamber</translation>
+    </message>
+    <message>
+        <source>Brindle builds standalone players around Tamber, the player application, and brings the two together. The source of both is available on the project&apos;s page.</source>
+        <comment>brindleBuildsStandalonePlayersAround</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle baut eigenständige Player um Tamber, die Player-Anwendung, und führt beide zusammen. Der Quelltext beider ist auf der Seite des Projekts erhältlich.</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <comment>license</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Lizenz</translation>
+    </message>
+    <message>
+        <source>Brindle, the player and the emulator components are distributed under the GNU General Public License, version 3. The components&apos; own licence notices are kept in the player&apos;s Resources folder. ROM firmware and the software you run in the player are not part of it and keep their own terms.</source>
+        <comment>licenseExplanation</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle, der Player und die Emulatorkomponenten werden unter der GNU General Public License, Version 3, verbreitet. Die Lizenzhinweise der Komponenten liegen im Ordner „Resources“ des Players. ROM-Firmware und die Software, die Sie im Player ausführen, gehören nicht dazu und behalten ihre eigenen Bedingungen.</translation>
+    </message>
+    <message>
+        <source>How to Get the Source</source>
+        <comment>howToGetTheSource</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>So erhalten Sie den Quelltext</translation>
+    </message>
+    <message>
+        <source>Source at %1$@</source>
+        <comment>sourceAt</comment>
+        <translation>Quelltext auf %1$@</translation>
+    </message>
+    <message>
+        <source>Version %1$@
+
+This player is built with the Ravel and Corbel emulator cores.</source>
+        <comment>versionInfo</comment>
+        <extracomment>About: Formatted message. version: runtime text; keep its placeholder</extracomment>
+        <translation>Version %1$@
+
+Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
+    </message>
+</context>
+<context>
+    <name>BlankDisk</name>
+    <message>
+        <source>5.25-inch floppy — 140 KB</source>
+        <comment>floppy525</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>5,25-Zoll-Diskette — 140 KB</translation>
+    </message>
+    <message>
+        <source>3.5-inch floppy — 800 KB</source>
+        <comment>floppy35</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>3,5-Zoll-Diskette — 800 KB</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 5 MB</source>
+        <comment>smartportHardDisk5Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>SmartPort-Festplatte — 5 MB</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 10 MB</source>
+        <comment>smartportHardDisk10Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>SmartPort-Festplatte — 10 MB</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 20 MB</source>
+        <comment>smartportHardDisk20Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>SmartPort-Festplatte — 20 MB</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 32 MB</source>
+        <comment>smartportHardDisk32Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>SmartPort-Festplatte — 32 MB</translation>
+    </message>
+    <message>
+        <source>DOS 3.3 requires a 140 KB 5.25-inch disk.</source>
+        <comment>incompatibleFormat</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>DOS 3.3 braucht eine 5,25-Zoll-Diskette mit 140 KB.</translation>
+    </message>
+    <message>
+        <source>DOS 3.3 — data disk</source>
+        <comment>dos33DataDisk</comment>
+        <extracomment>DOS 3.3 filesystem without DOS system tracks; usable as data storage, not bootable.</extracomment>
+        <translation>DOS 3.3 — Datendiskette</translation>
+    </message>
+    <message>
+        <source>Unformatted</source>
+        <comment>unformatted</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>Unformatiert</translation>
+    </message>
+</context>
+<context>
+    <name>Builder</name>
+    <message>
+        <source>brindle --blank-disk KIND FORMAT PATH</source>
+        <comment>usageBlankDisk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --blank-disk ART FORMAT PFAD</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs three values (usage: %2$@).</source>
+        <comment>theOptionNeedsThreeValuesUsage</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht drei Werte (Aufruf: %2$@).</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a disk kind (%2$@), not &quot;%3$@&quot;.</source>
+        <comment>theOptionNeedsADiskKind</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; kinds: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht eine Disk-Art (%2$@), nicht „%3$@“.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a format (%2$@), not &quot;%3$@&quot;.</source>
+        <comment>theOptionNeedsAFormat</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; formats: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht ein Format (%2$@), nicht „%3$@“.</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <comment>usage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]</source>
+        <comment>usageExport</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --export DISK --template VORLAGE.app --output NAME.app|NAME.zip [EINSTELLUNGEN]</translation>
+    </message>
+    <message>
+        <source>brindle --update PLAYER.app [SETTINGS] [--no-snapshot]</source>
+        <comment>usageUpdate</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --update PLAYER.app [EINSTELLUNGEN] [--no-snapshot]</translation>
+    </message>
+    <message>
+        <source>brindle --info PLAYER.app</source>
+        <comment>usageInfo</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --info PLAYER.app</translation>
+    </message>
+    <message>
+        <source>brindle --pack PLAYER.app ARCHIVE.zip</source>
+        <comment>usagePack</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --pack PLAYER.app ARCHIV.zip</translation>
+    </message>
+    <message>
+        <source>brindle --inspect DISK...</source>
+        <comment>usageInspect</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --inspect DISK...</translation>
+    </message>
+    <message>
+        <source>(what is on each disk, as JSON)</source>
+        <comment>whatIsOnEachDiskAs</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>(was auf jeder Disk ist, als JSON)</translation>
+    </message>
+    <message>
+        <source>brindle --help | -h | --version</source>
+        <comment>usageHelp</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --help | -h | --version</translation>
+    </message>
+    <message>
+        <source>brindle [PLAYER.app]</source>
+        <comment>usageWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle [PLAYER.app]</translation>
+    </message>
+    <message>
+        <source>(the window)</source>
+        <comment>theWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>(das Fenster)</translation>
+    </message>
+    <message>
+        <source>Settings:</source>
+        <comment>settings</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Einstellungen:</translation>
+    </message>
+    <message>
+        <source>--disk PATH</source>
+        <comment>settingDisk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--disk PFAD</translation>
+    </message>
+    <message>
+        <source>one more disk (repeatable, in order)</source>
+        <comment>oneMoreDiskRepeatableInOrder</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>eine weitere Disk (wiederholbar, der Reihe nach)</translation>
+    </message>
+    <message>
+        <source>--disk-name TEXT</source>
+        <comment>settingDiskName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--disk-name TEXT</translation>
+    </message>
+    <message>
+        <source>the name of the next disk in order (repeatable)</source>
+        <comment>theNameOfTheNextDisk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>der Name der nächsten Disk der Reihe nach (wiederholbar)</translation>
+    </message>
+    <message>
+        <source>--drives A,B,C</source>
+        <comment>settingDrives</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--drives A,B,C</translation>
+    </message>
+    <message>
+        <source>drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)</source>
+        <comment>driveCountsOfSlot602</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Laufwerke in Slot 6 (0–2), Slot 5 (0–2), Slot 7 (0–16)</translation>
+    </message>
+    <message>
+        <source>--mount D:S:N</source>
+        <comment>settingMount</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--mount D:S:N</translation>
+    </message>
+    <message>
+        <source>disk D starts in slot S drive N, both counted from 1 (repeatable)</source>
+        <comment>diskDStartsInSlotS</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disk D startet in Slot S, Laufwerk N, beide ab 1 gezählt (wiederholbar)</translation>
+    </message>
+    <message>
+        <source>--speed SPEED</source>
+        <comment>settingSpeed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--speed TEMPO</translation>
+    </message>
+    <message>
+        <source>1, 2.8, 8 or unlimited</source>
+        <comment>speedChoices</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>1, 2.8, 8 oder unlimited</translation>
+    </message>
+    <message>
+        <source>--memory KB</source>
+        <comment>settingMemory</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--memory KB</translation>
+    </message>
+    <message>
+        <source>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 or 14336</source>
+        <comment>memoryChoices</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 oder 14336</translation>
+    </message>
+    <message>
+        <source>--full-screen</source>
+        <comment>settingFullScreen</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--full-screen</translation>
+    </message>
+    <message>
+        <source>start in full screen</source>
+        <comment>startInFullScreenSetting</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>im Vollbild starten</translation>
+    </message>
+    <message>
+        <source>--windowed</source>
+        <comment>settingWindowed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--windowed</translation>
+    </message>
+    <message>
+        <source>start in a window</source>
+        <comment>startInAWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>in einem Fenster starten</translation>
+    </message>
+    <message>
+        <source>--icon IMAGE</source>
+        <comment>settingIcon</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--icon BILD</translation>
+    </message>
+    <message>
+        <source>the player&apos;s icon, cropped square from the centre</source>
+        <comment>thePlayersIconCroppedSquareFrom</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>das Symbol des Players, quadratisch aus der Mitte beschnitten</translation>
+    </message>
+    <message>
+        <source>--name NAME</source>
+        <comment>settingName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--name NAME</translation>
+    </message>
+    <message>
+        <source>the player&apos;s name</source>
+        <comment>thePlayersName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>der Name des Players</translation>
+    </message>
+    <message>
+        <source>--boot-slot N</source>
+        <comment>settingBootSlot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--boot-slot N</translation>
+    </message>
+    <message>
+        <source>the startup slot: 5, 6 or 7</source>
+        <comment>theStartupSlot56Or</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>der Start-Slot: 5, 6 oder 7</translation>
+    </message>
+    <message>
+        <source>--snapshot DIR</source>
+        <comment>settingSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--snapshot ORDNER</translation>
+    </message>
+    <message>
+        <source>a startup snapshot (.a2snapshot)</source>
+        <comment>aStartupSnapshotA2Snapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>ein Start-Schnappschuss (.a2snapshot)</translation>
+    </message>
+    <message>
+        <source>--no-snapshot</source>
+        <comment>settingNoSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--no-snapshot</translation>
+    </message>
+    <message>
+        <source>remove the player&apos;s startup snapshot (--update only)</source>
+        <comment>removeThePlayersStartupSnapshotUpdate</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>den Start-Schnappschuss des Players entfernen (nur --update)</translation>
+    </message>
+    <message>
+        <source>See brindle(1) for the details.</source>
+        <comment>seeBrindle1ForTheDetails</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Einzelheiten in brindle(1).</translation>
+    </message>
+    <message>
+        <source>brindle: no display to open the window on; see brindle --help for the command line.</source>
+        <comment>noDisplayToOpenTheWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle: kein Bildschirm für das Fenster; die Befehlszeile beschreibt brindle --help.</translation>
+    </message>
+    <message>
+        <source>Player exported.</source>
+        <comment>playerExported</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player exportiert.</translation>
+    </message>
+    <message>
+        <source>Player updated.</source>
+        <comment>playerUpdated</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player aktualisiert.</translation>
+    </message>
+    <message>
+        <source>The options %1$@ and %2$@ cannot be used together.</source>
+        <comment>theOptionsAndCannotBeUsed</comment>
+        <extracomment>Builder: Formatted message. first: runtime text; keep its placeholder; second: runtime text; keep its placeholder</extracomment>
+        <translation>Die Optionen %1$@ und %2$@ lassen sich nicht zusammen verwenden.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a value.</source>
+        <comment>theOptionNeedsAValue</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht einen Wert.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ does not apply to %2$@.</source>
+        <comment>theOptionDoesNotApplyTo</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; action: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ gilt nicht für %2$@.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs %2$@, not &quot;%3$@&quot;.</source>
+        <comment>theOptionNeeds</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; expected: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht %2$@, nicht „%3$@“.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ takes a size in KB: %2$@ or %3$@.</source>
+        <comment>theOptionTakesASizeIn</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ nimmt eine Größe in KB: %2$@ oder %3$@.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a path, not an empty text.</source>
+        <comment>theOptionNeedsAPathNot</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht einen Pfad, keinen leeren Text.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs %2$ld values.</source>
+        <comment>theOptionNeedsValues</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>Die Option %1$@ braucht %2$ld Werte.</translation>
+    </message>
+    <message>
+        <source>Unknown option %1$@ (see brindle --help).</source>
+        <comment>unknownOptionSeeBrindleHelp</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>Unbekannte Option %1$@ (siehe brindle --help).</translation>
+    </message>
+    <message>
+        <source>The argument &quot;%1$@&quot; is not the value of an option of %2$@.</source>
+        <comment>theArgumentIsNotTheValue</comment>
+        <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder; action: runtime text; keep its placeholder</extracomment>
+        <translation>Das Argument „%1$@“ ist nicht der Wert einer Option von %2$@.</translation>
+    </message>
+    <message>
+        <source>three drive counts A,B,C (0-2, 0-2, 0-16)</source>
+        <comment>threeDriveCountsABC02</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>drei Laufwerkszahlen A,B,C (0–2, 0–2, 0–16)</translation>
+    </message>
+    <message>
+        <source>DISK:SLOT:DRIVE, disk and drive from 1</source>
+        <comment>diskSlotDriveDiskAndDrive</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>DISK:SLOT:LAUFWERK, Disk und Laufwerk ab 1</translation>
+    </message>
+    <message>
+        <source>a size in KB</source>
+        <comment>aSizeInKb</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>eine Größe in KB</translation>
+    </message>
+    <message>
+        <source>a decimal slot number</source>
+        <comment>aDecimalSlotNumber</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>eine dezimale Slot-Nummer</translation>
+    </message>
+    <message>
+        <source>The option %1$@ is given %2$ld times for %3$ld disks.</source>
+        <comment>theOptionIsGivenTimesFor</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; names: numeric value; disks: numeric value</extracomment>
+        <translation>Die Option %1$@ ist %2$ld-mal für %3$ld Disks angegeben.</translation>
+    </message>
+    <message>
+        <source>Missing option %1$@ (usage: %2$@; see brindle --help)</source>
+        <comment>missingOptionUsageSeeBrindleHelp</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <translation>Option %1$@ fehlt (Aufruf: %2$@; siehe brindle --help)</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a name ending in .app or .zip, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsANameEnding</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht einen Namen auf .app oder .zip, nicht „%2$@“.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs an archive name ending in .zip, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsAnArchiveName</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht einen Archivnamen auf .zip, nicht „%2$@“.</translation>
+    </message>
+    <message>
+        <source>The argument &quot;%1$@&quot; is not valid UTF-8.</source>
+        <comment>theArgumentIsNotValidUtf8</comment>
+        <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder</extracomment>
+        <translation>Das Argument „%1$@“ ist kein gültiges UTF-8.</translation>
+    </message>
+    <message>
+        <source>Brindle</source>
+        <comment>brindle</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle</translation>
+    </message>
+    <message>
+        <source>New Blank Disk Image</source>
+        <comment>blankDiskTitle</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Neues leeres Disk-Image</translation>
+    </message>
+    <message>
+        <source>Create a writable disk in the chosen format, or leave it unformatted. No operating system files are included.</source>
+        <comment>blankDiskExplanation</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Erstellt eine beschreibbare Disk im gewählten Format oder lässt sie unformatiert. Systemdateien sind nicht enthalten.</translation>
+    </message>
+    <message>
+        <source>Capacity:</source>
+        <comment>diskCapacity</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>Kapazität:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <comment>diskFormat</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Add to this player&apos;s disks</source>
+        <comment>addToPlayerDisks</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Zu den Disks dieses Players hinzufügen</translation>
+    </message>
+    <message>
+        <source>Clear the startup snapshot before changing its disk set.</source>
+        <comment>snapshotDiskSetHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Entfernen Sie den Start-Schnappschuss, bevor Sie seine Disks ändern.</translation>
+    </message>
+    <message>
+        <source>Save Blank Disk Image</source>
+        <comment>saveBlankDiskImage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Leeres Disk-Image speichern</translation>
+    </message>
+    <message>
+        <source>Choose a new file instead of replacing a disk selected in this player.</source>
+        <comment>selectedDiskOverwriteError</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie eine neue Datei, statt eine in diesem Player gewählte Disk zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>This player has no program that could be started.</source>
+        <comment>playerHasNoProgram</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieser Player enthält kein Programm, das sich starten ließe.</translation>
+    </message>
+    <message>
+        <source>Choose a disk first.</source>
+        <comment>chooseADiskFirst</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie zuerst eine Disk.</translation>
+    </message>
+    <message>
+        <source>Player created: %1$@</source>
+        <comment>playerCreatedAt</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Player erstellt: %1$@</translation>
+    </message>
+    <message>
+        <source>Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch floppy or a hard disk.</source>
+        <comment>chooseADiskImageFile</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie eine Disk-Image-Datei: WOZ, 2IMG oder ein Rohabbild einer 5,25- oder 3,5-Zoll-Diskette oder einer Festplatte.</translation>
+    </message>
+    <message>
+        <source>Choose Disks…</source>
+        <comment>chooseDisks</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disks wählen …</translation>
+    </message>
+    <message>
+        <source>Disk images</source>
+        <comment>diskImages</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disk-Images</translation>
+    </message>
+    <message>
+        <source>Not initially mounted</source>
+        <comment>notInitiallyMounted</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Anfangs nicht eingelegt</translation>
+    </message>
+    <message>
+        <source>The startup snapshot restores its captured speed.</source>
+        <comment>snapshotSpeedHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Der Start-Schnappschuss stellt sein erfasstes Tempo wieder her.</translation>
+    </message>
+    <message>
+        <source>Bundled startup snapshot</source>
+        <comment>bundledStartupSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Mitgelieferter Start-Schnappschuss</translation>
+    </message>
+    <message>
+        <source>No snapshot — normal startup</source>
+        <comment>normalStartup</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Kein Schnappschuss — normaler Start</translation>
+    </message>
+    <message>
+        <source>Edit this Apple IIGS player</source>
+        <comment>editThisAppleIigsPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Diesen Apple-IIGS-Player bearbeiten</translation>
+    </message>
+    <message>
+        <source>Open Player…</source>
+        <comment>openPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player öffnen …</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <comment>players</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Create a standalone Apple IIGS player</source>
+        <comment>createPlayerHeading</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Einen eigenständigen Apple-IIGS-Player erstellen</translation>
+    </message>
+    <message>
+        <source>Choose disks, or drop an existing player here to edit it.</source>
+        <comment>emptyPlayerHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie Disks oder legen Sie einen vorhandenen Player hier ab, um ihn zu bearbeiten.</translation>
+    </message>
+    <message>
+        <source>Startup Snapshot…</source>
+        <comment>startupSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Start-Schnappschuss …</translation>
+    </message>
+    <message>
+        <source>Startup snapshots</source>
+        <comment>startupSnapshots</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Start-Schnappschüsse</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <comment>runNow</comment>
+        <extracomment>Launch a temporary player while Option is held.</extracomment>
+        <translation>Jetzt ausführen</translation>
+    </message>
+    <message>
+        <source>Create Player…</source>
+        <comment>createPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player erstellen …</translation>
+    </message>
+    <message>
+        <source>Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits.</source>
+        <comment>runNowHint</comment>
+        <extracomment>Tooltip for the create/save player button.</extracomment>
+        <translation>Halten Sie die Wahltaste gedrückt, um diese Einstellungen in einem vorübergehenden Player zu testen. Seine App und seine gespeicherten Daten werden beim Beenden entfernt.</translation>
+    </message>
+    <message>
+        <source>Hold Alt to test these settings in a temporary player. Its app and saved data are removed when it quits.</source>
+        <comment>runNowHint</comment>
+        <extracomment>Tooltip for the create/save player button.</extracomment>
+        <translation>Halten Sie Alt gedrückt, um diese Einstellungen in einem vorübergehenden Player zu testen. Seine App und seine gespeicherten Daten werden beim Beenden entfernt.</translation>
+    </message>
+    <message>
+        <source>Could not update player</source>
+        <comment>couldNotUpdatePlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player konnte nicht aktualisiert werden</translation>
+    </message>
+    <message>
+        <source>None (built-in only)</source>
+        <comment>noneBuiltInOnly</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Keine (nur eingebauter)</translation>
+    </message>
+    <message>
+        <source>%1$ld KB</source>
+        <comment>kilobytes</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>%1$ld KB</translation>
+    </message>
+    <message>
+        <source>%1$ld MB</source>
+        <comment>megabytes</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>%1$ld MB</translation>
+    </message>
+    <message>
+        <source>Choose disk images to package.</source>
+        <comment>chooseDisksHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie die Disk-Images, die der Player enthalten soll.</translation>
+    </message>
+    <message>
+        <source>Start in full screen</source>
+        <comment>startInFullScreen</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Im Vollbild starten</translation>
+    </message>
+    <message>
+        <source>About Brindle</source>
+        <comment>aboutBrindle</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Über Brindle</translation>
+    </message>
+    <message>
+        <source>New Player</source>
+        <comment>newPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Neuer Player</translation>
+    </message>
+    <message>
+        <source>New Blank Disk Image…</source>
+        <comment>newBlankDiskImage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Neues leeres Disk-Image …</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <comment>editMenu</comment>
+        <extracomment>Edit menu title.</extracomment>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <comment>paste</comment>
+        <extracomment>Paste menu command.</extracomment>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Start up from:</source>
+        <comment>startUpFrom</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Starten von:</translation>
+    </message>
+    <message>
+        <source>Slot 6 — 5.25-inch floppy</source>
+        <comment>bootFloppy525</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Slot 6 — 5,25-Zoll-Diskette</translation>
+    </message>
+    <message>
+        <source>Slot 5 — 3.5-inch floppy</source>
+        <comment>bootFloppy35</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Slot 5 — 3,5-Zoll-Diskette</translation>
+    </message>
+    <message>
+        <source>Slot 7 — hard disk / SmartPort</source>
+        <comment>bootSmartPort</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Slot 7 — Festplatte / SmartPort</translation>
+    </message>
+    <message>
+        <source>Initial speed:</source>
+        <comment>initialSpeed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Anfangstempo:</translation>
+    </message>
+    <message>
+        <source>Expansion RAM:</source>
+        <comment>expansionRam</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>RAM-Erweiterung:</translation>
+    </message>
+    <message>
+        <source>Additional RAM beyond the ROM model&apos;s built-in memory. ROM 01 starts with 256 KB; ROM 03 has about 1 MB.</source>
+        <comment>expansionRAMHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Zusätzlicher RAM über den eingebauten Speicher des ROM-Modells hinaus. ROM 01 beginnt mit 256 KB; ROM 03 hat etwa 1 MB.</translation>
+    </message>
+    <message>
+        <source>App name:</source>
+        <comment>appName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>App-Name:</translation>
+    </message>
+    <message>
+        <source>Name of the exported app</source>
+        <comment>appNamePlaceholder</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Name der exportierten App</translation>
+    </message>
+    <message>
+        <source>Disk names and initial drives</source>
+        <comment>diskNamesAndInitialDrives</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disk-Namen und anfängliche Laufwerke</translation>
+    </message>
+    <message>
+        <source>%1$@ drives:</source>
+        <comment>drives</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>%1$@-Laufwerke:</translation>
+    </message>
+    <message>
+        <source>Leave extra images unmounted; swap them into a drive later through the Disks menu.</source>
+        <comment>unmountedDisksHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Lassen Sie weitere Images uneingelegt; legen Sie sie später über das Menü „Disks“ in ein Laufwerk ein.</translation>
+    </message>
+    <message>
+        <source>Choose Player Icon…</source>
+        <comment>choosePlayerIcon</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player-Symbol wählen …</translation>
+    </message>
+    <message>
+        <source>Optional: restore the captured speed and disk state on every launch.</source>
+        <comment>startupSnapshotHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Optional: bei jedem Start das erfasste Tempo und den Disk-Zustand wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>Remove startup snapshot</source>
+        <comment>removeStartupSnapshot</comment>
+        <extracomment>Accessibility label for the clear snapshot button.</extracomment>
+        <translation>Start-Schnappschuss entfernen</translation>
+    </message>
+    <message>
+        <source>Remove startup snapshot and use normal startup</source>
+        <comment>removeSnapshotHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Start-Schnappschuss entfernen und normal starten</translation>
+    </message>
+    <message>
+        <source>%1$@ already exists.
+Do you want to replace it?</source>
+        <comment>alreadyExistsDoYouWantTo</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>„%1$@“ ist bereits vorhanden.
+Möchten Sie es ersetzen?</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <comment>allFiles</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>and %1$ld more</source>
+        <comment>andMore</comment>
+        <extracomment>Builder: Formatted message. count: numeric value</extracomment>
+        <translation>und %1$ld weitere</translation>
+    </message>
+    <message>
+        <source>Open one player at a time.</source>
+        <comment>openOnePlayerAtATime</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Öffnen Sie jeweils nur einen Player.</translation>
+    </message>
+    <message>
+        <source>The Brindle window could not be loaded: %1$@</source>
+        <comment>theBrindleWindowCouldNotBe</comment>
+        <extracomment>Builder: Formatted message. reason: runtime text; keep its placeholder</extracomment>
+        <translation>Das Brindle-Fenster konnte nicht geladen werden: %1$@</translation>
+    </message>
+    <message>
+        <source>Quit this player before saving changes.</source>
+        <comment>quitPlayerBeforeSavingError</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Beenden Sie diesen Player, bevor Sie Änderungen speichern.</translation>
+    </message>
+    <message>
+        <source>These files could not be handled:
+%1$@</source>
+        <comment>unhandledFiles</comment>
+        <extracomment>Unprocessed dropped file paths. files: newline-separated paths.</extracomment>
+        <translation>Diese Dateien konnten nicht verarbeitet werden:
+%1$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n disk images selected</source>
+        <comment>diskImagesSelected</comment>
+        <extracomment>Builder: Formatted message. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n Disk-Image ausgewählt</numerusform>
+            <numerusform>%n Disk-Images ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit %1$@</source>
+        <comment>edit</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>%1$@ bearbeiten</translation>
+    </message>
+    <message>
+        <source>Editing %1$@</source>
+        <comment>editing</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>%1$@ wird bearbeitet</translation>
+    </message>
+    <message>
+        <source>Saved changes to %1$@</source>
+        <comment>savedChangesTo</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>Änderungen an %1$@ gespeichert</translation>
+    </message>
+    <message>
+        <source>Untitled.%1$@</source>
+        <comment>untitledDisk</comment>
+        <extracomment>Suggested new disk filename. The extension is a technical identifier and must be preserved.</extracomment>
+        <translation>Ohne Titel.%1$@</translation>
+    </message>
+</context>
+<context>
+    <name>Common</name>
+    <message>
+        <source>Close</source>
+        <comment>close</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Continue…</source>
+        <comment>continueAction</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Fortfahren …</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>cancel</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>5.25-inch</source>
+        <comment>floppy525Type</comment>
+        <extracomment>Floppy drive size used in a UI label. Preserve the numeric size.</extracomment>
+        <translation>5,25 Zoll</translation>
+    </message>
+    <message>
+        <source>3.5-inch</source>
+        <comment>floppy35Type</comment>
+        <extracomment>Floppy drive size used in a UI label. Preserve the numeric size.</extracomment>
+        <translation>3,5 Zoll</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <comment>save</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <comment>quit</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <comment>file</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Datei</translation>
+    </message>
+</context>
+<context>
+    <name>IconEncoder</name>
+    <message>
+        <source>Could not encode icon.</source>
+        <comment>couldNotEncodeIcon</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Das Symbol konnte nicht codiert werden.</translation>
+    </message>
+    <message>
+        <source>The icon image is invalid.</source>
+        <comment>theIconImageIsInvalid</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Das Symbolbild ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The icon image is too large. Choose a picture of at most 200 megapixels.</source>
+        <comment>theIconImageIsTooLarge</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Das Symbolbild ist zu groß. Wählen Sie ein Bild mit höchstens 200 Megapixeln.</translation>
+    </message>
+</context>
+<context>
+    <name>IconPicker</name>
+    <message>
+        <source>Choose Local Image…</source>
+        <comment>chooseLocalImage</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Lokales Bild wählen …</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <comment>imageFiles</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Choose Player Icon</source>
+        <comment>choosePlayerIcon</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Player-Symbol wählen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <comment>search</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Drag to position the square crop.</source>
+        <comment>dragToPositionTheSquareCrop</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ziehen Sie, um den quadratischen Ausschnitt zu setzen.</translation>
+    </message>
+    <message>
+        <source>Click an image result, or choose a local image.</source>
+        <comment>clickAnImageResultOrChoose</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Klicken Sie auf ein Suchergebnis oder wählen Sie ein lokales Bild.</translation>
+    </message>
+    <message>
+        <source>Use This Crop</source>
+        <comment>useThisCrop</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Diesen Ausschnitt verwenden</translation>
+    </message>
+    <message>
+        <source>Search unavailable. Try again or choose a local image.</source>
+        <comment>searchUnavailableTryAgainOrChoose</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Suche nicht verfügbar. Versuchen Sie es erneut oder wählen Sie ein lokales Bild.</translation>
+    </message>
+    <message>
+        <source>Searching for images…</source>
+        <comment>searchingForImages</comment>
+        <extracomment>Empty image-search grid while results load.</extracomment>
+        <translation>Bilder werden gesucht …</translation>
+    </message>
+    <message>
+        <source>No images found.</source>
+        <comment>noImagesFound</comment>
+        <extracomment>Image-search grid when the search ended without results.</extracomment>
+        <translation>Keine Bilder gefunden.</translation>
+    </message>
+    <message>
+        <source>Searching DuckDuckGo images…</source>
+        <comment>searchingDuckduckgoImages</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>DuckDuckGo-Bilder werden durchsucht …</translation>
+    </message>
+    <message>
+        <source>If no images appear, try another search or choose a local image.</source>
+        <comment>ifNoImagesAppearTryAnother</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Erscheinen keine Bilder, suchen Sie anders oder wählen Sie ein lokales Bild.</translation>
+    </message>
+    <message>
+        <source>Select image %1$ld</source>
+        <comment>selectImage</comment>
+        <extracomment>Accessibility label for an image-search result, numbered from one.</extracomment>
+        <translation>Bild %1$ld auswählen</translation>
+    </message>
+    <message>
+        <source>Loading selected image…</source>
+        <comment>loadingSelectedImage</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ausgewähltes Bild wird geladen …</translation>
+    </message>
+    <message>
+        <source>Could not load that image. Try another result or a local file.</source>
+        <comment>couldNotLoadThatImageTry</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieses Bild konnte nicht geladen werden. Versuchen Sie ein anderes Ergebnis oder eine lokale Datei.</translation>
+    </message>
+    <message>
+        <source>Drag and zoom, then use this crop.</source>
+        <comment>dragAndZoomThenUseThis</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ziehen und zoomen Sie, dann verwenden Sie diesen Ausschnitt.</translation>
+    </message>
+    <message>
+        <source>Choose an image first.</source>
+        <comment>chooseAnImageFirst</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie zuerst ein Bild.</translation>
+    </message>
+    <message>
+        <source>Select an image to crop</source>
+        <comment>selectAnImageToCrop</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Bild zum Zuschneiden auswählen</translation>
+    </message>
+    <message>
+        <source>Apple 2gs game %1$@</source>
+        <comment>apple2GsGame</comment>
+        <extracomment>IconPicker: Formatted message. searchName: runtime text; keep its placeholder</extracomment>
+        <translation>Apple 2gs Spiel %1$@</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerExporter</name>
+    <message>
+        <source>That archive already exists.</source>
+        <comment>thatArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieses Archiv gibt es bereits.</translation>
+    </message>
+    <message>
+        <source>That app already exists. Choose a new name or location.</source>
+        <comment>thatAppAlreadyExistsChooseA</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Diese App gibt es bereits. Wählen Sie einen neuen Namen oder Ort.</translation>
+    </message>
+    <message>
+        <source>Could not find the program %1$@. Set %2$@ to the full path of a program that takes the same arguments.</source>
+        <comment>toolNotFound</comment>
+        <extracomment>PlayerExporter: Formatted message. tool: runtime text; keep its placeholder; setting: runtime text; keep its placeholder</extracomment>
+        <translation>Das Programm %1$@ wurde nicht gefunden. Setzen Sie %2$@ auf den vollen Pfad eines Programms, das dieselben Argumente annimmt.</translation>
+    </message>
+    <message>
+        <source>No destination was given for the player.</source>
+        <comment>noDestinationWasGivenForThe</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Für den Player wurde kein Ziel angegeben.</translation>
+    </message>
+    <message>
+        <source>Each disk must have a different filename.</source>
+        <comment>eachDiskMustHaveADifferent</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Jede Disk braucht einen eigenen Dateinamen.</translation>
+    </message>
+    <message>
+        <source>The startup snapshot must use this player&apos;s disks and available drives.</source>
+        <comment>theStartupSnapshotMustUseThis</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Der Start-Schnappschuss muss die Disks und verfügbaren Laufwerke dieses Players verwenden.</translation>
+    </message>
+    <message>
+        <source>The property list &quot;%1$@&quot; is not a dictionary.</source>
+        <comment>thePropertyListIsNotA</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Die Property-Liste „%1$@“ ist kein Dictionary.</translation>
+    </message>
+    <message>
+        <source>Could not prepare the startup snapshot for signing.</source>
+        <comment>couldNotPrepareTheStartupSnapshot</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Der Start-Schnappschuss konnte nicht zum Signieren vorbereitet werden.</translation>
+    </message>
+    <message>
+        <source>Could not sign the exported player.</source>
+        <comment>couldNotSignTheExportedPlayer</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Der exportierte Player konnte nicht signiert werden.</translation>
+    </message>
+    <message>
+        <source>Choose an Ostrel player app.</source>
+        <comment>chooseAnOstrelPlayerApp</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie eine Ostrel-Player-App.</translation>
+    </message>
+    <message>
+        <source>This player is missing a bundled disk image.</source>
+        <comment>thisPlayerIsMissingABundled</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Diesem Player fehlt ein mitgeliefertes Disk-Image.</translation>
+    </message>
+    <message>
+        <source>The bundled startup snapshot uses different disks.</source>
+        <comment>theBundledStartupSnapshotUsesDifferent</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Der mitgelieferte Start-Schnappschuss verwendet andere Disks.</translation>
+    </message>
+    <message>
+        <source>This player has no application identifier.</source>
+        <comment>thisPlayerHasNoApplicationIdentifier</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieser Player hat keine App-Kennung.</translation>
+    </message>
+    <message>
+        <source>This player is a symbolic link. Choose the player it leads to instead.</source>
+        <comment>thisPlayerIsALink</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieser Player ist ein symbolischer Link. Wählen Sie stattdessen den Player, auf den er verweist.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerManifest</name>
+    <message>
+        <source>Tamber</source>
+        <comment>tamber</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Tamber</translation>
+    </message>
+    <message>
+        <source>Choose slot 5, 6 or 7 and at least one disk.</source>
+        <comment>chooseSlot56Or7</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie Slot 5, 6 oder 7 und mindestens eine Disk.</translation>
+    </message>
+    <message>
+        <source>SmartPort Drive %1$ld</source>
+        <comment>smartportDrive</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>SmartPort-Laufwerk %1$ld</translation>
+    </message>
+    <message>
+        <source>%1$@ Drive %2$ld</source>
+        <comment>drive</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>%1$@-Laufwerk %2$ld</translation>
+    </message>
+    <message>
+        <source>1.0 MHz</source>
+        <comment>oneMHz</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>1,0 MHz</translation>
+    </message>
+    <message>
+        <source>2.8 MHz</source>
+        <comment>twoPointEightMHz</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>2,8 MHz</translation>
+    </message>
+    <message>
+        <source>8 MHz</source>
+        <comment>eightMHz</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>8 MHz</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <comment>unlimited</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>The player machine configuration is invalid.</source>
+        <comment>thePlayerMachineConfigurationIsInvalid</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Maschinenkonfiguration des Players ist ungültig.</translation>
+    </message>
+    <message>
+        <source>Initial disks must use an available drive.</source>
+        <comment>initialDisksMustUseAnAvailable</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Anfangs eingelegte Disks müssen ein verfügbares Laufwerk verwenden.</translation>
+    </message>
+    <message>
+        <source>Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.</source>
+        <comment>mountABootDiskInDrive</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Legen Sie eine Startdisk in Laufwerk 1 des Start-Slots ein und weisen Sie jedem Image ein eigenes Laufwerk zu.</translation>
+    </message>
+    <message>
+        <source>Choose a supported expansion RAM size.</source>
+        <comment>chooseASupportedExpansionRamSize</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Wählen Sie eine unterstützte Größe für die RAM-Erweiterung.</translation>
+    </message>
+    <message>
+        <source>Give each disk a name without control characters.</source>
+        <comment>giveEachDiskANameWithout</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Geben Sie jeder Disk einen Namen ohne Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>Enter an app name without slashes, colons or control characters.</source>
+        <comment>enterAnAppNameWithoutSlashes</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Geben Sie einen App-Namen ohne Schrägstriche, Doppelpunkte oder Steuerzeichen ein.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSnapshot</name>
+    <message>
+        <source>Snapshots must contain their own disk directory, without symbolic links.</source>
+        <comment>snapshotsMustContainTheirOwnDisk</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Schnappschüsse müssen ihren eigenen Disk-Ordner enthalten, ohne symbolische Links.</translation>
+    </message>
+    <message>
+        <source>The snapshot metadata is too large.</source>
+        <comment>theSnapshotMetadataIsTooLarge</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Metadaten des Schnappschusses sind zu groß.</translation>
+    </message>
+    <message>
+        <source>The snapshot metadata must be an ordinary file.</source>
+        <comment>theSnapshotMetadataMustBeAn</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Metadaten des Schnappschusses müssen eine gewöhnliche Datei sein.</translation>
+    </message>
+    <message>
+        <source>The compressed snapshot payload is invalid.</source>
+        <comment>theCompressedSnapshotPayloadIsInvalid</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die komprimierten Daten des Schnappschusses sind ungültig.</translation>
+    </message>
+    <message>
+        <source>This snapshot uses an unsupported RAM configuration.</source>
+        <comment>thisSnapshotUsesAnUnsupportedRam</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieser Schnappschuss verwendet eine nicht unterstützte RAM-Konfiguration.</translation>
+    </message>
+    <message>
+        <source>The expanded snapshot payload is too large.</source>
+        <comment>theExpandedSnapshotPayloadIsToo</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die entpackten Daten des Schnappschusses sind zu groß.</translation>
+    </message>
+    <message>
+        <source>This snapshot was saved by a different emulator build. Capture a new one with this player version.</source>
+        <comment>thisSnapshotWasSavedByA</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieser Schnappschuss wurde von einem anderen Emulator-Build gespeichert. Erstellen Sie mit dieser Player-Version einen neuen.</translation>
+    </message>
+    <message>
+        <source>The snapshot header is incomplete.</source>
+        <comment>theSnapshotHeaderIsIncomplete</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Der Kopf des Schnappschusses ist unvollständig.</translation>
+    </message>
+    <message>
+        <source>The snapshot metadata is invalid or uses an unsupported format.</source>
+        <comment>invalidMetadata</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Metadaten des Schnappschusses sind ungültig oder in einem nicht unterstützten Format.</translation>
+    </message>
+    <message>
+        <source>The compressed snapshot metadata is invalid.</source>
+        <comment>theCompressedSnapshotMetadataIsInvalid</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die komprimierten Metadaten des Schnappschusses sind ungültig.</translation>
+    </message>
+    <message>
+        <source>The compressed snapshot payload is damaged: %1$@.</source>
+        <comment>theCompressedSnapshotPayloadIsDamaged</comment>
+        <extracomment>PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Die komprimierten Daten des Schnappschusses sind beschädigt: %1$@.</translation>
+    </message>
+    <message>
+        <source>The snapshot is incomplete or damaged: %1$@.</source>
+        <comment>theSnapshotIsIncompleteOrDamaged</comment>
+        <extracomment>PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Der Schnappschuss ist unvollständig oder beschädigt: %1$@.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1379 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>About</name>
+    <message>
+        <source>Ravel</source>
+        <comment>ravel</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ravel</translation>
+    </message>
+    <message>
+        <source>More…</source>
+        <comment>more</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Plus…</translation>
+    </message>
+    <message>
+        <source>Thanks to…</source>
+        <comment>thanksTo</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Merci à…</translation>
+    </message>
+    <message>
+        <source>Ravel, the Apple IIGS emulator core at the heart of every player, is written by the Ravel developers.</source>
+        <comment>ravelCredit</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ravel, le cœur d’émulation Apple IIGS au centre de chaque lecteur, est écrit par les développeurs de Ravel.</translation>
+    </message>
+    <message>
+        <source>Corbel, the core that the player runs, is adapted from Ravel and maintained by the Corbel developers.</source>
+        <comment>corbelCredit</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Corbel, le cœur qu’exécute le lecteur, est adapté de Ravel et maintenu par les développeurs de Corbel.</translation>
+    </message>
+    <message>
+        <source>Brindle and Tamber</source>
+        <comment>brindleAndApple</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle et Tamber</translation>
+    </message>
+    <message>
+        <source>Brindle builds standalone players around Tamber, the player application, and brings the two together. The source of both is available on the project&apos;s page.</source>
+        <comment>brindleBuildsStandalonePlayersAround</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle construit des lecteurs autonomes autour de Tamber, l’application de lecture, et réunit les deux. Le code source des deux est disponible sur la page du projet.</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <comment>license</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Licence</translation>
+    </message>
+    <message>
+        <source>Brindle, the player and the emulator components are distributed under the GNU General Public License, version 3. The components&apos; own licence notices are kept in the player&apos;s Resources folder. ROM firmware and the software you run in the player are not part of it and keep their own terms.</source>
+        <comment>licenseExplanation</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle, le lecteur et les composants d’émulation sont distribués sous la licence publique générale GNU, version 3. Les avis de licence des composants se trouvent dans le dossier «&#xa0;Resources&#xa0;» du lecteur. Le micrologiciel ROM et les logiciels que vous exécutez dans le lecteur n’en font pas partie et gardent leurs propres conditions.</translation>
+    </message>
+    <message>
+        <source>How to Get the Source</source>
+        <comment>howToGetTheSource</comment>
+        <extracomment>About: User-visible label, instruction, or error message.</extracomment>
+        <translation>Obtenir le code source</translation>
+    </message>
+    <message>
+        <source>Source at %1$@</source>
+        <comment>sourceAt</comment>
+        <translation>Code source sur %1$@</translation>
+    </message>
+    <message>
+        <source>Version %1$@
+
+This player is built with the Ravel and Corbel emulator cores.</source>
+        <comment>versionInfo</comment>
+        <extracomment>About: Formatted message. version: runtime text; keep its placeholder</extracomment>
+        <translation>Version %1$@
+
+Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</translation>
+    </message>
+</context>
+<context>
+    <name>BlankDisk</name>
+    <message>
+        <source>5.25-inch floppy — 140 KB</source>
+        <comment>floppy525</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disquette 5,25&#xa0;pouces — 140&#xa0;Ko</translation>
+    </message>
+    <message>
+        <source>3.5-inch floppy — 800 KB</source>
+        <comment>floppy35</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disquette 3,5&#xa0;pouces — 800&#xa0;Ko</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 5 MB</source>
+        <comment>smartportHardDisk5Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disque dur SmartPort — 5&#xa0;Mo</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 10 MB</source>
+        <comment>smartportHardDisk10Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disque dur SmartPort — 10&#xa0;Mo</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 20 MB</source>
+        <comment>smartportHardDisk20Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disque dur SmartPort — 20&#xa0;Mo</translation>
+    </message>
+    <message>
+        <source>SmartPort hard disk — 32 MB</source>
+        <comment>smartportHardDisk32Mb</comment>
+        <extracomment>BlankDisk: User-visible label, instruction, or error message.</extracomment>
+        <translation>Disque dur SmartPort — 32&#xa0;Mo</translation>
+    </message>
+    <message>
+        <source>DOS 3.3 requires a 140 KB 5.25-inch disk.</source>
+        <comment>incompatibleFormat</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>DOS 3.3 exige une disquette 5,25&#xa0;pouces de 140&#xa0;Ko.</translation>
+    </message>
+    <message>
+        <source>DOS 3.3 — data disk</source>
+        <comment>dos33DataDisk</comment>
+        <extracomment>DOS 3.3 filesystem without DOS system tracks; usable as data storage, not bootable.</extracomment>
+        <translation>DOS 3.3 — disquette de données</translation>
+    </message>
+    <message>
+        <source>Unformatted</source>
+        <comment>unformatted</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>Non formaté</translation>
+    </message>
+</context>
+<context>
+    <name>Builder</name>
+    <message>
+        <source>brindle --blank-disk KIND FORMAT PATH</source>
+        <comment>usageBlankDisk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --blank-disk TYPE FORMAT CHEMIN</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs three values (usage: %2$@).</source>
+        <comment>theOptionNeedsThreeValuesUsage</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend trois valeurs (usage&#xa0;: %2$@).</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a disk kind (%2$@), not &quot;%3$@&quot;.</source>
+        <comment>theOptionNeedsADiskKind</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; kinds: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un type de disque (%2$@), pas «&#xa0;%3$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a format (%2$@), not &quot;%3$@&quot;.</source>
+        <comment>theOptionNeedsAFormat</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; formats: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un format (%2$@), pas «&#xa0;%3$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <comment>usage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Usage&#xa0;:</translation>
+    </message>
+    <message>
+        <source>brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]</source>
+        <comment>usageExport</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --export DISQUE --template MODÈLE.app --output NOM.app|NOM.zip [RÉGLAGES]</translation>
+    </message>
+    <message>
+        <source>brindle --update PLAYER.app [SETTINGS] [--no-snapshot]</source>
+        <comment>usageUpdate</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --update LECTEUR.app [RÉGLAGES] [--no-snapshot]</translation>
+    </message>
+    <message>
+        <source>brindle --info PLAYER.app</source>
+        <comment>usageInfo</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --info LECTEUR.app</translation>
+    </message>
+    <message>
+        <source>brindle --pack PLAYER.app ARCHIVE.zip</source>
+        <comment>usagePack</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --pack LECTEUR.app ARCHIVE.zip</translation>
+    </message>
+    <message>
+        <source>brindle --inspect DISK...</source>
+        <comment>usageInspect</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --inspect DISQUE...</translation>
+    </message>
+    <message>
+        <source>(what is on each disk, as JSON)</source>
+        <comment>whatIsOnEachDiskAs</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>(le contenu de chaque disque, en JSON)</translation>
+    </message>
+    <message>
+        <source>brindle --help | -h | --version</source>
+        <comment>usageHelp</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --help | -h | --version</translation>
+    </message>
+    <message>
+        <source>brindle [PLAYER.app]</source>
+        <comment>usageWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle [LECTEUR.app]</translation>
+    </message>
+    <message>
+        <source>(the window)</source>
+        <comment>theWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>(la fenêtre)</translation>
+    </message>
+    <message>
+        <source>Settings:</source>
+        <comment>settings</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Réglages&#xa0;:</translation>
+    </message>
+    <message>
+        <source>--disk PATH</source>
+        <comment>settingDisk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--disk CHEMIN</translation>
+    </message>
+    <message>
+        <source>one more disk (repeatable, in order)</source>
+        <comment>oneMoreDiskRepeatableInOrder</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>un disque de plus (répétable, dans l’ordre)</translation>
+    </message>
+    <message>
+        <source>--disk-name TEXT</source>
+        <comment>settingDiskName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--disk-name TEXTE</translation>
+    </message>
+    <message>
+        <source>the name of the next disk in order (repeatable)</source>
+        <comment>theNameOfTheNextDisk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>le nom du disque suivant dans l’ordre (répétable)</translation>
+    </message>
+    <message>
+        <source>--drives A,B,C</source>
+        <comment>settingDrives</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--drives A,B,C</translation>
+    </message>
+    <message>
+        <source>drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)</source>
+        <comment>driveCountsOfSlot602</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>nombre d’unités du slot 6 (0-2), du slot 5 (0-2), du slot 7 (0-16)</translation>
+    </message>
+    <message>
+        <source>--mount D:S:N</source>
+        <comment>settingMount</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--mount D:S:N</translation>
+    </message>
+    <message>
+        <source>disk D starts in slot S drive N, both counted from 1 (repeatable)</source>
+        <comment>diskDStartsInSlotS</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>le disque D démarre dans l’unité N du slot S, tous deux comptés à partir de 1 (répétable)</translation>
+    </message>
+    <message>
+        <source>--speed SPEED</source>
+        <comment>settingSpeed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--speed VITESSE</translation>
+    </message>
+    <message>
+        <source>1, 2.8, 8 or unlimited</source>
+        <comment>speedChoices</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>1, 2.8, 8 ou unlimited</translation>
+    </message>
+    <message>
+        <source>--memory KB</source>
+        <comment>settingMemory</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--memory KO</translation>
+    </message>
+    <message>
+        <source>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 or 14336</source>
+        <comment>memoryChoices</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 ou 14336</translation>
+    </message>
+    <message>
+        <source>--full-screen</source>
+        <comment>settingFullScreen</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--full-screen</translation>
+    </message>
+    <message>
+        <source>start in full screen</source>
+        <comment>startInFullScreenSetting</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>démarrer en plein écran</translation>
+    </message>
+    <message>
+        <source>--windowed</source>
+        <comment>settingWindowed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--windowed</translation>
+    </message>
+    <message>
+        <source>start in a window</source>
+        <comment>startInAWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>démarrer dans une fenêtre</translation>
+    </message>
+    <message>
+        <source>--icon IMAGE</source>
+        <comment>settingIcon</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--icon IMAGE</translation>
+    </message>
+    <message>
+        <source>the player&apos;s icon, cropped square from the centre</source>
+        <comment>thePlayersIconCroppedSquareFrom</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>l’icône du lecteur, recadrée en carré depuis le centre</translation>
+    </message>
+    <message>
+        <source>--name NAME</source>
+        <comment>settingName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--name NOM</translation>
+    </message>
+    <message>
+        <source>the player&apos;s name</source>
+        <comment>thePlayersName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>le nom du lecteur</translation>
+    </message>
+    <message>
+        <source>--boot-slot N</source>
+        <comment>settingBootSlot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--boot-slot N</translation>
+    </message>
+    <message>
+        <source>the startup slot: 5, 6 or 7</source>
+        <comment>theStartupSlot56Or</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>le slot de démarrage&#xa0;: 5, 6 ou 7</translation>
+    </message>
+    <message>
+        <source>--snapshot DIR</source>
+        <comment>settingSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--snapshot DOSSIER</translation>
+    </message>
+    <message>
+        <source>a startup snapshot (.a2snapshot)</source>
+        <comment>aStartupSnapshotA2Snapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>un instantané de démarrage (.a2snapshot)</translation>
+    </message>
+    <message>
+        <source>--no-snapshot</source>
+        <comment>settingNoSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>--no-snapshot</translation>
+    </message>
+    <message>
+        <source>remove the player&apos;s startup snapshot (--update only)</source>
+        <comment>removeThePlayersStartupSnapshotUpdate</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>retirer l’instantané de démarrage du lecteur (--update seulement)</translation>
+    </message>
+    <message>
+        <source>See brindle(1) for the details.</source>
+        <comment>seeBrindle1ForTheDetails</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Voir brindle(1) pour les détails.</translation>
+    </message>
+    <message>
+        <source>brindle: no display to open the window on; see brindle --help for the command line.</source>
+        <comment>noDisplayToOpenTheWindow</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle&#xa0;: aucun écran où ouvrir la fenêtre&#x202f;; voir brindle --help pour la ligne de commande.</translation>
+    </message>
+    <message>
+        <source>Player exported.</source>
+        <comment>playerExported</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Lecteur exporté.</translation>
+    </message>
+    <message>
+        <source>Player updated.</source>
+        <comment>playerUpdated</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Lecteur mis à jour.</translation>
+    </message>
+    <message>
+        <source>The options %1$@ and %2$@ cannot be used together.</source>
+        <comment>theOptionsAndCannotBeUsed</comment>
+        <extracomment>Builder: Formatted message. first: runtime text; keep its placeholder; second: runtime text; keep its placeholder</extracomment>
+        <translation>Les options %1$@ et %2$@ ne peuvent pas être utilisées ensemble.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a value.</source>
+        <comment>theOptionNeedsAValue</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend une valeur.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ does not apply to %2$@.</source>
+        <comment>theOptionDoesNotApplyTo</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; action: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ ne s’applique pas à %2$@.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs %2$@, not &quot;%3$@&quot;.</source>
+        <comment>theOptionNeeds</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; expected: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend %2$@, pas «&#xa0;%3$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The option %1$@ takes a size in KB: %2$@ or %3$@.</source>
+        <comment>theOptionTakesASizeIn</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend une taille en Ko&#xa0;: %2$@ ou %3$@.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a path, not an empty text.</source>
+        <comment>theOptionNeedsAPathNot</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un chemin, pas un texte vide.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs %2$ld values.</source>
+        <comment>theOptionNeedsValues</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>L’option %1$@ attend %2$ld valeurs.</translation>
+    </message>
+    <message>
+        <source>Unknown option %1$@ (see brindle --help).</source>
+        <comment>unknownOptionSeeBrindleHelp</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>Option inconnue %1$@ (voir brindle --help).</translation>
+    </message>
+    <message>
+        <source>The argument &quot;%1$@&quot; is not the value of an option of %2$@.</source>
+        <comment>theArgumentIsNotTheValue</comment>
+        <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder; action: runtime text; keep its placeholder</extracomment>
+        <translation>L’argument «&#xa0;%1$@&#xa0;» n’est la valeur d’aucune option de %2$@.</translation>
+    </message>
+    <message>
+        <source>three drive counts A,B,C (0-2, 0-2, 0-16)</source>
+        <comment>threeDriveCountsABC02</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>trois nombres d’unités A,B,C (0-2, 0-2, 0-16)</translation>
+    </message>
+    <message>
+        <source>DISK:SLOT:DRIVE, disk and drive from 1</source>
+        <comment>diskSlotDriveDiskAndDrive</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>DISQUE:SLOT:UNITÉ, disque et unité à partir de 1</translation>
+    </message>
+    <message>
+        <source>a size in KB</source>
+        <comment>aSizeInKb</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>une taille en Ko</translation>
+    </message>
+    <message>
+        <source>a decimal slot number</source>
+        <comment>aDecimalSlotNumber</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>un numéro de slot décimal</translation>
+    </message>
+    <message>
+        <source>The option %1$@ is given %2$ld times for %3$ld disks.</source>
+        <comment>theOptionIsGivenTimesFor</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; names: numeric value; disks: numeric value</extracomment>
+        <translation>L’option %1$@ est donnée %2$ld fois pour %3$ld disques.</translation>
+    </message>
+    <message>
+        <source>Missing option %1$@ (usage: %2$@; see brindle --help)</source>
+        <comment>missingOptionUsageSeeBrindleHelp</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <translation>Option %1$@ manquante (usage&#xa0;: %2$@&#x202f;; voir brindle --help)</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a name ending in .app or .zip, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsANameEnding</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un nom en .app ou .zip, pas «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs an archive name ending in .zip, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsAnArchiveName</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un nom d’archive en .zip, pas «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>The argument &quot;%1$@&quot; is not valid UTF-8.</source>
+        <comment>theArgumentIsNotValidUtf8</comment>
+        <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder</extracomment>
+        <translation>L’argument «&#xa0;%1$@&#xa0;» n’est pas de l’UTF-8 valide.</translation>
+    </message>
+    <message>
+        <source>Brindle</source>
+        <comment>brindle</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Brindle</translation>
+    </message>
+    <message>
+        <source>New Blank Disk Image</source>
+        <comment>blankDiskTitle</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Nouvelle image disque vierge</translation>
+    </message>
+    <message>
+        <source>Create a writable disk in the chosen format, or leave it unformatted. No operating system files are included.</source>
+        <comment>blankDiskExplanation</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Crée un disque inscriptible au format choisi, ou le laisse non formaté. Aucun fichier de système d’exploitation n’est inclus.</translation>
+    </message>
+    <message>
+        <source>Capacity:</source>
+        <comment>diskCapacity</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>Capacité&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <comment>diskFormat</comment>
+        <extracomment>Disk creation option or validation message.</extracomment>
+        <translation>Format&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Add to this player&apos;s disks</source>
+        <comment>addToPlayerDisks</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ajouter aux disques de ce lecteur</translation>
+    </message>
+    <message>
+        <source>Clear the startup snapshot before changing its disk set.</source>
+        <comment>snapshotDiskSetHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Retirez l’instantané de démarrage avant de changer ses disques.</translation>
+    </message>
+    <message>
+        <source>Save Blank Disk Image</source>
+        <comment>saveBlankDiskImage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Enregistrer l’image disque vierge</translation>
+    </message>
+    <message>
+        <source>Choose a new file instead of replacing a disk selected in this player.</source>
+        <comment>selectedDiskOverwriteError</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez un nouveau fichier au lieu de remplacer un disque choisi dans ce lecteur.</translation>
+    </message>
+    <message>
+        <source>This player has no program that could be started.</source>
+        <comment>playerHasNoProgram</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ce lecteur ne contient aucun programme qui puisse être lancé.</translation>
+    </message>
+    <message>
+        <source>Choose a disk first.</source>
+        <comment>chooseADiskFirst</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez d’abord un disque.</translation>
+    </message>
+    <message>
+        <source>Player created: %1$@</source>
+        <comment>playerCreatedAt</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Lecteur créé&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch floppy or a hard disk.</source>
+        <comment>chooseADiskImageFile</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez un fichier d’image disque&#xa0;: WOZ, 2IMG ou l’image brute d’une disquette 5,25 ou 3,5&#xa0;pouces ou d’un disque dur.</translation>
+    </message>
+    <message>
+        <source>Choose Disks…</source>
+        <comment>chooseDisks</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisir les disques…</translation>
+    </message>
+    <message>
+        <source>Disk images</source>
+        <comment>diskImages</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Images disque</translation>
+    </message>
+    <message>
+        <source>Not initially mounted</source>
+        <comment>notInitiallyMounted</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Non monté au départ</translation>
+    </message>
+    <message>
+        <source>The startup snapshot restores its captured speed.</source>
+        <comment>snapshotSpeedHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’instantané de démarrage rétablit la vitesse capturée.</translation>
+    </message>
+    <message>
+        <source>Bundled startup snapshot</source>
+        <comment>bundledStartupSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Instantané de démarrage intégré</translation>
+    </message>
+    <message>
+        <source>No snapshot — normal startup</source>
+        <comment>normalStartup</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Aucun instantané — démarrage normal</translation>
+    </message>
+    <message>
+        <source>Edit this Apple IIGS player</source>
+        <comment>editThisAppleIigsPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Modifier ce lecteur Apple IIGS</translation>
+    </message>
+    <message>
+        <source>Open Player…</source>
+        <comment>openPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ouvrir un lecteur…</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <comment>players</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Lecteurs</translation>
+    </message>
+    <message>
+        <source>Create a standalone Apple IIGS player</source>
+        <comment>createPlayerHeading</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Créer un lecteur Apple IIGS autonome</translation>
+    </message>
+    <message>
+        <source>Choose disks, or drop an existing player here to edit it.</source>
+        <comment>emptyPlayerHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez des disques, ou déposez ici un lecteur existant pour le modifier.</translation>
+    </message>
+    <message>
+        <source>Startup Snapshot…</source>
+        <comment>startupSnapshot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Instantané de démarrage…</translation>
+    </message>
+    <message>
+        <source>Startup snapshots</source>
+        <comment>startupSnapshots</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Instantanés de démarrage</translation>
+    </message>
+    <message>
+        <source>Run Now</source>
+        <comment>runNow</comment>
+        <extracomment>Launch a temporary player while Option is held.</extracomment>
+        <translation>Lancer maintenant</translation>
+    </message>
+    <message>
+        <source>Create Player…</source>
+        <comment>createPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Créer le lecteur…</translation>
+    </message>
+    <message>
+        <source>Hold Option to test these settings in a temporary player. Its app and saved data are removed when it quits.</source>
+        <comment>runNowHint</comment>
+        <extracomment>Tooltip for the create/save player button.</extracomment>
+        <translation>Maintenez la touche Option pour essayer ces réglages dans un lecteur temporaire. Son app et ses données enregistrées sont supprimées quand il se ferme.</translation>
+    </message>
+    <message>
+        <source>Hold Alt to test these settings in a temporary player. Its app and saved data are removed when it quits.</source>
+        <comment>runNowHint</comment>
+        <extracomment>Tooltip for the create/save player button.</extracomment>
+        <translation>Maintenez la touche Alt pour essayer ces réglages dans un lecteur temporaire. Son app et ses données enregistrées sont supprimées quand il se ferme.</translation>
+    </message>
+    <message>
+        <source>Could not update player</source>
+        <comment>couldNotUpdatePlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Impossible de mettre à jour le lecteur</translation>
+    </message>
+    <message>
+        <source>None (built-in only)</source>
+        <comment>noneBuiltInOnly</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Aucune (intégrée seulement)</translation>
+    </message>
+    <message>
+        <source>%1$ld KB</source>
+        <comment>kilobytes</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>%1$ld&#xa0;Ko</translation>
+    </message>
+    <message>
+        <source>%1$ld MB</source>
+        <comment>megabytes</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>%1$ld&#xa0;Mo</translation>
+    </message>
+    <message>
+        <source>Choose disk images to package.</source>
+        <comment>chooseDisksHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez les images disque à intégrer.</translation>
+    </message>
+    <message>
+        <source>Start in full screen</source>
+        <comment>startInFullScreen</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Démarrer en plein écran</translation>
+    </message>
+    <message>
+        <source>About Brindle</source>
+        <comment>aboutBrindle</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>À propos de Brindle</translation>
+    </message>
+    <message>
+        <source>New Player</source>
+        <comment>newPlayer</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Nouveau lecteur</translation>
+    </message>
+    <message>
+        <source>New Blank Disk Image…</source>
+        <comment>newBlankDiskImage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Nouvelle image disque vierge…</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <comment>editMenu</comment>
+        <extracomment>Edit menu title.</extracomment>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <comment>paste</comment>
+        <extracomment>Paste menu command.</extracomment>
+        <translation>Coller</translation>
+    </message>
+    <message>
+        <source>Start up from:</source>
+        <comment>startUpFrom</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Démarrer depuis&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Slot 6 — 5.25-inch floppy</source>
+        <comment>bootFloppy525</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Slot 6 — disquette 5,25&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>Slot 5 — 3.5-inch floppy</source>
+        <comment>bootFloppy35</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Slot 5 — disquette 3,5&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>Slot 7 — hard disk / SmartPort</source>
+        <comment>bootSmartPort</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Slot 7 — disque dur / SmartPort</translation>
+    </message>
+    <message>
+        <source>Initial speed:</source>
+        <comment>initialSpeed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Vitesse initiale&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Expansion RAM:</source>
+        <comment>expansionRam</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Extension RAM&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Additional RAM beyond the ROM model&apos;s built-in memory. ROM 01 starts with 256 KB; ROM 03 has about 1 MB.</source>
+        <comment>expansionRAMHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>RAM ajoutée à la mémoire intégrée du modèle de ROM. La ROM 01 démarre avec 256&#xa0;Ko&#x202f;; la ROM 03 a environ 1&#xa0;Mo.</translation>
+    </message>
+    <message>
+        <source>App name:</source>
+        <comment>appName</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Nom de l’app&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Name of the exported app</source>
+        <comment>appNamePlaceholder</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Nom de l’app exportée</translation>
+    </message>
+    <message>
+        <source>Disk names and initial drives</source>
+        <comment>diskNamesAndInitialDrives</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Noms des disques et unités de départ</translation>
+    </message>
+    <message>
+        <source>%1$@ drives:</source>
+        <comment>drives</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Unités %1$@&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Leave extra images unmounted; swap them into a drive later through the Disks menu.</source>
+        <comment>unmountedDisksHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Laissez les images en trop non montées&#x202f;; insérez-les plus tard dans une unité par le menu «&#xa0;Disques&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Choose Player Icon…</source>
+        <comment>choosePlayerIcon</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisir l’icône du lecteur…</translation>
+    </message>
+    <message>
+        <source>Optional: restore the captured speed and disk state on every launch.</source>
+        <comment>startupSnapshotHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Facultatif&#xa0;: rétablir la vitesse et l’état des disques capturés à chaque lancement.</translation>
+    </message>
+    <message>
+        <source>Remove startup snapshot</source>
+        <comment>removeStartupSnapshot</comment>
+        <extracomment>Accessibility label for the clear snapshot button.</extracomment>
+        <translation>Retirer l’instantané de démarrage</translation>
+    </message>
+    <message>
+        <source>Remove startup snapshot and use normal startup</source>
+        <comment>removeSnapshotHint</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Retirer l’instantané de démarrage et démarrer normalement</translation>
+    </message>
+    <message>
+        <source>%1$@ already exists.
+Do you want to replace it?</source>
+        <comment>alreadyExistsDoYouWantTo</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>«&#xa0;%1$@&#xa0;» existe déjà.
+Voulez-vous le remplacer&#x202f;?</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <comment>allFiles</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>and %1$ld more</source>
+        <comment>andMore</comment>
+        <extracomment>Builder: Formatted message. count: numeric value</extracomment>
+        <translation>et %1$ld de plus</translation>
+    </message>
+    <message>
+        <source>Open one player at a time.</source>
+        <comment>openOnePlayerAtATime</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ouvrez un seul lecteur à la fois.</translation>
+    </message>
+    <message>
+        <source>The Brindle window could not be loaded: %1$@</source>
+        <comment>theBrindleWindowCouldNotBe</comment>
+        <extracomment>Builder: Formatted message. reason: runtime text; keep its placeholder</extracomment>
+        <translation>Impossible de charger la fenêtre de Brindle&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Quit this player before saving changes.</source>
+        <comment>quitPlayerBeforeSavingError</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Quittez ce lecteur avant d’enregistrer les modifications.</translation>
+    </message>
+    <message>
+        <source>These files could not be handled:
+%1$@</source>
+        <comment>unhandledFiles</comment>
+        <extracomment>Unprocessed dropped file paths. files: newline-separated paths.</extracomment>
+        <translation>Ces fichiers n’ont pas pu être traités&#xa0;:
+%1$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n disk images selected</source>
+        <comment>diskImagesSelected</comment>
+        <extracomment>Builder: Formatted message. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n image disque sélectionnée</numerusform>
+            <numerusform>%n images disque sélectionnées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Edit %1$@</source>
+        <comment>edit</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>Modifier %1$@</translation>
+    </message>
+    <message>
+        <source>Editing %1$@</source>
+        <comment>editing</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>Modification de %1$@</translation>
+    </message>
+    <message>
+        <source>Saved changes to %1$@</source>
+        <comment>savedChangesTo</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
+        <translation>Modifications de %1$@ enregistrées</translation>
+    </message>
+    <message>
+        <source>Untitled.%1$@</source>
+        <comment>untitledDisk</comment>
+        <extracomment>Suggested new disk filename. The extension is a technical identifier and must be preserved.</extracomment>
+        <translation>Sans titre.%1$@</translation>
+    </message>
+</context>
+<context>
+    <name>Common</name>
+    <message>
+        <source>Close</source>
+        <comment>close</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Continue…</source>
+        <comment>continueAction</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Continuer…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>cancel</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>5.25-inch</source>
+        <comment>floppy525Type</comment>
+        <extracomment>Floppy drive size used in a UI label. Preserve the numeric size.</extracomment>
+        <translation>5,25&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>3.5-inch</source>
+        <comment>floppy35Type</comment>
+        <extracomment>Floppy drive size used in a UI label. Preserve the numeric size.</extracomment>
+        <translation>3,5&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <comment>save</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <comment>quit</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <comment>file</comment>
+        <extracomment>Common: User-visible label, instruction, or error message.</extracomment>
+        <translation>Fichier</translation>
+    </message>
+</context>
+<context>
+    <name>IconEncoder</name>
+    <message>
+        <source>Could not encode icon.</source>
+        <comment>couldNotEncodeIcon</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Impossible d’encoder l’icône.</translation>
+    </message>
+    <message>
+        <source>The icon image is invalid.</source>
+        <comment>theIconImageIsInvalid</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’image de l’icône n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>The icon image is too large. Choose a picture of at most 200 megapixels.</source>
+        <comment>theIconImageIsTooLarge</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’image de l’icône est trop grande. Choisissez une image de 200&#xa0;mégapixels au plus.</translation>
+    </message>
+</context>
+<context>
+    <name>IconPicker</name>
+    <message>
+        <source>Choose Local Image…</source>
+        <comment>chooseLocalImage</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisir une image locale…</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <comment>imageFiles</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Choose Player Icon</source>
+        <comment>choosePlayerIcon</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisir l’icône du lecteur</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <comment>search</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Drag to position the square crop.</source>
+        <comment>dragToPositionTheSquareCrop</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Faites glisser pour placer le recadrage carré.</translation>
+    </message>
+    <message>
+        <source>Click an image result, or choose a local image.</source>
+        <comment>clickAnImageResultOrChoose</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Cliquez sur une image trouvée ou choisissez une image locale.</translation>
+    </message>
+    <message>
+        <source>Use This Crop</source>
+        <comment>useThisCrop</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Utiliser ce recadrage</translation>
+    </message>
+    <message>
+        <source>Search unavailable. Try again or choose a local image.</source>
+        <comment>searchUnavailableTryAgainOrChoose</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Recherche indisponible. Réessayez ou choisissez une image locale.</translation>
+    </message>
+    <message>
+        <source>Searching for images…</source>
+        <comment>searchingForImages</comment>
+        <extracomment>Empty image-search grid while results load.</extracomment>
+        <translation>Recherche d’images…</translation>
+    </message>
+    <message>
+        <source>No images found.</source>
+        <comment>noImagesFound</comment>
+        <extracomment>Image-search grid when the search ended without results.</extracomment>
+        <translation>Aucune image trouvée.</translation>
+    </message>
+    <message>
+        <source>Searching DuckDuckGo images…</source>
+        <comment>searchingDuckduckgoImages</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Recherche d’images sur DuckDuckGo…</translation>
+    </message>
+    <message>
+        <source>If no images appear, try another search or choose a local image.</source>
+        <comment>ifNoImagesAppearTryAnother</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Si aucune image n’apparaît, essayez une autre recherche ou choisissez une image locale.</translation>
+    </message>
+    <message>
+        <source>Select image %1$ld</source>
+        <comment>selectImage</comment>
+        <extracomment>Accessibility label for an image-search result, numbered from one.</extracomment>
+        <translation>Sélectionner l’image %1$ld</translation>
+    </message>
+    <message>
+        <source>Loading selected image…</source>
+        <comment>loadingSelectedImage</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Chargement de l’image sélectionnée…</translation>
+    </message>
+    <message>
+        <source>Could not load that image. Try another result or a local file.</source>
+        <comment>couldNotLoadThatImageTry</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Impossible de charger cette image. Essayez un autre résultat ou un fichier local.</translation>
+    </message>
+    <message>
+        <source>Drag and zoom, then use this crop.</source>
+        <comment>dragAndZoomThenUseThis</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Faites glisser et zoomez, puis utilisez ce recadrage.</translation>
+    </message>
+    <message>
+        <source>Choose an image first.</source>
+        <comment>chooseAnImageFirst</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez d’abord une image.</translation>
+    </message>
+    <message>
+        <source>Select an image to crop</source>
+        <comment>selectAnImageToCrop</comment>
+        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
+        <translation>Sélectionnez une image à recadrer</translation>
+    </message>
+    <message>
+        <source>Apple 2gs game %1$@</source>
+        <comment>apple2GsGame</comment>
+        <extracomment>IconPicker: Formatted message. searchName: runtime text; keep its placeholder</extracomment>
+        <translation>jeu Apple 2gs %1$@</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerExporter</name>
+    <message>
+        <source>That archive already exists.</source>
+        <comment>thatArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Cette archive existe déjà.</translation>
+    </message>
+    <message>
+        <source>That app already exists. Choose a new name or location.</source>
+        <comment>thatAppAlreadyExistsChooseA</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Cette app existe déjà. Choisissez un autre nom ou un autre emplacement.</translation>
+    </message>
+    <message>
+        <source>Could not find the program %1$@. Set %2$@ to the full path of a program that takes the same arguments.</source>
+        <comment>toolNotFound</comment>
+        <extracomment>PlayerExporter: Formatted message. tool: runtime text; keep its placeholder; setting: runtime text; keep its placeholder</extracomment>
+        <translation>Programme %1$@ introuvable. Donnez à %2$@ le chemin complet d’un programme qui accepte les mêmes arguments.</translation>
+    </message>
+    <message>
+        <source>No destination was given for the player.</source>
+        <comment>noDestinationWasGivenForThe</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Aucune destination n’a été donnée pour le lecteur.</translation>
+    </message>
+    <message>
+        <source>Each disk must have a different filename.</source>
+        <comment>eachDiskMustHaveADifferent</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Chaque disque doit avoir un nom de fichier différent.</translation>
+    </message>
+    <message>
+        <source>The startup snapshot must use this player&apos;s disks and available drives.</source>
+        <comment>theStartupSnapshotMustUseThis</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’instantané de démarrage doit utiliser les disques et les unités disponibles de ce lecteur.</translation>
+    </message>
+    <message>
+        <source>The property list &quot;%1$@&quot; is not a dictionary.</source>
+        <comment>thePropertyListIsNotA</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>La liste de propriétés «&#xa0;%1$@&#xa0;» n’est pas un dictionnaire.</translation>
+    </message>
+    <message>
+        <source>Could not prepare the startup snapshot for signing.</source>
+        <comment>couldNotPrepareTheStartupSnapshot</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Impossible de préparer l’instantané de démarrage pour la signature.</translation>
+    </message>
+    <message>
+        <source>Could not sign the exported player.</source>
+        <comment>couldNotSignTheExportedPlayer</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Impossible de signer le lecteur exporté.</translation>
+    </message>
+    <message>
+        <source>Choose an Ostrel player app.</source>
+        <comment>chooseAnOstrelPlayerApp</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez une app de lecteur Ostrel.</translation>
+    </message>
+    <message>
+        <source>This player is missing a bundled disk image.</source>
+        <comment>thisPlayerIsMissingABundled</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Il manque à ce lecteur une image disque intégrée.</translation>
+    </message>
+    <message>
+        <source>The bundled startup snapshot uses different disks.</source>
+        <comment>theBundledStartupSnapshotUsesDifferent</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’instantané de démarrage intégré utilise d’autres disques.</translation>
+    </message>
+    <message>
+        <source>This player has no application identifier.</source>
+        <comment>thisPlayerHasNoApplicationIdentifier</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ce lecteur n’a pas d’identifiant d’application.</translation>
+    </message>
+    <message>
+        <source>This player is a symbolic link. Choose the player it leads to instead.</source>
+        <comment>thisPlayerIsALink</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ce lecteur est un lien symbolique. Choisissez plutôt le lecteur vers lequel il pointe.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerManifest</name>
+    <message>
+        <source>Tamber</source>
+        <comment>tamber</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Tamber</translation>
+    </message>
+    <message>
+        <source>Choose slot 5, 6 or 7 and at least one disk.</source>
+        <comment>chooseSlot56Or7</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez le slot 5, 6 ou 7 et au moins un disque.</translation>
+    </message>
+    <message>
+        <source>SmartPort Drive %1$ld</source>
+        <comment>smartportDrive</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Unité SmartPort %1$ld</translation>
+    </message>
+    <message>
+        <source>%1$@ Drive %2$ld</source>
+        <comment>drive</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Unité %1$@ %2$ld</translation>
+    </message>
+    <message>
+        <source>1.0 MHz</source>
+        <comment>oneMHz</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>1,0&#xa0;MHz</translation>
+    </message>
+    <message>
+        <source>2.8 MHz</source>
+        <comment>twoPointEightMHz</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>2,8&#xa0;MHz</translation>
+    </message>
+    <message>
+        <source>8 MHz</source>
+        <comment>eightMHz</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>8&#xa0;MHz</translation>
+    </message>
+    <message>
+        <source>Unlimited</source>
+        <comment>unlimited</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Illimitée</translation>
+    </message>
+    <message>
+        <source>The player machine configuration is invalid.</source>
+        <comment>thePlayerMachineConfigurationIsInvalid</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>La configuration de la machine du lecteur n’est pas valide.</translation>
+    </message>
+    <message>
+        <source>Initial disks must use an available drive.</source>
+        <comment>initialDisksMustUseAnAvailable</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les disques de départ doivent utiliser une unité disponible.</translation>
+    </message>
+    <message>
+        <source>Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.</source>
+        <comment>mountABootDiskInDrive</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Montez un disque de démarrage dans l’unité 1 du slot de démarrage et attribuez à chaque image une unité distincte.</translation>
+    </message>
+    <message>
+        <source>Choose a supported expansion RAM size.</source>
+        <comment>chooseASupportedExpansionRamSize</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Choisissez une taille d’extension de RAM prise en charge.</translation>
+    </message>
+    <message>
+        <source>Give each disk a name without control characters.</source>
+        <comment>giveEachDiskANameWithout</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Donnez à chaque disque un nom sans caractères de contrôle.</translation>
+    </message>
+    <message>
+        <source>Enter an app name without slashes, colons or control characters.</source>
+        <comment>enterAnAppNameWithoutSlashes</comment>
+        <extracomment>PlayerManifest: User-visible label, instruction, or error message.</extracomment>
+        <translation>Saisissez un nom d’app sans barres obliques, deux-points ni caractères de contrôle.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSnapshot</name>
+    <message>
+        <source>Snapshots must contain their own disk directory, without symbolic links.</source>
+        <comment>snapshotsMustContainTheirOwnDisk</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les instantanés doivent contenir leur propre dossier de disques, sans liens symboliques.</translation>
+    </message>
+    <message>
+        <source>The snapshot metadata is too large.</source>
+        <comment>theSnapshotMetadataIsTooLarge</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les métadonnées de l’instantané sont trop volumineuses.</translation>
+    </message>
+    <message>
+        <source>The snapshot metadata must be an ordinary file.</source>
+        <comment>theSnapshotMetadataMustBeAn</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les métadonnées de l’instantané doivent être un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The compressed snapshot payload is invalid.</source>
+        <comment>theCompressedSnapshotPayloadIsInvalid</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les données compressées de l’instantané ne sont pas valides.</translation>
+    </message>
+    <message>
+        <source>This snapshot uses an unsupported RAM configuration.</source>
+        <comment>thisSnapshotUsesAnUnsupportedRam</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Cet instantané utilise une configuration de RAM non prise en charge.</translation>
+    </message>
+    <message>
+        <source>The expanded snapshot payload is too large.</source>
+        <comment>theExpandedSnapshotPayloadIsToo</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les données décompressées de l’instantané sont trop volumineuses.</translation>
+    </message>
+    <message>
+        <source>This snapshot was saved by a different emulator build. Capture a new one with this player version.</source>
+        <comment>thisSnapshotWasSavedByA</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Cet instantané a été enregistré par une autre version de l’émulateur. Capturez-en un nouveau avec cette version du lecteur.</translation>
+    </message>
+    <message>
+        <source>The snapshot header is incomplete.</source>
+        <comment>theSnapshotHeaderIsIncomplete</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’en-tête de l’instantané est incomplet.</translation>
+    </message>
+    <message>
+        <source>The snapshot metadata is invalid or uses an unsupported format.</source>
+        <comment>invalidMetadata</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les métadonnées de l’instantané ne sont pas valides ou utilisent un format non pris en charge.</translation>
+    </message>
+    <message>
+        <source>The compressed snapshot metadata is invalid.</source>
+        <comment>theCompressedSnapshotMetadataIsInvalid</comment>
+        <extracomment>PlayerSnapshot: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les métadonnées compressées de l’instantané ne sont pas valides.</translation>
+    </message>
+    <message>
+        <source>The compressed snapshot payload is damaged: %1$@.</source>
+        <comment>theCompressedSnapshotPayloadIsDamaged</comment>
+        <extracomment>PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Les données compressées de l’instantané sont endommagées&#xa0;: %1$@.</translation>
+    </message>
+    <message>
+        <source>The snapshot is incomplete or damaged: %1$@.</source>
+        <comment>theSnapshotIsIncompleteOrDamaged</comment>
+        <extracomment>PlayerSnapshot: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>L’instantané est incomplet ou endommagé&#xa0;: %1$@.</translation>
+    </message>
+</context>
+</TS>
