@@ -46,6 +46,8 @@ packages=(
   libclang-rt-14-dev
   # formatting check
   clang-format
+  # the window is looked at in German and French
+  locales
   # Debian package
   dpkg-dev
   fakeroot
@@ -53,3 +55,11 @@ packages=(
 )
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends "${packages[@]}"
+# The shipped languages, so that their windows can be run and looked at.
+for locale in de_DE.UTF-8 fr_FR.UTF-8; do
+  if ! locale -a | grep -qi "^${locale%.UTF-8}.utf8$"; then
+    $SUDO sed -i "s/^# *${locale} UTF-8/${locale} UTF-8/" /etc/locale.gen
+    need_locales=1
+  fi
+done
+if [ -n "${need_locales:-}" ]; then $SUDO locale-gen; fi

@@ -77,6 +77,7 @@ private slots:
         const QString target = s.filePath(name);
         s.desktop.saveAnswers = {target};
         s.builder.createBlankDisk();
+        QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.desktop.suggestedNames, QStringList{name});
         QCOMPARE(s.desktop.saveTitles, QStringList{"Save Blank Disk Image"});
         // A name typed without an extension gets the format's own; a disk one stays.
@@ -99,6 +100,7 @@ private slots:
         const QString target = s.filePath("Blank.po");
         s.desktop.saveAnswers = {target};
         s.builder.createBlankDisk();
+        QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.builder.disks.size(), 3);
         QCOMPARE(s.builder.disks.last(), target);
         QCOMPARE(s.builder.mountChoices.size(), 3);
@@ -114,6 +116,7 @@ private slots:
         const QString target = s.filePath("Work.2mg");
         s.desktop.saveAnswers = {target};
         s.builder.createBlankDisk();
+        QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.builder.disks, QStringList{target});
         QCOMPARE(s.builder.summary->text(), QStringLiteral("1 disk image selected"));
         QCOMPARE(s.builder.appName->text(), QStringLiteral("Work")); // the ordinary selection's name proposal
@@ -142,6 +145,7 @@ private slots:
         s.answer({.capacity = 0});
         s.desktop.saveAnswers = {target};
         s.builder.createBlankDisk();
+        QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.desktop.alerts.size(), 1);
         QCOMPARE(s.desktop.alerts[0].text, QStringLiteral("Could not update player"));
         QCOMPARE(s.desktop.alerts[0].informativeText,
@@ -160,6 +164,7 @@ private slots:
         const QString target = s.filePath("New.po");
         s.desktop.saveAnswers = {target};
         s.builder.createBlankDisk();
+        QVERIFY(s.harness.waitForWork());
         QVERIFY(!s.addBoxEnabled);
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(s.builder.disks, QStringList{disk});
@@ -182,6 +187,7 @@ private slots:
         if (!atDialog)
             s.desktop.saveAnswers = {std::nullopt};
         s.builder.createBlankDisk();
+        QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.desktop.suggestedNames.size(), atDialog ? 0 : 1);
         QCOMPARE(fixtures::treeState(QFileInfo(disk).path()), before);
         QCOMPARE(s.builder.disks, QStringList{disk});
@@ -196,6 +202,7 @@ private slots:
         const QString target = s.filePath("no/such/folder/New.po");
         s.desktop.saveAnswers = {target};
         s.builder.createBlankDisk();
+        QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.desktop.alerts.size(), 1);
         QVERIFY2(s.desktop.alerts[0].informativeText.contains(target), qPrintable(s.desktop.alerts[0].informativeText));
         QVERIFY(s.builder.disks.isEmpty());

@@ -61,6 +61,7 @@ private slots:
         h.desktop.saveAnswers = {destination};
         const QStringList before = visibleState(b);
         b.createPlayer();
+        QVERIFY(h.waitForWork());
 
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
         QCOMPARE(h.desktop.suggestedNames, QStringList({"Lode Runner.app"}));
@@ -114,6 +115,7 @@ private slots:
         BuilderHarness::choose(b.memory, 8);
         b.diskNameFields[2]->setText("High Scores");
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
         QCOMPARE(h.desktop.saveAnswers.size(), 0);
         QCOMPARE(b.summary->text(), "Saved changes to Lode Runner.app");
@@ -164,6 +166,7 @@ private slots:
         const QString app = h.path("Snap.app");
         h.desktop.saveAnswers = {app};
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
         const QString working = *b.snapshotDisksDirectory;
         QVERIFY(b.loadPlayer(app, true));
@@ -272,6 +275,7 @@ private slots:
             h.desktop.altHeld = alt;
             const QStringList before = visibleState(b);
             b.createPlayer();
+            QVERIFY(h.waitForWork());
             QCOMPARE(h.desktop.alerts.size(), 1);
             QCOMPARE(h.desktop.alerts[0].informativeText, message);
             QVERIFY(h.desktop.suggestedNames.isEmpty());
@@ -291,6 +295,7 @@ private slots:
         const QString app = h.path("A.app");
         h.desktop.saveAnswers = {app};
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
         QCOMPARE(manifestOf(app).bootSlot, 5);
     }
@@ -304,12 +309,14 @@ private slots:
         const QStringList before = visibleState(b);
         h.desktop.saveAnswers = {app};
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].informativeText, "That app already exists. Choose a new name or location.");
         QCOMPARE(fixtures::treeState(app), tree);
         QCOMPARE(visibleState(b), before);
         h.desktop.saveAnswers = {std::nullopt};
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.revealed.size(), 1);
     }
@@ -341,6 +348,7 @@ private slots:
         const auto tree = fixtures::treeState(app);
         const QStringList before = visibleState(b);
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         if (!message.isEmpty())
             QCOMPARE(h.desktop.alerts[0].informativeText, message);
@@ -351,6 +359,7 @@ private slots:
             h.desktop.alerts.clear();
             h.desktop.running = {app + "x/Contents/MacOS/Player"};
             b.createPlayer();
+            QVERIFY(h.waitForWork());
             QVERIFY(h.desktop.alerts.isEmpty());
         }
     }

@@ -93,6 +93,7 @@ private slots:
         const QString dir = fixtures::writeSnapshot(h.path("Level.a2snapshot"), snapshot);
         h.desktop.openAnswers = {{dir}};
         b.chooseSnapshot();
+        QVERIFY(h.waitForWork());
         QVERIFY(h.desktop.openPanels.first().kind == Desktop::OpenPanel::Kind::bundles);
         QCOMPARE(h.desktop.openPanels.first().extensions, QStringList({"a2snapshot"}));
         QVERIFY(h.desktop.alerts.isEmpty());
@@ -142,6 +143,7 @@ private slots:
         const QStringList before = visibleState(b);
         h.desktop.openAnswers = {{dir}};
         b.chooseSnapshot();
+        QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
         QVERIFY(!h.desktop.alerts[0].informativeText.isEmpty());

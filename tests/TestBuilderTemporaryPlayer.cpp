@@ -69,7 +69,9 @@ private slots:
 
         h.desktop.altHeld = true;
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
         QVERIFY(h.desktop.suggestedNames.isEmpty());
         QCOMPARE(fixtures::treeState(edited), tree); // never a save into the edited player
@@ -144,6 +146,7 @@ private slots:
         h.desktop.altHeld = true;
         const QStringList before = visibleState(b);
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
         QVERIFY(h.desktop.starts.isEmpty());
@@ -161,6 +164,7 @@ private slots:
             throw Error::fromErrno("Could not start", start.executable, EACCES);
         };
         b.createPlayer();
+        QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QVERIFY(h.desktop.alerts[0].informativeText.startsWith("Could not start"));
         QCOMPARE(previewFolders(), QStringList());

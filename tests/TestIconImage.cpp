@@ -125,6 +125,83 @@ private slots:
             QVERIFY2(used < 300 << 20, qPrintable(QString("%1 MB").arg(used >> 20)));
     }
 
+    // Pictures of every format within the megapixel limit: each is either
+    // decoded scaled or refused before it is decoded, and an accepted one
+    // never takes the process past 300 MB. The 14000 x 14000 greyscale PNG
+    // is 190 KB on disk and took 1.1 GB when it was decoded at full size.
+    void everyFormatStaysWithinMemory_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("problem");
+        const int none = int(iconImage::Problem::None);
+        const int refused = int(iconImage::Problem::TooLargeForFormat);
+        QTest::newRow("greyscale PNG bomb") << "png-grey8" << QSize(14000, 14000) << refused;
+        QTest::newRow("1-bit greyscale PNG bomb") << "png-grey1" << QSize(14000, 14000) << refused;
+        QTest::newRow("16-bit RGB PNG bomb") << "png-rgb16" << QSize(10000, 10000) << refused;
+        QTest::newRow("palette PNG bomb") << "png-palette" << QSize(14000, 14000) << refused;
+        QTest::newRow("interlaced RGB PNG bomb") << "png-rgb8-interlaced" << QSize(14000, 14000) << refused;
+        QTest::newRow("BMP bomb") << "bmp" << QSize(14000, 14000) << refused;
+        QTest::newRow("RGB PNG, decoded scaled") << "png-rgb8" << QSize(14000, 14000) << none;
+        QTest::newRow("grey and alpha PNG, decoded scaled") << "png-greyalpha8" << QSize(14000, 14000) << none;
+        QTest::newRow("16-bit greyscale PNG at the limit") << "png-grey16" << QSize(4000, 4000) << none;
+        QTest::newRow("16-bit RGBA PNG at the limit") << "png-rgba16" << QSize(4000, 4000) << none;
+        QTest::newRow("palette PNG at the limit") << "png-palette" << QSize(4000, 4000) << none;
+        QTest::newRow("interlaced PNG at the limit") << "png-rgb8-interlaced" << QSize(4000, 4000) << none;
+        QTest::newRow("BMP at the limit") << "bmp" << QSize(4000, 4000) << none;
+        QTest::newRow("TIFF at the limit") << "tiff" << QSize(4000, 4000) << none;
+        QTest::newRow("WebP at the limit") << "webp" << QSize(4000, 4000) << none;
+        QTest::newRow("200 MP JPEG") << "jpeg" << QSize(16000, 12500) << none;
+    }
+    void everyFormatStaysWithinMemory()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(int, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("picture");
+        const int w = size.width(), h = size.height();
+        struct PngKind {
+            const char *name;
+            int colourType, bitDepth;
+            bool interlaced;
+        };
+        const PngKind pngKinds[] = {
+            {"png-grey8", 0, 8, false},  {"png-grey1", 0, 1, false},      {"png-grey16", 0, 16, false},
+            {"png-rgb16", 2, 16, false}, {"png-rgba16", 6, 16, false},    {"png-palette", 3, 8, false},
+            {"png-rgb8", 2, 8, false},   {"png-greyalpha8", 4, 8, false}, {"png-rgb8-interlaced", 2, 8, true}};
+        bool written = false;
+        for (const PngKind &png : pngKinds) {
+            if (kind == png.name) {
+                fixtures::writeBlankPng(path, w, h, png.colourType, png.bitDepth, png.interlaced);
+                written = true;
+            }
+        }
+        if (kind == "bmp") {
+            fixtures::writeBlankBmp(path, w, h);
+        } else if (kind == "jpeg") {
+            fixtures::writeLargeJpeg(path, w, h, halves(w));
+        } else if (!written) {
+            if (!QImageWriter::supportedImageFormats().contains(kind.toLatin1()))
+                QSKIP(qPrintable(kind + " is not supported by this Qt's image plugins"));
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QImageWriter writer(path, kind.toLatin1());
+            QVERIFY2(writer.write(picture), qPrintable(writer.errorString()));
+        }
+
+        const bool measured = fixtures::resetPeakResident();
+        const iconImage::Decoded result = iconImage::decodeFile(path);
+        const qint64 peak = fixtures::peakResidentBytes();
+        QCOMPARE(int(result.problem), problem);
+        QCOMPARE(result.image.isNull(), problem != int(iconImage::Problem::None));
+        if (problem == int(iconImage::Problem::TooLargeForFormat))
+            QCOMPARE(fixtures::errorOf([&] { iconImage::centredIconPngFromFile(path); }),
+                     iconImage::tooLargeForFormatMessage());
+        if (measured && !underAddressSanitizer)
+            QVERIFY2(peak < 300 << 20, qPrintable(QString("peak %1 MB").arg(peak >> 20)));
+    }
+
     void absurdClaimsAreRefusedWithoutAllocating_data()
     {
         QTest::addColumn<QSize>("claimed");

@@ -962,13 +962,13 @@ Möchten Sie es ersetzen?</translation>
         <source>5.25-inch</source>
         <comment>floppy525Type</comment>
         <extracomment>Floppy drive size used in a UI label. Preserve the numeric size.</extracomment>
-        <translation>5,25 Zoll</translation>
+        <translation>5,25-Zoll</translation>
     </message>
     <message>
         <source>3.5-inch</source>
         <comment>floppy35Type</comment>
         <extracomment>Floppy drive size used in a UI label. Preserve the numeric size.</extracomment>
-        <translation>3,5 Zoll</translation>
+        <translation>3,5-Zoll</translation>
     </message>
     <message>
         <source>Save</source>
@@ -1040,7 +1040,7 @@ Möchten Sie es ersetzen?</translation>
         <source>Drag to position the square crop.</source>
         <comment>dragToPositionTheSquareCrop</comment>
         <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
-        <translation>Ziehen Sie, um den quadratischen Ausschnitt zu setzen.</translation>
+        <translation>Ziehen Sie den Ausschnitt zurecht.</translation>
     </message>
     <message>
         <source>Click an image result, or choose a local image.</source>
@@ -1118,7 +1118,7 @@ Möchten Sie es ersetzen?</translation>
         <source>Select an image to crop</source>
         <comment>selectAnImageToCrop</comment>
         <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
-        <translation>Bild zum Zuschneiden auswählen</translation>
+        <translation>Bild zum Zuschneiden</translation>
     </message>
     <message>
         <source>Apple 2gs game %1$@</source>

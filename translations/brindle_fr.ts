@@ -1118,7 +1118,7 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <source>Select an image to crop</source>
         <comment>selectAnImageToCrop</comment>
         <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
-        <translation>Sélectionnez une image à recadrer</translation>
+        <translation>Image à recadrer</translation>
     </message>
     <message>
         <source>Apple 2gs game %1$@</source>

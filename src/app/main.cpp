@@ -1,4 +1,5 @@
 #include "BundleSigner.h"
+#include "Digest.h"
 #include "app/Console.h"
 #include "app/WindowModule.h"
 #include "app/cli/CommandLine.h"
@@ -23,7 +24,7 @@ bool signInThisProcess(const QString &workBundle)
 
 int main(int argc, char **argv)
 {
-    brindle::platformTools::setBuiltInSigner(signInThisProcess);
+    brindle::platformTools::setBuiltInSigner(signInThisProcess, brindle::codesign::bytesDigested);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         // A path or name that is not valid UTF-8 would name nothing that exists.

@@ -40,6 +40,23 @@ QSize workingSize(const QSize &full, const Need &need = workingNeed)
                  std::max(1, int(std::lround(full.height() * factor))));
 }
 
+// True when Qt's reader decodes this picture scaled down as it reads it,
+// never holding its full size (see maximumUnscaledPixels).
+bool decodesScaled(const QByteArray &head, const QByteArray &format)
+{
+    if (format == "jpeg" || format == "jpg")
+        return true;
+    if (format != "png")
+        return false;
+    // Signature, then IHDR: width, height, bit depth, colour type, compression, filter, interlace.
+    if (head.size() < 29 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return false;
+    const int bitDepth = uchar(head[24]);
+    const int colourType = uchar(head[25]);
+    const int interlace = uchar(head[28]);
+    return bitDepth == 8 && interlace == 0 && (colourType == 2 || colourType == 4 || colourType == 6);
+}
+
 bool tooLarge(const QSize &size)
 {
     return size.width() > maximumSide || size.height() > maximumSide
@@ -62,6 +79,8 @@ QImage normalised(QImage image)
 
 Decoded decodeFor(QIODevice *device, const Need &need)
 {
+    // Read before the reader takes bytes from the device.
+    const QByteArray head = device->peek(29);
     QImageReader reader(device);
     reader.setAllocationLimit(allocationLimitMiB);
     reader.setAutoTransform(true); // camera pictures come upright
@@ -71,11 +90,17 @@ Decoded decodeFor(QIODevice *device, const Need &need)
             return {{}, Problem::NotAPicture};
         if (tooLarge(full))
             return {{}, Problem::TooLarge};
+        if (qint64(full.width()) * qint64(full.height()) > maximumUnscaledPixels
+            && !decodesScaled(head, reader.format()))
+            return {{}, Problem::TooLargeForFormat};
         const QSize working = workingSize(full, need);
         if (working != full)
             reader.setScaledSize(working);
     }
-    // A format that tells no size up front is scaled once it is decoded.
+    // A format that tells no size up front is scaled once it is decoded,
+    // and may not allocate more than a full-size decode that is allowed.
+    if (!full.isValid())
+        reader.setAllocationLimit(int(maximumUnscaledPixels * 4 / (1 << 20)) + 1);
     return fromImage(reader.read());
 }
 
@@ -132,16 +157,33 @@ QString tooLargeMessage()
                            "theIconImageIsTooLarge");
 }
 
+QString tooLargeForFormatMessage()
+{
+    //: IconEncoder: User-visible label, instruction, or error message.
+    return text::localized("IconEncoder",
+                           "The icon image is too large for its format. Choose a JPEG or PNG picture, or one of at "
+                           "most 16 megapixels.",
+                           "theIconImageIsTooLargeForItsFormat");
+}
+
+QString messageOf(Problem problem)
+{
+    switch (problem) {
+    case Problem::TooLarge: return tooLargeMessage();
+    case Problem::TooLargeForFormat: return tooLargeForFormatMessage();
+    case Problem::None:
+    case Problem::NotAPicture: break;
+    }
+    return invalidMessage();
+}
+
 namespace {
 
 QImage imageOrThrow(Decoded decoded)
 {
-    switch (decoded.problem) {
-    case Problem::None: return std::move(decoded.image);
-    case Problem::TooLarge: throw Error::failure(tooLargeMessage());
-    case Problem::NotAPicture: break;
-    }
-    throw Error::failure(invalidMessage());
+    if (decoded.problem == Problem::None)
+        return std::move(decoded.image);
+    throw Error::failure(messageOf(decoded.problem));
 }
 
 } // namespace

@@ -30,10 +30,19 @@ constexpr qint64 workingPixels = 32'000'000;
 // The most memory one decode may allocate for its picture, in MiB.
 constexpr int allocationLimitMiB = 1024;
 
+// Qt decodes JPEG, and PNG with 8-bit RGB, RGBA or grey-and-alpha rows (not
+// interlaced), already scaled down as it reads them. Every other picture is
+// decoded at its full size first, so it is refused above this many pixels:
+// its full-size decode then stays well below 300 MB whatever its depth (a
+// 16-bit greyscale PNG, the costliest measured, takes about 12 bytes a pixel
+// while it is decoded and converted).
+constexpr qint64 maximumUnscaledPixels = 16'000'000;
+
 enum class Problem {
     None,
-    NotAPicture, // not decodable, truncated, or without area
-    TooLarge,    // the header claims more than the limits above
+    NotAPicture,       // not decodable, truncated, or without area
+    TooLarge,          // the header claims more than the limits above
+    TooLargeForFormat, // more than maximumUnscaledPixels in a format decoded at full size
 };
 
 struct Decoded {
@@ -49,9 +58,12 @@ Decoded decodeFile(const QString &path);
 // same form: at most the working size, sRGB, 32-bit premultiplied ARGB.
 Decoded fromImage(const QImage &image);
 
-// The texts of the two problems (table IconEncoder).
+// The texts of the problems (table IconEncoder).
 QString invalidMessage();
 QString tooLargeMessage();
+QString tooLargeForFormatMessage();
+// The text of any problem but None.
+QString messageOf(Problem problem);
 
 // `decode`, throwing the failure error with the problem's text.
 QImage decodeOrThrow(const QByteArray &data);

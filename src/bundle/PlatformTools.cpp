@@ -3,9 +3,13 @@
 #include "platform/Error.h"
 #include "platform/Process.h"
 #include "platform/Resources.h"
+#include "platform/WorkProgress.h"
 #include "text/Intl.h"
 
 #include <QFileInfo>
+
+#include <chrono>
+#include <future>
 
 namespace brindle::platformTools {
 
@@ -15,6 +19,38 @@ BuiltInSigner &builtInSigner()
 {
     static BuiltInSigner signer = nullptr;
     return signer;
+}
+
+SignerBytesRead &builtInSignerBytesRead()
+{
+    static SignerBytesRead bytesRead = nullptr;
+    return bytesRead;
+}
+
+// The signing in this process runs on a helper thread while this one
+// reports its bytes; a stop asked meanwhile waits for it to end.
+bool signInThisProcessReporting(const QString &workBundle, WorkProgress &progress)
+{
+    const SignerBytesRead bytesRead = builtInSignerBytesRead();
+    const qint64 start = bytesRead ? bytesRead() : 0;
+    qint64 reported = 0;
+    std::future<bool> signing = std::async(std::launch::async, builtInSigner(), workBundle);
+    std::optional<Error> stop;
+    while (signing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (stop)
+            continue;
+        const qint64 read = bytesRead ? bytesRead() - start : 0;
+        try {
+            progress.advance(read - reported);
+        } catch (const Error &error) {
+            stop = error;
+        }
+        reported = read;
+    }
+    const bool signedIt = signing.get();
+    if (stop)
+        throw *stop;
+    return signedIt;
 }
 
 QString ownCodesign()
@@ -46,19 +82,21 @@ QString codesign()
     return resolve("BRINDLE_CODESIGN", QStringLiteral("/usr/bin/codesign"), QStringLiteral("brindle-codesign"));
 }
 
-void setBuiltInSigner(BuiltInSigner signer)
+void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead)
 {
     builtInSigner() = signer;
+    builtInSignerBytesRead() = bytesRead;
 }
 
-bool signWorkBundle(const QString &tool, const QString &workBundle)
+bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress)
 {
     // The same program, however it is named: only its exact file counts, so
     // the system's codesign (macOS) is always run as a program.
     const QString own = QFileInfo(ownCodesign()).canonicalFilePath();
     if (builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own)
-        return builtInSigner()(workBundle);
-    return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle})
+        return progress ? signInThisProcessReporting(workBundle, *progress) : builtInSigner()(workBundle);
+    return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle},
+                      progress)
         == 0;
 }
 

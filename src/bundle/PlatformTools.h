@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace brindle {
+class WorkProgress;
+}
+
 namespace brindle::platformTools {
 
 // The program that signs a bundle ad hoc (`TOOL --force --sign - BUNDLE`):
@@ -14,14 +18,19 @@ QString codesign();
 // for bundles in a private work folder: it skips what only protects a
 // bundle's old contents. It prints its failure as the tool does and
 // returns false. Set once by the program at start; none by default.
+// `bytesRead`, when given, tells how many bytes the signer has read so far.
 using BuiltInSigner = bool (*)(const QString &workBundle);
-void setBuiltInSigner(BuiltInSigner signer);
+using SignerBytesRead = qint64 (*)();
+void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead = nullptr);
 
 // Signs a bundle in a private work folder ad hoc with `tool` (as codesign()
 // found it): in this process when `tool` is brindle-codesign beside the
 // builder and the program carries its code, which spares a second program's
-// start; otherwise by running `tool`. False when signing failed.
-bool signWorkBundle(const QString &tool, const QString &workBundle);
+// start; otherwise by running `tool`. False when signing failed. A progress
+// hears of the bytes the signer reads and may stop the job: a program is
+// ended at once, a signing in this process is waited for (it writes only
+// inside the work bundle); then the cancellation is thrown.
+bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress = nullptr);
 
 // The program that clears extended attributes (`TOOL -cr PATH`): the
 // setting BRINDLE_XATTR, else /usr/bin/xattr on macOS, brindle-xattr elsewhere.

@@ -14,6 +14,7 @@
 #include "platform/PropertyList.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
+#include "platform/WorkProgress.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
 
@@ -249,22 +250,30 @@ void removeTemplateContents(const QString &resources)
 }
 
 // The copy loses the attributes a signature would not cover.
-void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, const QString &xattr)
+void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, const QString &xattr,
+                         WorkProgress *progress)
 {
     const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
-    files::copy(snapshotDir, snapshotCopy);
+    workProgress::begin(progress, WorkProgress::Step::copyingSnapshot, files::dataSize(snapshotDir));
+    files::copy(snapshotDir, snapshotCopy, progress);
     removeCustomIcon(snapshotCopy);
-    if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}) != 0)
+    if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}, progress) != 0)
         throw Error::failure(
             //: PlayerExporter: User-visible label, instruction, or error message.
             text::localized("PlayerExporter", "Could not prepare the startup snapshot for signing.",
                             "couldNotPrepareTheStartupSnapshot"));
 }
 
-void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources)
+void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources, WorkProgress *progress)
 {
+    if (progress) {
+        qint64 total = 0;
+        for (const QString &disk : disks)
+            total += QFileInfo(disk).size();
+        progress->begin(WorkProgress::Step::copyingDisks, total);
+    }
     for (qsizetype i = 0; i < disks.size(); ++i)
-        files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i]);
+        files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i], progress);
 }
 
 void writeIcon(const QByteArray &png, const QString &resources)
@@ -274,9 +283,12 @@ void writeIcon(const QByteArray &png, const QString &resources)
                              pictureModule::work().encodeICNS(png));
 }
 
-void signAdHoc(const QString &codesign, const QString &bundle)
+void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *progress)
 {
-    if (!platformTools::signWorkBundle(codesign, bundle))
+    // The signer reads every byte of the bundle once.
+    if (progress)
+        progress->begin(WorkProgress::Step::signing, files::dataSize(bundle));
+    if (!platformTools::signWorkBundle(codesign, bundle, progress))
         //: PlayerExporter: User-visible label, instruction, or error message.
         throw Error::failure(
             text::localized("PlayerExporter", "Could not sign the exported player.", "couldNotSignTheExportedPlayer"));
@@ -296,24 +308,32 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     ExportArguments a = arguments;
     a.destination = QDir::cleanPath(a.destination);
     a.templateBundle = followedLink(a.templateBundle);
+    WorkProgress *const progress = a.progress;
+    workProgress::begin(progress, WorkProgress::Step::checking);
     const ExportPlan p = plan(a);
 
     // From here on every way out removes the staging bundle.
     const QString parent = QFileInfo(a.destination).absolutePath();
     removeStaleWork(parent);
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
-    files::copy(a.templateBundle, staging.path());
+    if (progress)
+        progress->begin(WorkProgress::Step::copyingTemplate, files::dataSize(a.templateBundle));
+    files::copy(a.templateBundle, staging.path(), progress);
     const QString resources = bundleLayout::resourcesOf(staging.path());
     removeTemplateContents(resources);
     if (a.startupSnapshot)
-        copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr);
-    copyDisks(a.disks, p.manifest.diskFiles, resources);
+        copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr, progress);
+    copyDisks(a.disks, p.manifest.diskFiles, resources, progress);
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
     files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
-    if (a.icon)
+    if (a.icon) {
+        workProgress::begin(progress, WorkProgress::Step::writingIcon);
         writeIcon(*a.icon, resources);
-    signAdHoc(p.codesign, staging.path());
+    }
+    signAdHoc(p.codesign, staging.path(), progress);
+    // The last moment to stop: after the move the player is there, whole.
+    workProgress::begin(progress, WorkProgress::Step::movingIntoPlace);
     finalMove::intoPlace(staging.path(), a.destination);
 }
 

@@ -13,6 +13,8 @@
 
 namespace brindle {
 
+class WorkProgress;
+
 // Writes, replaces and reads player application bundles. Stateless.
 class PlayerExporter {
 public:
@@ -34,11 +36,13 @@ public:
         std::optional<QString> configurationRevision;                 // none: a fresh UUID
         std::optional<QString> startupSnapshot;                       // a snapshot directory
         qint64 expansionMemoryKB = playerDefaults::expansionMemoryKB; // replaced by the snapshot's own value
+        WorkProgress *progress = nullptr;                             // hears of each step and may stop the export
     };
 
     // Builds the player in a hidden staging bundle beside the destination
     // and moves it into place only when it is complete and signed. A failure
     // leaves no destination and no staging bundle; the inputs are never changed.
+    // A progress that stops it is such a failure, up to the final move.
     static void exportPlayer(const ExportArguments &arguments);
 
     // The export of `settings`: every setting passed on as it is.
@@ -64,6 +68,7 @@ public:
         bool startInFullScreen = false;
         std::optional<QString> startupSnapshot; // a snapshot directory
         qint64 expansionMemoryKB = playerDefaults::expansionMemoryKB;
+        WorkProgress *progress = nullptr; // may stop the update until the swap begins
 
         // The same settings, as an export of them takes them.
         PlayerSettings settings() const;

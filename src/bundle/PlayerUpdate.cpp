@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
+#include "platform/WorkProgress.h"
 #include "text/Intl.h"
 
 #include <QDir>
@@ -100,6 +101,7 @@ void PlayerExporter::update(const UpdateArguments &a)
 {
     // The work folders go beside the bundle, so the path must name the bundle itself.
     const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
+    workProgress::begin(a.progress, WorkProgress::Step::checking);
     requireNoLinkAt(app);
     // Until the new player is in place, no archive of this player is
     // written and no other update of it runs.
@@ -115,7 +117,10 @@ void PlayerExporter::update(const UpdateArguments &a)
     ExportArguments replacement = exportArguments(a.settings(), templateFor(app), updateBundle.path());
     replacement.bundleIdentifier = identifier;
     replacement.configurationRevision = newUuidString();
+    replacement.progress = a.progress;
     exportPlayer(replacement);
+    // The last moment to stop: the swap itself is never cut in two.
+    workProgress::begin(a.progress, WorkProgress::Step::movingIntoPlace);
     swapIn(app, updateBundle.path());
 }
 

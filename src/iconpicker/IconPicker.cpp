@@ -412,8 +412,8 @@ void IconPicker::downloadFinished(QNetworkReply *reply, qint64 request, const QB
         const iconImage::Decoded decoded = iconImage::decode(data);
         if (decoded.problem == iconImage::Problem::None)
             return loadPicture(decoded.image);
-        if (decoded.problem == iconImage::Problem::TooLarge)
-            return setStatus(iconImage::tooLargeMessage());
+        if (decoded.problem == iconImage::Problem::TooLarge || decoded.problem == iconImage::Problem::TooLargeForFormat)
+            return setStatus(iconImage::messageOf(decoded.problem));
     }
     //: IconPicker: User-visible label, instruction, or error message.
     setStatus(text::localized("IconPicker", "Could not load that image. Try another result or a local file.",
@@ -441,8 +441,8 @@ void IconPicker::chooseLocal()
     if (path.isEmpty())
         return;
     const iconImage::Decoded decoded = iconImage::decodeFile(path);
-    if (decoded.problem == iconImage::Problem::TooLarge)
-        return setStatus(iconImage::tooLargeMessage());
+    if (decoded.problem == iconImage::Problem::TooLarge || decoded.problem == iconImage::Problem::TooLargeForFormat)
+        return setStatus(iconImage::messageOf(decoded.problem));
     if (decoded.problem != iconImage::Problem::None)
         return;
     ++requestID;

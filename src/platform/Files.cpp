@@ -6,6 +6,7 @@
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
 #include "platform/Utf8.h"
+#include "platform/WorkProgress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,18 +47,23 @@ MoveFaultInjector &moveFaultInjector()
 }
 
 // Copies `length` bytes at `offset` of `in` to the same offset of `out`.
-bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
+bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, WorkProgress *progress)
 {
     off_t inAt = offset;
     off_t outAt = offset;
     const off_t end = offset + length;
+    // Someone watching gets word (and a chance to stop the copy) every few
+    // milliseconds; nobody watching, the kernel takes the largest pieces.
+    const off_t piece = progress ? off_t(8) << 20 : off_t(1) << 30;
 #ifdef __linux__
     // copy_file_range lets the kernel (or the file system) move the data.
     while (kernelCopy && inAt < end) {
         const ssize_t n = retryOnInterrupt(
-            [&] { return ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<off_t>(end - inAt, 1 << 30)), 0); });
-        if (n > 0)
+            [&] { return ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<off_t>(end - inAt, piece)), 0); });
+        if (n > 0) {
+            workProgress::advance(progress, n);
             continue;
+        }
         if (n == 0)
             return true; // the file became shorter
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
@@ -85,6 +91,7 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
             outAt += w;
         }
         inAt += n;
+        workProgress::advance(progress, n);
     }
     return true;
 }
@@ -92,7 +99,7 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy)
 // Copies the data of a file and keeps its holes: only the ranges that hold
 // data are copied, and the copy is then given the source's size, so a
 // sparse disk image stays sparse.
-bool copyBytes(int in, int out)
+bool copyBytes(int in, int out, WorkProgress *progress)
 {
     struct stat info;
     if (::fstat(in, &info) < 0)
@@ -111,14 +118,15 @@ bool copyBytes(int in, int out)
             data = at;
             hole = size;
         }
-        if (!copyRange(in, out, data, std::min(hole, size) - data, kernelCopy))
+        if (!copyRange(in, out, data, std::min(hole, size) - data, kernelCopy, progress))
             return false;
         at = hole;
     }
     return ::ftruncate(out, size) == 0;
 }
 
-void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags)
+void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags,
+              WorkProgress *progress)
 {
     FileDescriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC | extraOpenFlags));
     if (in.get() < 0)
@@ -127,7 +135,14 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
     FileDescriptor out(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
     if (out.get() < 0)
         throwCopyError(from, to, errno);
-    if (!copyBytes(in.get(), out.get())) {
+    bool copied = false;
+    try {
+        copied = copyBytes(in.get(), out.get(), progress);
+    } catch (...) {
+        ::unlink(to.constData()); // stopped: no partial file stays
+        throw;
+    }
+    if (!copied) {
         const int err = errno;
         ::unlink(to.constData());
         throwCopyError(from, to, err);
@@ -159,7 +174,7 @@ void copyLink(const QByteArray &from, const QByteArray &to, const struct stat &i
 
 // Works on the file system's own bytes, so names that are not valid UTF-8
 // (common in old disk collections) are copied as they are.
-void copyTree(const QByteArray &from, const QByteArray &to)
+void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progress)
 {
     struct stat info;
     if (::lstat(from.constData(), &info) < 0)
@@ -167,7 +182,7 @@ void copyTree(const QByteArray &from, const QByteArray &to)
     if (S_ISLNK(info.st_mode)) {
         copyLink(from, to, info);
     } else if (S_ISREG(info.st_mode)) {
-        copyFile(from, to, info, O_NOFOLLOW);
+        copyFile(from, to, info, O_NOFOLLOW, progress);
     } else if (S_ISDIR(info.st_mode)) {
         // Created writable for the copy; the source's bits are applied at the end.
         if (::mkdir(to.constData(), S_IRWXU) < 0)
@@ -177,7 +192,7 @@ void copyTree(const QByteArray &from, const QByteArray &to)
         if (!names)
             throwCopyError(from, to, entries.error());
         for (const QByteArray &name : *names)
-            copyTree(from + '/' + name, to + '/' + name);
+            copyTree(from + '/' + name, to + '/' + name, progress);
         if (::chmod(to.constData(), info.st_mode & 07777) < 0)
             throwCopyError(from, to, errno);
     } else {
@@ -371,14 +386,14 @@ bool isInside(const QString &from, const QString &to)
     return parent == source || parent.startsWith(source + QLatin1Char('/'));
 }
 
-void copy(const QString &from, const QString &to)
+void copy(const QString &from, const QString &to, WorkProgress *progress)
 {
     if (exists(to))
         throwCopyError(native(from), native(to), EEXIST);
     if (isDirectory(from) && isInside(from, to))
         throwCopyError(native(from), native(to), EINVAL);
     try {
-        copyTree(native(from), native(to));
+        copyTree(native(from), native(to), progress);
     } catch (...) {
         // A failed copy leaves nothing of itself behind.
         removeTree(native(to));
@@ -386,7 +401,7 @@ void copy(const QString &from, const QString &to)
     }
 }
 
-void copyFileContents(const QString &from, const QString &to)
+void copyFileContents(const QString &from, const QString &to, WorkProgress *progress)
 {
     struct stat info;
     if (::stat(native(from).constData(), &info) < 0)
@@ -395,7 +410,7 @@ void copyFileContents(const QString &from, const QString &to)
         throwCopyError(native(from), native(to), EISDIR);
     if (!S_ISREG(info.st_mode))
         throwCopyError(native(from), native(to), EINVAL);
-    copyFile(native(from), native(to), info, 0);
+    copyFile(native(from), native(to), info, 0, progress);
 }
 
 void requireReadableFile(const QString &path)
@@ -439,6 +454,31 @@ void remove(const QString &path)
 void removeIgnoringErrors(const QString &path) noexcept
 {
     removeTree(native(path));
+}
+
+namespace {
+
+qint64 treeDataSize(const QByteArray &path)
+{
+    struct stat info;
+    if (::lstat(path.constData(), &info) < 0)
+        return 0;
+    if (S_ISREG(info.st_mode))
+        return qint64(info.st_size);
+    if (!S_ISDIR(info.st_mode))
+        return 0;
+    qint64 total = 0;
+    FolderEntries entries(path);
+    while (std::optional<QByteArray> name = entries.next())
+        total += treeDataSize(path + '/' + *name);
+    return total;
+}
+
+} // namespace
+
+qint64 dataSize(const QString &path)
+{
+    return treeDataSize(native(path));
 }
 
 void moveNoReplace(const QString &from, const QString &to)

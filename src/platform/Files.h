@@ -8,6 +8,10 @@
 
 // File operations of the whole program. Every failure throws brindle::Error
 // naming the file(s) and the operating system's reason.
+namespace brindle {
+class WorkProgress;
+}
+
 namespace brindle::files {
 
 // True when anything is at the path, a dangling symbolic link included.
@@ -47,16 +51,22 @@ void writeInWorkFolder(const QString &path, const QByteArray &data);
 // Copies a file or a whole folder tree. Symbolic links are copied as links,
 // permission bits are kept, and nothing existing is ever replaced: the copy
 // fails when the destination (or anything inside it) already exists.
-void copy(const QString &from, const QString &to);
+// A progress hears of every piece of data copied and may stop the copy,
+// which then leaves nothing of itself behind.
+void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr);
 
 // Copies the bytes of one file (following a link to it) to a new file with
 // the same permission bits; fails when the destination exists. Holes in the
 // source stay holes in the copy (copy() keeps them too).
-void copyFileContents(const QString &from, const QString &to);
+void copyFileContents(const QString &from, const QString &to, WorkProgress *progress = nullptr);
 
 // Removes a file, a link (not its target) or a whole tree.
 void remove(const QString &path);
 void removeIgnoringErrors(const QString &path) noexcept;
+
+// The bytes of the regular files at or below a path (links not followed;
+// what cannot be read counts as nothing): what a copy of it will move.
+qint64 dataSize(const QString &path);
 
 // Renames without ever replacing what is at `to` (an empty folder included).
 void moveNoReplace(const QString &from, const QString &to);

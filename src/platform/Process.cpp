@@ -2,10 +2,13 @@
 
 #include "platform/Error.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WorkProgress.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #ifdef __linux__
@@ -15,7 +18,49 @@
 
 namespace brindle {
 
-int runProcess(const QString &program, const QStringList &arguments)
+namespace {
+
+// The bytes a running child has read so far, where the system tells it
+// (Linux's per-process counters); -1 elsewhere.
+qint64 bytesReadBy(qint64 pid)
+{
+#ifdef __linux__
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = "rchar: ";
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).toLongLong();
+#else
+    Q_UNUSED(pid);
+#endif
+    return -1;
+}
+
+// Waits for the child, telling the progress what it has read meanwhile;
+// a progress that stops the job ends the child first.
+void waitReporting(QProcess &process, WorkProgress &progress)
+{
+    qint64 reported = 0;
+    try {
+        while (!process.waitForFinished(20)) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            const qint64 read = bytesReadBy(process.processId());
+            progress.advance(read > reported ? read - reported : 0);
+            reported = std::max(reported, read);
+        }
+    } catch (...) {
+        process.kill();
+        process.waitForFinished(-1);
+        throw;
+    }
+}
+
+} // namespace
+
+int runProcess(const QString &program, const QStringList &arguments, WorkProgress *progress)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -40,7 +85,10 @@ int runProcess(const QString &program, const QStringList &arguments)
         const int reason = !info.exists() ? ENOENT : !info.isExecutable() || info.isDir() ? EACCES : EIO;
         throw Error::fromErrno(QStringLiteral("Could not run"), program, reason);
     }
-    process.waitForFinished(-1);
+    if (progress)
+        waitReporting(process, *progress);
+    else
+        process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();

@@ -44,6 +44,15 @@ void ScriptedDesktop::showAlert(QWidget *, const QString &text, const QString &i
     alerts.append({text, informativeText});
 }
 
+bool ScriptedDesktop::askToStopWork(QWidget *, const QString &text, const QString &informativeText,
+                                    const QString &stopTitle, const QString &goOnTitle)
+{
+    stopWorkQuestions.append(QStringList{text, informativeText, stopTitle, goOnTitle}.join('|'));
+    if (whileAskingToStop)
+        whileAskingToStop();
+    return !stopWorkAnswers.isEmpty() && stopWorkAnswers.takeFirst();
+}
+
 int ScriptedDesktop::runModal(QDialog &dialog)
 {
     return modal ? modal(dialog) : 0;
@@ -106,7 +115,14 @@ QString BuilderHarness::exportPlayer(const QStringList &disks, const QString &na
     const QString destination = dir.filePath(name + ".app");
     desktop.saveAnswers.append(destination);
     builder->createPlayer();
+    if (!waitForWork())
+        qWarning("the export did not end");
     return destination;
+}
+
+bool BuilderHarness::waitForWork()
+{
+    return QTest::qWaitFor([this] { return !builder->isWorking(); }, 30000);
 }
 
 QStringList itemTitles(const QComboBox *popUp)

@@ -27,6 +27,11 @@ public:
     QStringList suggestedNames;
     QList<Alert> alerts;
     std::function<int(QDialog &)> modal;
+    // One per question whether to stop the work in progress; none left: go on.
+    QList<bool> stopWorkAnswers;
+    QStringList stopWorkQuestions;
+    // Runs while the question is shown (a job may end meanwhile).
+    std::function<void()> whileAskingToStop;
     bool altHeld = false;
     QStringList revealed;
     QStringList running;
@@ -45,6 +50,8 @@ public:
     QList<SavePanel> savePanels; // what was asked
     std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) override;
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
+    bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText, const QString &stopTitle,
+                       const QString &goOnTitle) override;
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override { return altHeld; }
     void revealFile(const QString &path) override { revealed.append(path); }
@@ -71,8 +78,12 @@ struct BuilderHarness {
     QString disk(const QString &name, qint64 size = 143360);
     // The person picks item `index` of a pop-up, which sends its action.
     static void choose(QComboBox *popUp, int index);
-    // Exports a player through the window: disks chosen, a name, the save panel.
+    // Exports a player through the window: disks chosen, a name, the save
+    // panel; returns once the export has ended.
     QString exportPlayer(const QStringList &disks, const QString &name);
+    // Runs the event loop until the window's long work has ended (and its
+    // results are shown); false when it is still running after 30 seconds.
+    [[nodiscard]] bool waitForWork();
 };
 
 // Everything the window shows, one line per fact, so a changed state shows

@@ -120,6 +120,89 @@ void writeLargeJpeg(const QString &path, int width, int height, const RowFiller 
     std::fclose(out);
 }
 
+void writeBlankPng(const QString &path, int width, int height, int colourType, int bitDepth, bool interlaced)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the PNG fixture");
+    QByteArray out = header(width, height, char(colourType));
+    // header() wrote 8-bit samples, not interlaced: IHDR's data starts after signature, length and type.
+    out[16 + 8] = char(bitDepth);
+    out[16 + 12] = char(interlaced ? 1 : 0);
+    const quint32 crc = qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(out.constData() + 12), 17)));
+    out.replace(29, 4, reinterpret_cast<const char *>(&crc), 4);
+    if (colourType == 3) {
+        QByteArray palette(256 * 3, '\0');
+        for (int i = 0; i < palette.size(); ++i)
+            palette[i] = char(i / 3);
+        appendChunk(out, "PLTE", palette);
+    }
+    file.write(out);
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const auto rowBytes = [&](int pixels) { return size_t((qint64(pixels) * channels * bitDepth + 7) / 8) + 1; };
+    // The seven passes of an interlaced picture, or the whole picture once.
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes = interlaced
+        ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+        : std::vector<Pass>{{0, 0, 1, 1}};
+    {
+        IdatWriter idat(&file);
+        std::vector<unsigned char> row(rowBytes(width), 0);
+        for (size_t p = 0; p < passes.size(); ++p) {
+            const int w = (width - passes[p].x0 + passes[p].dx - 1) / passes[p].dx;
+            const int h = (height - passes[p].y0 + passes[p].dy - 1) / passes[p].dy;
+            if (w <= 0 || h <= 0)
+                continue;
+            for (int y = 0; y < h; ++y)
+                idat.add(row.data(), rowBytes(w), false);
+        }
+        idat.add(row.data(), 0, true);
+    }
+    QByteArray end;
+    appendChunk(end, "IEND", {});
+    file.write(end);
+}
+
+void writeBlankBmp(const QString &path, int width, int height)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the BMP fixture");
+    const quint32 rowBytes = quint32(((qint64(width) + 31) / 32) * 4);
+    const quint32 dataOffset = 14 + 40 + 8;
+    const quint32 fileSize = dataOffset + rowBytes * quint32(height);
+    QByteArray head;
+    const auto le16 = [&](quint16 v) { head.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto le32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            head.append(char((v >> (8 * i)) & 0xFF));
+    };
+    head.append("BM", 2);
+    le32(fileSize);
+    le32(0);
+    le32(dataOffset);
+    le32(40); // BITMAPINFOHEADER
+    le32(quint32(width));
+    le32(quint32(height));
+    le16(1);
+    le16(1); // bits per pixel
+    le32(0); // uncompressed
+    le32(rowBytes * quint32(height));
+    le32(2835);
+    le32(2835);
+    le32(2);
+    le32(0);
+    le32(0x00000000); // black
+    le32(0x00FFFFFF); // white
+    file.write(head);
+    const QByteArray row(qsizetype(rowBytes), '\0');
+    for (int y = 0; y < height; ++y)
+        file.write(row);
+}
+
 QByteArray pngClaiming(int width, int height)
 {
     QByteArray out = header(width, height, 6);

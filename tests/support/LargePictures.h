@@ -18,6 +18,13 @@ void writeLargePng(const QString &path, int width, int height, const RowFiller &
 // A baseline (not progressive) JPEG file of the given size.
 void writeLargeJpeg(const QString &path, int width, int height, const RowFiller &fill, int quality = 85);
 
+// A complete PNG of one colour (all samples zero) of the given PNG colour
+// type (0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA) and bit depth,
+// interlaced or not: a few hundred kilobytes on disk for any size.
+void writeBlankPng(const QString &path, int width, int height, int colourType, int bitDepth, bool interlaced = false);
+// A complete, uncompressed 1-bit BMP of the given size, all black.
+void writeBlankBmp(const QString &path, int width, int height);
+
 // A PNG whose header claims `width` x `height` 8-bit RGBA pixels, followed
 // by a few compressed rows of data and a proper end: small on disk, huge by
 // its claim.

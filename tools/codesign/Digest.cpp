@@ -8,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -81,11 +82,14 @@ char *threadBuffer()
     return buffer.get();
 }
 
+std::atomic<qint64> digestedBytes = 0;
+
 size_t readSome(int fd, char *buffer, size_t size, const QString &path)
 {
     const ssize_t n = retryOnInterrupt([&] { return ::read(fd, buffer, size); });
     if (n < 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
+    digestedBytes.fetch_add(n, std::memory_order_relaxed);
     return size_t(n);
 }
 
@@ -223,6 +227,11 @@ FileDigests digestFile(const QString &path)
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     return digestLarge(fd.get(), path);
+}
+
+qint64 bytesDigested()
+{
+    return digestedBytes.load(std::memory_order_relaxed);
 }
 
 } // namespace brindle::codesign

@@ -35,4 +35,8 @@ struct FileDigests {
 // hashed by two threads at once, one per digest, while the next part is read.
 FileDigests digestFile(const QString &path);
 
+// The bytes read for file digests in this process so far, by every thread:
+// what a watcher of a signing in this process reports as its progress.
+qint64 bytesDigested();
+
 } // namespace brindle::codesign

@@ -2,6 +2,7 @@
 
 #include "model/DriveTypes.h"
 #include "model/PlayerSettings.h"
+#include "platform/Error.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -17,11 +18,13 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -31,6 +34,8 @@ namespace brindle {
 class AppAbout;
 class Desktop;
 class IconPicker;
+class LongWork;
+class WorkProgress;
 
 // The windowed builder: the only holder of the player being configured.
 // Its controls are real widgets whose selected items are the settings; all
@@ -56,6 +61,8 @@ class Builder : public QObject {
     Q_OBJECT
 public:
     explicit Builder(Desktop &desktop, QObject *parent = nullptr);
+    // What runs once long work has ended, with its error (none on success).
+    using WorkFinished = std::function<void(const std::optional<Error> &failure)>;
     ~Builder() override;
 
     Desktop &desktop;
@@ -156,6 +163,9 @@ public:
     // --- Snapshots -------------------------------------------------------
     // Throws the snapshot's error and then changes nothing visible.
     void selectSnapshot(const QString &snapshotDir);
+    // The same as long work: the checks and the unpacking off the window's
+    // thread, the snapshot taken on it; then `finished` with the error.
+    void selectSnapshotInBackground(const QString &snapshotDir, WorkFinished finished);
     void removeSnapshotWorkingDisks();
 
     // --- Disks -----------------------------------------------------------
@@ -175,6 +185,28 @@ public:
     void acceptDroppedFiles(const QStringList &paths);
     void processDroppedFiles(QStringList paths, QStringList unhandled);
 
+    // --- Long work (BuilderWork.cpp) -------------------------------------
+    // An export, a save, a temporary player, an unpacking or a blank disk
+    // runs on a thread of its own; meanwhile the window stays drawn, its
+    // controls are disabled and the status line shows the step and Cancel.
+    // Runs `job` (which must touch nothing of the Builder) and then
+    // `finished` on the window's thread, once the controls are back.
+    void runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished);
+    bool isWorking() const;
+    // Stops the running work as a failure would: nothing of it stays.
+    void cancelWork();
+    // Quit (the menu, the window's close button): while work runs, asks
+    // first; stopping it, quits once it has ended. False when not quitting now.
+    bool requestQuit();
+    // How the program ends once a quit is decided (tests replace it).
+    std::function<void()> quitProgram;
+    // Shows `failure` in the error alert unless it is the cancellation.
+    void showFailure(const Error &failure);
+    QWidget *workRow = nullptr;      // in the status line while work runs
+    QLabel *workStep = nullptr;      // the step, as a person reads it
+    QProgressBar *workBar = nullptr; // the share of the step done
+    QPushButton *workCancelButton = nullptr;
+
     // The template player bundle from the builder's resources.
     static QString templateBundle();
     // The picture shown while no icon is chosen (resource PlayerIcon.png).
@@ -187,6 +219,16 @@ private:
     void loadDefaultIconEarly();
     void buildMenus();
     void buildWindow();
+    void buildWorkRow(QWidget *content);
+    void showWorking(bool working);
+    void showWorkProgress();
+    struct UnpackedSnapshot;
+    // The part of selecting a snapshot that may fail and takes time; touches
+    // nothing of the Builder.
+    static std::unique_ptr<UnpackedSnapshot> unpackSnapshot(const QString &snapshotDir, WorkProgress *progress);
+    void takeUnpackedSnapshot(std::unique_ptr<UnpackedSnapshot> unpacked);
+    // A new blank disk joins the player: the only one, or one more, not mounted.
+    void addBlankDisk(const QString &destination);
     void placeControls(QWidget *form);
     void showIcon(const QImage &image);
     void showDefaultIconWhenLoaded();
@@ -196,6 +238,13 @@ private:
     std::optional<QString> m_startupSnapshot;
     bool m_defaultIconPending = false;
     std::unique_ptr<QWidget> m_unplacedForm; // holds the controls until the window takes them
+    QWidget *m_form = nullptr;               // the controls, once placed
+    QWidget *m_content = nullptr;            // the window's content, taking drops
+    class QTimer *m_workTimer = nullptr;     // redraws the progress while work runs
+    LongWork *m_work = nullptr;
+    QList<QAction *> m_workLockedActions; // menu items that change the player
+    bool m_quitAfterWork = false;
+    std::optional<QString> m_openAfterWork; // a player the desktop asked to open meanwhile
 };
 
 } // namespace brindle

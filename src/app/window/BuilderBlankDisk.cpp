@@ -6,6 +6,7 @@
 #include "disk/BlankDiskImage.h"
 #include "model/PlayerManifest.h"
 #include "platform/Error.h"
+#include "platform/WorkProgress.h"
 #include "text/Intl.h"
 
 #include <QComboBox>
@@ -34,6 +35,8 @@ bool sameFile(const QString &a, const QString &b)
 
 void Builder::createBlankDisk()
 {
+    if (isWorking())
+        return;
     BlankDiskDialog dialog(startupSnapshot().has_value(), window);
     blankDiskFormatMenu = dialog.formatMenu();
     const auto closed = qScopeGuard([this] { blankDiskFormatMenu = nullptr; });
@@ -63,14 +66,21 @@ void Builder::createBlankDisk()
             return;
         }
     }
-    try {
-        blankDiskImage::write(kind, destination, format);
-    } catch (const Error &error) {
-        showError(error.description());
-        return;
-    }
-    if (!addToPlayer)
-        return;
+    runLongWork(
+        [kind, destination, format](WorkProgress &progress) {
+            progress.begin(WorkProgress::Step::writingDisk, 0);
+            blankDiskImage::write(kind, destination, format);
+        },
+        [this, destination, addToPlayer](const std::optional<Error> &failure) {
+            if (failure)
+                showFailure(*failure);
+            else if (addToPlayer)
+                addBlankDisk(destination);
+        });
+}
+
+void Builder::addBlankDisk(const QString &destination)
+{
     if (disks.isEmpty()) {
         selectDisks({destination});
         return;

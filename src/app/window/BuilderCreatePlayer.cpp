@@ -13,6 +13,7 @@
 #include "platform/PrivateFolders.h"
 #include "platform/PropertyList.h"
 #include "platform/Uuid.h"
+#include "platform/WorkProgress.h"
 #include "text/Intl.h"
 
 #include <QCheckBox>
@@ -60,10 +61,24 @@ PlayerManifest trialManifest(const PlayerSettings &settings, qint64 bootSlot)
     return trial;
 }
 
+// An export as long work of the window, reporting to its progress.
+void runExport(Builder &builder, const PlayerExporter::ExportArguments &arguments, Builder::WorkFinished finished)
+{
+    builder.runLongWork(
+        [arguments](WorkProgress &progress) {
+            PlayerExporter::ExportArguments reporting = arguments;
+            reporting.progress = &progress;
+            PlayerExporter::exportPlayer(reporting);
+        },
+        std::move(finished));
+}
+
 } // namespace
 
 void Builder::createPlayer()
 {
+    if (isWorking())
+        return; // the button is disabled meanwhile; a second press waits for nothing
     const bool altHeld = desktop.isAltHeld();
     if (disks.isEmpty()) {
         //: Builder: User-visible label, instruction, or error message.
@@ -104,14 +119,21 @@ void Builder::createPlayer()
             showError(error.description());
             return;
         }
-        try {
-            PlayerExporter::update(PlayerExporter::updateArguments(settings, player));
-        } catch (const Error &error) {
-            showError(error.description());
-            return;
-        }
-        loadPlayer(player, true);
-        summary->setText(builderIntl().savedChangesTo(QFileInfo(player).fileName()));
+        const PlayerExporter::UpdateArguments update = PlayerExporter::updateArguments(settings, player);
+        runLongWork(
+            [update](WorkProgress &progress) {
+                PlayerExporter::UpdateArguments reporting = update;
+                reporting.progress = &progress;
+                PlayerExporter::update(reporting);
+            },
+            [this, player](const std::optional<Error> &failure) {
+                if (failure) {
+                    showFailure(*failure);
+                    return;
+                }
+                loadPlayer(player, true);
+                summary->setText(builderIntl().savedChangesTo(QFileInfo(player).fileName()));
+            });
         return;
     }
 
@@ -119,18 +141,19 @@ void Builder::createPlayer()
         window, {.suggestedName = *settings.name + QStringLiteral(".app"), .extensions = {QStringLiteral("app")}});
     if (!destination || destination->isEmpty())
         return;
-    try {
-        PlayerExporter::exportPlayer(PlayerExporter::exportArguments(settings, templateBundle(), *destination));
-    } catch (const Error &error) {
-        showError(error.description());
-        return;
-    }
-    // Said in the window too: the file manager may not be there to show it.
-    summary->setText(
-        //: Builder: Formatted message. path: runtime text; keep its placeholder
-        text::format(text::localized("Builder", "Player created: %1$@", "playerCreatedAt"),
-                     {QDir::toNativeSeparators(QFileInfo(*destination).absoluteFilePath())}));
-    desktop.revealFile(*destination);
+    runExport(*this, PlayerExporter::exportArguments(settings, templateBundle(), *destination),
+              [this, player = *destination](const std::optional<Error> &failure) {
+                  if (failure) {
+                      showFailure(*failure);
+                      return;
+                  }
+                  // Said in the window too: the file manager may not be there to show it.
+                  summary->setText(
+                      //: Builder: Formatted message. path: runtime text; keep its placeholder
+                      text::format(text::localized("Builder", "Player created: %1$@", "playerCreatedAt"),
+                                   {QDir::toNativeSeparators(QFileInfo(player).absoluteFilePath())}));
+                  desktop.revealFile(player);
+              });
 }
 
 void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames)
@@ -138,22 +161,31 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
     QString folder;
     try {
         folder = privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
-        const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
-        PlayerSettings settings = chosenSettings();
-        settings.name = name;
-        settings.mounts = mounts;
-        settings.diskNames = diskNames;
-        PlayerExporter::ExportArguments preview =
-            PlayerExporter::exportArguments(settings, templateBundle(), destination);
-        preview.bundleIdentifier = PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
-            + QStringLiteral("preview.") + newUuidString();
-        PlayerExporter::exportPlayer(preview);
-        desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")}, folder);
     } catch (const Error &error) {
-        if (!folder.isEmpty())
-            files::removeIgnoringErrors(folder);
         showError(error.description());
+        return;
     }
+    const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
+    PlayerSettings settings = chosenSettings();
+    settings.name = name;
+    settings.mounts = mounts;
+    settings.diskNames = diskNames;
+    PlayerExporter::ExportArguments preview = PlayerExporter::exportArguments(settings, templateBundle(), destination);
+    preview.bundleIdentifier = PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
+        + QStringLiteral("preview.") + newUuidString();
+    runExport(*this, preview, [this, folder, destination](std::optional<Error> failure) {
+        if (!failure) {
+            try {
+                desktop.startTemporaryPlayer(bundleExecutable(destination), {QStringLiteral("--temporary-player")},
+                                             folder);
+                return;
+            } catch (const Error &error) {
+                failure = error;
+            }
+        }
+        files::removeIgnoringErrors(folder); // a stopped run too
+        showFailure(*failure);
+    });
 }
 
 } // namespace brindle

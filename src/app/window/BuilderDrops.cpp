@@ -74,7 +74,9 @@ bool Builder::applicationOpenFiles(const QStringList &paths)
     if (paths.size() != 1)
         return false;
     const QString player = QFileInfo(paths.first()).absoluteFilePath();
-    if (window) {
+    if (window && isWorking()) {
+        m_openAfterWork = player; // opened once the work has ended
+    } else if (window) {
         window->raise();
         window->activateWindow();
         loadPlayer(player, true);

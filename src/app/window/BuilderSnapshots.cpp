@@ -8,10 +8,13 @@
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/PrivateFolders.h"
+#include "platform/WorkProgress.h"
 #include "snapshot/PlayerSnapshot.h"
+#include "snapshot/SnapshotLayout.h"
 #include "text/Intl.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -21,6 +24,80 @@
 #include <algorithm>
 
 namespace brindle {
+
+// A snapshot read and checked, with its disks unpacked into a fresh working
+// folder, which this value owns until the Builder takes it.
+struct Builder::UnpackedSnapshot {
+    QString snapshotDir;
+    PlayerSnapshot snapshot;
+    qint64 memoryKB = 0;
+    QString workFolder;
+    QStringList disks;
+
+    UnpackedSnapshot() = default;
+    UnpackedSnapshot(const UnpackedSnapshot &) = delete;
+    UnpackedSnapshot &operator=(const UnpackedSnapshot &) = delete;
+    ~UnpackedSnapshot()
+    {
+        if (!workFolder.isEmpty())
+            files::removeIgnoringErrors(workFolder);
+    }
+};
+
+namespace {
+
+// The bytes the disks of a snapshot expand to, as far as it says.
+qint64 expandedDiskBytes(const PlayerSnapshot &snapshot, const QString &snapshotDir)
+{
+    qint64 total = 0;
+    for (const QString &name : snapshot.diskFiles) {
+        if (snapshot.compressedPayloads && snapshot.compressedPayloads->count(name))
+            total += snapshot.compressedPayloads->at(name).size;
+        else
+            total += QFileInfo(snapshotLayout::location(snapshot, snapshotDir, name)).size();
+    }
+    return total;
+}
+
+} // namespace
+
+std::unique_ptr<Builder::UnpackedSnapshot> Builder::unpackSnapshot(const QString &snapshotDir, WorkProgress *progress)
+{
+    // Everything that can fail comes first, so a failure changes nothing.
+    workProgress::begin(progress, WorkProgress::Step::checking);
+    auto unpacked = std::make_unique<UnpackedSnapshot>();
+    unpacked->snapshotDir = snapshotDir;
+    unpacked->snapshot = PlayerSnapshot::read(snapshotDir);
+    const PlayerSnapshot &snapshot = unpacked->snapshot;
+    unpacked->memoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
+
+    const QString workFolder = privateFolders::makeTemporary(QString());
+    unpacked->workFolder = workFolder; // removed with the value on every way out
+    if (progress)
+        progress->begin(WorkProgress::Step::unpackingSnapshot, expandedDiskBytes(snapshot, snapshotDir));
+    for (const QString &name : snapshot.diskFiles) {
+        const QString destination = workFolder + QLatin1Char('/') + name;
+        snapshot.extract(name, snapshotDir, destination);
+        unpacked->disks.append(destination);
+        if (progress)
+            progress->advance(QFileInfo(destination).size());
+    }
+    return unpacked;
+}
+
+void Builder::selectSnapshotInBackground(const QString &snapshotDir, WorkFinished finished)
+{
+    // The job's result waits here for the window's thread; whatever is not
+    // taken goes with it, working folder included.
+    auto result = std::make_shared<std::unique_ptr<UnpackedSnapshot>>();
+    runLongWork([snapshotDir, result](WorkProgress &progress) { *result = unpackSnapshot(snapshotDir, &progress); },
+                [this, result, finished = std::move(finished)](const std::optional<Error> &failure) {
+                    if (!failure)
+                        takeUnpackedSnapshot(std::move(*result));
+                    if (finished)
+                        finished(failure);
+                });
+}
 
 void Builder::chooseSnapshot()
 {
@@ -32,37 +109,27 @@ void Builder::chooseSnapshot()
                               .extensions = {QStringLiteral("a2snapshot")},
                               //: Builder: User-visible label, instruction, or error message.
                               .filterName = text::localized("Builder", "Startup snapshots", "startupSnapshots")});
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || isWorking())
         return;
-    try {
-        selectSnapshot(chosen.first());
-    } catch (const Error &error) {
-        showError(error.description());
-    }
+    selectSnapshotInBackground(chosen.first(), [this](const std::optional<Error> &failure) {
+        if (failure)
+            showFailure(*failure);
+    });
 }
 
 void Builder::selectSnapshot(const QString &snapshotDir)
 {
-    // Everything that can fail comes first, so a failure changes nothing.
-    const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
-    const qint64 memoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
+    takeUnpackedSnapshot(unpackSnapshot(snapshotDir, nullptr));
+}
 
-    const QString workFolder = privateFolders::makeTemporary(QString());
-    QStringList unpacked;
-    try {
-        for (const QString &name : snapshot.diskFiles) {
-            const QString destination = workFolder + QLatin1Char('/') + name;
-            snapshot.extract(name, snapshotDir, destination);
-            unpacked.append(destination);
-        }
-    } catch (...) {
-        files::removeIgnoringErrors(workFolder);
-        throw;
-    }
+void Builder::takeUnpackedSnapshot(std::unique_ptr<UnpackedSnapshot> unpacked)
+{
+    const PlayerSnapshot &snapshot = unpacked->snapshot;
+    const QString &snapshotDir = unpacked->snapshotDir;
+    const qint64 memoryKB = unpacked->memoryKB;
+    selectDisks(unpacked->disks);
     // From here on the folder is the Builder's; removeSnapshotWorkingDisks deletes it.
-
-    selectDisks(unpacked);
-    snapshotDisksDirectory = workFolder;
+    snapshotDisksDirectory = std::exchange(unpacked->workFolder, QString());
     appName->setText(snapshot.gameName);
 
     const qsizetype memoryItem = PlayerManifest::expansionMemoryChoices().indexOf(memoryKB);

@@ -4,6 +4,7 @@
 
 #include "app/window/AppAbout.h"
 #include "app/window/Desktop.h"
+#include "app/window/LongWork.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
 
@@ -75,6 +76,8 @@ Builder::Builder(Desktop &desktop, QObject *parent)
 
 Builder::~Builder()
 {
+    if (m_work)
+        m_work->stopAndWait(); // its work folder goes with it
     delete window;
 }
 
@@ -116,6 +119,8 @@ void Builder::applicationDidBecomeActive()
 
 void Builder::applicationWillTerminate()
 {
+    if (m_work)
+        m_work->stopAndWait();
     removeSnapshotWorkingDisks();
 }
 

@@ -179,7 +179,13 @@ void Builder::buildMenus()
     QAction *quit = application->addAction(text::localized("Common", "Quit", "quit"));
     quit->setMenuRole(QAction::QuitRole);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(
+        quit, &QAction::triggered, this,
+        [this] {
+            if (requestQuit())
+                quitProgram();
+        },
+        Qt::QueuedConnection);
 
     //: Common: User-visible label, instruction, or error message.
     QMenu *file = bar->addMenu(text::localized("Common", "File", "file"));
@@ -202,6 +208,7 @@ void Builder::buildMenus()
     pasteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     pasteItem->setShortcutContext(Qt::WindowShortcut);
     connect(pasteItem, &QAction::triggered, this, [this] { paste(); });
+    m_workLockedActions = {newItem, open, blank, pasteItem};
     qApp->installEventFilter(new PasteShortcutRouter(window));
 }
 
@@ -215,11 +222,11 @@ void Builder::buildWindow()
     auto *content = new PlayerDropView;
     QPointer<Builder> self(this);
     content->openFiles = [self](const QStringList &paths) {
-        if (self)
+        if (self && !self->isWorking())
             self->acceptDroppedFiles(paths);
     };
     content->openImage = [self](const QImage &picture) {
-        if (self)
+        if (self && !self->isWorking())
             self->selectIconImage(picture, {});
     };
     content->setFixedSize(artworkWidth + formWidth, formHeight);
@@ -230,6 +237,8 @@ void Builder::buildWindow()
     form->setParent(content);
     form->setGeometry(artworkWidth, 0, formWidth, formHeight);
     placeControls(form);
+    m_form = form;
+    buildWorkRow(content);
 
     window->setCentralWidget(content);
     window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);

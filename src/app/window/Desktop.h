@@ -59,6 +59,12 @@ public:
     // and a single OK button; returns when it is dismissed.
     virtual void showAlert(QWidget *parent, const QString &text, const QString &informativeText) = 0;
 
+    // Asks whether to stop the work in progress: a modal question with
+    // `text`, `informativeText`, a button `stopTitle` and a default button
+    // `goOnTitle`. True when the person chose to stop.
+    virtual bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
+                               const QString &stopTitle, const QString &goOnTitle) = 0;
+
     // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
     virtual int runModal(QDialog &dialog) = 0;
 

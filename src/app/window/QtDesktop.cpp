@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -94,6 +95,19 @@ void QtDesktop::showAlert(QWidget *parent, const QString &text, const QString &i
         grid->addItem(new QSpacerItem(alertTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
                       1, 1, grid->columnCount() - 1);
     box.exec();
+}
+
+bool QtDesktop::askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
+                              const QString &stopTitle, const QString &goOnTitle)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
+    box.setInformativeText(informativeText);
+    QPushButton *stop = box.addButton(stopTitle, QMessageBox::DestructiveRole);
+    QPushButton *goOn = box.addButton(goOnTitle, QMessageBox::RejectRole);
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(goOn);
+    box.exec();
+    return box.clickedButton() == stop;
 }
 
 int QtDesktop::runModal(QDialog &dialog)

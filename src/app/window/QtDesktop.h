@@ -11,6 +11,8 @@ public:
     QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) override;
     std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) override;
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
+    bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText, const QString &stopTitle,
+                       const QString &goOnTitle) override;
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override;
     void revealFile(const QString &path) override;
