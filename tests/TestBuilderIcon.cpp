@@ -237,7 +237,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the window starts: the picker prepares the web engine's graphics itself.
     QApplication app(argc, argv);
     TestBuilderIcon test;
     return QTest::qExec(&test, argc, argv);

@@ -534,7 +534,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As the window starts: the picker prepares the web engine's graphics itself.
     QApplication app(argc, argv);
     TestIconPicker test;
     return QTest::qExec(&test, argc, argv);

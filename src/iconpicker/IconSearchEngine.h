@@ -62,7 +62,17 @@ public:
 };
 
 // Loads the web search plugin once; null (with `error` set) when it cannot.
+// Prepares the web engine's graphics first when that has not happened yet.
 IconSearchFactory *iconSearchFactory(QString *error = nullptr);
+
+// The web engine hands its pictures to the window through an OpenGL context
+// that every later context shares with. Qt makes it while the application
+// object is made when asked to beforehand (Qt::AA_ShareOpenGLContexts), which
+// would cost every start of the window; this makes it later, once (nothing
+// when one exists). Windows made afterwards share with it. The window calls
+// it once it is on the screen, so neither its start nor the picker's first
+// opening waits for it.
+void prepareWebEngineGraphics();
 
 } // namespace brindle
 

@@ -6,6 +6,7 @@
 #include "app/window/OpenRequests.h"
 #include "app/window/QtDesktop.h"
 #include "app/window/QuitOnSignals.h"
+#include "iconpicker/IconSearchEngine.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
 #include "text/Text.h"
@@ -15,11 +16,15 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMainWindow>
+#include <QTimer>
 #include <QWindow>
 
 namespace brindle {
 
 namespace {
+
+// Long enough for the window's first frames to settle.
+constexpr int graphicsDelayMs = 300;
 
 // Calls back once, on the first expose of a window.
 class FirstExpose : public QObject {
@@ -45,9 +50,8 @@ private:
 
 int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 {
-    // The icon picker's web engine, loaded later from its plugin, needs
-    // contexts that share with the application's from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No shared OpenGL context at start: the icon picker makes the one its
+    // web engine needs when it first loads it (iconSearchFactory).
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
@@ -85,8 +89,14 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &builder,
                      [&builder] { builder.applicationWillTerminate(); });
     builder.applicationDidFinishLaunching();
-    if (whenShown && builder.window->windowHandle())
-        builder.window->windowHandle()->installEventFilter(new FirstExpose(&builder, whenShown));
+    if (builder.window->windowHandle())
+        builder.window->windowHandle()->installEventFilter(new FirstExpose(&builder, [whenShown] {
+            if (whenShown)
+                whenShown();
+            // Once the window is up, the graphics the icon picker's web
+            // engine needs are made while nobody waits for them.
+            QTimer::singleShot(graphicsDelayMs, qApp, [] { prepareWebEngineGraphics(); });
+        }));
     return app.exec();
 }
 
