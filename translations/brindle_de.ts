@@ -937,6 +937,90 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Suggested new disk filename. The extension is a technical identifier and must be preserved.</extracomment>
         <translation>Ohne Titel.%1$@</translation>
     </message>
+    <message>
+        <source>Checking…</source>
+        <comment>checkingWork</comment>
+        <extracomment>Builder: Status of long work: its inputs are being checked.</extracomment>
+        <translation>Wird geprüft …</translation>
+    </message>
+    <message>
+        <source>Copying the template…</source>
+        <comment>copyingTemplate</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Vorlage wird kopiert …</translation>
+    </message>
+    <message>
+        <source>Copying the snapshot…</source>
+        <comment>copyingSnapshot</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Schnappschuss wird kopiert …</translation>
+    </message>
+    <message>
+        <source>Copying the disks…</source>
+        <comment>copyingDisks</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Disks werden kopiert …</translation>
+    </message>
+    <message>
+        <source>Writing the icon…</source>
+        <comment>writingIcon</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Symbol wird geschrieben …</translation>
+    </message>
+    <message>
+        <source>Signing the player…</source>
+        <comment>signingPlayer</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Player wird signiert …</translation>
+    </message>
+    <message>
+        <source>Putting the player in place…</source>
+        <comment>movingIntoPlace</comment>
+        <extracomment>Builder: Status of long work: the finished player is moved where it was asked for.</extracomment>
+        <translation>Player wird abgelegt …</translation>
+    </message>
+    <message>
+        <source>Unpacking the snapshot…</source>
+        <comment>unpackingSnapshot</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Schnappschuss wird entpackt …</translation>
+    </message>
+    <message>
+        <source>Writing the disk image…</source>
+        <comment>writingBlankDisk</comment>
+        <extracomment>Builder: Status of long work: a new blank disk image is written.</extracomment>
+        <translation>Disk-Image wird geschrieben …</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <comment>stoppingWork</comment>
+        <extracomment>Builder: Status of long work after Cancel, until it has been undone.</extracomment>
+        <translation>Wird angehalten …</translation>
+    </message>
+    <message>
+        <source>Stop the work in progress and quit?</source>
+        <comment>quitDuringWork</comment>
+        <extracomment>Builder: Question when the window is closed or the program quit while long work runs.</extracomment>
+        <translation>Laufende Arbeit anhalten und beenden?</translation>
+    </message>
+    <message>
+        <source>Nothing of the unfinished work is kept: a player being saved stays as it was.</source>
+        <comment>quitDuringWorkDetail</comment>
+        <extracomment>Builder: Below the question whether to stop long work and quit.</extracomment>
+        <translation>Von der unfertigen Arbeit bleibt nichts: Ein Player, der gerade gespeichert wird, bleibt, wie er war.</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <comment>stopAndQuit</comment>
+        <extracomment>Builder: Button of the question whether to stop long work: stops it and quits.</extracomment>
+        <translation>Anhalten und beenden</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <comment>continueWork</comment>
+        <extracomment>Builder: Button of the question whether to stop long work: lets it go on.</extracomment>
+        <translation>Fortfahren</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
@@ -1008,6 +1092,12 @@ Möchten Sie es ersetzen?</translation>
         <comment>theIconImageIsTooLarge</comment>
         <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
         <translation>Das Symbolbild ist zu groß. Wählen Sie ein Bild mit höchstens 200 Megapixeln.</translation>
+    </message>
+    <message>
+        <source>The icon image is too large for its format. Choose a JPEG or PNG picture, or one of at most 16 megapixels.</source>
+        <comment>theIconImageIsTooLargeForItsFormat</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Das Symbolbild ist für sein Format zu groß. Wählen Sie ein JPEG- oder PNG-Bild oder eines mit höchstens 16 Megapixeln.</translation>
     </message>
 </context>
 <context>

@@ -937,6 +937,90 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Suggested new disk filename. The extension is a technical identifier and must be preserved.</extracomment>
         <translation>Sans titre.%1$@</translation>
     </message>
+    <message>
+        <source>Checking…</source>
+        <comment>checkingWork</comment>
+        <extracomment>Builder: Status of long work: its inputs are being checked.</extracomment>
+        <translation>Vérification…</translation>
+    </message>
+    <message>
+        <source>Copying the template…</source>
+        <comment>copyingTemplate</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Copie du modèle…</translation>
+    </message>
+    <message>
+        <source>Copying the snapshot…</source>
+        <comment>copyingSnapshot</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Copie de l’instantané…</translation>
+    </message>
+    <message>
+        <source>Copying the disks…</source>
+        <comment>copyingDisks</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Copie des disques…</translation>
+    </message>
+    <message>
+        <source>Writing the icon…</source>
+        <comment>writingIcon</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Écriture de l’icône…</translation>
+    </message>
+    <message>
+        <source>Signing the player…</source>
+        <comment>signingPlayer</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Signature du lecteur…</translation>
+    </message>
+    <message>
+        <source>Putting the player in place…</source>
+        <comment>movingIntoPlace</comment>
+        <extracomment>Builder: Status of long work: the finished player is moved where it was asked for.</extracomment>
+        <translation>Mise en place du lecteur…</translation>
+    </message>
+    <message>
+        <source>Unpacking the snapshot…</source>
+        <comment>unpackingSnapshot</comment>
+        <extracomment>Builder: Status of long work.</extracomment>
+        <translation>Décompression de l’instantané…</translation>
+    </message>
+    <message>
+        <source>Writing the disk image…</source>
+        <comment>writingBlankDisk</comment>
+        <extracomment>Builder: Status of long work: a new blank disk image is written.</extracomment>
+        <translation>Écriture de l’image disque…</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <comment>stoppingWork</comment>
+        <extracomment>Builder: Status of long work after Cancel, until it has been undone.</extracomment>
+        <translation>Arrêt…</translation>
+    </message>
+    <message>
+        <source>Stop the work in progress and quit?</source>
+        <comment>quitDuringWork</comment>
+        <extracomment>Builder: Question when the window is closed or the program quit while long work runs.</extracomment>
+        <translation>Arrêter le travail en cours et quitter&#x202f;?</translation>
+    </message>
+    <message>
+        <source>Nothing of the unfinished work is kept: a player being saved stays as it was.</source>
+        <comment>quitDuringWorkDetail</comment>
+        <extracomment>Builder: Below the question whether to stop long work and quit.</extracomment>
+        <translation>Rien du travail inachevé n’est conservé&#xa0;: un lecteur en cours d’enregistrement reste tel qu’il était.</translation>
+    </message>
+    <message>
+        <source>Stop and Quit</source>
+        <comment>stopAndQuit</comment>
+        <extracomment>Builder: Button of the question whether to stop long work: stops it and quits.</extracomment>
+        <translation>Arrêter et quitter</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <comment>continueWork</comment>
+        <extracomment>Builder: Button of the question whether to stop long work: lets it go on.</extracomment>
+        <translation>Continuer</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
@@ -1008,6 +1092,12 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>theIconImageIsTooLarge</comment>
         <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
         <translation>L’image de l’icône est trop grande. Choisissez une image de 200&#xa0;mégapixels au plus.</translation>
+    </message>
+    <message>
+        <source>The icon image is too large for its format. Choose a JPEG or PNG picture, or one of at most 16 megapixels.</source>
+        <comment>theIconImageIsTooLargeForItsFormat</comment>
+        <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’image de l’icône est trop grande pour son format. Choisissez une image JPEG ou PNG, ou une image de 16&#xa0;mégapixels au plus.</translation>
     </message>
 </context>
 <context>

@@ -79,13 +79,31 @@ QString localized(const char *table, const char *defaultText, const char *key, i
     return text;
 }
 
+namespace {
+
+// The table of the first language the person reads that has one; none when
+// English comes first, since the defaults are English.
+std::unique_ptr<QTranslator> tableFor(const QString &folder, const QLocale &locale)
+{
+    for (const QString &language : locale.uiLanguages()) {
+        const QLocale preferred(language);
+        if (preferred.language() == QLocale::English)
+            return nullptr;
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(preferred, QStringLiteral("brindle"), QStringLiteral("_"), folder))
+            return translator;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void loadTables(const QString &folder, const QLocale &locale)
 {
-    auto translator = std::make_unique<QTranslator>();
-    const bool loaded = translator->load(locale, QStringLiteral("brindle"), QStringLiteral("_"), folder);
+    std::unique_ptr<QTranslator> translator = tableFor(folder, locale);
     Tables &t = tables();
     std::unique_lock lock(t.mutex);
-    t.translator = loaded ? std::move(translator) : nullptr;
+    t.translator = std::move(translator);
 }
 
 QString format(const QString &pattern, const std::vector<Argument> &arguments)

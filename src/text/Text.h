@@ -22,7 +22,8 @@ namespace brindle::text {
 QString localized(const char *table, const char *defaultText, const char *key, int n = -1);
 
 // Loads the tables for a language from a folder: `brindle_<lang>.qm` files,
-// tried in the locale's UI-language order. Replaces tables loaded before; a
+// tried in the locale's UI-language order until an English one (the
+// defaults). Replaces tables loaded before; a
 // folder without tables leaves every text at its default. Called once at
 // start-up with the builder's `translations` folder; tests call it too.
 void loadTables(const QString &folder, const QLocale &locale);

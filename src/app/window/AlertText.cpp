@@ -1,6 +1,18 @@
 #include "app/window/AlertText.h"
 
+#include <QGridLayout>
+#include <QMessageBox>
+
 namespace brindle::alertText {
+
+void widen(QMessageBox &box)
+{
+    constexpr int textWidth = 420;
+    // The box lays its texts out in a grid; a spacer below them holds the width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(textWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 1, 1,
+                      grid->columnCount() - 1);
+}
 
 QString breakingPathsAtSlashes(const QString &text)
 {

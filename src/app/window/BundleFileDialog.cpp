@@ -1,5 +1,6 @@
 #include "app/window/BundleFileDialog.h"
 
+#include "app/window/AlertText.h"
 #include "text/Text.h"
 
 #include <QDir>
@@ -31,7 +32,8 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
     };
     showRefusal = [this](const QString &refusal, const QString &path) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), refusal, QMessageBox::Ok, this);
-        box.setInformativeText(QDir::toNativeSeparators(path));
+        box.setInformativeText(alertText::breakingPathsAtSlashes(QDir::toNativeSeparators(path)));
+        alertText::widen(box);
         box.exec();
     };
     connect(this, &QFileDialog::directoryEntered, this, [this](const QString &folder) {

@@ -17,8 +17,6 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -51,9 +49,6 @@ void openFolderOf(const QString &path)
     process.setStandardErrorFile(QProcess::nullDevice());
     process.startDetached();
 }
-
-// About as wide as the platform's own alerts, so messages keep to few lines.
-constexpr int alertTextWidth = 420;
 
 } // namespace
 
@@ -91,9 +86,7 @@ void QtDesktop::showAlert(QWidget *parent, const QString &text, const QString &i
 {
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Ok, parent);
     box.setInformativeText(alertText::breakingPathsAtSlashes(informativeText));
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(alertTextWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
-                      1, 1, grid->columnCount() - 1);
+    alertText::widen(box);
     box.exec();
 }
 
