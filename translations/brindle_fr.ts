@@ -832,7 +832,7 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <source>Leave extra images unmounted; swap them into a drive later through the Disks menu.</source>
         <comment>unmountedDisksHint</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>Laissez les images en trop non montées&#x202f;; insérez-les plus tard dans une unité par le menu «&#xa0;Disques&#xa0;».</translation>
+        <translation>Laissez les images en trop non montées&#x202f;; insérez-les plus tard dans une unité par le menu «&#xa0;Disks&#xa0;».</translation>
     </message>
     <message>
         <source>Choose Player Icon…</source>
