@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace brindle;
 
 namespace {
@@ -203,6 +205,9 @@ private slots:
                                       << "This player is missing a bundled disk image.";
         QTest::newRow("broken Info.plist") << "plist"
                                            << "";
+        // Refused as --info, --update and --pack refuse it, without blocking on it.
+        QTest::newRow("disk that is a pipe") << "pipe"
+                                             << "";
     }
     void aFailedLoadChangesNothing()
     {
@@ -216,6 +221,9 @@ private slots:
             app = h.path("Game.folder");
         } else if (fault == "disk") {
             files::remove(resourcesOf(app) + "Game.po");
+        } else if (fault == "pipe") {
+            files::remove(resourcesOf(app) + "Game.po");
+            QCOMPARE(::mkfifo(QFile::encodeName(resourcesOf(app) + "Game.po").constData(), 0644), 0);
         } else {
             files::writeAtomically(app + "/Contents/Info.plist", "<plist><dict><key>");
         }
@@ -329,6 +337,10 @@ private slots:
                                         << "Quit this player before saving changes.";
         QTest::newRow("signing fails") << "sign"
                                        << "";
+        // Replacing it would put a folder where the link was.
+        QTest::newRow("opened through a link")
+            << "link"
+            << "This player is a symbolic link. Choose the player it leads to instead.";
     }
     void savingARunningOrBrokenPlayerWritesNothing()
     {
@@ -337,12 +349,15 @@ private slots:
         BuilderHarness h;
         Builder &b = *h.builder;
         const QString app = h.exportPlayer({h.disk("Game.po")}, "Game");
-        QVERIFY(b.loadPlayer(app, true));
+        const QString opened = fault == "link" ? h.path("Link.app") : app;
+        if (fault == "link")
+            QVERIFY(QFile::link(app, opened));
+        QVERIFY(b.loadPlayer(opened, true));
         BuilderHarness::choose(b.memory, 2);
         b.appName->setText("Renamed");
         if (fault == "running")
             h.desktop.running = {"/usr/bin/sleep", app + "/Contents/MacOS/Player"};
-        else
+        else if (fault == "sign")
             qputenv("BRINDLE_CODESIGN",
                     fixtures::makeRecordingTool(h.path("tools/failing"), h.path("fail.log"), 1).toUtf8());
         const auto tree = fixtures::treeState(app);
