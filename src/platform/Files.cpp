@@ -280,6 +280,10 @@ int removeTree(const QByteArray &path)
         return errno;
     if (!S_ISDIR(info.st_mode))
         return ::unlink(path.constData()) < 0 ? errno : 0;
+    // A folder someone made unreadable or unwritable (a player from outside
+    // can hold one) is opened up first: what is being removed keeps nothing.
+    if ((info.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(path.constData(), (info.st_mode & 07777) | S_IRWXU);
     FolderEntries entries(path);
     if (entries.error()) {
         // A folder without read permission may still be empty and removable.
