@@ -1,5 +1,7 @@
 #include "app/window/Builder.h"
 
+#include "app/DiskImageChoice.h"
+
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
 
@@ -62,7 +64,7 @@ private slots:
         // The panel was told to refuse it, and the window refuses it too.
         const Desktop::OpenPanel &panel = h.desktop.openPanels.first();
         QVERIFY(panel.accepts && panel.accepts(disk) && !panel.accepts(other));
-        QCOMPARE(panel.refusal, Builder::notADiskImageText());
+        QCOMPARE(panel.refusal, diskImageChoice::notADiskImageText());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
         QCOMPARE(h.desktop.alerts[0].informativeText,

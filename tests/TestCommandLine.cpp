@@ -5,6 +5,7 @@
 #include "support/Fixtures.h"
 #include "support/Programs.h"
 
+#include <QDir>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -432,6 +433,67 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QCOMPARE(s.entries(), before);
+    }
+
+    // A file whose content is no disk image is refused however it is named
+    // as a disk, as the window's disk panel refuses it; a folder keeps the
+    // export's own message, and a real disk goes through.
+    void onlyDiskImagesBecomeDisks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QString refusal = "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch "
+                                "floppy or a hard disk.";
+        // A 2IMG header promising 800 KB of ProDOS blocks at offset 64, cut after 4 KB.
+        QByteArray twoImg(64, '\0');
+        twoImg.replace(0, 8, "2IMGBRND");
+        twoImg[8] = 64;
+        twoImg[12] = 1;
+        twoImg[20] = char(0x40);
+        twoImg[21] = char(0x06);
+        twoImg[24] = 64;
+        twoImg.replace(28, 4, QByteArray("\x00\x80\x0c\x00", 4));
+        QTest::newRow("a picture") << "fake.png" << QByteArray("\x89PNG\r\n\x1a\n and some pixels") << refusal;
+        QTest::newRow("a text named as a disk") << "notes.dsk" << QByteArray("shopping list\n") << refusal;
+        QTest::newRow("a truncated 2IMG") << "cut.2mg" << twoImg + QByteArray(4096 - 64, 'x') << refusal;
+        QTest::newRow("an empty file") << "empty.po" << QByteArray() << refusal;
+        QTest::newRow("a folder") << "folder.dsk" << QByteArray() << "Could not read \"%1/folder.dsk\": Is a directory";
+        QTest::newRow("a whole 2IMG") << "whole.2mg" << twoImg + QByteArray(819200, 'x') << "";
+        QTest::newRow("a 140 KB disk") << "real.dsk" << QByteArray(143360, 'x') << "";
+    }
+    void onlyDiskImagesBecomeDisks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        Setup s;
+        fixtures::makeDiskImage(s.dir.filePath("a.po"), 143360);
+        if (QTest::currentDataTag() == QLatin1String("a folder"))
+            QVERIFY(QDir(s.dir.path()).mkdir(name));
+        else
+            fixtures::writeFile(s.dir.filePath(name), content);
+        const QStringList player{"--template", "Template.app", "--output", "P.app"};
+        QCOMPARE(s.run(QStringList{"--export", "a.po"} + player).exitCode, 0);
+        const auto playerBefore = fixtures::treeState(s.dir.filePath("P.app"));
+        const QStringList before = s.entries();
+        const QList<QStringList> forms = {
+            {"--export", name, "--template", "Template.app", "--output", "G1.app"},
+            {"--export", "a.po", "--disk", name, "--template", "Template.app", "--output", "G2.app"},
+            {"--update", "P.app", "--disk", name},
+        };
+        for (const QStringList &form : forms) {
+            const programs::Outcome r = s.run(form);
+            if (message.isEmpty()) {
+                QVERIFY2(r.exitCode == 0, qPrintable(form.join(' ') + ": " + r.err));
+                continue;
+            }
+            QCOMPARE(r.err, (message.contains("%1") ? message.arg(s.dir.path()) : message) + "\n");
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(r.out, QString());
+            QCOMPARE(s.entries(), before);
+            QCOMPARE(fixtures::treeState(s.dir.filePath("P.app")), playerBefore);
+        }
     }
 
     void iconCroppedFromTheCentre()

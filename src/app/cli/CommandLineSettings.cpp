@@ -1,8 +1,11 @@
 #include "app/cli/CommandLineSettings.h"
 
+#include "app/DiskImageChoice.h"
 #include "bundle/PictureModule.h"
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/LibraryOutput.h"
 #include "text/Text.h"
 
@@ -18,6 +21,28 @@ void requireNamesFit(const Settings &settings, qsizetype diskCount)
             text::format(text::localized("Builder", "The option %1$@ is given %2$ld times for %3$ld disks.",
                                          "theOptionIsGivenTimesFor"),
                          {QStringLiteral("--disk-name"), qlonglong(settings.diskNames.size()), qlonglong(diskCount)}));
+}
+
+namespace {
+
+bool isReadableFile(const QString &path)
+{
+    try {
+        files::requireReadableFile(path);
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+} // namespace
+
+void requireDiskImages(const QStringList &disks)
+{
+    for (const QString &disk : disks) {
+        if (isReadableFile(disk) && !diskImageChoice::isDiskImage(disk))
+            throw Error::failure(diskImageChoice::notADiskImageText());
+    }
 }
 
 QStringList diskNamesFor(const QStringList &disks, const QStringList &givenNames)

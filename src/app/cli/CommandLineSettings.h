@@ -15,6 +15,11 @@ namespace brindle::commandLine {
 // A usage failure when more disk names are given than there are disks.
 void requireNamesFit(const Settings &settings, qsizetype diskCount);
 
+// Refuses a disk the person named whose content is no disk image, as the
+// window's disk panel does. A missing or unreadable file or a folder is left
+// to the export, which names it with the system's reason.
+void requireDiskImages(const QStringList &disks);
+
 // One name per disk: the i-th given name for disk i, the file name for the rest.
 QStringList diskNamesFor(const QStringList &disks, const QStringList &givenNames);
 

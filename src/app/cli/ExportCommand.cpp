@@ -66,6 +66,7 @@ void exportPlayer(const QStringList &arguments)
     const Settings settings = readSettings(arguments, Action::exportPlayer);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());
+    requireDiskImages(disks);
 
     // Only what the command line gives is set; the exporter's defaults fill the rest.
     PlayerSettings chosen{.disks = disks};

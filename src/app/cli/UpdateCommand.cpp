@@ -25,8 +25,10 @@ void updatePlayer(const QStringList &arguments)
     removeStaleWork(QFileInfo(app).absolutePath());
     // The player as opening it in the window shows it; fails as that does.
     PlayerSettings chosen = playerReader::read(app).settings();
-    if (!settings.addedDisks.isEmpty())
+    if (!settings.addedDisks.isEmpty()) {
+        requireDiskImages(settings.addedDisks);
         chooseDisks(chosen, settings.addedDisks);
+    }
     applySettings(chosen, settings);
     runningPlayer::requireNotRunning(app, runningPrograms::executables());
 

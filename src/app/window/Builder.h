@@ -173,8 +173,6 @@ public:
     void appendDroppedDisks(const QStringList &paths);
     // The disk image extensions, in order, lower case.
     static const QStringList &diskImageExtensions();
-    // What refuses a chosen file whose content is no disk image.
-    static QString notADiskImageText();
 
     // --- Icons, drops and open requests (filled in by their own files) ----
     void selectIconImage(const QImage &image, std::function<void(bool)> completion);

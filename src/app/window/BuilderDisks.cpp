@@ -1,6 +1,7 @@
 // The disk list: choosing disk images, replacing the list and adding to it.
 #include "app/window/Builder.h"
 
+#include "app/DiskImageChoice.h"
 #include "app/window/Desktop.h"
 #include "disk/DiskImageDevice.h"
 #include "text/Intl.h"
@@ -37,18 +38,8 @@ const QStringList &Builder::diskImageExtensions()
     return extensions;
 }
 
-QString Builder::notADiskImageText()
-{
-    //: Builder: User-visible label, instruction, or error message.
-    return text::localized("Builder",
-                           "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch "
-                           "floppy or a hard disk.",
-                           "chooseADiskImageFile");
-}
-
 void Builder::chooseDisks()
 {
-    const auto isDiskImage = [](const QString &path) { return diskImageDevice::recognize(path).has_value(); };
     const QStringList chosen =
         desktop.runOpenPanel(window,
                              {.kind = Desktop::OpenPanel::Kind::files,
@@ -59,11 +50,11 @@ void Builder::chooseDisks()
                               .filterName = text::localized("Builder", "Disk images", "diskImages"),
                               .allowsMultiple = true,
                               .offersAllFiles = true,
-                              .accepts = isDiskImage,
-                              .refusal = notADiskImageText()});
+                              .accepts = diskImageChoice::isDiskImage,
+                              .refusal = diskImageChoice::notADiskImageText()});
     // Whatever the panel let through, no picture or text becomes a disk.
-    if (!std::all_of(chosen.begin(), chosen.end(), isDiskImage)) {
-        showError(notADiskImageText());
+    if (!std::all_of(chosen.begin(), chosen.end(), diskImageChoice::isDiskImage)) {
+        showError(diskImageChoice::notADiskImageText());
         return;
     }
     if (!chosen.isEmpty())
