@@ -110,12 +110,16 @@ private slots:
         const QString player = h.path("Broken.app");
         QVERIFY(QDir().mkpath(player + "/Contents"));
         const QString good = h.disk("Good.po");
-        QVERIFY(dropFiles(b, {folder, text, good, player}));
+        // Named as disks, but a text and a picture by their content.
+        const QString notes = fixtures::writeFile(h.path("notes.dsk"), "shopping list\n");
+        const QString picture = fixtures::writeFile(h.path("fake.po"), "\x89PNG\r\n\x1a\n and pixels");
+        QVERIFY(dropFiles(b, {folder, text, notes, good, picture, player}));
         QCOMPARE(b.disks, QStringList{good});
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].text, QStringLiteral("Could not update player"));
         QCOMPARE(h.desktop.alerts[0].informativeText,
-                 "These files could not be handled:\n" + player + "\n" + folder + "\n" + text);
+                 "These files could not be handled:\n" + player + "\n" + folder + "\n" + text + "\n" + notes + "\n"
+                     + picture);
         QVERIFY(!b.editingPlayer);
     }
 

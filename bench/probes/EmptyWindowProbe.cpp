@@ -1,10 +1,11 @@
 // The reference: a minimal Qt Widgets program showing an empty window,
-// ending as soon as it is on the screen.
+// ending the moment it is on the screen, as the builder's probe does.
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstdlib>
 
 namespace {
 
@@ -13,7 +14,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            std::_Exit(0);
         return false;
     }
 };

@@ -1,11 +1,17 @@
 // The builder's windowed start as the program makes it (the window module
-// loaded beside the program), ending as soon as the window is on the screen.
+// loaded beside the core library), ending the moment the window is on the
+// screen. Exits 2 when no window was shown (another builder took the start).
 #include "app/WindowModule.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
-    return brindle::windowModule::run(argc, argv, [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+    brindle::windowModule::run(argc, argv, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    std::fputs("no window was shown\n", stderr);
+    return 2;
 }

@@ -2,11 +2,29 @@
 
 #include "platform/LiveWork.h"
 
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
 namespace brindle::terminationSignals {
+
+namespace {
+
+std::mutex finalStepLock;
+std::function<void()> &finalStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+} // namespace
+
+void setFinalStep(std::function<void()> step)
+{
+    const std::lock_guard lock(finalStepLock);
+    finalStep() = std::move(step);
+}
 
 const sigset_t &handledSignals()
 {
@@ -34,6 +52,11 @@ void removeWorkOnTermination()
             // The work is in place: the run ends by itself and reports it.
             for (;;)
                 pause();
+        }
+        {
+            const std::lock_guard lock(finalStepLock);
+            if (finalStep())
+                finalStep()();
         }
         // Ended by the signal itself, so the parent sees the usual status.
         struct sigaction defaultAction { };

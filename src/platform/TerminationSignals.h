@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <signal.h>
 
 // Ctrl-C, SIGTERM and SIGHUP end a headless job without leaving its work
@@ -11,6 +12,11 @@ namespace brindle::terminationSignals {
 // Call first in main, before any other thread exists: the signals are
 // blocked in the calling thread and so in every thread started after it.
 void removeWorkOnTermination();
+
+// A last step after the work is removed and before the program ends (a
+// batch prints its summary there); it runs on the waiting thread. An empty
+// function removes it.
+void setFinalStep(std::function<void()> step);
 
 // The signals handled, for child processes to unblock before they start.
 const sigset_t &handledSignals();

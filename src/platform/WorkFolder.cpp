@@ -58,7 +58,10 @@ RemoveOnExit::RemoveOnExit(QString path)
     : m_path(std::move(path))
     , m_lockPath(m_path + QString::fromLatin1(lockSuffix))
 {
-    // Registered first, so a termination signal removes the lock file last.
+    // Registered first, so a termination signal removes the lock file last;
+    // registering and making it are one step for that signal, or a signal
+    // between the two would leave the file made after the removal.
+    const liveWork::HoldOff oneStep;
     liveWork::add(m_lockPath);
     m_lock = takeLock(QFile::encodeName(m_lockPath));
     if (m_lock < 0)
@@ -71,7 +74,10 @@ RemoveOnExit::~RemoveOnExit()
     files::removeIgnoringErrors(m_path);
     liveWork::forget(m_path);
     if (m_lock >= 0) {
-        ::unlink(QFile::encodeName(m_lockPath).constData());
+        // What could not be removed now keeps its lock file, so a later job
+        // tries again instead of it staying for good.
+        if (!files::exists(m_path))
+            ::unlink(QFile::encodeName(m_lockPath).constData());
         ::close(m_lock);
         liveWork::forget(m_lockPath);
     }

@@ -69,6 +69,14 @@ QString helpText()
         },
         {
             //: Builder: User-visible label, instruction, or error message.
+            text::localized("Builder",
+                            "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] "
+                            "[--zip] [--dry-run] [--replace] [--report FILE.json]",
+                            "usageBatch"),
+            QString(),
+        },
+        {
+            //: Builder: User-visible label, instruction, or error message.
             text::localized("Builder", "brindle --help | -h | --version", "usageHelp"),
             QString(),
         },
@@ -180,6 +188,53 @@ QString helpText()
     for (const auto &[syntax, meaning] : settings)
         lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
     lines << QString();
+    //: Builder: The heading of the --batch options; the option words stay as they are.
+    lines << text::localized("Builder",
+                             "Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon "
+                             "and --boot-slot):",
+                             "batchOptions");
+    const std::pair<QString, QString> batch[] = {
+        {
+            //: Builder: A --batch option and its value; the option word stays as it is.
+            text::localized("Builder", "--output-dir OUT", "batchOutputDir"),
+            //: Builder: What the --output-dir option of --batch means.
+            text::localized("Builder", "the folder the players go to, one per title", "theFolderThePlayersGoTo"),
+        },
+        {
+            //: Builder: A --batch option and its value; the option word stays as it is.
+            text::localized("Builder", "--jobs N", "batchJobs"),
+            //: Builder: What the --jobs option of --batch means.
+            text::localized("Builder", "players made at once (default: the number of cores)", "playersMadeAtOnce"),
+        },
+        {
+            //: Builder: A --batch option; the option word stays as it is.
+            text::localized("Builder", "--zip", "batchZip"),
+            //: Builder: What the --zip option of --batch means.
+            text::localized("Builder", "zip archives instead of .app bundles", "zipArchivesInsteadOfApp"),
+        },
+        {
+            //: Builder: A --batch option; the option word stays as it is.
+            text::localized("Builder", "--dry-run", "batchDryRun"),
+            //: Builder: What the --dry-run option of --batch means.
+            text::localized("Builder", "print the plan and write nothing (but the report)", "printThePlanAndWrite"),
+        },
+        {
+            //: Builder: A --batch option; the option word stays as it is.
+            text::localized("Builder", "--replace", "batchReplace"),
+            //: Builder: What the --replace option of --batch means.
+            text::localized("Builder", "update existing players in place instead of skipping them",
+                            "updateExistingPlayersInPlace"),
+        },
+        {
+            //: Builder: A --batch option and its value; the option word stays as it is.
+            text::localized("Builder", "--report FILE.json", "batchReport"),
+            //: Builder: What the --report option of --batch means.
+            text::localized("Builder", "the plan and every outcome as JSON", "thePlanAndEveryOutcome"),
+        },
+    };
+    for (const auto &[syntax, meaning] : batch)
+        lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
+    lines << QString();
     //: Builder: User-visible label, instruction, or error message.
     lines << text::localized("Builder", "See brindle(1) for the details.", "seeBrindle1ForTheDetails");
     return lines.join(QLatin1Char('\n'));
@@ -198,10 +253,26 @@ QString noDisplayText()
                            "noDisplayToOpenTheWindow");
 }
 
+namespace {
+
+bool isBatch(const QStringList &arguments)
+{
+    try {
+        return requestedAction(arguments) == Action::batch;
+    } catch (const UsageError &) {
+        return false;
+    }
+}
+
+} // namespace
+
 int runHeadless(const QStringList &arguments)
 {
-    // Work in place is reported as done, whatever signal comes after it.
-    liveWork::reportOutcomeOnceInPlace();
+    // Work in place is reported as done, whatever signal comes after it; a
+    // batch puts many players in place one by one and stops on a signal all
+    // the same, keeping those it finished.
+    if (!isBatch(arguments))
+        liveWork::reportOutcomeOnceInPlace();
     libraryOutput::keepOffStandardStreams();
     try {
         switch (requestedAction(arguments)) {
@@ -220,6 +291,7 @@ int runHeadless(const QStringList &arguments)
         case Action::pack: headless::packPlayer(arguments); return 0;
         case Action::blankDisk: return blankDiskCommand::run(arguments);
         case Action::inspect: return headless::inspectDisks(arguments);
+        case Action::batch: return headless::batchPlayers(arguments);
         case Action::help: console::printLine(stdout, helpText()); return 0;
         case Action::version: console::printLine(stdout, versionText()); return 0;
         }

@@ -22,8 +22,11 @@ enum ActionBit : unsigned {
     helpBit = 1u << 5,
     versionBit = 1u << 6,
     inspectBit = 1u << 7,
+    batchBit = 1u << 8,
 };
 constexpr unsigned settingsForms = exportBit | updateBit;
+// The settings that mean the same for every player of a batch.
+constexpr unsigned sharedSettingsForms = settingsForms | batchBit;
 
 struct OptionWord {
     const char *word;
@@ -39,22 +42,29 @@ constexpr OptionWord optionWords[] = {
     {"--pack", 2, packBit},
     {"--blank-disk", 3, blankDiskBit},
     {"--inspect", 0, inspectBit},
+    {"--batch", 1, batchBit},
     {"--help", 0, helpBit},
     {"-h", 0, helpBit},
     {"--version", 0, versionBit},
-    {"--template", 1, exportBit},
+    {"--template", 1, exportBit | batchBit},
     {"--output", 1, exportBit},
+    {"--output-dir", 1, batchBit},
+    {"--jobs", 1, batchBit},
+    {"--zip", 0, batchBit},
+    {"--dry-run", 0, batchBit},
+    {"--replace", 0, batchBit},
+    {"--report", 1, batchBit},
     {"--disk", 1, settingsForms},
     {"--disk-name", 1, settingsForms},
-    {"--drives", 1, settingsForms},
+    {"--drives", 1, sharedSettingsForms},
     {"--mount", 1, settingsForms},
-    {"--speed", 1, settingsForms},
-    {"--memory", 1, settingsForms},
-    {"--full-screen", 0, settingsForms},
-    {"--windowed", 0, settingsForms},
-    {"--icon", 1, settingsForms},
+    {"--speed", 1, sharedSettingsForms},
+    {"--memory", 1, sharedSettingsForms},
+    {"--full-screen", 0, sharedSettingsForms},
+    {"--windowed", 0, sharedSettingsForms},
+    {"--icon", 1, sharedSettingsForms},
     {"--name", 1, settingsForms},
-    {"--boot-slot", 1, settingsForms},
+    {"--boot-slot", 1, sharedSettingsForms},
     {"--snapshot", 1, settingsForms},
     {"--no-snapshot", 0, updateBit},
 };
@@ -71,6 +81,7 @@ constexpr ActionEntry actionEntries[] = {
     {Action::pack, "--pack", packBit},
     {Action::blankDisk, "--blank-disk", blankDiskBit},
     {Action::inspect, "--inspect", inspectBit},
+    {Action::batch, "--batch", batchBit},
     {Action::help, "--help", helpBit},
     {Action::help, "-h", helpBit},
     {Action::version, "--version", versionBit},

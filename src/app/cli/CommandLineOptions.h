@@ -31,7 +31,7 @@ private:
 };
 
 // What the program is asked to do, by its action word.
-enum class Action { window, exportPlayer, update, info, pack, blankDisk, inspect, help, version };
+enum class Action { window, exportPlayer, update, info, pack, blankDisk, inspect, batch, help, version };
 
 // The action of the arguments. `--export` anywhere wins over every other
 // action word; any other two together are a usage failure naming both.

@@ -34,7 +34,8 @@ QString requiredValue(const QStringList &arguments, const QString &option)
                                                    "usageExport")}));
 }
 
-// Builds the player in a hidden bundle beside the archive and writes only the archive.
+} // namespace
+
 void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive)
 {
     requireNoArchiveAt(archive);
@@ -47,8 +48,6 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
     PlayerExporter::exportPlayer(request);
     playerArchive::write(work.path(), name + QStringLiteral(".app"), archive);
 }
-
-} // namespace
 
 void exportPlayer(const QStringList &arguments)
 {

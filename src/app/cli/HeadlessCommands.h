@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bundle/PlayerExporter.h"
+
 #include <QStringList>
 
 // The headless forms of the program, one function each. Every one reads and
@@ -19,6 +21,14 @@ void packPlayer(const QStringList &arguments);
 // --inspect DISK...: prints one JSON object a disk, in order; returns 1
 // when any could not be read.
 int inspectDisks(const QStringList &arguments);
+// --batch FOLDER --template T.app --output-dir OUT [settings] [--jobs N]
+// [--zip] [--dry-run] [--replace] [--report FILE.json]: a player for every
+// title of a collection; returns 1 when any failed.
+int batchPlayers(const QStringList &arguments);
+
+// Exports the player in a hidden bundle beside `archive` and writes only the
+// archive; the bundle is removed on every way out.
+void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive);
 
 // Throws "That archive already exists." when anything is at `archive`.
 void requireNoArchiveAt(const QString &archive);

@@ -1,6 +1,7 @@
 // Files and pictures handed to the builder from outside: drops on the
 // window, the Edit menu's Paste, and the desktop's request to open a player.
 #include "app/window/Builder.h"
+#include "disk/DiskImageDevice.h"
 
 #include "app/window/Desktop.h"
 #include "app/window/DropRouting.h"
@@ -38,6 +39,7 @@ void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
             return false; // listed with the other unusable files, not shown on its own
         }
     };
+    handlers->isDiskImage = [](const QString &path) { return diskImageDevice::recognize(path).has_value(); };
     handlers->appendDisks = [self](const QStringList &paths) {
         if (self)
             self->appendDroppedDisks(paths);

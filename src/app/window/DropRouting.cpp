@@ -143,7 +143,8 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             unhandled << path;
             continue;
         case Kind::diskImage:
-            if (files::isRegularFile(path))
+            // A picture or a text named as a disk is no disk.
+            if (files::isRegularFile(path) && (!h.isDiskImage || h.isDiskImage(path)))
                 disks << path;
             else
                 unhandled << path;

@@ -27,6 +27,8 @@ struct Handlers {
     QStringList diskExtensions;
     std::function<bool(const QString &)> openPlayer;     // true when it opened
     std::function<bool(const QString &)> selectSnapshot; // true when it was taken
+    // What a disk image file must also be, by its content; unset: any regular file.
+    std::function<bool(const QString &)> isDiskImage;
     // Appends disk images in order; one call may carry many of them.
     std::function<void(const QStringList &)> appendDisks;
     // Offers a picture as the icon; the completion tells whether it became

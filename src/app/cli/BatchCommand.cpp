@@ -1,0 +1,373 @@
+#include "app/cli/HeadlessCommands.h"
+
+#include "app/Console.h"
+#include "app/cli/BatchPlayerSettings.h"
+#include "app/cli/BatchProgress.h"
+#include "app/cli/CommandLineOptions.h"
+#include "app/cli/CommandLineSettings.h"
+#include "bundle/PlayerExporter.h"
+#include "bundle/PlayerReader.h"
+#include "bundle/RunningPlayer.h"
+#include "disk/DiskCollection.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/LiveWork.h"
+#include "platform/RunningPrograms.h"
+#include "platform/TerminationSignals.h"
+#include "platform/Uuid.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace brindle::headless {
+
+namespace {
+
+using namespace commandLine;
+
+constexpr qint64 mostJobs = 256;
+
+struct Request {
+    QString folder;
+    QString templateBundle;
+    QString outputDir;
+    Settings given;
+    int jobs = 1;
+    bool zip = false;
+    bool dryRun = false;
+    bool replace = false;
+    std::optional<QString> report;
+};
+
+enum class State { planned, made, updated, skipped, failed, stopped };
+
+QString stateName(State state)
+{
+    switch (state) {
+    case State::planned: return QStringLiteral("planned");
+    case State::made: return QStringLiteral("made");
+    case State::updated: return QStringLiteral("updated");
+    case State::skipped: return QStringLiteral("skipped");
+    case State::failed: return QStringLiteral("failed");
+    case State::stopped: return QStringLiteral("stopped");
+    }
+    return QString();
+}
+
+struct Outcome {
+    State state = State::planned;
+    QString message;
+};
+
+QString requiredValue(const QStringList &arguments, const QString &option)
+{
+    if (auto value = optionValue(arguments, option))
+        return *value;
+    throw UsageError(QStringLiteral("Missing option %1 (usage: brindle --batch FOLDER --template TEMPLATE.app "
+                                    "--output-dir OUT [settings]; see brindle --help)")
+                         .arg(option));
+}
+
+Request readRequest(const QStringList &arguments)
+{
+    Request request;
+    request.folder = absolutePath(requiredValue(arguments, QStringLiteral("--batch")), QStringLiteral("--batch"));
+    request.templateBundle =
+        absolutePath(requiredValue(arguments, QStringLiteral("--template")), QStringLiteral("--template"));
+    request.outputDir =
+        absolutePath(requiredValue(arguments, QStringLiteral("--output-dir")), QStringLiteral("--output-dir"));
+    request.given = readSettings(arguments, Action::batch);
+    request.jobs = QThread::idealThreadCount();
+    if (const std::optional<QString> jobs = optionValue(arguments, QStringLiteral("--jobs"))) {
+        const std::optional<qint64> count = parseSignedDecimal(*jobs);
+        if (!count || *count < 1 || *count > mostJobs)
+            throw UsageError(
+                QStringLiteral("The option --jobs needs a number from 1 to %1, not \"%2\".").arg(mostJobs).arg(*jobs));
+        request.jobs = int(*count);
+    }
+    request.zip = hasFlag(arguments, QStringLiteral("--zip"));
+    request.dryRun = hasFlag(arguments, QStringLiteral("--dry-run"));
+    request.replace = hasFlag(arguments, QStringLiteral("--replace"));
+    if (const std::optional<QString> report = optionValue(arguments, QStringLiteral("--report")))
+        request.report = absolutePath(*report, QStringLiteral("--report"));
+    return request;
+}
+
+QString outputOf(const Request &request, const diskCollection::Title &title)
+{
+    return request.outputDir + QLatin1Char('/') + title.name
+        + (request.zip ? QStringLiteral(".zip") : QStringLiteral(".app"));
+}
+
+bool somethingAt(const QString &path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// The output is replaced as --update replaces a player: what the player
+// has keeps its value unless the command line gives it, the identifier stays.
+void updateInPlace(const Request &request, const diskCollection::Title &title, const QString &app)
+{
+    PlayerSettings opened = playerReader::read(app).settings();
+    if (opened.disks.size() != title.disks.size())
+        opened.startupSnapshot.reset();
+    applySettings(opened, request.given);
+    const PlayerSettings settings = batchPlayerSettings::forTitle(title, opened, request.given);
+    runningPlayer::requireNotRunning(app, runningPrograms::executables());
+    PlayerExporter::update(PlayerExporter::updateArguments(settings, app));
+}
+
+// A zip archive is replaced whole: the new one is written beside it and renamed over it.
+void replaceArchive(const PlayerExporter::ExportArguments &arguments, const QString &archive)
+{
+    const QString fresh =
+        QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-batch-") + newUuidString() + QStringLiteral(".zip");
+    liveWork::add(fresh);
+    try {
+        exportToArchive(arguments, fresh);
+        const liveWork::HoldOff holdOff;
+        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData()) != 0)
+            throw Error::fromErrno(QStringLiteral("Could not move"), fresh, archive, errno);
+        liveWork::forget(fresh);
+    } catch (...) {
+        files::removeIgnoringErrors(fresh);
+        liveWork::forget(fresh);
+        throw;
+    }
+}
+
+Outcome makePlayer(const Request &request, const PlayerSettings &shared, const diskCollection::Title &title)
+{
+    const QString output = outputOf(request, title);
+    try {
+        if (somethingAt(output)) {
+            if (!request.replace)
+                return {State::skipped, QStringLiteral("exists")};
+            if (request.zip) {
+                const PlayerSettings settings = batchPlayerSettings::forTitle(title, shared, request.given);
+                replaceArchive(PlayerExporter::exportArguments(settings, request.templateBundle, output), output);
+            } else {
+                updateInPlace(request, title, output);
+            }
+            return {State::updated, QString()};
+        }
+        const PlayerSettings settings = batchPlayerSettings::forTitle(title, shared, request.given);
+        const PlayerExporter::ExportArguments arguments =
+            PlayerExporter::exportArguments(settings, request.templateBundle, output);
+        if (request.zip)
+            exportToArchive(arguments, output);
+        else
+            PlayerExporter::exportPlayer(arguments);
+        return {State::made, QString()};
+    } catch (const Error &error) {
+        return {State::failed, error.description()};
+    } catch (const UsageError &usage) {
+        return {State::failed, usage.message};
+    }
+}
+
+QString kindName(DiskImageDevice kind)
+{
+    switch (kind) {
+    case DiskImageDevice::fivePointTwoFiveInch: return QStringLiteral("fivePointTwoFiveInch");
+    case DiskImageDevice::threePointFiveInch: return QStringLiteral("threePointFiveInch");
+    case DiskImageDevice::smartPortHardDisk: return QStringLiteral("smartPortHardDisk");
+    }
+    return QString();
+}
+
+nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Plan &plan,
+                                const QList<Outcome> &outcomes)
+{
+    nlohmann::ordered_json report;
+    report["folder"] = request.folder.toStdString();
+    report["outputDir"] = request.outputDir.toStdString();
+    nlohmann::ordered_json titles = nlohmann::ordered_json::array();
+    for (qsizetype i = 0; i < plan.titles.size(); ++i) {
+        const diskCollection::Title &title = plan.titles[i];
+        nlohmann::ordered_json t;
+        t["name"] = title.name.toStdString();
+        t["folder"] = title.folder.toStdString();
+        t["output"] = outputOf(request, title).toStdString();
+        t["slot"] =
+            request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+        nlohmann::ordered_json disks = nlohmann::ordered_json::array();
+        for (const diskCollection::Disk &disk : title.disks) {
+            nlohmann::ordered_json d;
+            d["path"] = disk.path.toStdString();
+            d["name"] = disk.name.toStdString();
+            d["kind"] = kindName(disk.kind).toStdString();
+            d["startable"] = disk.startable ? nlohmann::ordered_json(*disk.startable) : nlohmann::ordered_json();
+            disks.push_back(d);
+        }
+        t["disks"] = disks;
+        nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+        for (const QString &warning : title.warnings)
+            warnings.push_back(warning.toStdString());
+        t["warnings"] = warnings;
+        t["outcome"] = stateName(outcomes[i].state).toStdString();
+        if (!outcomes[i].message.isEmpty())
+            t["message"] = outcomes[i].message.toStdString();
+        titles.push_back(t);
+    }
+    report["titles"] = titles;
+    nlohmann::ordered_json skipped = nlohmann::ordered_json::array();
+    for (const diskCollection::Skipped &file : plan.skipped)
+        skipped.push_back({{"path", file.path.toStdString()}, {"reason", file.reason.toStdString()}});
+    report["skipped"] = skipped;
+    return report;
+}
+
+void writeReport(const Request &request, const diskCollection::Plan &plan, const QList<Outcome> &outcomes)
+{
+    if (!request.report)
+        return;
+    const std::string text = reportOf(request, plan, outcomes).dump(2) + "\n";
+    files::writeAtomically(*request.report, QByteArray::fromStdString(text));
+}
+
+void printPlan(const Request &request, const diskCollection::Plan &plan)
+{
+    for (const diskCollection::Title &title : plan.titles) {
+        const qint64 slot =
+            request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+        console::printLine(stdout,
+                           QStringLiteral("%1 (slot %2, %3 %4)")
+                               .arg(outputOf(request, title))
+                               .arg(slot)
+                               .arg(title.disks.size())
+                               .arg(title.disks.size() == 1 ? QStringLiteral("disk") : QStringLiteral("disks")));
+        for (qsizetype d = 0; d < title.disks.size(); ++d)
+            console::printLine(stdout,
+                               QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path));
+        for (const QString &warning : title.warnings)
+            console::printLine(stdout, QStringLiteral("  Warning: %1").arg(warning));
+    }
+    for (const diskCollection::Skipped &file : plan.skipped)
+        console::printLine(stdout, QStringLiteral("Skipped %1: %2").arg(file.path, file.reason));
+}
+
+void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcomes, bool stopped)
+{
+    int counts[6] = {};
+    for (const Outcome &outcome : outcomes)
+        ++counts[int(outcome.state)];
+    QString line = QStringLiteral("Made %1, updated %2, skipped %3, failed %4")
+                       .arg(counts[int(State::made)])
+                       .arg(counts[int(State::updated)])
+                       .arg(counts[int(State::skipped)])
+                       .arg(counts[int(State::failed)]);
+    if (stopped)
+        line += QStringLiteral("; stopped before %1").arg(counts[int(State::planned)] + counts[int(State::stopped)]);
+    line += QStringLiteral(" of %1 players").arg(outcomes.size());
+    if (!plan.skipped.isEmpty())
+        line += QStringLiteral("; %1 files were not disk images or could not be read").arg(plan.skipped.size());
+    console::printLine(stdout, line + QLatin1Char('.'));
+    for (qsizetype i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].state == State::failed || outcomes[i].state == State::skipped)
+            console::printLine(stdout,
+                               QStringLiteral("  %1 %2: %3")
+                                   .arg(stateName(outcomes[i].state), plan.titles[i].name, outcomes[i].message));
+    }
+}
+
+// Everything one run holds while players are made, shared with the
+// termination step that prints the summary when the run is stopped.
+struct Run {
+    const Request &request;
+    const diskCollection::Plan &plan;
+    std::mutex lock;
+    QList<Outcome> outcomes;
+};
+
+} // namespace
+
+int batchPlayers(const QStringList &arguments)
+{
+    const Request request = readRequest(arguments);
+    const diskCollection::Plan plan = diskCollection::plan(request.folder);
+    QList<Outcome> planned(plan.titles.size());
+    if (request.dryRun) {
+        printPlan(request, plan);
+        writeReport(request, plan, planned);
+        return 0;
+    }
+    if (!QDir().mkpath(request.outputDir))
+        throw Error::fromErrno(QStringLiteral("Could not create"), request.outputDir, errno);
+
+    // What every player shares is read once: the icon is cropped once, not per title.
+    PlayerSettings shared;
+    applySettings(shared, request.given);
+
+    Run run{request, plan, {}, planned};
+    terminationSignals::setFinalStep([&run] {
+        // Other players were under way when their work was removed; a step
+        // of theirs that was already running may have made a folder again.
+        // They cannot register new work now, so a few more rounds take away
+        // what they left.
+        for (int round = 0; round < 3; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            liveWork::removeAllForExit();
+        }
+        const std::lock_guard lock(run.lock);
+        for (Outcome &outcome : run.outcomes) {
+            if (outcome.state == State::planned)
+                outcome.state = State::stopped;
+        }
+        std::fputs("\n", stdout);
+        printSummary(run.plan, run.outcomes, true);
+        try {
+            writeReport(run.request, run.plan, run.outcomes);
+        } catch (const Error &) {
+        }
+    });
+
+    BatchProgress progress(int(plan.titles.size()), ::isatty(STDOUT_FILENO) == 1);
+    QThreadPool pool;
+    pool.setMaxThreadCount(request.jobs);
+    for (qsizetype i = 0; i < plan.titles.size(); ++i) {
+        QThreadPool *target = &pool;
+        target->start([&, i] {
+            const diskCollection::Title &title = plan.titles[i];
+            progress.started(title.name);
+            const Outcome outcome = makePlayer(request, shared, title);
+            {
+                const std::lock_guard lock(run.lock);
+                run.outcomes[i] = outcome;
+            }
+            const QString output = outputOf(request, title);
+            progress.finished(title.name, outcome.state == State::failed,
+                              outcome.message.isEmpty()
+                                  ? QStringLiteral("%1 %2").arg(stateName(outcome.state), output)
+                                  : QStringLiteral("%1 %2: %3").arg(stateName(outcome.state), output, outcome.message));
+        });
+    }
+    pool.waitForDone();
+    progress.end();
+    terminationSignals::setFinalStep({});
+
+    const std::lock_guard lock(run.lock);
+    printSummary(plan, run.outcomes, false);
+    writeReport(request, plan, run.outcomes);
+    for (const Outcome &outcome : run.outcomes) {
+        if (outcome.state == State::failed)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace brindle::headless

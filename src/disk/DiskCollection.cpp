@@ -1,0 +1,219 @@
+#include "disk/DiskCollection.h"
+
+#include "disk/DiskContents.h"
+#include "platform/Error.h"
+#include "platform/FolderEntries.h"
+#include "platform/Utf8.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace brindle::diskCollection {
+
+namespace {
+
+constexpr int maximumDepth = 32;
+constexpr int maximumEntries = 100000;
+
+struct Found {
+    QString path;
+    QString folder;
+};
+
+struct Walk {
+    QList<Found> images;
+    QList<Skipped> skipped;
+    int entries = 0;
+};
+
+// Folder by folder, through lstat: a link is skipped, never followed.
+void walk(const QByteArray &folder, int depth, Walk &found)
+{
+    FolderEntries entries(folder);
+    if (entries.error() != 0) {
+        found.skipped.append({QFile::decodeName(folder), QString::fromLocal8Bit(std::strerror(entries.error()))});
+        return;
+    }
+    std::optional<std::vector<QByteArray>> names = entries.all();
+    if (!names)
+        return;
+    std::sort(names->begin(), names->end());
+    for (const QByteArray &name : *names) {
+        if (++found.entries > maximumEntries)
+            return;
+        const QByteArray path = folder + '/' + name;
+        const QString shown = QFile::decodeName(path);
+        if (!isValidUtf8(name)) {
+            found.skipped.append({shown, QStringLiteral("The name is not valid UTF-8.")});
+            continue;
+        }
+        struct stat status { };
+        if (::lstat(path.constData(), &status) != 0) {
+            found.skipped.append({shown, QString::fromLocal8Bit(std::strerror(errno))});
+            continue;
+        }
+        if (S_ISLNK(status.st_mode)) {
+            found.skipped.append({shown, QStringLiteral("A link, not followed.")});
+        } else if (S_ISDIR(status.st_mode)) {
+            if (name.startsWith('.'))
+                continue; // hidden folders hold no collection (and work folders are hidden)
+            if (depth + 1 < maximumDepth)
+                walk(path, depth + 1, found);
+            else
+                found.skipped.append({shown, QStringLiteral("Too deep inside the folder.")});
+        } else if (!S_ISREG(status.st_mode)) {
+            found.skipped.append({shown, QStringLiteral("Not a file.")});
+        } else if (name.startsWith('.')) {
+            continue;
+        } else if (!hasDiskImageExtension(shown)) {
+            found.skipped.append({shown, QStringLiteral("Not a disk image.")});
+        } else {
+            found.images.append({shown, QFile::decodeName(folder)});
+        }
+    }
+}
+
+struct Read {
+    Found found;
+    std::optional<Disk> disk;
+    QString error;
+};
+
+Read readDisk(const Found &found)
+{
+    Read read{found, std::nullopt, QString()};
+    try {
+        const DiskContents contents = diskContents::read(found.path);
+        Disk disk;
+        disk.path = found.path;
+        const QString metaTitle = contents.metaValue(QStringLiteral("title"));
+        disk.marks = metaTitle.isEmpty() ? diskTitles::fromFileName(QFileInfo(found.path).completeBaseName())
+                                         : diskTitles::fromMeta(metaTitle, contents.metaValue(QStringLiteral("side")));
+        // META without a side leaves the disk's place to its file name.
+        if (!metaTitle.isEmpty() && disk.marks.disk == 0 && disk.marks.side == 0) {
+            const diskTitles::Marks fromName = diskTitles::fromFileName(QFileInfo(found.path).completeBaseName());
+            disk.marks.disk = fromName.disk;
+            disk.marks.side = fromName.side;
+        }
+        disk.name = diskTitles::diskName(disk.marks);
+        disk.kind = diskImageDevice::detect(found.path);
+        disk.startable = contents.startable;
+        disk.startableReason = contents.startableReason;
+        read.disk = disk;
+    } catch (const Error &error) {
+        read.error = error.description();
+    }
+    return read;
+}
+
+bool diskOrder(const Disk &a, const Disk &b)
+{
+    if (a.marks.disk != b.marks.disk)
+        return a.marks.disk < b.marks.disk;
+    if (a.marks.side != b.marks.side)
+        return a.marks.side < b.marks.side;
+    return a.path < b.path;
+}
+
+// A name that can be a player's file name: no slash, colon or control character.
+QString fileSafe(const QString &name)
+{
+    QString safe;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char(':'))
+            safe += QLatin1Char('-');
+        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            safe += c;
+    }
+    safe = safe.trimmed();
+    // A name of dots alone would name the folder itself or its parent.
+    if (safe.isEmpty() || safe.count(QLatin1Char('.')) == safe.size())
+        return QStringLiteral("Untitled");
+    return safe;
+}
+
+// A second title of one name gets " (2)", a third " (3)", in folder order.
+void makeNamesUnique(QList<Title> &titles)
+{
+    for (Title &title : titles)
+        title.name = fileSafe(title.name);
+    std::stable_sort(titles.begin(), titles.end(), [](const Title &a, const Title &b) {
+        const int byName = a.name.compare(b.name, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.folder < b.folder;
+    });
+    QHash<QString, int> seen;
+    for (Title &title : titles) {
+        const QString key = title.name.toCaseFolded();
+        const int count = ++seen[key];
+        if (count > 1)
+            title.name += QStringLiteral(" (%1)").arg(count);
+    }
+}
+
+void addWarnings(Title &title)
+{
+    const Disk &first = title.disks.first();
+    if (first.startable && !*first.startable)
+        title.warnings.append(QStringLiteral("The startup disk \"%1\" does not start: %2")
+                                  .arg(QFileInfo(first.path).fileName(), first.startableReason));
+    QHash<QString, int> names;
+    for (const Disk &disk : title.disks) {
+        if (++names[disk.name] == 2)
+            title.warnings.append(QStringLiteral("Two disks are named \"%1\".").arg(disk.name));
+    }
+}
+
+} // namespace
+
+bool hasDiskImageExtension(const QString &name)
+{
+    static const QStringList extensions{QStringLiteral("woz"), QStringLiteral("2mg"), QStringLiteral("2img"),
+                                        QStringLiteral("po"),  QStringLiteral("do"),  QStringLiteral("dsk"),
+                                        QStringLiteral("hdv"), QStringLiteral("nib")};
+    return extensions.contains(QFileInfo(name).suffix().toLower());
+}
+
+Plan plan(const QString &folder)
+{
+    const QByteArray root = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    struct stat status { };
+    if (::stat(root.constData(), &status) != 0)
+        throw Error::fromErrno(QStringLiteral("Could not read"), folder, errno);
+    if (!S_ISDIR(status.st_mode))
+        throw Error::fromErrno(QStringLiteral("Could not read"), folder, ENOTDIR);
+    Walk found;
+    walk(root, 0, found);
+
+    Plan result;
+    result.skipped = found.skipped;
+    const QList<Read> reads = QtConcurrent::blockingMapped(found.images, readDisk);
+    // Titles by folder and case-folded name, in the order first seen.
+    QHash<QString, qsizetype> index;
+    for (const Read &read : reads) {
+        if (!read.disk) {
+            result.skipped.append({read.found.path, read.error});
+            continue;
+        }
+        const QString key = read.found.folder + QLatin1Char('\n') + read.disk->marks.title.toCaseFolded();
+        auto at = index.constFind(key);
+        if (at == index.cend()) {
+            at = index.insert(key, result.titles.size());
+            result.titles.append(Title{read.disk->marks.title, read.found.folder, {}, {}});
+        }
+        result.titles[*at].disks.append(*read.disk);
+    }
+    for (Title &title : result.titles) {
+        std::stable_sort(title.disks.begin(), title.disks.end(), diskOrder);
+        addWarnings(title);
+    }
+    makeNamesUnique(result.titles);
+    return result;
+}
+
+} // namespace brindle::diskCollection

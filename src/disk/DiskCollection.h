@@ -1,0 +1,52 @@
+#pragma once
+
+#include "disk/DiskImageDevice.h"
+#include "disk/DiskTitles.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A folder of disk images seen as titles: which images belong together, in
+// which order, under which name, and what is known of their start-up disk.
+namespace brindle::diskCollection {
+
+struct Disk {
+    QString path;
+    diskTitles::Marks marks;
+    QString name; // the disk's name, as "Use Disk Titles" makes it
+    DiskImageDevice kind = DiskImageDevice::fivePointTwoFiveInch;
+    std::optional<bool> startable;
+    QString startableReason;
+};
+
+struct Title {
+    QString name;      // unique within the plan: a second "Game" is "Game (2)"
+    QString folder;    // the folder its disks are in
+    QList<Disk> disks; // by disk number, then side, then file name
+    QStringList warnings;
+};
+
+struct Skipped {
+    QString path;
+    QString reason;
+};
+
+struct Plan {
+    QList<Title> titles; // by name
+    QList<Skipped> skipped;
+};
+
+// Finds the disk images under `folder` (links are never followed, neither
+// to files nor to folders; the walk is bounded in depth and entries), reads
+// each one's contents and groups them into titles: by WOZ META title where
+// there is one, else by file name without its markers, within one folder.
+// Throws brindle::Error when `folder` cannot be read.
+Plan plan(const QString &folder);
+
+// True for the name extensions of disk images.
+bool hasDiskImageExtension(const QString &name);
+
+} // namespace brindle::diskCollection

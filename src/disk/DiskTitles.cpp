@@ -1,0 +1,103 @@
+#include "disk/DiskTitles.h"
+
+#include <QRegularExpression>
+
+namespace brindle::diskTitles {
+
+namespace {
+
+constexpr auto caseless = QRegularExpression::CaseInsensitiveOption;
+
+const QRegularExpression &diskMarker()
+{
+    static const QRegularExpression re(QStringLiteral("\\bdisk\\s*(\\d{1,3})(?:\\s*of\\s*\\d{1,3})?\\b"), caseless);
+    return re;
+}
+
+const QRegularExpression &sideMarker()
+{
+    static const QRegularExpression re(QStringLiteral("\\bside\\s*([a-z]|\\d{1,2})\\b"), caseless);
+    return re;
+}
+
+int sideNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QChar c = text.at(0).toUpper();
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        return c.unicode() - 'A' + 1;
+    return text.toInt();
+}
+
+void readMarkers(const QString &text, Marks &marks)
+{
+    if (const QRegularExpressionMatch disk = diskMarker().match(text); disk.hasMatch())
+        marks.disk = disk.captured(1).toInt();
+    if (const QRegularExpressionMatch side = sideMarker().match(text); side.hasMatch())
+        marks.side = sideNumber(side.captured(1));
+}
+
+QString tidied(QString text)
+{
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    // Separators left at either end by a removed marker.
+    static const QRegularExpression ends(QStringLiteral("^[\\s,;:_\\-–—]+|[\\s,;:_\\-–—]+$"));
+    return text.remove(ends).trimmed();
+}
+
+} // namespace
+
+Marks fromFileName(const QString &baseName)
+{
+    Marks marks;
+    QString text = baseName;
+    // Underscores stand for spaces in many collections.
+    text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    readMarkers(text, marks);
+    // A bracketed tag that holds a marker goes whole: "(Disk 1 of 2)", "[Side A]".
+    static const QRegularExpression bracketedMarker(
+        QStringLiteral("[\\(\\[][^\\)\\]]*\\b(?:disk\\s*\\d{1,3}|side\\s*(?:[a-z]|\\d{1,2}))\\b[^\\)\\]]*[\\)\\]]"),
+        caseless);
+    text.remove(bracketedMarker);
+    // A bare marker goes with the separator before it: " - Disk 3", ", Side B".
+    static const QRegularExpression bareMarker(
+        QStringLiteral("[\\s,;\\-–—]*\\b(?:disk\\s*\\d{1,3}(?:\\s*of\\s*\\d{1,3})?|side\\s*(?:[a-z]|\\d{1,2}))\\b"),
+        caseless);
+    text.remove(bareMarker);
+    // The title is the name without its bracketed tags: year, maker, version.
+    static const QRegularExpression tags(QStringLiteral("\\([^\\)]*\\)|\\[[^\\]]*\\]"));
+    text.remove(tags);
+    marks.title = tidied(text);
+    if (marks.title.isEmpty())
+        marks.title = tidied(baseName);
+    return marks;
+}
+
+Marks fromMeta(const QString &title, const QString &side)
+{
+    Marks marks;
+    marks.title = tidied(title);
+    marks.sideText = side.trimmed();
+    readMarkers(side, marks);
+    return marks;
+}
+
+QString diskName(const Marks &marks)
+{
+    QString suffix = marks.sideText;
+    if (suffix.isEmpty()) {
+        if (marks.disk > 0)
+            suffix = QStringLiteral("Disk %1").arg(marks.disk);
+        if (marks.side > 0) {
+            const QString side =
+                marks.side <= 26 ? QString(QChar(char16_t('A' + marks.side - 1))) : QString::number(marks.side);
+            suffix += (suffix.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Side ") + side;
+        }
+    }
+    if (suffix.isEmpty())
+        return marks.title;
+    return marks.title + QStringLiteral(" \u2014 ") + suffix;
+}
+
+} // namespace brindle::diskTitles

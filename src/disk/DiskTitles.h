@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// Titles, disk numbers and sides from the names collections give disk
+// images ("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).2mg",
+// "Game - Disk 2, Side B.woz") or from a WOZ image's META title and side,
+// and the disk name made of them. The one home of these rules: the
+// window's "Use Disk Titles" and --batch both use them.
+namespace brindle::diskTitles {
+
+struct Marks {
+    QString title;    // without disk and side markers and without bracketed tags
+    int disk = 0;     // 0 when the name gives none
+    int side = 0;     // 1 for side A (or 1), 2 for B...; 0 when none
+    QString sideText; // the side as written in META, when it came from there
+};
+
+// From a file's base name (its name without the extension).
+Marks fromFileName(const QString &baseName);
+
+// From META: `title`, and `side` as written ("Disk 2", "Side B", "Disk 1, Side A").
+Marks fromMeta(const QString &title, const QString &side);
+
+// "Title — Disk 2", "Title — Disk 1, Side B", "Title — Side A", or the
+// title alone when there is neither; META's own side text when it has one.
+QString diskName(const Marks &marks);
+
+} // namespace brindle::diskTitles

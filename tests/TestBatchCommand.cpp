@@ -1,0 +1,259 @@
+// brindle --batch run as the real executable on collection folders written
+// in temporary folders: the plan, the players, resuming, replacing, zips,
+// failures and Ctrl-C.
+#include "support/BrindleProcess.h"
+#include "support/Fixtures.h"
+#include "support/GcrEncoder.h"
+#include "support/VolumeFixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <signal.h>
+
+using fixtures::volumes::ProDosVolume;
+
+namespace {
+
+nlohmann::json infoOf(const QString &app, const QString &folder)
+{
+    const fixtures::ProgramRun r = fixtures::runBrindle({"--info", app}, folder);
+    if (r.status != 0)
+        return nlohmann::json();
+    const QByteArray bytes = r.out.toUtf8();
+    return nlohmann::json::parse(bytes.begin(), bytes.end());
+}
+
+struct Collection {
+    QTemporaryDir dir;
+    QString root;
+    QString out;
+    QString templateBundle;
+
+    Collection()
+    {
+        root = dir.filePath(QStringLiteral("collection"));
+        out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(root);
+        templateBundle = fixtures::makeTemplateBundle(dir.filePath(QStringLiteral("Template.app")));
+    }
+    void write(const QString &name, const QByteArray &data)
+    {
+        fixtures::writeFile(root + QLatin1Char('/') + name, data);
+    }
+    QStringList batch(const QStringList &extra = {}) const
+    {
+        return QStringList{"--batch", root, "--template", templateBundle, "--output-dir", out} + extra;
+    }
+    fixtures::ProgramRun run(const QStringList &extra = {}) const
+    {
+        return fixtures::runBrindle(batch(extra), dir.path());
+    }
+    QStringList outputs() const { return QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+};
+
+QByteArray bootable()
+{
+    ProDosVolume volume;
+    volume.root = {{QStringLiteral("PRODOS"), 0xFF}};
+    return fixtures::volumes::proDos(volume);
+}
+
+// Two titles of two disks, one of one 3.5-inch disk, two that collide, a stray file.
+void writeSmallCollection(Collection &c)
+{
+    c.write("Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po", bootable());
+    c.write("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po", bootable());
+    c.write("Game - Disk 1, Side A.woz", fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true)));
+    c.write("Game - Disk 1, Side B.woz", fixtures::gcr::woz525(fixtures::volumes::dos33({"DATA"}, false)));
+    ProDosVolume big;
+    big.totalBlocks = 1600;
+    big.root = {{QStringLiteral("PRODOS"), 0xFF}};
+    c.write("Tower [Disk 1].po", fixtures::volumes::proDos(big));
+    QDir().mkpath(c.root + QStringLiteral("/more"));
+    c.write("more/Tower.po", bootable());
+    c.write("notes.txt", "not a disk\n");
+}
+
+} // namespace
+
+class TestBatchCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dryRunPrintsThePlanAndWritesNothing();
+    void makesAPlayerForEveryTitle();
+    void resumesAndReplaces();
+    void zipArchives();
+    void failuresAreSummedUp();
+    void ctrlCLeavesNothingPartial();
+    void usageFailures_data();
+    void usageFailures();
+};
+
+void TestBatchCommand::dryRunPrintsThePlanAndWritesNothing()
+{
+    Collection c;
+    writeSmallCollection(c);
+    const fixtures::ProgramRun r = c.run({"--dry-run"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(!QFileInfo::exists(c.out));
+    QVERIFY2(r.out.contains(c.out + QStringLiteral("/Marble Madness.app (slot 6, 2 disks)")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("  1. Marble Madness \u2014 Disk 1: ")));
+    QVERIFY(r.out.contains(c.out + QStringLiteral("/Tower.app (slot 5, 1 disk)")));
+    QVERIFY(r.out.contains(c.out + QStringLiteral("/Tower (2).app (slot 6, 1 disk)")));
+    QVERIFY(r.out.contains(QStringLiteral("notes.txt: Not a disk image.")));
+}
+
+void TestBatchCommand::makesAPlayerForEveryTitle()
+{
+    Collection c;
+    writeSmallCollection(c);
+    const QString report = c.dir.filePath(QStringLiteral("report.json"));
+    const fixtures::ProgramRun r = c.run({"--jobs", "3", "--speed", "2.8", "--report", report});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Made 4, updated 0, skipped 0, failed 0 of 4 players")), qPrintable(r.out));
+    QCOMPARE(c.outputs(), QStringList({"Game.app", "Marble Madness.app", "Tower (2).app", "Tower.app"}));
+
+    const nlohmann::json marble = infoOf(c.out + QStringLiteral("/Marble Madness.app"), c.dir.path());
+    QVERIFY(marble["name"] == "Marble Madness");
+    QVERIFY(marble["diskNames"]
+            == nlohmann::json::array({"Marble Madness \u2014 Disk 1", "Marble Madness \u2014 Disk 2"}));
+    QVERIFY(marble["diskFiles"][0] == "Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po");
+    // Both disks are 5.25-inch: two drives of slot 6, disk i in drive i.
+    QVERIFY(marble["bootSlot"] == 6);
+    QVERIFY(marble["availableDrives"].size() == 2);
+    QVERIFY(marble["initialMounts"][1]["address"]["drive"] == 1);
+    QVERIFY(marble["initialSpeed"] == 2); // 2.8 MHz, as --export takes it
+
+    const nlohmann::json tower = infoOf(c.out + QStringLiteral("/Tower.app"), c.dir.path());
+    QVERIFY(tower["bootSlot"] == 5);
+    QVERIFY(tower["availableDrives"].size() == 1);
+
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end());
+    QCOMPARE(parsed["titles"].size(), size_t(4));
+    for (const auto &title : parsed["titles"])
+        QVERIFY(title["outcome"] == "made");
+    QVERIFY(parsed["skipped"][0]["reason"] == "Not a disk image.");
+}
+
+void TestBatchCommand::resumesAndReplaces()
+{
+    Collection c;
+    writeSmallCollection(c);
+    QCOMPARE(c.run().status, 0);
+    const nlohmann::json before = infoOf(c.out + QStringLiteral("/Game.app"), c.dir.path());
+
+    const fixtures::ProgramRun again = c.run();
+    QCOMPARE(again.status, 0);
+    QVERIFY2(again.out.contains(QStringLiteral("Made 0, updated 0, skipped 4, failed 0")), qPrintable(again.out));
+    QVERIFY(again.out.contains(QStringLiteral("skipped Game: exists")));
+
+    const fixtures::ProgramRun replaced = c.run({"--replace", "--speed", "8"});
+    QCOMPARE(replaced.status, 0);
+    QVERIFY2(replaced.out.contains(QStringLiteral("updated 4")), qPrintable(replaced.out));
+    const nlohmann::json after = infoOf(c.out + QStringLiteral("/Game.app"), c.dir.path());
+    QVERIFY(after["bundleIdentifier"] == before["bundleIdentifier"]);
+    QVERIFY(after["configurationRevision"] != before["configurationRevision"]);
+    QVERIFY(after["initialSpeed"] == 3);
+    QCOMPARE(c.outputs().size(), 4);
+}
+
+void TestBatchCommand::zipArchives()
+{
+    Collection c;
+    writeSmallCollection(c);
+    const fixtures::ProgramRun made = c.run({"--zip"});
+    QVERIFY2(made.status == 0, qPrintable(made.out + made.err));
+    QCOMPARE(c.outputs(), QStringList({"Game.zip", "Marble Madness.zip", "Tower (2).zip", "Tower.zip"}));
+    const fixtures::ProgramRun replaced = c.run({"--zip", "--replace"});
+    QCOMPARE(replaced.status, 0);
+    QVERIFY(replaced.out.contains(QStringLiteral("updated 4")));
+    QCOMPARE(c.outputs(), QStringList({"Game.zip", "Marble Madness.zip", "Tower (2).zip", "Tower.zip"}));
+}
+
+void TestBatchCommand::failuresAreSummedUp()
+{
+    Collection c;
+    writeSmallCollection(c);
+    // Something that is not a player stands where one would be replaced.
+    QDir().mkpath(c.out + QStringLiteral("/Game.app"));
+    const fixtures::ProgramRun r = c.run({"--replace"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("failed 1 of 4 players")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("  failed Game: ")));
+    QVERIFY(QFileInfo(c.out + QStringLiteral("/Tower.app")).isDir());
+}
+
+void TestBatchCommand::ctrlCLeavesNothingPartial()
+{
+    Collection c;
+    const QByteArray disk = bootable();
+    constexpr int titles = 40;
+    for (int i = 0; i < titles; ++i)
+        c.write(QStringLiteral("Title %1 (1986).po").arg(i, 2, 10, QLatin1Char('0')), disk);
+
+    QProcess process;
+    process.setWorkingDirectory(c.dir.path());
+    process.start(fixtures::brindleExecutable(), c.batch({"--jobs", "2"}));
+    QVERIFY(process.waitForStarted());
+    // Stopped once the first players are made and others are under way.
+    QByteArray out;
+    while (!out.contains("made") && process.state() == QProcess::Running) {
+        process.waitForReadyRead(5000);
+        out += process.readAllStandardOutput();
+    }
+    QVERIFY(::kill(pid_t(process.processId()), SIGINT) == 0);
+    QVERIFY(process.waitForFinished(30000));
+    out += process.readAllStandardOutput();
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal itself
+    QVERIFY2(out.contains("stopped before"), out.constData());
+
+    // Only whole players in the output folder, no work folders.
+    const QStringList made = c.outputs();
+    QVERIFY(!made.isEmpty());
+    QVERIFY(made.size() < titles);
+    for (const QString &name : made) {
+        QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+        QVERIFY2(infoOf(c.out + QLatin1Char('/') + name, c.dir.path()).is_object(), qPrintable(name));
+    }
+
+    // Run again, it makes the rest.
+    const fixtures::ProgramRun resumed = c.run();
+    QCOMPARE(resumed.status, 0);
+    QVERIFY2(resumed.out.contains(
+                 QStringLiteral("Made %1, updated 0, skipped %2, failed 0").arg(titles - made.size()).arg(made.size())),
+             qPrintable(resumed.out));
+    QCOMPARE(c.outputs().size(), titles);
+}
+
+void TestBatchCommand::usageFailures_data()
+{
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("jobs") << QStringList{"--jobs", "0"} << "The option --jobs needs a number from 1 to 256, not \"0\".";
+    QTest::newRow("per-disk setting") << QStringList{"--disk-name", "A"}
+                                      << "The option --disk-name does not apply to --batch.";
+    QTest::newRow("name") << QStringList{"--name", "A"} << "The option --name does not apply to --batch.";
+}
+
+void TestBatchCommand::usageFailures()
+{
+    QFETCH(QStringList, extra);
+    QFETCH(QString, message);
+    Collection c;
+    const fixtures::ProgramRun r = c.run(extra);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.trimmed(), message);
+    QVERIFY(!QFileInfo::exists(c.out));
+}
+
+QTEST_GUILESS_MAIN(TestBatchCommand)
+#include "TestBatchCommand.moc"

@@ -1,0 +1,162 @@
+// Titles, disk numbers and sides from collection names, and a folder of
+// images grouped into titles.
+#include "disk/DiskCollection.h"
+#include "disk/DiskTitles.h"
+#include "platform/Error.h"
+#include "support/Fixtures.h"
+#include "support/GcrEncoder.h"
+#include "support/VolumeFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace brindle;
+
+class TestDiskCollection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titlesFromFileNames_data();
+    void titlesFromFileNames();
+    void titlesFromMeta();
+    void folderBecomesTitles();
+    void unreadableFolder();
+};
+
+void TestDiskCollection::titlesFromFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("disk");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("diskName");
+
+    QTest::newRow("TOSEC disk of") << "Marble Madness (1985)(Electronic Arts)(Disk 1 of 2)"
+                                   << "Marble Madness" << 1 << 0 << "Marble Madness \u2014 Disk 1";
+    QTest::newRow("bare disk and side") << "Game - Disk 2, Side B"
+                                        << "Game" << 2 << 2 << "Game \u2014 Disk 2, Side B";
+    QTest::newRow("side in brackets") << "Ultima IV (1985)(Origin)(Side A)"
+                                      << "Ultima IV" << 0 << 1 << "Ultima IV \u2014 Side A";
+    QTest::newRow("square brackets") << "Game [Disk 1]"
+                                     << "Game" << 1 << 0 << "Game \u2014 Disk 1";
+    QTest::newRow("dash disk") << "Adventure - Disk 3"
+                               << "Adventure" << 3 << 0 << "Adventure \u2014 Disk 3";
+    QTest::newRow("lower case") << "karateka (side b)"
+                                << "karateka" << 0 << 2 << "karateka \u2014 Side B";
+    QTest::newRow("no markers") << "Lode Runner (1983)(Broderbund)[cr]"
+                                << "Lode Runner" << 0 << 0 << "Lode Runner";
+    QTest::newRow("only tags") << "(1985)"
+                               << "(1985)" << 0 << 0 << "(1985)";
+    QTest::newRow("underscores") << "Space_Quest_Disk_2"
+                                 << "Space Quest" << 2 << 0 << "Space Quest \u2014 Disk 2";
+}
+
+void TestDiskCollection::titlesFromFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(int, disk);
+    QFETCH(int, side);
+    QFETCH(QString, diskName);
+    const diskTitles::Marks marks = diskTitles::fromFileName(name);
+    QCOMPARE(marks.title, title);
+    QCOMPARE(marks.disk, disk);
+    QCOMPARE(marks.side, side);
+    QCOMPARE(diskTitles::diskName(marks), diskName);
+}
+
+void TestDiskCollection::titlesFromMeta()
+{
+    const diskTitles::Marks marks = diskTitles::fromMeta(QStringLiteral(" Marble Madness "), QStringLiteral("Disk 2"));
+    QCOMPARE(marks.title, QStringLiteral("Marble Madness"));
+    QCOMPARE(marks.disk, 2);
+    QCOMPARE(diskTitles::diskName(marks), QStringLiteral("Marble Madness \u2014 Disk 2"));
+    QCOMPARE(diskTitles::diskName(diskTitles::fromMeta(QStringLiteral("Game"), QString())), QStringLiteral("Game"));
+}
+
+void TestDiskCollection::folderBecomesTitles()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("collection"));
+    QDir().mkpath(root + QStringLiteral("/Other"));
+    const QByteArray po = fixtures::volumes::proDos({});
+    const auto write = [&](const QString &relative, const QByteArray &data) {
+        return fixtures::writeFile(root + QLatin1Char('/') + relative, data);
+    };
+    // Disk 2 written first: the order comes from the markers, not the folder.
+    write(QStringLiteral("Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po"), po);
+    write(QStringLiteral("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po"), po);
+    write(QStringLiteral("Game - Disk 1, Side B.po"), po);
+    write(QStringLiteral("Game - Disk 1, Side A.po"), po);
+    // The same title in another folder is another title with the same name.
+    write(QStringLiteral("Other/Game [Disk 1].po"), po);
+    // A WOZ image's META title wins over its file name.
+    fixtures::gcr::WozOptions options;
+    options.meta = {{"title", "Oregon Trail"}, {"side", "Side A"}};
+    write(QStringLiteral("ot1.woz"), fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
+    options.meta = {{"title", "Oregon Trail"}, {"side", "Side B"}};
+    write(QStringLiteral("ot2.woz"), fixtures::gcr::woz525(fixtures::volumes::dos33({"DATA"}, false), options));
+    write(QStringLiteral("readme.txt"), "notes\n");
+    write(QStringLiteral(".hidden.po"), po);
+    QVERIFY(::symlink("/etc/passwd", QFile::encodeName(root + QStringLiteral("/linked.po")).constData()) == 0);
+    QVERIFY(::symlink("..", QFile::encodeName(root + QStringLiteral("/Other/up")).constData()) == 0);
+    // A name that is not UTF-8, made from its bytes: no QString can name it.
+    const int fd = ::open(QFile::encodeName(root) + "/bad\xFF.po", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, po.constData(), size_t(po.size())) == po.size());
+    ::close(fd);
+
+    const diskCollection::Plan plan = diskCollection::plan(root);
+    QStringList names;
+    for (const diskCollection::Title &title : plan.titles)
+        names.append(title.name);
+    QCOMPARE(names.join(u'|'), QStringLiteral("Game|Game (2)|Marble Madness|Oregon Trail"));
+
+    const diskCollection::Title &game = plan.titles[0];
+    QCOMPARE(game.folder, root);
+    QCOMPARE(game.disks.size(), 2);
+    QCOMPARE(game.disks[0].name, QStringLiteral("Game \u2014 Disk 1, Side A"));
+    QCOMPARE(game.disks[1].name, QStringLiteral("Game \u2014 Disk 1, Side B"));
+    QCOMPARE(plan.titles[1].folder, root + QStringLiteral("/Other"));
+
+    const diskCollection::Title &marble = plan.titles[2];
+    QVERIFY(marble.disks[0].path.endsWith(QStringLiteral("(Disk 1 of 2).po")));
+    QVERIFY(marble.disks[1].path.endsWith(QStringLiteral("(Disk 2 of 2).po")));
+    // A volume without PRODOS does not start, and the plan says so.
+    QCOMPARE(marble.warnings.size(), 1);
+    QVERIFY(marble.warnings[0].contains(QStringLiteral("does not start")));
+
+    const diskCollection::Title &trail = plan.titles[3];
+    QCOMPARE(trail.disks.size(), 2);
+    QCOMPARE(trail.disks[0].name, QStringLiteral("Oregon Trail \u2014 Side A"));
+    QVERIFY(trail.warnings.isEmpty()); // its first disk starts
+
+    QStringList skipped;
+    for (const diskCollection::Skipped &file : plan.skipped)
+        skipped.append(QFileInfo(file.path).fileName() + QStringLiteral(": ") + file.reason);
+    skipped.sort();
+    QCOMPARE(skipped.size(), 4);
+    QVERIFY2(skipped[0].startsWith(QStringLiteral("bad")) && skipped[0].endsWith(QStringLiteral("not valid UTF-8.")),
+             qPrintable(skipped.join(u'|')));
+    QCOMPARE(skipped[1], QStringLiteral("linked.po: A link, not followed."));
+    QCOMPARE(skipped[2], QStringLiteral("readme.txt: Not a disk image."));
+    QCOMPARE(skipped[3], QStringLiteral("up: A link, not followed."));
+}
+
+void TestDiskCollection::unreadableFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(fixtures::errorOf([&] {
+                diskCollection::plan(dir.filePath(QStringLiteral("none")));
+            }).contains(QStringLiteral("Could not read")));
+    const QString file = fixtures::writeFile(dir.filePath(QStringLiteral("f.po")), "x");
+    QVERIFY(fixtures::errorOf([&] { diskCollection::plan(file); }).contains(QStringLiteral("Not a directory")));
+}
+
+QTEST_GUILESS_MAIN(TestDiskCollection)
+#include "TestDiskCollection.moc"
