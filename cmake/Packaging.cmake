@@ -29,8 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The core library and the modules are the package's own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${BRINDLE_PLUGIN_BUILD_DIR})
-# Pictures in formats beyond Qt's own (WebP, TIFF...) come from the plugins.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
+# Pictures in formats beyond Qt's own (WebP, TIFF...) come from the plugins;
+# Qt's own words in the file panels, in German or French, from its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Brindle builds standalone player applications (macOS .app bundles) from\nApple IIGS disk images, with a manifest, the disks, an optional startup\nsnapshot, an icon and an ad-hoc code signature.")
 set(CPACK_STRIP_FILES ON)

@@ -46,8 +46,9 @@ packages=(
   libclang-rt-14-dev
   # formatting check
   clang-format
-  # the window is looked at in German and French
+  # the window is looked at in German and French, Qt's own words included
   locales
+  qt6-translations-l10n
   # Debian package
   dpkg-dev
   fakeroot

@@ -104,6 +104,23 @@ private slots:
         QVERIFY(QFileInfo(dir.filePath("Copy.app/Contents/MacOS/Player")).isExecutable());
     }
 
+    // Files are copied on several threads; every one arrives whole, and a
+    // read-only folder gets its bits only once its files are in.
+    void copyOfManyFilesKeepsEveryOne()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath("Many");
+        for (int i = 0; i < 300; ++i)
+            fixtures::writeFile(QString("%1/f%2/file%3.bin").arg(from).arg(i % 10).arg(i),
+                                QByteArray(i * 37 % 5000, char(i)));
+        QVERIFY(QFile::link("file3.bin", from + "/f3/alias"));
+        QVERIFY(::chmod(QFile::encodeName(from + "/f7").constData(), 0555) == 0);
+        files::copy(from, dir.filePath("Copy"));
+        QCOMPARE(fixtures::treeState(dir.filePath("Copy")), fixtures::treeState(from));
+        ::chmod(QFile::encodeName(from + "/f7").constData(), 0755);
+        ::chmod(QFile::encodeName(dir.filePath("Copy/f7")).constData(), 0755);
+    }
+
     void copyNeverReplaces()
     {
         QTemporaryDir dir;

@@ -13,12 +13,16 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -172,9 +176,25 @@ void copyLink(const QByteArray &from, const QByteArray &to, const struct stat &i
         throwCopyError(from, to, errno);
 }
 
+// What a tree copy does once its folders exist: the files' contents, which
+// are independent of each other, and then the folders' own permission bits.
+struct TreeCopy {
+    struct File {
+        QByteArray from, to;
+        struct stat info;
+    };
+    struct Folder {
+        QByteArray from, to;
+        mode_t mode;
+    };
+    std::vector<File> files;
+    std::vector<Folder> folders; // each after everything inside it
+};
+
 // Works on the file system's own bytes, so names that are not valid UTF-8
-// (common in old disk collections) are copied as they are.
-void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progress)
+// (common in old disk collections) are copied as they are. Makes folders and
+// links at once; the files and the folders' bits are left to `plan`.
+void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan)
 {
     struct stat info;
     if (::lstat(from.constData(), &info) < 0)
@@ -182,7 +202,7 @@ void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progre
     if (S_ISLNK(info.st_mode)) {
         copyLink(from, to, info);
     } else if (S_ISREG(info.st_mode)) {
-        copyFile(from, to, info, O_NOFOLLOW, progress);
+        plan.files.push_back({from, to, info});
     } else if (S_ISDIR(info.st_mode)) {
         // Created writable for the copy; the source's bits are applied at the end.
         if (::mkdir(to.constData(), S_IRWXU) < 0)
@@ -192,11 +212,64 @@ void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progre
         if (!names)
             throwCopyError(from, to, entries.error());
         for (const QByteArray &name : *names)
-            copyTree(from + '/' + name, to + '/' + name, progress);
-        if (::chmod(to.constData(), info.st_mode & 07777) < 0)
-            throwCopyError(from, to, errno);
+            copyTreeShape(from + '/' + name, to + '/' + name, plan);
+        plan.folders.push_back({from, to, mode_t(info.st_mode & 07777)});
     } else {
         throwCopyError(from, to, EINVAL); // devices, sockets, pipes: not part of a bundle
+    }
+}
+
+// A bundle's many small files cost more in system calls than in bytes: they
+// are copied on several threads. The failure reported is the first in tree order.
+void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress)
+{
+    // A progress is told everything from the job's own thread.
+    if (progress) {
+        for (const TreeCopy::File &file : files)
+            copyFile(file.from, file.to, file.info, O_NOFOLLOW, progress);
+        return;
+    }
+    constexpr size_t filesPerThread = 16;
+    const size_t threads =
+        std::min<size_t>({files.size() / filesPerThread + 1, 8, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::exception_ptr> failures(files.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        for (size_t i = next.fetch_add(1); i < files.size() && !failed; i = next.fetch_add(1)) {
+            try {
+                copyFile(files[i].from, files[i].to, files[i].info, O_NOFOLLOW, nullptr);
+            } catch (...) {
+                failures[i] = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break; // fewer threads only make it slower
+        }
+    }
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progress)
+{
+    TreeCopy plan;
+    copyTreeShape(from, to, plan);
+    copyFiles(plan.files, progress);
+    for (const TreeCopy::Folder &folder : plan.folders) {
+        if (::chmod(folder.to.constData(), folder.mode) < 0)
+            throwCopyError(folder.from, folder.to, errno);
     }
 }
 
@@ -207,6 +280,10 @@ int removeTree(const QByteArray &path)
         return errno;
     if (!S_ISDIR(info.st_mode))
         return ::unlink(path.constData()) < 0 ? errno : 0;
+    // A folder someone made unreadable or unwritable (a player from outside
+    // can hold one) is opened up first: what is being removed keeps nothing.
+    if ((info.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(path.constData(), (info.st_mode & 07777) | S_IRWXU);
     FolderEntries entries(path);
     if (entries.error()) {
         // A folder without read permission may still be empty and removable.

@@ -74,7 +74,10 @@ RemoveOnExit::~RemoveOnExit()
     files::removeIgnoringErrors(m_path);
     liveWork::forget(m_path);
     if (m_lock >= 0) {
-        ::unlink(QFile::encodeName(m_lockPath).constData());
+        // What could not be removed now keeps its lock file, so a later job
+        // tries again instead of it staying for good.
+        if (!files::exists(m_path))
+            ::unlink(QFile::encodeName(m_lockPath).constData());
         ::close(m_lock);
         liveWork::forget(m_lockPath);
     }

@@ -9,7 +9,8 @@ namespace brindle {
 // Removes whatever is at a work path when the scope ends, on success and on
 // every error alike, and on a termination signal meanwhile (the path is
 // live work until then). Removal errors are ignored: the work is already
-// done or already failed.
+// done or already failed; what is left keeps its lock file, so a later job
+// tries again.
 //
 // While the scope lasts, the job holds a lock on "<path>.lock", created
 // before anything is at the path and removed after it: a work path whose

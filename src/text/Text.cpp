@@ -98,12 +98,16 @@ std::unique_ptr<QTranslator> tableFor(const QString &folder, const QLocale &loca
 
 } // namespace
 
-void loadTables(const QString &folder, const QLocale &locale)
+std::optional<QLocale> loadTables(const QString &folder, const QLocale &locale)
 {
     std::unique_ptr<QTranslator> translator = tableFor(folder, locale);
+    std::optional<QLocale> language;
+    if (translator)
+        language = QLocale(translator->language());
     Tables &t = tables();
     std::unique_lock lock(t.mutex);
     t.translator = std::move(translator);
+    return language;
 }
 
 QString format(const QString &pattern, const std::vector<Argument> &arguments)

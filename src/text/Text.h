@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -26,7 +27,8 @@ QString localized(const char *table, const char *defaultText, const char *key, i
 // defaults). Replaces tables loaded before; a
 // folder without tables leaves every text at its default. Called once at
 // start-up with the builder's `translations` folder; tests call it too.
-void loadTables(const QString &folder, const QLocale &locale);
+// Returns the language of the tables loaded, nothing for the defaults.
+std::optional<QLocale> loadTables(const QString &folder, const QLocale &locale);
 
 // A formatting argument: a text (inserted literally) or a signed integer.
 using Argument = std::variant<QString, qlonglong>;

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 namespace brindle {
@@ -61,7 +63,15 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QApplication::setWindowIcon(
         QIcon(resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
-    text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system());
+    if (const std::optional<QLocale> language =
+            text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system())) {
+        // Qt's own words (the file panels' labels, Yes and No) in the same
+        // language, when the system has them.
+        static QTranslator qtTexts;
+        if (qtTexts.load(*language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtTexts);
+    }
 
     // One window per user: a builder already running takes the request.
     const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
