@@ -85,8 +85,7 @@ WindowRun exportFromTheWindow(Builder &builder, ScriptedDesktop &desktop, const 
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     tick.stop();
     if (!desktop.alerts.isEmpty() || !files::exists(destination)) {
-        std::fprintf(stderr, "the window's export failed: %s\n",
-                     qPrintable(desktop.alerts.value(0).informativeText));
+        std::fprintf(stderr, "the window's export failed: %s\n", qPrintable(desktop.alerts.value(0).informativeText));
         std::exit(1);
     }
     return {elapsed, longest};
