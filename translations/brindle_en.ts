@@ -12,5 +12,41 @@
             <numerusform>%n disk images selected</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1$@ (slot %2$ld, %n disks)</source>
+        <comment>batchPlanTitle</comment>
+        <extracomment>Builder: A title of the --batch plan: the player, its slot, its disks.</extracomment>
+        <translation>
+            <numerusform>%1$@ (slot %2$ld, %n disk)</numerusform>
+            <numerusform>%1$@ (slot %2$ld, %n disks)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> of %n players</source>
+        <comment>batchSummaryOf</comment>
+        <extracomment>Builder: Part of the summary of --batch: the number of players planned.</extracomment>
+        <translation>
+            <numerusform> of %n player</numerusform>
+            <numerusform> of %n players</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n files were not disk images or could not be read</source>
+        <comment>batchSummaryFilesSkipped</comment>
+        <extracomment>Builder: Part of the summary of --batch: files that were left out.</extracomment>
+        <translation>
+            <numerusform>; %n file was not a disk image or could not be read</numerusform>
+            <numerusform>; %n files were not disk images or could not be read</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n failed</source>
+        <comment>batchProgressFailed</comment>
+        <extracomment>Builder: Part of the progress line of --batch.</extracomment>
+        <translation>
+            <numerusform>, %n failed</numerusform>
+            <numerusform>, %n failed</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "disk/DiskContents.h"
+#include "text/Text.h"
 
 #include "disk/DiskVolume.h"
 #include "disk/FileSystems.h"
@@ -40,7 +41,9 @@ constexpr uint64_t trackBytes = DiskVolume::sectorsPerTrack * DiskVolume::sector
 constexpr uint32_t twoImgNibbles = 2;
 constexpr uint32_t twoImgDosOrder = 0;
 
-const QString thirteenSectorNote = QStringLiteral("13-sector disk, contents not read");
+//: Builder: User-visible label, instruction, or error message.
+const QString thirteenSectorNote =
+    text::localized("Builder", "13-sector disk, contents not read", "thirteenSectorDiskContentsNotRead");
 
 // The file systems the volume holds, tried in turn. A 5.25-inch image
 // stored in an unknown order is tried in the other order too.
@@ -96,7 +99,8 @@ void readWoz(const wozImage::Parsed &woz, DiskContents &contents)
     contents.woz = woz.info;
     contents.meta = woz.meta;
     if (!woz.hasInfo) {
-        contents.contentsNote = QStringLiteral("No INFO chunk.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.contentsNote = text::localized("Builder", "No INFO chunk.", "noInfoChunk");
         return;
     }
     readDecoded(floppyTracks::fromWoz(woz), contents);
@@ -107,7 +111,9 @@ void readTwoImg(const twoImgHeader::Parsed &image, DiskContents &contents)
     contents.container = QStringLiteral("2img");
     contents.twoImg = image.info;
     if (image.data.size() == 0) {
-        contents.contentsNote = QStringLiteral("The 2IMG header's data do not lie inside the file.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.contentsNote =
+            text::localized("Builder", "The 2IMG header's data do not lie inside the file.", "the2ImgHeadersDataDoNot");
         return;
     }
     if (uint32_t(image.info.format) == twoImgNibbles)
@@ -125,7 +131,10 @@ void explainUnjudged(DiskContents &contents)
     if (contents.startable || !contents.startableReason.isEmpty())
         return;
     contents.startableReason =
-        contents.contentsNote.isEmpty() ? QStringLiteral("The file system is not known.") : contents.contentsNote;
+        //: Builder: User-visible label, instruction, or error message.
+        contents.contentsNote.isEmpty()
+        ? text::localized("Builder", "The file system is not known.", "theFileSystemIsNotKnown")
+        : contents.contentsNote;
 }
 
 } // namespace

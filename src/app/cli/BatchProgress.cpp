@@ -1,6 +1,7 @@
 #include "app/cli/BatchProgress.h"
 
 #include "app/Console.h"
+#include "text/Text.h"
 
 #include <cstdio>
 
@@ -60,12 +61,18 @@ void BatchProgress::redraw()
 {
     if (!m_terminal)
         return;
-    QString line = QStringLiteral("%1 of %2 done").arg(m_done).arg(m_total);
+    //: Builder: The progress line of --batch: players done of all.
+    QString line =
+        brindle::text::format(brindle::text::localized("Builder", "%1$ld of %2$ld done", "batchProgressDone"),
+                              {qlonglong(m_done), qlonglong(m_total)});
     if (m_failed > 0)
-        line += QStringLiteral(", %1 failed").arg(m_failed);
+        //: Builder: Part of the progress line of --batch.
+        line += brindle::text::localized("Builder", ", %n failed", "batchProgressFailed", m_failed);
     if (m_done > 0 && m_done < m_total) {
         const qint64 left = m_clock.elapsed() * (m_total - m_done) / m_done / 1000;
-        line += QStringLiteral(", %1 left").arg(duration(left));
+        //: Builder: Part of the progress line of --batch: the time left, as 1:05.
+        line += brindle::text::format(brindle::text::localized("Builder", ", %1$@ left", "batchProgressLeft"),
+                                      {duration(left)});
     }
     if (!m_running.isEmpty())
         line += QStringLiteral(" \u00b7 ") + m_running.join(QStringLiteral(", "));

@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessCommands.h"
+#include "text/Text.h"
 
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
@@ -60,11 +61,15 @@ QStringList disksOf(const QStringList &arguments)
         if (argument.startsWith(QLatin1String("--")))
             requireOnlyOptionsOf({arguments.first(), argument}, Action::inspect);
         if (argument.isEmpty())
-            throw UsageError(QStringLiteral("The option --inspect needs paths, not an empty text."));
+            //: Builder: User-visible label, instruction, or error message.
+            throw UsageError(text::localized("Builder", "The option --inspect needs paths, not an empty text.",
+                                             "theOptionInspectNeedsPaths"));
         disks.append(argument);
     }
     if (disks.isEmpty())
-        throw UsageError(QStringLiteral("The option --inspect needs at least one disk image."));
+        //: Builder: User-visible label, instruction, or error message.
+        throw UsageError(text::localized("Builder", "The option --inspect needs at least one disk image.",
+                                         "theOptionInspectNeedsAtLeast"));
     return disks;
 }
 
