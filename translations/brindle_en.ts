@@ -12,5 +12,32 @@
             <numerusform>%n disk images selected</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1$@ (slot %2$ld, %n disks)</source>
+        <comment>plannedPlayer</comment>
+        <extracomment>Builder: Formatted message. player: runtime text; keep its placeholder; slot: numeric value; disks: the number of disks</extracomment>
+        <translation>
+            <numerusform>%1$@ (slot %2$ld, %n disk)</numerusform>
+            <numerusform>%1$@ (slot %2$ld, %n disks)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> of %n players</source>
+        <comment>ofPlayers</comment>
+        <extracomment>Builder: Formatted message. count: the number of players</extracomment>
+        <translation>
+            <numerusform> of %n player</numerusform>
+            <numerusform> of %n players</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n files were not disk images or could not be read</source>
+        <comment>filesWereNotDiskImagesOr</comment>
+        <extracomment>Builder: Formatted message. count: the number of files</extracomment>
+        <translation>
+            <numerusform>; %n file was not a disk image or could not be read</numerusform>
+            <numerusform>; %n files were not disk images or could not be read</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

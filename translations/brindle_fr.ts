@@ -1021,6 +1021,303 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: Button of the question whether to stop long work: lets it go on.</extracomment>
         <translation>Continuer</translation>
     </message>
+    <message>
+        <source>brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] [--zip] [--dry-run] [--replace] [--report FILE.json]</source>
+        <comment>usageBatch</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --batch DOSSIER --template MODÈLE.app --output-dir SORTIE [RÉGLAGES] [--jobs N] [--zip] [--dry-run] [--replace] [--report FICHIER.json]</translation>
+    </message>
+    <message>
+        <source>Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon and --boot-slot):</source>
+        <comment>batchOptions</comment>
+        <extracomment>Builder: The heading of the --batch options; the option words stay as they are.</extracomment>
+        <translation>Lot (--batch accepte aussi --drives, --speed, --memory, --full-screen, --windowed, --icon et --boot-slot)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>--output-dir OUT</source>
+        <comment>batchOutputDir</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--output-dir SORTIE</translation>
+    </message>
+    <message>
+        <source>the folder the players go to, one per title</source>
+        <comment>theFolderThePlayersGoTo</comment>
+        <extracomment>Builder: What the --output-dir option of --batch means.</extracomment>
+        <translation>le dossier des lecteurs, un par titre</translation>
+    </message>
+    <message>
+        <source>--jobs N</source>
+        <comment>batchJobs</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--jobs N</translation>
+    </message>
+    <message>
+        <source>players made at once (default: the number of cores)</source>
+        <comment>playersMadeAtOnce</comment>
+        <extracomment>Builder: What the --jobs option of --batch means.</extracomment>
+        <translation>lecteurs créés à la fois (par défaut&#xa0;: le nombre de cœurs)</translation>
+    </message>
+    <message>
+        <source>--zip</source>
+        <comment>batchZip</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--zip</translation>
+    </message>
+    <message>
+        <source>zip archives instead of .app bundles</source>
+        <comment>zipArchivesInsteadOfApp</comment>
+        <extracomment>Builder: What the --zip option of --batch means.</extracomment>
+        <translation>archives zip au lieu de paquets .app</translation>
+    </message>
+    <message>
+        <source>--dry-run</source>
+        <comment>batchDryRun</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--dry-run</translation>
+    </message>
+    <message>
+        <source>print the plan and write nothing (but the report)</source>
+        <comment>printThePlanAndWrite</comment>
+        <extracomment>Builder: What the --dry-run option of --batch means.</extracomment>
+        <translation>afficher le plan sans rien écrire (sauf le rapport)</translation>
+    </message>
+    <message>
+        <source>--replace</source>
+        <comment>batchReplace</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--replace</translation>
+    </message>
+    <message>
+        <source>update existing players in place instead of skipping them</source>
+        <comment>updateExistingPlayersInPlace</comment>
+        <extracomment>Builder: What the --replace option of --batch means.</extracomment>
+        <translation>mettre à jour sur place les lecteurs existants au lieu de les ignorer</translation>
+    </message>
+    <message>
+        <source>--report FILE.json</source>
+        <comment>batchReport</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--report FICHIER.json</translation>
+    </message>
+    <message>
+        <source>the plan and every outcome as JSON</source>
+        <comment>thePlanAndEveryOutcome</comment>
+        <extracomment>Builder: What the --report option of --batch means.</extracomment>
+        <translation>le plan et chaque résultat en JSON</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs a number from 1 to %2$ld, not &quot;%3$@&quot;.</source>
+        <comment>theOptionNeedsANumberFrom</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; most: numeric value; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un nombre de 1 à %2$ld, pas «&#xa0;%3$@&#xa0;».</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1$@ (slot %2$ld, %n disks)</source>
+        <comment>plannedPlayer</comment>
+        <extracomment>Builder: Formatted message. player: runtime text; keep its placeholder; slot: numeric value; disks: the number of disks</extracomment>
+        <translation>
+            <numerusform>%1$@ (slot %2$ld, %n disque)</numerusform>
+            <numerusform>%1$@ (slot %2$ld, %n disques)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Warning: %1$@</source>
+        <comment>warning</comment>
+        <extracomment>Builder: Formatted message. warning: runtime text; keep its placeholder</extracomment>
+        <translation>Attention&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Skipped %1$@: %2$@</source>
+        <comment>skipped</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
+        <translation>Ignoré %1$@&#xa0;: %2$@</translation>
+    </message>
+    <message>
+        <source>Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld</source>
+        <comment>madeUpdatedSkippedFailed</comment>
+        <extracomment>Builder: Formatted message. made: numeric value; updated: numeric value; skipped: numeric value; failed: numeric value</extracomment>
+        <translation>Créés %1$ld, mis à jour %2$ld, ignorés %3$ld, en échec %4$ld</translation>
+    </message>
+    <message>
+        <source>; stopped before %1$ld</source>
+        <comment>stoppedBefore</comment>
+        <extracomment>Builder: Formatted message. count: numeric value</extracomment>
+        <translation>&#x202f;; arrêt avant %1$ld</translation>
+    </message>
+    <message numerus="yes">
+        <source> of %n players</source>
+        <comment>ofPlayers</comment>
+        <extracomment>Builder: Formatted message. count: the number of players</extracomment>
+        <translation>
+            <numerusform> sur %n lecteur</numerusform>
+            <numerusform> sur %n lecteurs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n files were not disk images or could not be read</source>
+        <comment>filesWereNotDiskImagesOr</comment>
+        <extracomment>Builder: Formatted message. count: the number of files</extracomment>
+        <translation>
+            <numerusform>&#x202f;; %n fichier n’était pas une image disque ou n’a pas pu être lu</numerusform>
+            <numerusform>&#x202f;; %n fichiers n’étaient pas des images disque ou n’ont pas pu être lus</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1$ld of %2$ld done</source>
+        <comment>ofDone</comment>
+        <extracomment>Builder: Formatted message. done: numeric value; total: numeric value</extracomment>
+        <translation>%1$ld sur %2$ld terminés</translation>
+    </message>
+    <message>
+        <source>, %1$ld failed</source>
+        <comment>failed</comment>
+        <extracomment>Builder: Formatted message. failed: numeric value</extracomment>
+        <translation>, %1$ld en échec</translation>
+    </message>
+    <message>
+        <source>, %1$@ left</source>
+        <comment>left</comment>
+        <extracomment>Builder: Formatted message. time: runtime text; keep its placeholder</extracomment>
+        <translation>, encore %1$@</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs paths, not an empty text.</source>
+        <comment>theOptionNeedsPathsNotAn</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend des chemins, pas un texte vide.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs at least one disk image.</source>
+        <comment>theOptionNeedsAtLeastOne</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend au moins une image disque.</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <comment>theNameIsNotValidUtf</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le nom n’est pas de l’UTF-8 valide.</translation>
+    </message>
+    <message>
+        <source>A link, not followed.</source>
+        <comment>aLinkNotFollowed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Un lien, non suivi.</translation>
+    </message>
+    <message>
+        <source>Too deep inside the folder.</source>
+        <comment>tooDeepInsideTheFolder</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Trop profond dans le dossier.</translation>
+    </message>
+    <message>
+        <source>Not a file.</source>
+        <comment>notAFile</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Pas un fichier.</translation>
+    </message>
+    <message>
+        <source>Not a disk image.</source>
+        <comment>notADiskImage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Pas une image disque.</translation>
+    </message>
+    <message>
+        <source>The startup disk &quot;%1$@&quot; does not start: %2$@</source>
+        <comment>theStartupDiskDoesNotStart</comment>
+        <extracomment>Builder: Formatted message. disk: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
+        <translation>Le disque de démarrage «&#xa0;%1$@&#xa0;» ne démarre pas&#xa0;: %2$@</translation>
+    </message>
+    <message>
+        <source>Two disks are named &quot;%1$@&quot;.</source>
+        <comment>twoDisksAreNamed</comment>
+        <extracomment>Builder: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Deux disques s’appellent «&#xa0;%1$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>No INFO chunk.</source>
+        <comment>noInfoChunk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Pas de bloc INFO.</translation>
+    </message>
+    <message>
+        <source>The 2IMG header&apos;s data do not lie inside the file.</source>
+        <comment>the2ImgHeadersDataDoNot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les données de l’en-tête 2IMG ne sont pas dans le fichier.</translation>
+    </message>
+    <message>
+        <source>The file system is not known.</source>
+        <comment>theFileSystemIsNotKnown</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le système de fichiers est inconnu.</translation>
+    </message>
+    <message>
+        <source>Track 0, sector 0 could not be read.</source>
+        <comment>track0Sector0CouldNot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>La piste 0, secteur 0 n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Track 0, sector 0 holds no boot code.</source>
+        <comment>track0Sector0HoldsNo</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>La piste 0, secteur 0 ne contient pas de code de démarrage.</translation>
+    </message>
+    <message>
+        <source>Tracks 0 to 2 are free for files: DOS is not on them.</source>
+        <comment>tracks0To2AreFree</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les pistes 0 à 2 sont libres pour des fichiers&#xa0;: DOS n’y est pas.</translation>
+    </message>
+    <message>
+        <source>Track %1$ld is empty: DOS is not on tracks 0 to 2.</source>
+        <comment>trackIsEmptyDosIsNot</comment>
+        <extracomment>Builder: Formatted message. track: numeric value</extracomment>
+        <translation>La piste %1$ld est vide&#xa0;: DOS n’est pas sur les pistes 0 à 2.</translation>
+    </message>
+    <message>
+        <source>DOS 3.3: boot code in track 0, sector 0 and DOS on tracks 0 to 2.</source>
+        <comment>dos33BootCodeIn</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>DOS 3.3&#xa0;: code de démarrage en piste 0, secteur 0 et DOS sur les pistes 0 à 2.</translation>
+    </message>
+    <message>
+        <source>Whether an HFS volume starts is not judged.</source>
+        <comment>whetherAnHfsVolumeStartsIs</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le démarrage d’un volume HFS n’est pas évalué.</translation>
+    </message>
+    <message>
+        <source>Block 0 could not be read.</source>
+        <comment>block0CouldNotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le bloc 0 n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>Block 0 holds no boot code.</source>
+        <comment>block0HoldsNoBootCode</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le bloc 0 ne contient pas de code de démarrage.</translation>
+    </message>
+    <message>
+        <source>GS/OS: boot code in block 0 and SYSTEM/START.GS.OS.</source>
+        <comment>gsOsBootCodeInBlock</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>GS/OS&#xa0;: code de démarrage dans le bloc 0 et SYSTEM/START.GS.OS.</translation>
+    </message>
+    <message>
+        <source>ProDOS: boot code in block 0 and PRODOS in the root folder.</source>
+        <comment>prodosBootCodeInBlock0</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>ProDOS&#xa0;: code de démarrage dans le bloc 0 et PRODOS dans le dossier racine.</translation>
+    </message>
+    <message>
+        <source>No PRODOS file in the root folder and no SYSTEM/START.GS.OS.</source>
+        <comment>noProdosFileInTheRoot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Aucun fichier PRODOS dans le dossier racine et aucun SYSTEM/START.GS.OS.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

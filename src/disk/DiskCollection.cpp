@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FolderEntries.h"
 #include "platform/Utf8.h"
+#include "text/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,9 @@ void walk(const QByteArray &folder, int depth, Walk &found)
         const QByteArray path = folder + '/' + name;
         const QString shown = QFile::decodeName(path);
         if (!isValidUtf8(name)) {
-            found.skipped.append({shown, QStringLiteral("The name is not valid UTF-8.")});
+            //: Builder: User-visible label, instruction, or error message.
+            found.skipped.append(
+                {shown, text::localized("Builder", "The name is not valid UTF-8.", "theNameIsNotValidUtf")});
             continue;
         }
         struct stat status { };
@@ -59,20 +62,25 @@ void walk(const QByteArray &folder, int depth, Walk &found)
             continue;
         }
         if (S_ISLNK(status.st_mode)) {
-            found.skipped.append({shown, QStringLiteral("A link, not followed.")});
+            //: Builder: User-visible label, instruction, or error message.
+            found.skipped.append({shown, text::localized("Builder", "A link, not followed.", "aLinkNotFollowed")});
         } else if (S_ISDIR(status.st_mode)) {
             if (name.startsWith('.'))
                 continue; // hidden folders hold no collection (and work folders are hidden)
             if (depth + 1 < maximumDepth)
                 walk(path, depth + 1, found);
             else
-                found.skipped.append({shown, QStringLiteral("Too deep inside the folder.")});
+                //: Builder: User-visible label, instruction, or error message.
+                found.skipped.append(
+                    {shown, text::localized("Builder", "Too deep inside the folder.", "tooDeepInsideTheFolder")});
         } else if (!S_ISREG(status.st_mode)) {
-            found.skipped.append({shown, QStringLiteral("Not a file.")});
+            //: Builder: User-visible label, instruction, or error message.
+            found.skipped.append({shown, text::localized("Builder", "Not a file.", "notAFile")});
         } else if (name.startsWith('.')) {
             continue;
         } else if (!hasDiskImageExtension(shown)) {
-            found.skipped.append({shown, QStringLiteral("Not a disk image.")});
+            //: Builder: User-visible label, instruction, or error message.
+            found.skipped.append({shown, text::localized("Builder", "Not a disk image.", "notADiskImage")});
         } else {
             found.images.append({shown, QFile::decodeName(folder)});
         }
@@ -160,12 +168,16 @@ void addWarnings(Title &title)
 {
     const Disk &first = title.disks.first();
     if (first.startable && !*first.startable)
-        title.warnings.append(QStringLiteral("The startup disk \"%1\" does not start: %2")
-                                  .arg(QFileInfo(first.path).fileName(), first.startableReason));
+        //: Builder: Formatted message. disk: runtime text; keep its placeholder; reason: runtime text; keep its placeholder
+        title.warnings.append(text::format(
+            text::localized("Builder", "The startup disk \"%1$@\" does not start: %2$@", "theStartupDiskDoesNotStart"),
+            {QFileInfo(first.path).fileName(), first.startableReason}));
     QHash<QString, int> names;
     for (const Disk &disk : title.disks) {
         if (++names[disk.name] == 2)
-            title.warnings.append(QStringLiteral("Two disks are named \"%1\".").arg(disk.name));
+            //: Builder: Formatted message. name: runtime text; keep its placeholder
+            title.warnings.append(text::format(
+                text::localized("Builder", "Two disks are named \"%1$@\".", "twoDisksAreNamed"), {disk.name}));
     }
 }
 

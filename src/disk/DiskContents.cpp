@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,7 +97,8 @@ void readWoz(const wozImage::Parsed &woz, DiskContents &contents)
     contents.woz = woz.info;
     contents.meta = woz.meta;
     if (!woz.hasInfo) {
-        contents.contentsNote = QStringLiteral("No INFO chunk.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.contentsNote = text::localized("Builder", "No INFO chunk.", "noInfoChunk");
         return;
     }
     readDecoded(floppyTracks::fromWoz(woz), contents);
@@ -107,7 +109,9 @@ void readTwoImg(const twoImgHeader::Parsed &image, DiskContents &contents)
     contents.container = QStringLiteral("2img");
     contents.twoImg = image.info;
     if (image.data.size() == 0) {
-        contents.contentsNote = QStringLiteral("The 2IMG header's data do not lie inside the file.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.contentsNote =
+            text::localized("Builder", "The 2IMG header's data do not lie inside the file.", "the2ImgHeadersDataDoNot");
         return;
     }
     if (uint32_t(image.info.format) == twoImgNibbles)
@@ -125,7 +129,10 @@ void explainUnjudged(DiskContents &contents)
     if (contents.startable || !contents.startableReason.isEmpty())
         return;
     contents.startableReason =
-        contents.contentsNote.isEmpty() ? QStringLiteral("The file system is not known.") : contents.contentsNote;
+        //: Builder: User-visible label, instruction, or error message.
+        contents.contentsNote.isEmpty()
+        ? text::localized("Builder", "The file system is not known.", "theFileSystemIsNotKnown")
+        : contents.contentsNote;
 }
 
 } // namespace

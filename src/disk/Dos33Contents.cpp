@@ -1,4 +1,5 @@
 #include "disk/FileSystems.h"
+#include "text/Text.h"
 
 #include <QSet>
 
@@ -59,12 +60,16 @@ void judgeStart(const DiskVolume &volume, const Sector &vtoc, DiskContents &cont
 {
     Sector sector;
     if (!volume.readDosSector(0, 0, sector.data())) {
-        contents.startableReason = QStringLiteral("Track 0, sector 0 could not be read.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason =
+            text::localized("Builder", "Track 0, sector 0 could not be read.", "track0Sector0CouldNot");
         return;
     }
     if (sector[0] == 0 || diskBytes::View(sector.data(), sector.size()).allZero()) {
         contents.startable = false;
-        contents.startableReason = QStringLiteral("Track 0, sector 0 holds no boot code.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason =
+            text::localized("Builder", "Track 0, sector 0 holds no boot code.", "track0Sector0HoldsNo");
         return;
     }
     for (int track = 0; track < systemTracks; ++track) {
@@ -72,7 +77,9 @@ void judgeStart(const DiskVolume &volume, const Sector &vtoc, DiskContents &cont
         for (int s = 0; s < DiskVolume::sectorsPerTrack; ++s) {
             if (sectorIsFree(vtoc, track, s)) {
                 contents.startable = false;
-                contents.startableReason = QStringLiteral("Tracks 0 to 2 are free for files: DOS is not on them.");
+                //: Builder: User-visible label, instruction, or error message.
+                contents.startableReason = text::localized(
+                    "Builder", "Tracks 0 to 2 are free for files: DOS is not on them.", "tracks0To2AreFree");
                 return;
             }
             if (volume.readDosSector(track, s, sector.data())
@@ -81,12 +88,18 @@ void judgeStart(const DiskVolume &volume, const Sector &vtoc, DiskContents &cont
         }
         if (!holdsData) {
             contents.startable = false;
-            contents.startableReason = QStringLiteral("Track %1 is empty: DOS is not on tracks 0 to 2.").arg(track);
+            //: Builder: Formatted message. track: numeric value
+            contents.startableReason =
+                text::format(text::localized("Builder", "Track %1$ld is empty: DOS is not on tracks 0 to 2.",
+                                             "trackIsEmptyDosIsNot"),
+                             {qlonglong(track)});
             return;
         }
     }
     contents.startable = true;
-    contents.startableReason = QStringLiteral("DOS 3.3: boot code in track 0, sector 0 and DOS on tracks 0 to 2.");
+    //: Builder: User-visible label, instruction, or error message.
+    contents.startableReason = text::localized(
+        "Builder", "DOS 3.3: boot code in track 0, sector 0 and DOS on tracks 0 to 2.", "dos33BootCodeIn");
 }
 
 } // namespace

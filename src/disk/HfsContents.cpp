@@ -1,4 +1,5 @@
 #include "disk/FileSystems.h"
+#include "text/Text.h"
 
 #include <array>
 
@@ -30,7 +31,9 @@ bool readHfs(const DiskVolume &volume, DiskContents &contents)
         name.append(c < 0x80 && c >= 0x20 ? QChar(c) : QChar(QChar::ReplacementCharacter));
     }
     contents.volumeName = name;
-    contents.startableReason = QStringLiteral("Whether an HFS volume starts is not judged.");
+    //: Builder: User-visible label, instruction, or error message.
+    contents.startableReason =
+        text::localized("Builder", "Whether an HFS volume starts is not judged.", "whetherAnHfsVolumeStartsIs");
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "disk/FileSystems.h"
+#include "text/Text.h"
 
 #include <QHash>
 #include <QSet>
@@ -166,23 +167,31 @@ void judgeStart(const DiskVolume &volume, DirectoryWalk &walk, const QList<Entry
 {
     Block boot;
     if (!volume.readBlock(0, boot.data())) {
-        contents.startableReason = QStringLiteral("Block 0 could not be read.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason = text::localized("Builder", "Block 0 could not be read.", "block0CouldNotBeRead");
         return;
     }
     if (diskBytes::View(boot.data(), boot.size()).allZero()) {
         contents.startable = false;
-        contents.startableReason = QStringLiteral("Block 0 holds no boot code.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason = text::localized("Builder", "Block 0 holds no boot code.", "block0HoldsNoBootCode");
         return;
     }
     if (walk.holds(root, {QStringLiteral("SYSTEM"), QStringLiteral("START.GS.OS")})) {
         contents.startable = true;
-        contents.startableReason = QStringLiteral("GS/OS: boot code in block 0 and SYSTEM/START.GS.OS.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason =
+            text::localized("Builder", "GS/OS: boot code in block 0 and SYSTEM/START.GS.OS.", "gsOsBootCodeInBlock");
     } else if (walk.holds(root, {QStringLiteral("PRODOS")})) {
         contents.startable = true;
-        contents.startableReason = QStringLiteral("ProDOS: boot code in block 0 and PRODOS in the root folder.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason = text::localized(
+            "Builder", "ProDOS: boot code in block 0 and PRODOS in the root folder.", "prodosBootCodeInBlock0");
     } else {
         contents.startable = false;
-        contents.startableReason = QStringLiteral("No PRODOS file in the root folder and no SYSTEM/START.GS.OS.");
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason = text::localized(
+            "Builder", "No PRODOS file in the root folder and no SYSTEM/START.GS.OS.", "noProdosFileInTheRoot");
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/RunningPrograms.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Uuid.h"
+#include "text/Text.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,9 +77,16 @@ QString requiredValue(const QStringList &arguments, const QString &option)
 {
     if (auto value = optionValue(arguments, option))
         return *value;
-    throw UsageError(QStringLiteral("Missing option %1 (usage: brindle --batch FOLDER --template TEMPLATE.app "
-                                    "--output-dir OUT [settings]; see brindle --help)")
-                         .arg(option));
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder
+    throw UsageError(text::format(text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
+                                                  "missingOptionUsageSeeBrindleHelp"),
+                                  {option,
+                                   //: Builder: User-visible label, instruction, or error message.
+                                   text::localized("Builder",
+                                                   "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT "
+                                                   "[SETTINGS] [--jobs N] [--zip] [--dry-run] [--replace] [--report "
+                                                   "FILE.json]",
+                                                   "usageBatch")}));
 }
 
 Request readRequest(const QStringList &arguments)
@@ -94,8 +102,11 @@ Request readRequest(const QStringList &arguments)
     if (const std::optional<QString> jobs = optionValue(arguments, QStringLiteral("--jobs"))) {
         const std::optional<qint64> count = parseSignedDecimal(*jobs);
         if (!count || *count < 1 || *count > mostJobs)
+            //: Builder: Formatted message. option: runtime text; keep its placeholder; most: numeric value; value: runtime text; keep its placeholder
             throw UsageError(
-                QStringLiteral("The option --jobs needs a number from 1 to %1, not \"%2\".").arg(mostJobs).arg(*jobs));
+                text::format(text::localized("Builder", "The option %1$@ needs a number from 1 to %2$ld, not \"%3$@\".",
+                                             "theOptionNeedsANumberFrom"),
+                             {QStringLiteral("--jobs"), qlonglong(mostJobs), *jobs}));
         request.jobs = int(*count);
     }
     request.zip = hasFlag(arguments, QStringLiteral("--zip"));
@@ -245,20 +256,25 @@ void printPlan(const Request &request, const diskCollection::Plan &plan)
     for (const diskCollection::Title &title : plan.titles) {
         const qint64 slot =
             request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+        //: Builder: Formatted message. player: runtime text; keep its placeholder; slot: numeric value; disks: the number of disks
         console::printLine(stdout,
-                           QStringLiteral("%1 (slot %2, %3 %4)")
-                               .arg(outputOf(request, title))
-                               .arg(slot)
-                               .arg(title.disks.size())
-                               .arg(title.disks.size() == 1 ? QStringLiteral("disk") : QStringLiteral("disks")));
+                           text::format(text::localized("Builder", "%1$@ (slot %2$ld, %n disks)", "plannedPlayer",
+                                                        int(title.disks.size())),
+                                        {outputOf(request, title), qlonglong(slot)}));
         for (qsizetype d = 0; d < title.disks.size(); ++d)
             console::printLine(stdout,
                                QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path));
         for (const QString &warning : title.warnings)
-            console::printLine(stdout, QStringLiteral("  Warning: %1").arg(warning));
+            //: Builder: Formatted message. warning: runtime text; keep its placeholder
+            console::printLine(stdout,
+                               QStringLiteral("  ")
+                                   + text::format(text::localized("Builder", "Warning: %1$@", "warning"), {warning}));
     }
     for (const diskCollection::Skipped &file : plan.skipped)
-        console::printLine(stdout, QStringLiteral("Skipped %1: %2").arg(file.path, file.reason));
+        //: Builder: Formatted message. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder
+        console::printLine(
+            stdout,
+            text::format(text::localized("Builder", "Skipped %1$@: %2$@", "skipped"), {file.path, file.reason}));
 }
 
 void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcomes, bool stopped)
@@ -266,16 +282,21 @@ void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcom
     int counts[6] = {};
     for (const Outcome &outcome : outcomes)
         ++counts[int(outcome.state)];
-    QString line = QStringLiteral("Made %1, updated %2, skipped %3, failed %4")
-                       .arg(counts[int(State::made)])
-                       .arg(counts[int(State::updated)])
-                       .arg(counts[int(State::skipped)])
-                       .arg(counts[int(State::failed)]);
+    //: Builder: Formatted message. made: numeric value; updated: numeric value; skipped: numeric value; failed: numeric value
+    QString line = text::format(text::localized("Builder", "Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld",
+                                                "madeUpdatedSkippedFailed"),
+                                {qlonglong(counts[int(State::made)]), qlonglong(counts[int(State::updated)]),
+                                 qlonglong(counts[int(State::skipped)]), qlonglong(counts[int(State::failed)])});
     if (stopped)
-        line += QStringLiteral("; stopped before %1").arg(counts[int(State::planned)] + counts[int(State::stopped)]);
-    line += QStringLiteral(" of %1 players").arg(outcomes.size());
+        //: Builder: Formatted message. count: numeric value
+        line += text::format(text::localized("Builder", "; stopped before %1$ld", "stoppedBefore"),
+                             {qlonglong(counts[int(State::planned)] + counts[int(State::stopped)])});
+    //: Builder: Formatted message. count: the number of players
+    line += text::localized("Builder", " of %n players", "ofPlayers", int(outcomes.size()));
     if (!plan.skipped.isEmpty())
-        line += QStringLiteral("; %1 files were not disk images or could not be read").arg(plan.skipped.size());
+        //: Builder: Formatted message. count: the number of files
+        line += text::localized("Builder", "; %n files were not disk images or could not be read",
+                                "filesWereNotDiskImagesOr", int(plan.skipped.size()));
     console::printLine(stdout, line + QLatin1Char('.'));
     for (qsizetype i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].state == State::failed || outcomes[i].state == State::skipped)

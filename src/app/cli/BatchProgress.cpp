@@ -1,6 +1,7 @@
 #include "app/cli/BatchProgress.h"
 
 #include "app/Console.h"
+#include "text/Text.h"
 
 #include <cstdio>
 
@@ -60,12 +61,17 @@ void BatchProgress::redraw()
 {
     if (!m_terminal)
         return;
-    QString line = QStringLiteral("%1 of %2 done").arg(m_done).arg(m_total);
+    //: Builder: Formatted message. done: numeric value; total: numeric value
+    QString line = brindle::text::format(brindle::text::localized("Builder", "%1$ld of %2$ld done", "ofDone"),
+                                         {qlonglong(m_done), qlonglong(m_total)});
     if (m_failed > 0)
-        line += QStringLiteral(", %1 failed").arg(m_failed);
+        //: Builder: Formatted message. failed: numeric value
+        line += brindle::text::format(brindle::text::localized("Builder", ", %1$ld failed", "failed"),
+                                      {qlonglong(m_failed)});
     if (m_done > 0 && m_done < m_total) {
         const qint64 left = m_clock.elapsed() * (m_total - m_done) / m_done / 1000;
-        line += QStringLiteral(", %1 left").arg(duration(left));
+        //: Builder: Formatted message. time: runtime text; keep its placeholder
+        line += brindle::text::format(brindle::text::localized("Builder", ", %1$@ left", "left"), {duration(left)});
     }
     if (!m_running.isEmpty())
         line += QStringLiteral(" \u00b7 ") + m_running.join(QStringLiteral(", "));

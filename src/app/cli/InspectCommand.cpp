@@ -6,6 +6,7 @@
 #include "disk/DiskContents.h"
 #include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
+#include "text/Text.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -60,11 +61,17 @@ QStringList disksOf(const QStringList &arguments)
         if (argument.startsWith(QLatin1String("--")))
             requireOnlyOptionsOf({arguments.first(), argument}, Action::inspect);
         if (argument.isEmpty())
-            throw UsageError(QStringLiteral("The option --inspect needs paths, not an empty text."));
+            //: Builder: Formatted message. option: runtime text; keep its placeholder
+            throw UsageError(text::format(text::localized("Builder", "The option %1$@ needs paths, not an empty text.",
+                                                          "theOptionNeedsPathsNotAn"),
+                                          {QStringLiteral("--inspect")}));
         disks.append(argument);
     }
     if (disks.isEmpty())
-        throw UsageError(QStringLiteral("The option --inspect needs at least one disk image."));
+        //: Builder: Formatted message. option: runtime text; keep its placeholder
+        throw UsageError(text::format(
+            text::localized("Builder", "The option %1$@ needs at least one disk image.", "theOptionNeedsAtLeastOne"),
+            {QStringLiteral("--inspect")}));
     return disks;
 }
 
