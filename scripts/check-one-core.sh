@@ -4,7 +4,9 @@
 # a program or module that uses it, and each of them takes the core's symbols
 # from the library (nm -D lists them as undefined, to be bound at load time).
 # Weak definitions (inline functions, templates) are merged at load time and
-# are left out.
+# are left out, and so are local read-only constants: a namespace constant
+# that an unoptimised build keeps in every file that uses it is a value, not
+# state.
 #   scripts/check-one-core.sh CORE_LIBRARY PROGRAM_OR_MODULE...
 set -euo pipefail
 core=$1
@@ -15,7 +17,7 @@ shift
 ownDefinitions() {
   local table=()
   if ! readelf -S "$1" | grep -q '\.symtab'; then table=(-D); fi
-  nm -C --defined-only "${table[@]}" "$1" | awk '$2 ~ /^[TtDdBbRr]$/ { $1 = ""; $2 = ""; print substr($0, 3) }' |
+  nm -C --defined-only "${table[@]}" "$1" | awk '$2 ~ /^[TtDdBbR]$/ { $1 = ""; $2 = ""; print substr($0, 3) }' |
     grep '^brindle::' | sort -u
 }
 

@@ -2,9 +2,9 @@
 #include "platform/Files.h"
 #include "support/DiskVolumeReader.h"
 #include "support/Fixtures.h"
+#include "support/Programs.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,33 +12,11 @@ using namespace brindle;
 
 namespace {
 
-QString brindleExecutable()
+programs::Outcome run(const QString &workingDirectory, const QStringList &arguments)
 {
-    const QString configured = qEnvironmentVariable("BRINDLE_EXECUTABLE");
-    return configured.isEmpty() ? QStringLiteral(BRINDLE_BINARY_DIR "/bin/brindle") : configured;
-}
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &workingDirectory, const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // A headless run must not need a display.
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(workingDirectory);
-    process.start(brindleExecutable(), arguments);
-    if (!process.waitForFinished(60000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+    return programs::run(programs::brindle(), arguments, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                         workingDirectory);
 }
 
 QStringList entriesOf(const QString &folder)
@@ -53,7 +31,7 @@ class TestBlankDiskCommand : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(brindleExecutable()).isExecutable())
+        if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle executable is not built");
     }
 
@@ -89,9 +67,9 @@ private slots:
         QFETCH(int, freeBlocks);
         QTemporaryDir dir;
         // A relative path is resolved against the working directory and printed in full.
-        const Run r = run(dir.path(), {"--blank-disk", kind, format, file});
+        const programs::Outcome r = run(dir.path(), {"--blank-disk", kind, format, file});
         QCOMPARE(r.err, QString());
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         const QString path = QDir(dir.path()).absoluteFilePath(file);
         QCOMPARE(r.out, path + "\n");
         QCOMPARE(entriesOf(dir.path()), QStringList{file});
@@ -115,8 +93,8 @@ private slots:
     {
         QTemporaryDir dir;
         fixtures::makeDiskImage(dir.filePath("d.po"), 1 << 20);
-        const Run r = run(dir.path(), {"--blank-disk", "floppy525", "proDOS", "d.po"});
-        QCOMPARE(r.status, 0);
+        const programs::Outcome r = run(dir.path(), {"--blank-disk", "floppy525", "proDOS", "d.po"});
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(QFileInfo(dir.filePath("d.po")).size(), qint64(143360));
     }
 
@@ -166,8 +144,8 @@ private slots:
         QTemporaryDir dir;
         fixtures::writeFile(dir.filePath("earlier.po"), "earlier content");
         const QMap<QString, QString> before = fixtures::treeState(dir.path());
-        const Run r = run(dir.path(), arguments);
-        QCOMPARE(r.status, 1);
+        const programs::Outcome r = run(dir.path(), arguments);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
         QVERIFY2(r.err.contains(mentions), qPrintable(r.err));

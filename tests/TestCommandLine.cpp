@@ -3,9 +3,9 @@
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "support/Fixtures.h"
+#include "support/Programs.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -13,21 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <optional>
+
 using namespace brindle;
 
 namespace {
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-QString brindleExecutable()
-{
-    const QString configured = qEnvironmentVariable("BRINDLE_EXECUTABLE");
-    return configured.isEmpty() ? QStringLiteral(BRINDLE_BINARY_DIR "/bin/brindle") : configured;
-}
 
 struct Setup {
     QTemporaryDir dir;
@@ -40,21 +31,14 @@ struct Setup {
         log = dir.filePath("sign.log");
         fixtures::makeRecordingTool(dir.filePath("sign"), log, 0);
     }
-    Run run(const QStringList &arguments, const QString &program = brindleExecutable(), bool withSigner = true)
+    programs::Outcome run(const QStringList &arguments, const QString &program = programs::brindle(),
+                          bool withSigner = true)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("BRINDLE_CODESIGN");
         // A windowed start never reaches a builder someone else is running.
-        env.insert("BRINDLE_SINGLE_INSTANCE_SOCKET", dir.filePath("builder.socket"));
-        if (withSigner)
-            env.insert("BRINDLE_CODESIGN", dir.filePath("sign"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        process.start(program, arguments);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+        return programs::run(program, arguments,
+                             {"BRINDLE_SINGLE_INSTANCE_SOCKET=" + dir.filePath("builder.socket"),
+                              withSigner ? "BRINDLE_CODESIGN=" + dir.filePath("sign") : QString("BRINDLE_CODESIGN")},
+                             dir.path());
     }
     PlayerManifest manifest(const QString &app)
     {
@@ -70,7 +54,7 @@ class TestCommandLine : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(brindleExecutable()).isExecutable())
+        if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle executable is not built");
     }
 
@@ -97,11 +81,11 @@ private slots:
         fixtures::makeDiskImage(s.dir.filePath(disk), 0);
         QFile::resize(s.dir.filePath(disk), size);
         // Relative paths resolve against the working directory.
-        const Run r =
+        const programs::Outcome r =
             s.run(QStringList{"--export", disk, "--template", "Template.app", "--output", "Game.app"} + extra);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, QString("Player exported.\n"));
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         const PlayerManifest m = s.manifest("Game.app");
         QCOMPARE(m.bootSlot, slot);
         QCOMPARE(m.initialMounts, (QList<DiskMount>{{0, {slot, 0}}}));
@@ -118,34 +102,35 @@ private slots:
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("lr.dsk"), 143360);
         const QStringList base{"--export", "lr.dsk", "--template", "Template.app", "--output", "Lode Runner.app"};
-        QCOMPARE(s.run(base).status, 0);
+        QCOMPARE(s.run(base).exitCode, 0);
         QCOMPARE(
             PropertyList::readFile(s.dir.filePath("Lode Runner.app/Contents/Info.plist")).stringValue("CFBundleName"),
             std::optional<QString>("Lode Runner"));
         const auto first = fixtures::treeState(s.dir.filePath("Lode Runner.app"));
-        const Run again = s.run(base);
-        QCOMPARE(again.status, 1);
+        const programs::Outcome again = s.run(base);
+        QCOMPARE(again.exitCode, 1);
         QCOMPARE(again.err, QString("That app already exists. Choose a new name or location.\n"));
         QCOMPARE(again.out, QString());
         QCOMPARE(fixtures::treeState(s.dir.filePath("Lode Runner.app")), first);
 
-        const Run slash =
+        const programs::Outcome slash =
             s.run({"--export", "lr.dsk", "--template", "Template.app", "--output", "X.app", "--name", "A/B"});
-        QCOMPARE(slash.status, 1);
+        QCOMPARE(slash.exitCode, 1);
         QCOMPARE(slash.err, QString("Enter an app name without slashes, colons or control characters.\n"));
 
         // First occurrences win; a value starting with "--" is still a value.
         fixtures::makeTemplateBundle(s.dir.filePath("Other.app"));
-        const Run twice = s.run({"--output", "First.app", "--template", "Template.app", "--export", "lr.dsk",
-                                 "--output", "Second.app", "--template", "Missing.app", "--name", "--odd", "stray"});
-        QCOMPARE(twice.status, 0);
+        const programs::Outcome twice =
+            s.run({"--output", "First.app", "--template", "Template.app", "--export", "lr.dsk", "--output",
+                   "Second.app", "--template", "Missing.app", "--name", "--odd", "stray"});
+        QCOMPARE(twice.exitCode, 0);
         QVERIFY(files::exists(s.dir.filePath("First.app")));
         QVERIFY(!files::exists(s.dir.filePath("Second.app")));
         QCOMPARE(PropertyList::readFile(s.dir.filePath("First.app/Contents/Info.plist")).stringValue("CFBundleName"),
                  std::optional<QString>("--odd"));
 
         // A trailing slash still names the bundle itself.
-        QCOMPARE(s.run({"--export", "lr.dsk", "--template", "Template.app/", "--output", "Slash.app/"}).status, 0);
+        QCOMPARE(s.run({"--export", "lr.dsk", "--template", "Template.app/", "--output", "Slash.app/"}).exitCode, 0);
         QCOMPARE(PropertyList::readFile(s.dir.filePath("Slash.app/Contents/Info.plist")).stringValue("CFBundleName"),
                  std::optional<QString>("Slash"));
     }
@@ -154,12 +139,13 @@ private slots:
     {
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
-        const Run slot4 =
+        const programs::Outcome slot4 =
             s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--boot-slot", "4"});
-        QCOMPARE(slot4.status, 1);
+        QCOMPARE(slot4.exitCode, 1);
         QCOMPARE(slot4.err, QString("Choose slot 5, 6 or 7 and at least one disk.\n"));
-        const Run missing = s.run({"--export", "nothing.po", "--template", "Template.app", "--output", "G.app"});
-        QCOMPARE(missing.status, 1);
+        const programs::Outcome missing =
+            s.run({"--export", "nothing.po", "--template", "Template.app", "--output", "G.app"});
+        QCOMPARE(missing.exitCode, 1);
         QCOMPARE(missing.err, "Could not read \"" + s.dir.filePath("nothing.po") + "\": No such file or directory\n");
         QVERIFY(!s.entries().contains("G.app"));
         for (const QString &entry : s.entries())
@@ -242,8 +228,8 @@ private slots:
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
         const QStringList before = s.entries();
-        const Run r = s.run(arguments);
-        QCOMPARE(r.status, 1);
+        const programs::Outcome r = s.run(arguments);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY2(r.err.contains(option), qPrintable(r.err));
@@ -255,8 +241,8 @@ private slots:
     {
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
-        const Run r = s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--boot-slot",
-                             "-9223372036854775808"});
+        const programs::Outcome r = s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app",
+                                           "--boot-slot", "-9223372036854775808"});
         QCOMPARE(r.err, QString("Choose slot 5, 6 or 7 and at least one disk.\n"));
     }
 
@@ -276,21 +262,16 @@ private slots:
         const QStringList before = s.entries();
         // The window stays open until it is closed: still running after a
         // while, having written nothing, it is the window.
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("BRINDLE_CODESIGN", s.dir.filePath("sign"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(s.dir.path());
-        process.start(brindleExecutable(), arguments);
-        QVERIFY(process.waitForStarted());
-        const bool ended = process.waitForFinished(3000);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
-        }
-        QVERIFY2(!ended || process.exitCode() == 0, process.readAllStandardError().constData());
-        QVERIFY(!process.readAllStandardOutput().contains("Player exported."));
+        // The window's socket lies elsewhere: the folder must stay as it was.
+        const QTemporaryDir socketFolder;
+        programs::Running window(programs::brindle(), arguments,
+                                 {"QT_QPA_PLATFORM=offscreen", "BRINDLE_CODESIGN=" + s.dir.filePath("sign"),
+                                  "BRINDLE_SINGLE_INSTANCE_SOCKET=" + socketFolder.filePath("builder.socket")},
+                                 s.dir.path());
+        const std::optional<programs::Outcome> ended = window.waitFor(3000);
+        const programs::Outcome outcome = ended ? *ended : (window.signal(SIGKILL), window.wait());
+        QVERIFY2(!ended || outcome.exitCode == 0, qPrintable(outcome.err));
+        QVERIFY(!outcome.out.contains("Player exported."));
         QCOMPARE(s.entries(), before);
         QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
     }
@@ -309,29 +290,19 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, display);
         Setup s;
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(name);
-        if (!display.isEmpty())
-            env.insert("DISPLAY", display);
-        env.insert("BRINDLE_SINGLE_INSTANCE_SOCKET", s.dir.filePath("builder.socket"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(s.dir.path());
-        process.start(brindleExecutable(), arguments);
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 1);
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+        const QStringList environment{"QT_QPA_PLATFORM", "WAYLAND_DISPLAY",
+                                      display.isEmpty() ? QString("DISPLAY") : "DISPLAY=" + display,
+                                      "BRINDLE_SINGLE_INSTANCE_SOCKET=" + s.dir.filePath("builder.socket")};
+        const programs::Outcome outcome = programs::run(programs::brindle(), arguments, environment, s.dir.path());
+        QCOMPARE(outcome.signal, 0);
+        QCOMPARE(outcome.exitCode, 1);
+        QCOMPARE(outcome.err,
                  QString("brindle: no display to open the window on; see brindle --help for the command line.\n"));
-        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(outcome.out, QString());
         // The command line itself needs none.
-        QProcess help;
-        help.setProcessEnvironment(env);
-        help.start(brindleExecutable(), {"-h"});
-        QVERIFY(help.waitForFinished(30000));
-        QCOMPARE(help.exitCode(), 0);
-        QVERIFY(help.readAllStandardOutput().startsWith("Usage:"));
+        const programs::Outcome help = programs::run(programs::brindle(), {"-h"}, environment);
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage:"));
     }
 
     void exportSettings_data()
@@ -396,7 +367,8 @@ private slots:
         fixtures::makeDiskImage(s.dir.filePath("a.po"), 143360);
         fixtures::makeDiskImage(s.dir.filePath("b.po"), 819200);
         fixtures::makeDiskImage(s.dir.filePath("sub/c.po"), 32 << 20);
-        const Run r = s.run(QStringList{"--export", "a.po", "--template", "Template.app", "--output", "G.app"} + extra);
+        const programs::Outcome r =
+            s.run(QStringList{"--export", "a.po", "--template", "Template.app", "--output", "G.app"} + extra);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, QString("Player exported.\n"));
         const auto written = nlohmann::ordered_json::parse(
@@ -454,9 +426,10 @@ private slots:
         fixtures::makeDiskImage(s.dir.filePath("b.po"), 143360);
         fixtures::makeDiskImage(s.dir.filePath("sub/a.po"), 143360);
         const QStringList before = s.entries();
-        const Run r = s.run(QStringList{"--export", "a.po", "--template", "Template.app", "--output", "G.app"} + extra);
+        const programs::Outcome r =
+            s.run(QStringList{"--export", "a.po", "--template", "Template.app", "--output", "G.app"} + extra);
         QCOMPARE(r.err, message + "\n");
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QCOMPARE(s.entries(), before);
     }
@@ -475,10 +448,10 @@ private slots:
             }
         }
         QVERIFY(picture.save(s.dir.filePath("wide.png")));
-        const Run r =
+        const programs::Outcome r =
             s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app", "--icon", "wide.png"});
         QCOMPARE(r.err, QString());
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         const QImage icon(s.dir.filePath("G.app/Contents/Resources/PlayerIcon.png"));
         QCOMPARE(icon.size(), QSize(1024, 1024));
         for (const QPoint at : {QPoint(0, 0), QPoint(1023, 0), QPoint(0, 1023), QPoint(1023, 1023), QPoint(512, 512)}) {
@@ -490,13 +463,13 @@ private slots:
         // A file that is not a picture fails before anything is written.
         fixtures::writeFile(s.dir.filePath("notes.png"), "not a picture");
         const QStringList before = s.entries();
-        const Run bad =
+        const programs::Outcome bad =
             s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "notes.png"});
-        QCOMPARE(bad.status, 1);
+        QCOMPARE(bad.exitCode, 1);
         QCOMPARE(bad.err.count('\n'), 1);
         QVERIFY(!bad.err.isEmpty());
         QCOMPARE(s.entries(), before);
-        const Run missing =
+        const programs::Outcome missing =
             s.run({"--export", "g.po", "--template", "Template.app", "--output", "H.app", "--icon", "no.png"});
         QCOMPARE(missing.err, "Could not read \"" + s.dir.filePath("no.png") + "\": No such file or directory\n");
         QCOMPARE(s.entries(), before);
@@ -505,8 +478,8 @@ private slots:
     void helpAndVersion()
     {
         Setup s;
-        const Run help = s.run({"--help"});
-        QCOMPARE(help.status, 0);
+        const programs::Outcome help = s.run({"--help"});
+        QCOMPARE(help.exitCode, 0);
         QCOMPARE(help.err, QString());
         for (const char *word :
              {"--export",     "--template",  "--output",   "--update",      "--info",      "--pack",
@@ -515,13 +488,13 @@ private slots:
               "--name",       "--boot-slot", "--snapshot", "--no-snapshot"})
             QVERIFY2(help.out.contains(QRegularExpression(QRegularExpression::escape(word) + "(?![-a-z])")), word);
         QCOMPARE(s.run({"-h"}).out, help.out);
-        const Run version = s.run({"--version"});
-        QCOMPARE(version.status, 0);
+        const programs::Outcome version = s.run({"--version"});
+        QCOMPARE(version.exitCode, 0);
         QVERIFY2(QRegularExpression("^brindle \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch(),
                  qPrintable(version.out));
         // --export wins over every other action word.
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
-        const Run both =
+        const programs::Outcome both =
             s.run({"--help", "--export", "g.po", "--template", "Template.app", "--output", "G.app", "--info"});
         QCOMPARE(both.out, QString("Player exported.\n"));
     }
@@ -530,7 +503,7 @@ private slots:
     {
         // The manual, the completion and the README name every option --help names.
         Setup s;
-        const Run help = s.run({"--help"});
+        const programs::Outcome help = s.run({"--help"});
         QRegularExpression optionWord("--[a-z][a-z-]*");
         QSet<QString> words;
         for (auto it = optionWord.globalMatch(help.out); it.hasNext();)
@@ -557,15 +530,16 @@ private slots:
         Setup s;
         const QString lonely = s.dir.filePath("bin/brindle");
         QDir().mkpath(s.dir.filePath("bin"));
-        QVERIFY(QFile::copy(brindleExecutable(), lonely));
+        QVERIFY(QFile::copy(programs::brindle(), lonely));
         QFile::setPermissions(lonely, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
         const QStringList before = s.entries();
-        const Run r = s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app"}, lonely, false);
+        const programs::Outcome r =
+            s.run({"--export", "g.po", "--template", "Template.app", "--output", "G.app"}, lonely, false);
 #ifdef Q_OS_MACOS
         QSKIP("macOS has /usr/bin/codesign");
 #endif
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("brindle-codesign") && r.err.contains("BRINDLE_CODESIGN"), qPrintable(r.err));
         QCOMPARE(r.err.count('\n'), 1);
         QCOMPARE(s.entries(), before);

@@ -2,8 +2,8 @@
 #include "model/PlayerManifest.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
-#include "support/BrindleProcess.h"
 #include "support/Fixtures.h"
+#include "support/Programs.h"
 #include "support/SnapshotFixture.h"
 
 #include <QDir>
@@ -26,27 +26,27 @@ namespace {
 struct Setup {
     QTemporaryDir dir;
     QString log;
-    QMap<QString, QString> environment;
+    QStringList environment;
 
     Setup()
     {
         log = dir.filePath("sign.log");
-        environment["BRINDLE_CODESIGN"] = fixtures::makeRecordingTool(dir.filePath("sign"), log, 0);
+        environment << "BRINDLE_CODESIGN=" + fixtures::makeRecordingTool(dir.filePath("sign"), log, 0);
         fixtures::makeDiskImage(dir.filePath("a.po"), 143360);
         fixtures::makeDiskImage(dir.filePath("b.po"), 819200);
         fixtures::makeDiskImage(dir.filePath("c.hdv"), 32 << 20);
         fixtures::makeDiskImage(dir.filePath("d.po"), 143360);
     }
-    fixtures::ProgramRun run(const QStringList &arguments)
+    programs::Outcome run(const QStringList &arguments)
     {
-        return fixtures::runBrindle(arguments, dir.path(), environment);
+        return programs::run(programs::brindle(), arguments, environment, dir.path());
     }
     // A player made from the builder's own template, as the window makes them.
     void exportPlayer(const QStringList &extra, const QString &app = "P.app")
     {
-        const fixtures::ProgramRun r =
-            run(QStringList{"--export", "a.po", "--template", fixtures::builtTemplate(), "--output", app} + extra);
-        QVERIFY2(r.status == 0, qPrintable(r.err));
+        const programs::Outcome r =
+            run(QStringList{"--export", "a.po", "--template", programs::builtTemplate(), "--output", app} + extra);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
     QString path(const QString &relative) const { return dir.filePath(relative); }
     Json manifest(const QString &app = "P.app") const
@@ -64,7 +64,7 @@ struct Setup {
         for (const QString &disk : disks)
             snapshotDisks.append(fixtures::SnapshotDisk{disk});
         const QByteArray core =
-            files::readAll(fixtures::builtTemplate() + "/Contents/Resources/Snapshot-Core-ID.txt").trimmed();
+            files::readAll(programs::builtTemplate() + "/Contents/Resources/Snapshot-Core-ID.txt").trimmed();
         return fixtures::writeSnapshot(path(name), {.disks = snapshotDisks, .coreIdentity = core});
     }
     QStringList workLeftovers() const
@@ -120,9 +120,9 @@ class TestCommandLinePlayers : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(fixtures::brindleExecutable()).isExecutable())
+        if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle executable is not built");
-        if (!QFileInfo(fixtures::builtTemplate() + "/Contents/Info.plist").isFile())
+        if (!QFileInfo(programs::builtTemplate() + "/Contents/Info.plist").isFile())
             QSKIP("the stand-in template player is not built");
     }
 
@@ -155,10 +155,10 @@ private slots:
         const Json before = s.manifest();
         const QByteArray plistBefore = s.infoPlist();
 
-        const fixtures::ProgramRun r = s.run({"--update", "P.app"});
+        const programs::Outcome r = s.run({"--update", "P.app"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, QString("Player updated.\n"));
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         const QString problems = differences(before, s.manifest(), Json::parse(normalised.toStdString()));
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QCOMPARE(s.infoPlist(), plistBefore);
@@ -166,7 +166,7 @@ private slots:
 
         // Saving again changes nothing more than the revision.
         const Json once = s.manifest();
-        QCOMPARE(s.run({"--update", "P.app"}).status, 0);
+        QCOMPARE(s.run({"--update", "P.app"}).exitCode, 0);
         QCOMPARE(differences(once, s.manifest(), Json::object()), QString());
     }
 
@@ -243,9 +243,9 @@ private slots:
                         "--memory", "4096"});
         const Json before = s.manifest();
         const QByteArray plistBefore = s.infoPlist();
-        const fixtures::ProgramRun r = s.run(QStringList{"--update", "P.app"} + settings);
+        const programs::Outcome r = s.run(QStringList{"--update", "P.app"} + settings);
         QCOMPARE(r.err, QString());
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         const QString problems = differences(before, s.manifest(), Json::parse(changes.toStdString()));
         QVERIFY2(problems.isEmpty(), qPrintable(problems));
         QCOMPARE(s.infoPlist(), plistBefore);
@@ -339,7 +339,7 @@ private slots:
         s.snapshot("Other.a2snapshot", {"b.po"});
         const QString resources = s.path("P.app/Contents/Resources/");
         if (breakage == "signer fails") {
-            s.environment["BRINDLE_CODESIGN"] = fixtures::makeRecordingTool(s.path("failing-sign"), s.log, 1);
+            s.environment << "BRINDLE_CODESIGN=" + fixtures::makeRecordingTool(s.path("failing-sign"), s.log, 1);
         } else if (breakage == "remove disk") {
             files::remove(resources + "b.po");
         } else if (breakage == "version 2") {
@@ -352,9 +352,9 @@ private slots:
             fixtures::writeFile(s.path("P.app/Contents/Info.plist"), plist);
         }
         const auto before = fixtures::treeState(s.path("P.app"));
-        const fixtures::ProgramRun r = s.run(QStringList{"--update", "P.app"} + settings);
+        const programs::Outcome r = s.run(QStringList{"--update", "P.app"} + settings);
         QCOMPARE(r.err, (message.contains("%1") ? message.arg(s.dir.path()) : message) + "\n");
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QCOMPARE(fixtures::treeState(s.path("P.app")), before);
         QCOMPARE(s.workLeftovers(), QStringList());
@@ -371,11 +371,11 @@ private slots:
         running.start(program, {"60"});
         QVERIFY(running.waitForStarted());
         const auto before = fixtures::treeState(s.path("P.app"));
-        const fixtures::ProgramRun r = s.run({"--update", "P.app", "--speed", "8"});
+        const programs::Outcome r = s.run({"--update", "P.app", "--speed", "8"});
         running.kill();
         running.waitForFinished();
         QCOMPARE(r.err, QString("Quit this player before saving changes.\n"));
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(fixtures::treeState(s.path("P.app")), before);
         // Once it has ended, the update goes through.
         QCOMPARE(s.run({"--update", "P.app", "--speed", "8"}).err, QString());
@@ -387,14 +387,14 @@ private slots:
         s.exportPlayer({});
         QVERIFY(QFile::link("P.app", s.path("L.app")));
         const auto before = fixtures::treeState(s.dir.path());
-        const fixtures::ProgramRun r = s.run({"--update", "L.app", "--speed", "8"});
+        const programs::Outcome r = s.run({"--update", "L.app", "--speed", "8"});
         QCOMPARE(r.err, QString("This player is a symbolic link. Choose the player it leads to instead.\n"));
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.exitCode, 1);
         // The link still leads to the player, which is as it was.
         QCOMPARE(fixtures::treeState(s.dir.path()), before);
         QVERIFY(QFileInfo(s.path("L.app")).isSymLink());
         // Reading through the link is fine; the player itself can be updated.
-        QCOMPARE(s.run({"--info", "L.app"}).status, 0);
+        QCOMPARE(s.run({"--info", "L.app"}).exitCode, 0);
         QCOMPARE(s.run({"--update", "P.app", "--speed", "8"}).err, QString());
     }
 
@@ -403,9 +403,9 @@ private slots:
         Setup s;
         s.exportPlayer({}, "Game.app");
         QVERIFY(QDir().rename(s.path("Game.app"), s.path("Game.bundle")));
-        const fixtures::ProgramRun r = s.run({"--update", "Game.bundle"});
+        const programs::Outcome r = s.run({"--update", "Game.bundle"});
         QCOMPARE(r.err, QString("Choose an Ostrel player app.\n"));
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.exitCode, 1);
     }
 
     void infoOfAPlayer_data()
@@ -430,9 +430,9 @@ private slots:
         s.exportPlayer(made);
         if (icon)
             fixtures::writeFile(s.path("P.app/Contents/Resources/PlayerIcon.png"), fixtures::tinyPng());
-        const fixtures::ProgramRun r = s.run({"--info", "P.app"});
+        const programs::Outcome r = s.run({"--info", "P.app"});
         QCOMPARE(r.err, QString());
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.endsWith('\n'));
         QCOMPARE(r.out.count('\n'), 1);
         const Json info = Json::parse(r.out.toStdString());
@@ -489,9 +489,9 @@ private slots:
             m["startupSnapshot"] = true;
             fixtures::writeFile(resources + "Player.json", QByteArray::fromStdString(m.dump()));
         }
-        const fixtures::ProgramRun r = s.run({"--info", player});
+        const programs::Outcome r = s.run({"--info", player});
         QCOMPARE(r.err, (message.contains("%1") ? message.arg(s.dir.path()) : message) + "\n");
-        QCOMPARE(r.status, 1);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
     }
 
@@ -566,12 +566,12 @@ private slots:
             {"--info", "P.app"}, {"--pack", "P.app", "P.zip"}, {"--update", "P.app", "--speed", "8"}};
         QStringList messages;
         for (const QStringList &form : forms) {
-            const fixtures::ProgramRun r = s.run(form);
+            const programs::Outcome r = s.run(form);
             if (message.isEmpty()) {
-                QVERIFY2(r.status == 0, qPrintable(form.first() + ": " + r.err));
+                QVERIFY2(r.exitCode == 0, qPrintable(form.first() + ": " + r.err));
                 continue;
             }
-            QVERIFY2(r.status == 1, qPrintable(form.first() + " accepted it"));
+            QVERIFY2(r.exitCode == 1, qPrintable(form.first() + " accepted it"));
             QVERIFY2(r.err.contains(message), qPrintable(form.first() + ": " + r.err));
             QCOMPARE(r.out, QString());
             QCOMPARE(fixtures::treeState(s.path("P.app")), before);

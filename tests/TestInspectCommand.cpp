@@ -1,8 +1,8 @@
 // brindle --inspect, and the startup-disk warning of --export and --update,
 // run as the real executable on disk images written in temporary folders.
-#include "support/BrindleProcess.h"
 #include "support/Fixtures.h"
 #include "support/GcrEncoder.h"
+#include "support/Programs.h"
 #include "support/VolumeFixtures.h"
 
 #include <QTemporaryDir>
@@ -30,17 +30,17 @@ ProDosVolume bootable()
 
 struct Folder {
     QTemporaryDir dir;
-    QMap<QString, QString> environment;
+    QStringList environment;
 
     Folder()
     {
         fixtures::makeRecordingTool(dir.filePath("sign"), dir.filePath("sign.log"), 0);
-        environment.insert(QStringLiteral("BRINDLE_CODESIGN"), dir.filePath("sign"));
+        environment << "BRINDLE_CODESIGN=" + dir.filePath("sign");
     }
     QString write(const QString &name, const QByteArray &data) { return fixtures::writeFile(dir.filePath(name), data); }
-    fixtures::ProgramRun run(const QStringList &arguments)
+    programs::Outcome run(const QStringList &arguments)
     {
-        return fixtures::runBrindle(arguments, dir.path(), environment);
+        return programs::run(programs::brindle(), arguments, environment, dir.path());
     }
 };
 
@@ -74,8 +74,8 @@ void TestInspectCommand::printsOneObjectPerDiskInOrder()
     for (int i = 0; i < 12; ++i)
         disks.append(i % 2 ? "boots.po" : "game.woz");
 
-    const fixtures::ProgramRun r = f.run(QStringList{"--inspect"} + disks);
-    QCOMPARE(r.status, 0);
+    const programs::Outcome r = f.run(QStringList{"--inspect"} + disks);
+    QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     const QStringList lines = r.out.trimmed().split(u'\n');
     QCOMPARE(lines.size(), disks.size());
@@ -110,8 +110,8 @@ void TestInspectCommand::unreadableDiskFailsButOthersPrint()
     Folder f;
     f.write("boots.po", fixtures::volumes::proDos(bootable()));
     f.write("text.txt", "not a disk\n");
-    const fixtures::ProgramRun r = f.run({"--inspect", "missing.po", "boots.po", "text.txt"});
-    QCOMPARE(r.status, 1);
+    const programs::Outcome r = f.run({"--inspect", "missing.po", "boots.po", "text.txt"});
+    QCOMPARE(r.exitCode, 1);
     const QStringList lines = r.out.trimmed().split(u'\n');
     QCOMPARE(lines.size(), 3);
     const nlohmann::json missing = parsedLine(lines[0]);
@@ -141,8 +141,8 @@ void TestInspectCommand::usageFailures()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     Folder f;
-    const fixtures::ProgramRun r = f.run(arguments);
-    QCOMPARE(r.status, 1);
+    const programs::Outcome r = f.run(arguments);
+    QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.trimmed(), message);
     QVERIFY(r.out.isEmpty());
 }
@@ -168,9 +168,9 @@ void TestInspectCommand::exportWarnsAboutStartupDisk()
     data.root = {{QStringLiteral("NOTES"), 0x04}};
     f.write("data.po", fixtures::volumes::proDos(data));
     f.write("boots.po", fixtures::volumes::proDos(bootable()));
-    const fixtures::ProgramRun r =
+    const programs::Outcome r =
         f.run(QStringList{"--export", "data.po", "--template", "Template.app", "--output", "Game.app"} + extra);
-    QCOMPARE(r.status, 0);
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.trimmed(), QStringLiteral("Player exported."));
     if (warns)
         QCOMPARE(r.err.trimmed(),
@@ -187,8 +187,8 @@ void TestInspectCommand::updateWarnsAboutStartupDisk()
     f.write("boots.po", fixtures::volumes::proDos(bootable()));
     f.write("blank.do", fixtures::volumes::dos33({}, false));
     QCOMPARE(f.run({"--export", "boots.po", "--template", "Template.app", "--output", "Game.app"}).err, QString());
-    const fixtures::ProgramRun r = f.run({"--update", "Game.app", "--disk", "blank.do"});
-    QCOMPARE(r.status, 0);
+    const programs::Outcome r = f.run({"--update", "Game.app", "--disk", "blank.do"});
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out.trimmed(), QStringLiteral("Player updated."));
     QVERIFY2(r.err.startsWith(QStringLiteral("Warning: the disk in the startup drive, \"blank.do\", does not start: "
                                              "Track 0, sector 0 holds no boot code.")),

@@ -3,13 +3,13 @@
 #include "app/window/OpenRequests.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
+#include "support/Programs.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMainWindow>
-#include <QProcess>
 #include <QTest>
 
 #include <csignal>
@@ -29,36 +29,21 @@ using namespace brindle;
 
 namespace {
 
-QString brindleExecutable()
-{
-    return qEnvironmentVariable("BRINDLE_EXECUTABLE", BRINDLE_BINARY_DIR "/bin/brindle");
-}
-
 // Runs a second `brindle` with the arguments while this process keeps
 // serving its builder; its exit status, or -1 when it did not end.
 int secondStart(const QString &socket, const QStringList &arguments, QString *errorOutput = nullptr,
                 const QString &workingDirectory = {})
 {
-    QProcess process;
-    if (!workingDirectory.isEmpty())
-        process.setWorkingDirectory(workingDirectory);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("BRINDLE_SINGLE_INSTANCE_SOCKET", socket);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    process.start(brindleExecutable(), arguments);
-    // Wait with the event loop running: this process answers the request.
-    QDeadlineTimer deadline(60000);
-    while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-        QTest::qWait(20);
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
+    programs::Running second(programs::brindle(), arguments,
+                             {"BRINDLE_SINGLE_INSTANCE_SOCKET=" + socket, "QT_QPA_PLATFORM=offscreen"},
+                             workingDirectory);
+    // The event loop runs meanwhile: this process answers the request.
+    const std::optional<programs::Outcome> outcome = second.waitFor(60000, true);
+    if (!outcome)
         return -1;
-    }
     if (errorOutput)
-        *errorOutput = QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *errorOutput = outcome->err;
+    return outcome->signal == 0 ? outcome->exitCode : -1;
 }
 
 // Sets an environment variable for one scope; empty `value` removes it.
@@ -434,21 +419,13 @@ private slots:
         QVERIFY(inside.listening());
         QVERIFY(beside.listening());
 
-        QProcess builder;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("BRINDLE_SINGLE_INSTANCE_SOCKET");
-        env.remove("XDG_RUNTIME_DIR");
-        env.insert("TMPDIR", scratch.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        builder.setProcessEnvironment(env);
-        builder.start(brindleExecutable(), {"/x/Secret.app"});
-        QVERIFY(builder.waitForStarted());
+        programs::Running builder(programs::brindle(), {"/x/Secret.app"},
+                                  {"BRINDLE_SINGLE_INSTANCE_SOCKET", "XDG_RUNTIME_DIR", "TMPDIR=" + scratch.path(),
+                                   "QT_QPA_PLATFORM=offscreen"});
         // A builder that handed over would have ended at once with status 0.
-        QVERIFY(!builder.waitForFinished(3000));
+        QCOMPARE(builder.waitFor(3000), std::nullopt);
         QCOMPARE(inside.bytesOfFirstClient(0), std::nullopt);
         QCOMPARE(beside.bytesOfFirstClient(0), std::nullopt);
-        builder.kill();
-        builder.waitForFinished();
     }
 };
 

@@ -42,6 +42,8 @@ std::optional<QString> ScriptedDesktop::runSavePanel(QWidget *, const SavePanel 
 void ScriptedDesktop::showAlert(QWidget *, const QString &text, const QString &informativeText)
 {
     alerts.append({text, informativeText});
+    if (onAlert)
+        onAlert();
 }
 
 bool ScriptedDesktop::askToStopWork(QWidget *, const QString &text, const QString &informativeText,

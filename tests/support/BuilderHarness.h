@@ -26,6 +26,7 @@ public:
     QList<std::optional<QString>> saveAnswers; // one per save panel
     QStringList suggestedNames;
     QList<Alert> alerts;
+    std::function<void()> onAlert; // runs as an alert is shown
     std::function<int(QDialog &)> modal;
     // One per question whether to stop the work in progress; none left: go on.
     QList<bool> stopWorkAnswers;

@@ -1,8 +1,11 @@
 #include "support/Programs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QUuid>
 
 #include <algorithm>
@@ -59,30 +62,44 @@ QString codesign()
     return configured.isEmpty() ? binary("brindle-codesign") : configured;
 }
 
-Running::Running(const QString &program, const QStringList &arguments, const QStringList &environment)
+QString builtTemplate()
+{
+    return QStringLiteral(BRINDLE_TEMPLATE_BUNDLE);
+}
+
+Running::Running(const QString &program, const QStringList &arguments, const QStringList &environment,
+                 const QString &workingDirectory)
 {
     const QString stem = QDir::tempPath() + QStringLiteral("/programs-") + QUuid::createUuid().toString(QUuid::Id128);
     m_outPath = stem + QStringLiteral(".out");
     m_errPath = stem + QStringLiteral(".err");
 
-    std::vector<QByteArray> argStore{QFile::encodeName(program)};
+    // Named from here, as the working folder changes before it starts.
+    const QString path = program.contains(QLatin1Char('/')) ? QFileInfo(program).absoluteFilePath() : program;
+    std::vector<QByteArray> argStore{QFile::encodeName(path)};
     for (const QString &a : arguments)
         argStore.push_back(a.toUtf8());
-    // A setting replaces the caller's of that name: with both present, the
-    // program would see whichever comes first.
+    // A setting replaces the caller's of that name, and a later setting an
+    // earlier one: with both present, the program would see whichever comes
+    // first.
+    QMap<QByteArray, std::optional<QByteArray>> settings;
+    for (const QString &setting : environment) {
+        const QByteArray entry = setting.toUtf8();
+        const qsizetype equals = entry.indexOf('=');
+        if (equals < 0)
+            settings[entry] = std::nullopt;
+        else
+            settings[entry.left(equals)] = entry;
+    }
     std::vector<QByteArray> envStore;
-    QList<QByteArray> overridden;
-    for (const QString &setting : environment)
-        overridden.append(setting.section(QLatin1Char('='), 0, 0).toUtf8() + '=');
     for (char **e = environ; *e; ++e) {
         const QByteArray entry(*e);
-        const bool replaced = std::any_of(overridden.cbegin(), overridden.cend(),
-                                          [&](const QByteArray &prefix) { return entry.startsWith(prefix); });
-        if (!replaced)
+        if (!settings.contains(entry.left(entry.indexOf('='))))
             envStore.push_back(entry);
     }
-    for (const QString &setting : environment)
-        envStore.push_back(setting.toUtf8());
+    for (const std::optional<QByteArray> &entry : std::as_const(settings))
+        if (entry)
+            envStore.push_back(*entry);
     std::vector<char *> argv, envp;
     for (QByteArray &a : argStore)
         argv.push_back(a.data());
@@ -98,6 +115,9 @@ Running::Running(const QString &program, const QStringList &arguments, const QSt
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray folder = QFile::encodeName(workingDirectory);
+    if (!workingDirectory.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     // Started in its own process group, as a shell starts a job.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -141,18 +161,9 @@ void Running::signal(int number) const
         ::kill(m_pid, number);
 }
 
-Outcome Running::wait()
+Outcome Running::ended(int status)
 {
     Outcome outcome;
-    if (m_pid <= 0) {
-        outcome.err = QStringLiteral("the program could not be started");
-        QFile::remove(m_outPath);
-        QFile::remove(m_errPath);
-        return outcome;
-    }
-    int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
     m_pid = -1;
     outcome.milliseconds = nowMs() - m_started;
     if (WIFEXITED(status))
@@ -164,9 +175,45 @@ Outcome Running::wait()
     return outcome;
 }
 
-Outcome run(const QString &program, const QStringList &arguments, const QStringList &environment)
+Outcome Running::wait()
 {
-    return Running(program, arguments, environment).wait();
+    if (m_pid <= 0) {
+        Outcome outcome;
+        outcome.err = QStringLiteral("the program could not be started");
+        QFile::remove(m_outPath);
+        QFile::remove(m_errPath);
+        return outcome;
+    }
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return ended(status);
+}
+
+std::optional<Outcome> Running::waitFor(int milliseconds, bool serveEvents)
+{
+    if (m_pid <= 0)
+        return wait();
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid)
+            return ended(status);
+        if (timer.hasExpired(milliseconds))
+            return std::nullopt;
+        if (serveEvents)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        else
+            ::usleep(2000);
+    }
+}
+
+Outcome run(const QString &program, const QStringList &arguments, const QStringList &environment,
+            const QString &workingDirectory)
+{
+    return Running(program, arguments, environment, workingDirectory).wait();
 }
 
 QList<pid_t> childrenOf(pid_t pid)

@@ -3,17 +3,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <sys/types.h>
 
 // The real programs, run as a person runs them: their own process, their own
-// standard streams (caught in files), and a wait status that tells an exit
-// from a signal.
+// standard streams (caught in files; standard input is empty), and a wait
+// status that tells an exit from a signal. The one way the tests run them.
+//
+// `environment` holds settings added to the caller's: "NAME=value" sets one
+// (a later setting of a name replaces an earlier one), a bare "NAME" removes
+// it. `workingDirectory`, when given, is where the program starts.
 namespace programs {
 
 // The programs under test: the build tree's, or the ones named by
 // BRINDLE_EXECUTABLE and BRINDLE_CODESIGN_EXECUTABLE (an installed copy).
 QString brindle();
 QString codesign();
+
+// The builder's own template, the stand-in player the build makes.
+QString builtTemplate();
 
 struct Outcome {
     int exitCode = -1; // -1 when ended by a signal
@@ -26,7 +35,8 @@ struct Outcome {
 // A started program; the destructor kills and reaps it if it still runs.
 class Running {
 public:
-    Running(const QString &program, const QStringList &arguments, const QStringList &environment = {});
+    Running(const QString &program, const QStringList &arguments, const QStringList &environment = {},
+            const QString &workingDirectory = {});
     ~Running();
     Running(const Running &) = delete;
     Running &operator=(const Running &) = delete;
@@ -34,17 +44,25 @@ public:
 
     pid_t pid() const { return m_pid; }
     void signal(int number) const;
+    // Waits for the end.
     Outcome wait();
+    // Waits at most `milliseconds`; empty when it still runs then. With
+    // `serveEvents` this process's event loop runs meanwhile (for a program
+    // that talks to this one).
+    std::optional<Outcome> waitFor(int milliseconds, bool serveEvents = false);
 
 private:
+    Outcome ended(int status);
+
     pid_t m_pid = -1;
     QString m_outPath;
     QString m_errPath;
     qint64 m_started = 0;
 };
 
-// Runs to the end; `environment` holds NAME=value settings added to the caller's.
-Outcome run(const QString &program, const QStringList &arguments, const QStringList &environment = {});
+// Runs to the end.
+Outcome run(const QString &program, const QStringList &arguments, const QStringList &environment = {},
+            const QString &workingDirectory = {});
 
 // The direct child process ids of `pid` (from /proc).
 QList<pid_t> childrenOf(pid_t pid);

@@ -3,8 +3,8 @@
 // they give back the player's tree, modes, links and times, and its
 // signature still verifies.
 #include "platform/Files.h"
-#include "support/BrindleProcess.h"
 #include "support/Fixtures.h"
+#include "support/Programs.h"
 #include "support/SignatureCheck.h"
 
 #include <QDateTime>
@@ -66,19 +66,19 @@ QMap<QString, qint64> mtimes(const QString &root, bool withLinks = true)
 struct Setup {
     QTemporaryDir dir;
     // Signed for real: the archive must keep what the signature covers.
-    QMap<QString, QString> environment{{"BRINDLE_CODESIGN", ""}, {"BRINDLE_XATTR", ""}};
+    QStringList environment{"BRINDLE_CODESIGN", "BRINDLE_XATTR"};
 
     QString path(const QString &relative) const { return dir.filePath(relative); }
-    fixtures::ProgramRun run(const QStringList &arguments)
+    programs::Outcome run(const QStringList &arguments)
     {
-        return fixtures::runBrindle(arguments, dir.path(), environment);
+        return programs::run(programs::brindle(), arguments, environment, dir.path());
     }
     // The builder's template with a link, an executable script and a private
     // file among the resources, as real templates have.
     QString richTemplate()
     {
         const QString copy = path("Template.app");
-        brindle::files::copy(fixtures::builtTemplate(), copy);
+        brindle::files::copy(programs::builtTemplate(), copy);
         const QString resources = copy + "/Contents/Resources/";
         fixtures::writeFile(resources + "Manual.txt", "How to play\n");
         QFile::link("Manual.txt", resources + "Read Me");
@@ -157,9 +157,9 @@ class TestPlayerArchive : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(fixtures::brindleExecutable()).isExecutable())
+        if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle executable is not built");
-        if (!QFileInfo(fixtures::builtTemplate() + "/Contents/Info.plist").isFile())
+        if (!QFileInfo(programs::builtTemplate() + "/Contents/Info.plist").isFile())
             QSKIP("the stand-in template player is not built");
         if (QStandardPaths::findExecutable("unzip").isEmpty() || QStandardPaths::findExecutable("python3").isEmpty())
             QSKIP("unzip or python3 is not installed");
@@ -184,8 +184,8 @@ private slots:
         QFETCH(QString, archive);
         Setup s;
         fixtures::makeDiskImage(s.path(disk), 819200);
-        const fixtures::ProgramRun made = s.run({"--export", disk, "--template", s.richTemplate(), "--output", player});
-        QVERIFY2(made.status == 0, qPrintable(made.err));
+        const programs::Outcome made = s.run({"--export", disk, "--template", s.richTemplate(), "--output", player});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         VERIFY_SIGNED(s.path(player));
         // Older times survive too.
         const QString manual = s.path(player + "/Contents/Resources/Manual.txt");
@@ -193,10 +193,10 @@ private slots:
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(manual).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
 
         const auto before = fixtures::treeState(s.path(player));
-        const fixtures::ProgramRun r = s.run({"--pack", player, archive});
+        const programs::Outcome r = s.run({"--pack", player, archive});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, s.path(archive) + "\n");
-        QCOMPARE(r.status, 0);
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(fixtures::treeState(s.path(player)), before);
         checkArchive(s.path(archive), s.path(player), player);
         for (const QString &entry : fixtures::entries(s.dir.path()))
@@ -208,7 +208,7 @@ private slots:
         Setup s;
         fixtures::makeDiskImage(s.path("game.po"), 143360);
         const QString templateBundle = s.richTemplate();
-        const fixtures::ProgramRun r =
+        const programs::Outcome r =
             s.run({"--export", "game.po", "--template", templateBundle, "--output", "Lode Runner.ZIP", "--speed", "8"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out, QString("Player exported.\n"));
@@ -222,8 +222,8 @@ private slots:
         QCOMPARE(fixtures::entries(out.path()), QStringList{"Lode Runner.app"});
         const QString app = out.filePath("Lode Runner.app");
         VERIFY_SIGNED(app);
-        const fixtures::ProgramRun info = s.run({"--info", app});
-        QCOMPARE(info.status, 0);
+        const programs::Outcome info = s.run({"--info", app});
+        QCOMPARE(info.exitCode, 0);
         const Json described = Json::parse(info.out.toStdString());
         QCOMPARE(QString::fromStdString(described["name"].get<std::string>()), QString("Lode Runner"));
         QCOMPARE(described["initialSpeed"].get<int>(), 3);
@@ -254,16 +254,16 @@ private slots:
         QFETCH(QString, situation);
         QFETCH(QString, message);
         Setup s;
-        s.environment["BRINDLE_CODESIGN"] = fixtures::makeRecordingTool(s.path("sign"), s.path("sign.log"), 0);
+        s.environment << "BRINDLE_CODESIGN=" + fixtures::makeRecordingTool(s.path("sign"), s.path("sign.log"), 0);
         fixtures::makeDiskImage(s.path("game.po"), 143360);
-        QCOMPARE(s.run({"--export", "game.po", "--template", fixtures::builtTemplate(), "--output", "P.app"}).status,
+        QCOMPARE(s.run({"--export", "game.po", "--template", programs::builtTemplate(), "--output", "P.app"}).exitCode,
                  0);
         fixtures::writeFile(s.path("P.zip"), "an earlier archive");
         QStringList arguments{"--pack", "P.app", "New.zip"};
         if (situation == "pack existing") {
             arguments = {"--pack", "P.app", "P.zip"};
         } else if (situation == "export existing") {
-            arguments = {"--export", "game.po", "--template", fixtures::builtTemplate(), "--output", "P.zip"};
+            arguments = {"--export", "game.po", "--template", programs::builtTemplate(), "--output", "P.zip"};
         } else if (situation == "broken") {
             brindle::files::remove(s.path("P.app/Contents/Resources/game.po"));
         } else if (situation == "pipe") {
@@ -274,8 +274,8 @@ private slots:
             arguments = {"--pack", "P.app", "missing/New.zip"};
         }
         const auto before = fixtures::treeState(s.dir.path());
-        const fixtures::ProgramRun r = s.run(arguments);
-        QCOMPARE(r.status, 1);
+        const programs::Outcome r = s.run(arguments);
+        QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QString());
         QCOMPARE(r.err.count('\n'), 1);
         if (!message.isEmpty())

@@ -47,7 +47,10 @@ QRect BuilderArtworkView::artworkSquare() const
 
 void BuilderArtworkView::paintEvent(QPaintEvent *)
 {
-    if (!m_loading.isFinished() || !artwork())
+    // The result can be there a moment before the future reads as finished.
+    if (!m_artwork && !m_loading.isResultReadyAt(0))
+        return;
+    if (!artwork())
         return;
     const QRect square = artworkSquare();
     const QSize pixels = square.size() * devicePixelRatioF();

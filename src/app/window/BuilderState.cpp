@@ -135,8 +135,8 @@ void Builder::refreshExportButton(bool altHeld)
     else
         //: Common: User-visible label, instruction, or error message.
         exportButton->setText(text::localized("Common", "Save", "save"));
-        // The key a person holds has its own name on each platform.
 #ifdef Q_OS_MACOS
+    // The key a person holds has its own name on each platform.
     //: Tooltip for the create/save player button.
     exportButton->setToolTip(text::localized(
         "Builder",
