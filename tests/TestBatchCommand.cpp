@@ -1,9 +1,9 @@
 // brindle --batch run as the real executable on collection folders written
 // in temporary folders: the plan, the players, resuming, replacing, zips,
 // failures and Ctrl-C.
-#include "support/BrindleProcess.h"
 #include "support/Fixtures.h"
 #include "support/GcrEncoder.h"
+#include "support/Programs.h"
 #include "support/VolumeFixtures.h"
 
 #include <QDir>
@@ -21,8 +21,8 @@ namespace {
 
 nlohmann::json infoOf(const QString &app, const QString &folder)
 {
-    const fixtures::ProgramRun r = fixtures::runBrindle({"--info", app}, folder);
-    if (r.status != 0)
+    const programs::Outcome r = programs::run(programs::brindle(), {"--info", app}, {}, folder);
+    if (r.exitCode != 0)
         return nlohmann::json();
     const QByteArray bytes = r.out.toUtf8();
     return nlohmann::json::parse(bytes.begin(), bytes.end());
@@ -49,9 +49,9 @@ struct Collection {
     {
         return QStringList{"--batch", root, "--template", templateBundle, "--output-dir", out} + extra;
     }
-    fixtures::ProgramRun run(const QStringList &extra = {}) const
+    programs::Outcome run(const QStringList &extra = {}) const
     {
-        return fixtures::runBrindle(batch(extra), dir.path());
+        return programs::run(programs::brindle(), batch(extra), {}, dir.path());
     }
     QStringList outputs() const { return QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
 };
@@ -99,8 +99,8 @@ void TestBatchCommand::dryRunPrintsThePlanAndWritesNothing()
 {
     Collection c;
     writeSmallCollection(c);
-    const fixtures::ProgramRun r = c.run({"--dry-run"});
-    QCOMPARE(r.status, 0);
+    const programs::Outcome r = c.run({"--dry-run"});
+    QCOMPARE(r.exitCode, 0);
     QVERIFY(!QFileInfo::exists(c.out));
     QVERIFY2(r.out.contains(c.out + QStringLiteral("/Marble Madness.app (slot 6, 2 disks)")), qPrintable(r.out));
     QVERIFY(r.out.contains(QStringLiteral("  1. Marble Madness \u2014 Disk 1: ")));
@@ -114,8 +114,8 @@ void TestBatchCommand::makesAPlayerForEveryTitle()
     Collection c;
     writeSmallCollection(c);
     const QString report = c.dir.filePath(QStringLiteral("report.json"));
-    const fixtures::ProgramRun r = c.run({"--jobs", "3", "--speed", "2.8", "--report", report});
-    QCOMPARE(r.status, 0);
+    const programs::Outcome r = c.run({"--jobs", "3", "--speed", "2.8", "--report", report});
+    QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.contains(QStringLiteral("Made 4, updated 0, skipped 0, failed 0 of 4 players")), qPrintable(r.out));
     QCOMPARE(c.outputs(), QStringList({"Game.app", "Marble Madness.app", "Tower (2).app", "Tower.app"}));
 
@@ -148,16 +148,16 @@ void TestBatchCommand::resumesAndReplaces()
 {
     Collection c;
     writeSmallCollection(c);
-    QCOMPARE(c.run().status, 0);
+    QCOMPARE(c.run().exitCode, 0);
     const nlohmann::json before = infoOf(c.out + QStringLiteral("/Game.app"), c.dir.path());
 
-    const fixtures::ProgramRun again = c.run();
-    QCOMPARE(again.status, 0);
+    const programs::Outcome again = c.run();
+    QCOMPARE(again.exitCode, 0);
     QVERIFY2(again.out.contains(QStringLiteral("Made 0, updated 0, skipped 4, failed 0")), qPrintable(again.out));
     QVERIFY(again.out.contains(QStringLiteral("skipped Game: exists")));
 
-    const fixtures::ProgramRun replaced = c.run({"--replace", "--speed", "8"});
-    QCOMPARE(replaced.status, 0);
+    const programs::Outcome replaced = c.run({"--replace", "--speed", "8"});
+    QCOMPARE(replaced.exitCode, 0);
     QVERIFY2(replaced.out.contains(QStringLiteral("updated 4")), qPrintable(replaced.out));
     const nlohmann::json after = infoOf(c.out + QStringLiteral("/Game.app"), c.dir.path());
     QVERIFY(after["bundleIdentifier"] == before["bundleIdentifier"]);
@@ -170,11 +170,11 @@ void TestBatchCommand::zipArchives()
 {
     Collection c;
     writeSmallCollection(c);
-    const fixtures::ProgramRun made = c.run({"--zip"});
-    QVERIFY2(made.status == 0, qPrintable(made.out + made.err));
+    const programs::Outcome made = c.run({"--zip"});
+    QVERIFY2(made.exitCode == 0, qPrintable(made.out + made.err));
     QCOMPARE(c.outputs(), QStringList({"Game.zip", "Marble Madness.zip", "Tower (2).zip", "Tower.zip"}));
-    const fixtures::ProgramRun replaced = c.run({"--zip", "--replace"});
-    QCOMPARE(replaced.status, 0);
+    const programs::Outcome replaced = c.run({"--zip", "--replace"});
+    QCOMPARE(replaced.exitCode, 0);
     QVERIFY(replaced.out.contains(QStringLiteral("updated 4")));
     QCOMPARE(c.outputs(), QStringList({"Game.zip", "Marble Madness.zip", "Tower (2).zip", "Tower.zip"}));
 }
@@ -185,8 +185,8 @@ void TestBatchCommand::failuresAreSummedUp()
     writeSmallCollection(c);
     // Something that is not a player stands where one would be replaced.
     QDir().mkpath(c.out + QStringLiteral("/Game.app"));
-    const fixtures::ProgramRun r = c.run({"--replace"});
-    QCOMPARE(r.status, 1);
+    const programs::Outcome r = c.run({"--replace"});
+    QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.out.contains(QStringLiteral("failed 1 of 4 players")), qPrintable(r.out));
     QVERIFY(r.out.contains(QStringLiteral("  failed Game: ")));
     QVERIFY(QFileInfo(c.out + QStringLiteral("/Tower.app")).isDir());
@@ -202,7 +202,7 @@ void TestBatchCommand::ctrlCLeavesNothingPartial()
 
     QProcess process;
     process.setWorkingDirectory(c.dir.path());
-    process.start(fixtures::brindleExecutable(), c.batch({"--jobs", "2"}));
+    process.start(programs::brindle(), c.batch({"--jobs", "2"}));
     QVERIFY(process.waitForStarted());
     // Stopped once the first players are made and others are under way.
     QByteArray out;
@@ -226,8 +226,8 @@ void TestBatchCommand::ctrlCLeavesNothingPartial()
     }
 
     // Run again, it makes the rest.
-    const fixtures::ProgramRun resumed = c.run();
-    QCOMPARE(resumed.status, 0);
+    const programs::Outcome resumed = c.run();
+    QCOMPARE(resumed.exitCode, 0);
     QVERIFY2(resumed.out.contains(
                  QStringLiteral("Made %1, updated 0, skipped %2, failed 0").arg(titles - made.size()).arg(made.size())),
              qPrintable(resumed.out));
@@ -249,8 +249,8 @@ void TestBatchCommand::usageFailures()
     QFETCH(QStringList, extra);
     QFETCH(QString, message);
     Collection c;
-    const fixtures::ProgramRun r = c.run(extra);
-    QCOMPARE(r.status, 1);
+    const programs::Outcome r = c.run(extra);
+    QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.trimmed(), message);
     QVERIFY(!QFileInfo::exists(c.out));
 }
