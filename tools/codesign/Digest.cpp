@@ -118,54 +118,86 @@ FileDigests digestSmall(int fd, const QString &path)
     return {finish(sha1), finish(sha256), head};
 }
 
-// SHA-1 on a helper thread, SHA-256 on this one, over the same part in
-// memory, while this thread reads the next part into the other buffer.
+// One digest fed by its own thread, part after part.
+class DigestHelper {
+public:
+    explicit DigestHelper(EVP_MD_CTX *context)
+        : m_context(context)
+        , m_thread([this] { run(); })
+    { }
+    ~DigestHelper()
+    {
+        m_finished = true;
+        m_ready.release();
+        m_thread.join();
+    }
+    DigestHelper(const DigestHelper &) = delete;
+    DigestHelper &operator=(const DigestHelper &) = delete;
+
+    void hash(const char *data, size_t size)
+    {
+        m_data = data;
+        m_size = size;
+        m_ready.release();
+    }
+    void wait() { m_done.acquire(); }
+
+private:
+    void run()
+    {
+        for (;;) {
+            m_ready.acquire();
+            if (m_finished)
+                return;
+            EVP_DigestUpdate(m_context, m_data, m_size);
+            m_done.release();
+        }
+    }
+
+    EVP_MD_CTX *m_context;
+    std::binary_semaphore m_ready{0}, m_done{0};
+    const char *m_data = nullptr;
+    size_t m_size = 0;
+    bool m_finished = false; // written before `m_ready` is released, read after it is acquired
+    std::thread m_thread;
+};
+
+// SHA-1 and SHA-256 each on a helper thread over the same part in memory,
+// while this thread reads the next part into the other buffer: the time is
+// that of the slowest of the three, not their sum.
 FileDigests digestLarge(int fd, const QString &path)
 {
     constexpr size_t partSize = size_t(4) << 20;
     const std::unique_ptr<char[]> parts[2] = {std::unique_ptr<char[]>(new char[partSize]),
                                               std::unique_ptr<char[]>(new char[partSize])};
-    // Both contexts are this thread's; the helper only feeds the SHA-1 one.
+    // Both contexts are this thread's; each helper feeds one of them.
     EVP_MD_CTX *sha1 = threadContext(HashType::Sha1);
     EVP_MD_CTX *sha256 = threadContext(HashType::Sha256);
-    std::binary_semaphore ready(0), done(0);
-    const char *shared = nullptr;
-    size_t sharedSize = 0;
-    bool finished = false; // written before `ready` is released, read after it is acquired
-    std::thread helper([&] {
-        for (;;) {
-            ready.acquire();
-            if (finished)
-                return;
-            EVP_DigestUpdate(sha1, shared, sharedSize);
-            done.release();
-        }
-    });
-    const auto stopHelper = [&] {
-        finished = true;
-        ready.release();
-        helper.join();
-    };
-    try {
+    QByteArray head;
+    {
+        DigestHelper sha1Helper(sha1), sha256Helper(sha256);
         int current = 0;
         size_t n = readSome(fd, parts[0].get(), partSize, path);
-        const QByteArray head = headOf(parts[0].get(), n);
+        head = headOf(parts[0].get(), n);
         while (n > 0) {
-            shared = parts[current].get();
-            sharedSize = n;
-            ready.release();
-            EVP_DigestUpdate(sha256, parts[current].get(), n);
-            const size_t next = readSome(fd, parts[1 - current].get(), partSize, path);
-            done.acquire();
+            sha1Helper.hash(parts[current].get(), n);
+            sha256Helper.hash(parts[current].get(), n);
+            size_t next = 0;
+            try {
+                next = readSome(fd, parts[1 - current].get(), partSize, path);
+            } catch (...) {
+                // The helpers finish the part they have before they are stopped.
+                sha1Helper.wait();
+                sha256Helper.wait();
+                throw;
+            }
+            sha1Helper.wait();
+            sha256Helper.wait();
             current = 1 - current;
             n = next;
         }
-        stopHelper();
-        return {finish(sha1), finish(sha256), head};
-    } catch (...) {
-        stopHelper();
-        throw;
     }
+    return {finish(sha1), finish(sha256), head};
 }
 
 } // namespace
