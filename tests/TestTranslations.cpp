@@ -22,7 +22,7 @@ namespace {
 // translator wrote for it.
 struct Entry {
     bool plural = false;
-    QString type; // "unfinished", "vanished", "obsolete" or empty when done
+    QString type;             // "unfinished", "vanished", "obsolete" or empty when done
     QStringList translations; // one text, or one per plural form
 };
 
@@ -105,8 +105,9 @@ private slots:
         QVERIFY(m_work.isValid());
         const QString extracted = m_work.filePath("extracted.ts");
         QProcess run;
-        run.start(lupdate, {"-tr-function-alias", "translate+=localized", "-locations", "none", "-silent",
-                            sourceFolder() + "/src", "-ts", extracted});
+        run.start(lupdate,
+                  {"-tr-function-alias", "translate+=localized", "-locations", "none", "-silent",
+                   sourceFolder() + "/src", "-ts", extracted});
         QVERIFY(run.waitForFinished(120000));
         QCOMPARE(run.exitCode(), 0);
         m_extracted = readTs(extracted);
@@ -118,8 +119,9 @@ private slots:
         QSet<QString> tables;
         for (const auto &[id, entry] : m_extracted)
             tables.insert(std::get<0>(id));
-        QCOMPARE(tables, (QSet<QString>{"About", "BlankDisk", "Builder", "Common", "IconEncoder", "IconPicker",
-                                        "PlayerExporter", "PlayerManifest", "PlayerSnapshot"}));
+        QCOMPARE(tables,
+                 (QSet<QString>{"About", "BlankDisk", "Builder", "Common", "IconEncoder", "IconPicker",
+                                "PlayerExporter", "PlayerManifest", "PlayerSnapshot"}));
         for (const auto &[id, entry] : m_extracted)
             QVERIFY2(!std::get<2>(id).isEmpty(), qPrintable("no key: " + std::get<1>(id)));
     }
@@ -177,7 +179,7 @@ private slots:
                     faults << where + "an empty form";
                 else if (placeholders(text) != placeholders(defaultText))
                     faults << where + "placeholders " + placeholders(text).join(' ') + " instead of "
-                                  + placeholders(defaultText).join(' ');
+                            + placeholders(defaultText).join(' ');
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
@@ -243,17 +245,22 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("language");
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "1 Disk-Image ausgewählt"
-                               << "0 Disk-Images ausgewählt" << "„x.po“ ist bereits vorhanden.\nMöchten Sie es ersetzen?"
+                               << "0 Disk-Images ausgewählt"
+                               << "„x.po“ ist bereits vorhanden.\nMöchten Sie es ersetzen?"
                                << "de";
         QTest::newRow("de_AT") << QLocale(QLocale::German, QLocale::Austria) << "1 Disk-Image ausgewählt"
-                               << "0 Disk-Images ausgewählt" << "„x.po“ ist bereits vorhanden.\nMöchten Sie es ersetzen?"
+                               << "0 Disk-Images ausgewählt"
+                               << "„x.po“ ist bereits vorhanden.\nMöchten Sie es ersetzen?"
                                << "de";
         // French counts zero in the singular.
         QTest::newRow("fr_CA") << QLocale(QLocale::French, QLocale::Canada) << "1 image disque sélectionnée"
                                << "0 image disque sélectionnée"
-                               << "«\u00a0x.po\u00a0» existe déjà.\nVoulez-vous le remplacer\u202f?" << "fr";
+                               << "«\u00a0x.po\u00a0» existe déjà.\nVoulez-vous le remplacer\u202f?"
+                               << "fr";
         QTest::newRow("ja_JP") << QLocale(QLocale::Japanese, QLocale::Japan) << "1 disk image selected"
-                               << "0 disk images selected" << "x.po already exists.\nDo you want to replace it?" << "";
+                               << "0 disk images selected"
+                               << "x.po already exists.\nDo you want to replace it?"
+                               << "";
     }
     void builtTablesFollowTheLocale()
     {
@@ -268,10 +275,9 @@ private slots:
         QCOMPARE(loaded ? loaded->name().section('_', 0, 0) : QString(), language);
         const QString counted1 = builderIntl().diskImagesSelected(1);
         const QString counted0 = builderIntl().diskImagesSelected(0);
-        const QString asked =
-            text::format(text::localized("Builder", "%1$@ already exists.\nDo you want to replace it?",
-                                         "alreadyExistsDoYouWantTo"),
-                         {QStringLiteral("x.po")});
+        const QString asked = text::format(
+            text::localized("Builder", "%1$@ already exists.\nDo you want to replace it?", "alreadyExistsDoYouWantTo"),
+            {QStringLiteral("x.po")});
         text::loadTables(QString(), QLocale::c());
         QCOMPARE(counted1, one);
         QCOMPARE(counted0, none);
@@ -286,21 +292,32 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("usage");
-        QTest::newRow("German") << "de_DE.UTF-8" << "" << "Aufruf:";
-        QTest::newRow("Swiss French") << "fr_CH.UTF-8" << "" << "Usage\u00a0:";
-        QTest::newRow("Japanese") << "ja_JP.UTF-8" << "" << "Usage:";
-        QTest::newRow("English, then German") << "de_DE.UTF-8" << "en_GB:de" << "Usage:";
-        QTest::newRow("Italian, then French") << "it_IT.UTF-8" << "it:fr" << "Usage\u00a0:";
+        QTest::newRow("German") << "de_DE.UTF-8"
+                                << ""
+                                << "Aufruf:";
+        QTest::newRow("Swiss French") << "fr_CH.UTF-8"
+                                      << ""
+                                      << "Usage\u00a0:";
+        QTest::newRow("Japanese") << "ja_JP.UTF-8"
+                                  << ""
+                                  << "Usage:";
+        QTest::newRow("English, then German") << "de_DE.UTF-8"
+                                              << "en_GB:de"
+                                              << "Usage:";
+        QTest::newRow("Italian, then French") << "it_IT.UTF-8"
+                                              << "it:fr"
+                                              << "Usage\u00a0:";
     }
     void theProgramFollowsTheLanguageSettings()
     {
         QFETCH(QString, lang);
         QFETCH(QString, language);
         QFETCH(QString, usage);
-        const programs::Outcome run = programs::run(
-            programs::brindle(), {"--help"},
-            {"LANG=" + lang, language.isEmpty() ? QString("LANGUAGE") : "LANGUAGE=" + language, "LC_ALL", "LC_MESSAGES"},
-            m_work.path());
+        const programs::Outcome run =
+            programs::run(programs::brindle(), {"--help"},
+                          {"LANG=" + lang, language.isEmpty() ? QString("LANGUAGE") : "LANGUAGE=" + language, "LC_ALL",
+                           "LC_MESSAGES"},
+                          m_work.path());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out.section('\n', 0, 0), usage);
     }
