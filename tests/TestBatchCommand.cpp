@@ -7,7 +7,6 @@
 #include "support/VolumeFixtures.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,21 +199,16 @@ void TestBatchCommand::ctrlCLeavesNothingPartial()
     for (int i = 0; i < titles; ++i)
         c.write(QStringLiteral("Title %1 (1986).po").arg(i, 2, 10, QLatin1Char('0')), disk);
 
-    QProcess process;
-    process.setWorkingDirectory(c.dir.path());
-    process.start(programs::brindle(), c.batch({"--jobs", "2"}));
-    QVERIFY(process.waitForStarted());
+    programs::Running running(programs::brindle(), c.batch({"--jobs", "2"}), {}, c.dir.path());
     // Stopped once the first players are made and others are under way.
-    QByteArray out;
-    while (!out.contains("made") && process.state() == QProcess::Running) {
-        process.waitForReadyRead(5000);
-        out += process.readAllStandardOutput();
-    }
-    QVERIFY(::kill(pid_t(process.processId()), SIGINT) == 0);
-    QVERIFY(process.waitForFinished(30000));
-    out += process.readAllStandardOutput();
-    QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal itself
-    QVERIFY2(out.contains("stopped before"), out.constData());
+    std::optional<programs::Outcome> early;
+    while (!early && QDir(c.out).entryList({"*.app"}, QDir::Dirs).isEmpty())
+        early = running.waitFor(5);
+    QVERIFY2(!early, "the batch ended before it could be stopped");
+    running.signal(SIGINT);
+    const programs::Outcome stopped = running.wait();
+    QCOMPARE(stopped.signal, SIGINT); // ended by the signal itself
+    QVERIFY2(stopped.out.contains("stopped before"), qPrintable(stopped.out));
 
     // Only whole players in the output folder, no work folders.
     const QStringList made = c.outputs();

@@ -14,8 +14,8 @@
     </message>
     <message numerus="yes">
         <source>%1$@ (slot %2$ld, %n disks)</source>
-        <comment>plannedPlayer</comment>
-        <extracomment>Builder: Formatted message. player: runtime text; keep its placeholder; slot: numeric value; disks: the number of disks</extracomment>
+        <comment>batchPlanTitle</comment>
+        <extracomment>Builder: A title of the --batch plan: the player, its slot, its disks.</extracomment>
         <translation>
             <numerusform>%1$@ (slot %2$ld, %n disk)</numerusform>
             <numerusform>%1$@ (slot %2$ld, %n disks)</numerusform>
@@ -23,8 +23,8 @@
     </message>
     <message numerus="yes">
         <source> of %n players</source>
-        <comment>ofPlayers</comment>
-        <extracomment>Builder: Formatted message. count: the number of players</extracomment>
+        <comment>batchSummaryOf</comment>
+        <extracomment>Builder: Part of the summary of --batch: the number of players planned.</extracomment>
         <translation>
             <numerusform> of %n player</numerusform>
             <numerusform> of %n players</numerusform>
@@ -32,11 +32,20 @@
     </message>
     <message numerus="yes">
         <source>; %n files were not disk images or could not be read</source>
-        <comment>filesWereNotDiskImagesOr</comment>
-        <extracomment>Builder: Formatted message. count: the number of files</extracomment>
+        <comment>batchSummaryFilesSkipped</comment>
+        <extracomment>Builder: Part of the summary of --batch: files that were left out.</extracomment>
         <translation>
             <numerusform>; %n file was not a disk image or could not be read</numerusform>
             <numerusform>; %n files were not disk images or could not be read</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n failed</source>
+        <comment>batchProgressFailed</comment>
+        <extracomment>Builder: Part of the progress line of --batch.</extracomment>
+        <translation>
+            <numerusform>, %n failed</numerusform>
+            <numerusform>, %n failed</numerusform>
         </translation>
     </message>
 </context>

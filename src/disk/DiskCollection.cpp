@@ -1,10 +1,10 @@
 #include "disk/DiskCollection.h"
+#include "text/Text.h"
 
 #include "disk/DiskContents.h"
 #include "platform/Error.h"
 #include "platform/FolderEntries.h"
 #include "platform/Utf8.h"
-#include "text/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ void walk(const QByteArray &folder, int depth, Walk &found)
         if (!isValidUtf8(name)) {
             //: Builder: User-visible label, instruction, or error message.
             found.skipped.append(
-                {shown, text::localized("Builder", "The name is not valid UTF-8.", "theNameIsNotValidUtf")});
+                {shown, text::localized("Builder", "The name is not valid UTF-8.", "theNameIsNotValidUtf8")});
             continue;
         }
         struct stat status { };
@@ -168,15 +168,15 @@ void addWarnings(Title &title)
 {
     const Disk &first = title.disks.first();
     if (first.startable && !*first.startable)
-        //: Builder: Formatted message. disk: runtime text; keep its placeholder; reason: runtime text; keep its placeholder
         title.warnings.append(text::format(
+            //: Builder: A warning of a batch plan; %1$@ is a file name, %2$@ the reason.
             text::localized("Builder", "The startup disk \"%1$@\" does not start: %2$@", "theStartupDiskDoesNotStart"),
             {QFileInfo(first.path).fileName(), first.startableReason}));
     QHash<QString, int> names;
     for (const Disk &disk : title.disks) {
         if (++names[disk.name] == 2)
-            //: Builder: Formatted message. name: runtime text; keep its placeholder
             title.warnings.append(text::format(
+                //: Builder: A warning of a batch plan; %1$@ is a disk name.
                 text::localized("Builder", "Two disks are named \"%1$@\".", "twoDisksAreNamed"), {disk.name}));
     }
 }

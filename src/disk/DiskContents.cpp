@@ -1,4 +1,5 @@
 #include "disk/DiskContents.h"
+#include "text/Text.h"
 
 #include "disk/DiskVolume.h"
 #include "disk/FileSystems.h"
@@ -41,7 +42,9 @@ constexpr uint64_t trackBytes = DiskVolume::sectorsPerTrack * DiskVolume::sector
 constexpr uint32_t twoImgNibbles = 2;
 constexpr uint32_t twoImgDosOrder = 0;
 
-const QString thirteenSectorNote = QStringLiteral("13-sector disk, contents not read");
+//: Builder: User-visible label, instruction, or error message.
+const QString thirteenSectorNote =
+    text::localized("Builder", "13-sector disk, contents not read", "thirteenSectorDiskContentsNotRead");
 
 // The file systems the volume holds, tried in turn. A 5.25-inch image
 // stored in an unknown order is tried in the other order too.

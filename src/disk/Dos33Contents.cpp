@@ -62,14 +62,14 @@ void judgeStart(const DiskVolume &volume, const Sector &vtoc, DiskContents &cont
     if (!volume.readDosSector(0, 0, sector.data())) {
         //: Builder: User-visible label, instruction, or error message.
         contents.startableReason =
-            text::localized("Builder", "Track 0, sector 0 could not be read.", "track0Sector0CouldNot");
+            text::localized("Builder", "Track 0, sector 0 could not be read.", "track0Sector0CouldNotBeRead");
         return;
     }
     if (sector[0] == 0 || diskBytes::View(sector.data(), sector.size()).allZero()) {
         contents.startable = false;
         //: Builder: User-visible label, instruction, or error message.
         contents.startableReason =
-            text::localized("Builder", "Track 0, sector 0 holds no boot code.", "track0Sector0HoldsNo");
+            text::localized("Builder", "Track 0, sector 0 holds no boot code.", "track0Sector0HoldsNoBootCode");
         return;
     }
     for (int track = 0; track < systemTracks; ++track) {
@@ -79,7 +79,7 @@ void judgeStart(const DiskVolume &volume, const Sector &vtoc, DiskContents &cont
                 contents.startable = false;
                 //: Builder: User-visible label, instruction, or error message.
                 contents.startableReason = text::localized(
-                    "Builder", "Tracks 0 to 2 are free for files: DOS is not on them.", "tracks0To2AreFree");
+                    "Builder", "Tracks 0 to 2 are free for files: DOS is not on them.", "tracks0To2AreFreeForFiles");
                 return;
             }
             if (volume.readDosSector(track, s, sector.data())
@@ -88,18 +88,18 @@ void judgeStart(const DiskVolume &volume, const Sector &vtoc, DiskContents &cont
         }
         if (!holdsData) {
             contents.startable = false;
-            //: Builder: Formatted message. track: numeric value
-            contents.startableReason =
-                text::format(text::localized("Builder", "Track %1$ld is empty: DOS is not on tracks 0 to 2.",
-                                             "trackIsEmptyDosIsNot"),
-                             {qlonglong(track)});
+            contents.startableReason = text::format(
+                //: Builder: Why a DOS 3.3 disk does not start; %1$ld is a track number.
+                text::localized("Builder", "Track %1$ld is empty: DOS is not on tracks 0 to 2.",
+                                "trackIsEmptyDosIsNot"),
+                {qlonglong(track)});
             return;
         }
     }
     contents.startable = true;
     //: Builder: User-visible label, instruction, or error message.
     contents.startableReason = text::localized(
-        "Builder", "DOS 3.3: boot code in track 0, sector 0 and DOS on tracks 0 to 2.", "dos33BootCodeIn");
+        "Builder", "DOS 3.3: boot code in track 0, sector 0 and DOS on tracks 0 to 2.", "dos33BootCodeInTrack0");
 }
 
 } // namespace

@@ -4,6 +4,12 @@
 
 namespace brindle::gcrNibbles {
 
+namespace {
+
+constexpr uint32_t wrapBits = 16384;
+
+} // namespace
+
 // clang-format off
 const std::array<uint8_t, 64> sixBitToDiskByte = {
     0x96, 0x97, 0x9A, 0x9B, 0x9D, 0x9E, 0x9F, 0xA6, 0xA7, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xB2, 0xB3,
@@ -31,22 +37,37 @@ std::vector<uint8_t> fromBits(diskBytes::View bits, uint32_t bitCount)
     const uint64_t available = uint64_t(bits.size()) * 8;
     if (bitCount == 0 || bitCount > available)
         return nibbles;
-    nibbles.reserve(size_t(bitCount) / 4);
+    nibbles.reserve(size_t(bitCount) / 7);
     // The shift register takes bits until its top bit is set; leading
     // zeros shift out of an empty register, as the controller drops them.
     unsigned shift = 0;
-    const uint64_t total = uint64_t(bitCount) * 2;
-    for (uint64_t i = 0; i < total; ++i) {
-        const uint32_t at = uint32_t(i % bitCount);
-        const unsigned bit = (bits.data()[at >> 3] >> (7 - (at & 7))) & 1;
+    const uint8_t *data = bits.data();
+    const auto takeBit = [&](unsigned bit) {
         if (shift == 0 && bit == 0)
-            continue;
+            return;
         shift = (shift << 1) | bit;
         if (shift & 0x80) {
             nibbles.push_back(uint8_t(shift));
             shift = 0;
         }
-    }
+    };
+    // Whole bytes at a time where they lie wholly inside the stream.
+    const auto take = [&](uint32_t from, uint32_t to) {
+        uint32_t at = from;
+        for (; at < to && (at & 7) != 0; ++at)
+            takeBit((data[at >> 3] >> (7 - (at & 7))) & 1);
+        for (; at + 8 <= to; at += 8) {
+            const unsigned byte = data[at >> 3];
+            for (int b = 7; b >= 0; --b)
+                takeBit((byte >> b) & 1);
+        }
+        for (; at < to; ++at)
+            takeBit((data[at >> 3] >> (7 - (at & 7))) & 1);
+    };
+    take(0, bitCount);
+    // Past the end the stream goes on from its start, far enough for the
+    // longest field (a 3.5-inch data field is some 5,700 bits).
+    take(0, std::min<uint32_t>(bitCount, wrapBits));
     return nibbles;
 }
 

@@ -15,8 +15,8 @@ extern const std::array<uint8_t, 64> sixBitToDiskByte;
 // The six-bit value of a disk byte, 0xFF for a byte that stands for none.
 const std::array<uint8_t, 256> &diskByteToSixBit();
 
-// The disk bytes of a circular bit stream, read round it twice so that a
-// sector across the end of the stream is seen whole once.
+// The disk bytes of a circular bit stream, read round it once and then on
+// from its start far enough that a sector across the end is seen whole.
 std::vector<uint8_t> fromBits(diskBytes::View bits, uint32_t bitCount);
 
 // A circular run of disk bytes (a .nib track), doubled for the same reason.

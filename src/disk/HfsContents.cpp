@@ -33,7 +33,7 @@ bool readHfs(const DiskVolume &volume, DiskContents &contents)
     contents.volumeName = name;
     //: Builder: User-visible label, instruction, or error message.
     contents.startableReason =
-        text::localized("Builder", "Whether an HFS volume starts is not judged.", "whetherAnHfsVolumeStartsIs");
+        text::localized("Builder", "Whether an HFS volume starts is not judged.", "whetherAnHfsVolumeStarts");
     return true;
 }
 

@@ -181,7 +181,7 @@ void judgeStart(const DiskVolume &volume, DirectoryWalk &walk, const QList<Entry
         contents.startable = true;
         //: Builder: User-visible label, instruction, or error message.
         contents.startableReason =
-            text::localized("Builder", "GS/OS: boot code in block 0 and SYSTEM/START.GS.OS.", "gsOsBootCodeInBlock");
+            text::localized("Builder", "GS/OS: boot code in block 0 and SYSTEM/START.GS.OS.", "gsosBootCodeInBlock0");
     } else if (walk.holds(root, {QStringLiteral("PRODOS")})) {
         contents.startable = true;
         //: Builder: User-visible label, instruction, or error message.

@@ -68,6 +68,26 @@ QString stateName(State state)
     return QString();
 }
 
+// The outcome as the person reads it; the report keeps stateName.
+QString stateText(State state)
+{
+    switch (state) {
+    //: Builder: The outcome of one player of --batch.
+    case State::planned: return text::localized("Builder", "planned", "batchPlanned");
+    //: Builder: The outcome of one player of --batch.
+    case State::made: return text::localized("Builder", "made", "batchMade");
+    //: Builder: The outcome of one player of --batch.
+    case State::updated: return text::localized("Builder", "updated", "batchUpdated");
+    //: Builder: The outcome of one player of --batch.
+    case State::skipped: return text::localized("Builder", "skipped", "batchSkipped");
+    //: Builder: The outcome of one player of --batch.
+    case State::failed: return text::localized("Builder", "failed", "batchFailed");
+    //: Builder: The outcome of one player of --batch.
+    case State::stopped: return text::localized("Builder", "stopped", "batchStopped");
+    }
+    return QString();
+}
+
 struct Outcome {
     State state = State::planned;
     QString message;
@@ -77,16 +97,16 @@ QString requiredValue(const QStringList &arguments, const QString &option)
 {
     if (auto value = optionValue(arguments, option))
         return *value;
-    //: Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder
-    throw UsageError(text::format(text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
-                                                  "missingOptionUsageSeeBrindleHelp"),
-                                  {option,
-                                   //: Builder: User-visible label, instruction, or error message.
-                                   text::localized("Builder",
-                                                   "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT "
-                                                   "[SETTINGS] [--jobs N] [--zip] [--dry-run] [--replace] [--report "
-                                                   "FILE.json]",
-                                                   "usageBatch")}));
+    throw UsageError(text::format(
+        //: Builder: User-visible label, instruction, or error message.
+        text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
+                        "missingOptionUsageSeeBrindleHelp"),
+        {option,
+         //: Builder: User-visible label, instruction, or error message.
+         text::localized("Builder",
+                         "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] "
+                         "[--zip] [--dry-run] [--replace] [--report FILE.json]",
+                         "usageBatch")}));
 }
 
 Request readRequest(const QStringList &arguments)
@@ -102,11 +122,11 @@ Request readRequest(const QStringList &arguments)
     if (const std::optional<QString> jobs = optionValue(arguments, QStringLiteral("--jobs"))) {
         const std::optional<qint64> count = parseSignedDecimal(*jobs);
         if (!count || *count < 1 || *count > mostJobs)
-            //: Builder: Formatted message. option: runtime text; keep its placeholder; most: numeric value; value: runtime text; keep its placeholder
-            throw UsageError(
-                text::format(text::localized("Builder", "The option %1$@ needs a number from 1 to %2$ld, not \"%3$@\".",
-                                             "theOptionNeedsANumberFrom"),
-                             {QStringLiteral("--jobs"), qlonglong(mostJobs), *jobs}));
+            throw UsageError(text::format(
+                //: Builder: A usage failure of --batch; %1$ld is the most jobs, %2$@ what was given.
+                text::localized("Builder", "The option --jobs needs a number from 1 to %1$ld, not \"%2$@\".",
+                                "theOptionJobsNeedsANumber"),
+                {qlonglong(mostJobs), *jobs}));
         request.jobs = int(*count);
     }
     request.zip = hasFlag(arguments, QStringLiteral("--zip"));
@@ -167,7 +187,8 @@ Outcome makePlayer(const Request &request, const PlayerSettings &shared, const d
     try {
         if (somethingAt(output)) {
             if (!request.replace)
-                return {State::skipped, QStringLiteral("exists")};
+                //: Builder: Why --batch skipped a player: its output is there already.
+                return {State::skipped, text::localized("Builder", "exists", "batchOutputExists")};
             if (request.zip) {
                 const PlayerSettings settings = batchPlayerSettings::forTitle(title, shared, request.given);
                 replaceArchive(PlayerExporter::exportArguments(settings, request.templateBundle, output), output);
@@ -256,25 +277,25 @@ void printPlan(const Request &request, const diskCollection::Plan &plan)
     for (const diskCollection::Title &title : plan.titles) {
         const qint64 slot =
             request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
-        //: Builder: Formatted message. player: runtime text; keep its placeholder; slot: numeric value; disks: the number of disks
+        const int disks = int(title.disks.size());
         console::printLine(stdout,
-                           text::format(text::localized("Builder", "%1$@ (slot %2$ld, %n disks)", "plannedPlayer",
-                                                        int(title.disks.size())),
-                                        {outputOf(request, title), qlonglong(slot)}));
+                           text::format(
+                               //: Builder: A title of the --batch plan: the player, its slot, its disks.
+                               text::localized("Builder", "%1$@ (slot %2$ld, %n disks)", "batchPlanTitle", disks),
+                               {outputOf(request, title), qlonglong(slot)}));
         for (qsizetype d = 0; d < title.disks.size(); ++d)
             console::printLine(stdout,
                                QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path));
         for (const QString &warning : title.warnings)
-            //: Builder: Formatted message. warning: runtime text; keep its placeholder
-            console::printLine(stdout,
-                               QStringLiteral("  ")
-                                   + text::format(text::localized("Builder", "Warning: %1$@", "warning"), {warning}));
+            //: Builder: A warning of the --batch plan.
+            console::printLine(
+                stdout, text::format(text::localized("Builder", "  Warning: %1$@", "batchPlanWarning"), {warning}));
     }
     for (const diskCollection::Skipped &file : plan.skipped)
-        //: Builder: Formatted message. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder
-        console::printLine(
-            stdout,
-            text::format(text::localized("Builder", "Skipped %1$@: %2$@", "skipped"), {file.path, file.reason}));
+        //: Builder: A file --batch does not use: its path and the reason.
+        console::printLine(stdout,
+                           text::format(text::localized("Builder", "Skipped %1$@: %2$@", "batchSkippedFile"),
+                                        {file.path, file.reason}));
 }
 
 void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcomes, bool stopped)
@@ -282,27 +303,28 @@ void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcom
     int counts[6] = {};
     for (const Outcome &outcome : outcomes)
         ++counts[int(outcome.state)];
-    //: Builder: Formatted message. made: numeric value; updated: numeric value; skipped: numeric value; failed: numeric value
-    QString line = text::format(text::localized("Builder", "Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld",
-                                                "madeUpdatedSkippedFailed"),
-                                {qlonglong(counts[int(State::made)]), qlonglong(counts[int(State::updated)]),
-                                 qlonglong(counts[int(State::skipped)]), qlonglong(counts[int(State::failed)])});
+    QString line = text::format(
+        //: Builder: The summary of --batch: players made, updated, skipped and failed.
+        text::localized("Builder", "Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld", "batchSummary"),
+        {qlonglong(counts[int(State::made)]), qlonglong(counts[int(State::updated)]),
+         qlonglong(counts[int(State::skipped)]), qlonglong(counts[int(State::failed)])});
     if (stopped)
-        //: Builder: Formatted message. count: numeric value
-        line += text::format(text::localized("Builder", "; stopped before %1$ld", "stoppedBefore"),
-                             {qlonglong(counts[int(State::planned)] + counts[int(State::stopped)])});
-    //: Builder: Formatted message. count: the number of players
-    line += text::localized("Builder", " of %n players", "ofPlayers", int(outcomes.size()));
+        line += text::format(
+            //: Builder: Part of the summary of --batch when it was stopped.
+            text::localized("Builder", "; stopped before %1$ld", "batchSummaryStopped"),
+            {qlonglong(counts[int(State::planned)] + counts[int(State::stopped)])});
+    //: Builder: Part of the summary of --batch: the number of players planned.
+    line += text::localized("Builder", " of %n players", "batchSummaryOf", int(outcomes.size()));
     if (!plan.skipped.isEmpty())
-        //: Builder: Formatted message. count: the number of files
+        //: Builder: Part of the summary of --batch: files that were left out.
         line += text::localized("Builder", "; %n files were not disk images or could not be read",
-                                "filesWereNotDiskImagesOr", int(plan.skipped.size()));
+                                "batchSummaryFilesSkipped", int(plan.skipped.size()));
     console::printLine(stdout, line + QLatin1Char('.'));
     for (qsizetype i = 0; i < outcomes.size(); ++i) {
         if (outcomes[i].state == State::failed || outcomes[i].state == State::skipped)
             console::printLine(stdout,
                                QStringLiteral("  %1 %2: %3")
-                                   .arg(stateName(outcomes[i].state), plan.titles[i].name, outcomes[i].message));
+                                   .arg(stateText(outcomes[i].state), plan.titles[i].name, outcomes[i].message));
     }
 }
 
@@ -373,8 +395,8 @@ int batchPlayers(const QStringList &arguments)
             const QString output = outputOf(request, title);
             progress.finished(title.name, outcome.state == State::failed,
                               outcome.message.isEmpty()
-                                  ? QStringLiteral("%1 %2").arg(stateName(outcome.state), output)
-                                  : QStringLiteral("%1 %2: %3").arg(stateName(outcome.state), output, outcome.message));
+                                  ? QStringLiteral("%1 %2").arg(stateText(outcome.state), output)
+                                  : QStringLiteral("%1 %2: %3").arg(stateText(outcome.state), output, outcome.message));
         });
     }
     pool.waitForDone();

@@ -61,17 +61,18 @@ void BatchProgress::redraw()
 {
     if (!m_terminal)
         return;
-    //: Builder: Formatted message. done: numeric value; total: numeric value
-    QString line = brindle::text::format(brindle::text::localized("Builder", "%1$ld of %2$ld done", "ofDone"),
-                                         {qlonglong(m_done), qlonglong(m_total)});
+    //: Builder: The progress line of --batch: players done of all.
+    QString line =
+        brindle::text::format(brindle::text::localized("Builder", "%1$ld of %2$ld done", "batchProgressDone"),
+                              {qlonglong(m_done), qlonglong(m_total)});
     if (m_failed > 0)
-        //: Builder: Formatted message. failed: numeric value
-        line += brindle::text::format(brindle::text::localized("Builder", ", %1$ld failed", "failed"),
-                                      {qlonglong(m_failed)});
+        //: Builder: Part of the progress line of --batch.
+        line += brindle::text::localized("Builder", ", %n failed", "batchProgressFailed", m_failed);
     if (m_done > 0 && m_done < m_total) {
         const qint64 left = m_clock.elapsed() * (m_total - m_done) / m_done / 1000;
-        //: Builder: Formatted message. time: runtime text; keep its placeholder
-        line += brindle::text::format(brindle::text::localized("Builder", ", %1$@ left", "left"), {duration(left)});
+        //: Builder: Part of the progress line of --batch: the time left, as 1:05.
+        line += brindle::text::format(brindle::text::localized("Builder", ", %1$@ left", "batchProgressLeft"),
+                                      {duration(left)});
     }
     if (!m_running.isEmpty())
         line += QStringLiteral(" \u00b7 ") + m_running.join(QStringLiteral(", "));

@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessCommands.h"
+#include "text/Text.h"
 
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
@@ -6,7 +7,6 @@
 #include "disk/DiskContents.h"
 #include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
-#include "text/Text.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -61,17 +61,15 @@ QStringList disksOf(const QStringList &arguments)
         if (argument.startsWith(QLatin1String("--")))
             requireOnlyOptionsOf({arguments.first(), argument}, Action::inspect);
         if (argument.isEmpty())
-            //: Builder: Formatted message. option: runtime text; keep its placeholder
-            throw UsageError(text::format(text::localized("Builder", "The option %1$@ needs paths, not an empty text.",
-                                                          "theOptionNeedsPathsNotAn"),
-                                          {QStringLiteral("--inspect")}));
+            //: Builder: User-visible label, instruction, or error message.
+            throw UsageError(text::localized("Builder", "The option --inspect needs paths, not an empty text.",
+                                             "theOptionInspectNeedsPaths"));
         disks.append(argument);
     }
     if (disks.isEmpty())
-        //: Builder: Formatted message. option: runtime text; keep its placeholder
-        throw UsageError(text::format(
-            text::localized("Builder", "The option %1$@ needs at least one disk image.", "theOptionNeedsAtLeastOne"),
-            {QStringLiteral("--inspect")}));
+        //: Builder: User-visible label, instruction, or error message.
+        throw UsageError(text::localized("Builder", "The option --inspect needs at least one disk image.",
+                                         "theOptionInspectNeedsAtLeast"));
     return disks;
 }
 

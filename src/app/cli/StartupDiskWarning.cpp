@@ -1,4 +1,5 @@
 #include "app/cli/StartupDiskWarning.h"
+#include "text/Text.h"
 
 #include "app/Console.h"
 #include "disk/DiskContents.h"
@@ -39,8 +40,11 @@ std::optional<QString> forSettings(const PlayerSettings &settings)
         const DiskContents contents = diskContents::read(*disk);
         if (!contents.startable || *contents.startable)
             return std::nullopt;
-        return QStringLiteral("Warning: the disk in the startup drive, \"%1\", does not start: %2")
-            .arg(QFileInfo(*disk).fileName(), contents.startableReason);
+        return text::format(
+            //: Builder: Printed by --export and --update; %1$@ is a file name, %2$@ the reason.
+            text::localized("Builder", "Warning: the disk in the startup drive, \"%1$@\", does not start: %2$@",
+                            "warningTheDiskInTheStartup"),
+            {QFileInfo(*disk).fileName(), contents.startableReason});
     } catch (const Error &) {
         return std::nullopt;
     }
