@@ -8,8 +8,8 @@
 #include "disk/DiskContents.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "support/Programs.h"
 #include "support/Fixtures.h"
+#include "support/Programs.h"
 #include "support/VolumeFixtures.h"
 
 #include <QDir>
