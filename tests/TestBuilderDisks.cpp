@@ -2,7 +2,10 @@
 
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
+#include "support/VolumeFixtures.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -116,6 +119,34 @@ private slots:
         QCOMPARE(b.driveCounts[slotItem]->currentIndex(), 1);
         QCOMPARE(b.mountChoices[0]->currentIndex(), 1);
         QCOMPARE(b.mountChoices[1]->currentIndex(), 0);
+    }
+
+    void rowsTellWhatIsOnTheirDisks()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        fixtures::volumes::ProDosVolume data;
+        data.name = QStringLiteral("NOTES");
+        const QString dataDisk = fixtures::writeFile(h.disk("Notes.po"), fixtures::volumes::proDos(data));
+        fixtures::volumes::ProDosVolume boots;
+        boots.name = QStringLiteral("BOOTS");
+        boots.root = {{QStringLiteral("PRODOS"), 0xFF}};
+        const QString bootDisk = fixtures::writeFile(h.disk("Boots.po"), fixtures::volumes::proDos(boots));
+        b.selectDisks({dataDisk, bootDisk});
+
+        const QString tip = b.diskNameFields[0]->toolTip();
+        QVERIFY2(tip.startsWith(QStringLiteral("Notes.po\nNOTES (ProDOS)\n273 blocks free\nDoes not start: ")),
+                 qPrintable(tip));
+        QVERIFY(b.diskNameFields[1]->toolTip().contains(QStringLiteral("Starts: ProDOS")));
+        // The data disk is in the startup drive: its row carries the mark, the other none.
+        const auto mark = [&](int row) { return b.diskNameFields[row]->findChild<QAction *>("doesNotStartMark"); };
+        QVERIFY(mark(0));
+        QVERIFY(mark(0)->isVisible());
+        QVERIFY(mark(0)->toolTip().startsWith(QStringLiteral("This disk does not start: No PRODOS file")));
+        QVERIFY(!mark(1));
+        // Out of the startup drive, the mark goes; it never blocks anything.
+        BuilderHarness::choose(b.mountChoices[0], 0);
+        QVERIFY(!mark(0)->isVisible());
     }
 
     void appendingSkipsKnownDisksAndKeepsChoices()

@@ -1,6 +1,7 @@
 // Drive counts, the startup slot, the automatic speed and the rows of disk
 // names and initial drives, rebuilt whenever disks or drives change.
 #include "app/window/Builder.h"
+#include "app/window/DiskRowInfo.h"
 
 #include "app/window/ElidedLineEdit.h"
 #include "model/DriveConfiguration.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QStyle>
 
 namespace brindle {
 
@@ -98,7 +100,8 @@ void Builder::rebuildMounts()
         const int bottom = height - rowHeight * (i + 1) + 7;
         auto *name =
             new ElidedLineEdit(i < rememberedNames.size() ? rememberedNames[i] : fileName(disks[i]), container);
-        name->setToolTip(fileName(disks[i]));
+        const diskRowInfo::Info info = diskRowInfo::of(disks[i]);
+        name->setToolTip(info.toolTip);
         name->setCursorPosition(0);
         name->setGeometry(frameFromBottomLeft(10, bottom, 278, 28, height));
         diskNameFields.append(name);
@@ -110,6 +113,25 @@ void Builder::rebuildMounts()
             driveConfiguration::initialDrive(i, startupSlot, remembered, listedDrives), listedDrives));
         align(name, choice);
         mountChoices.append(choice);
+        if (info.doesNotStart) {
+            // A mark inside the name field, shown while the disk is in the startup drive; it never blocks anything.
+            auto *mark =
+                name->addAction(name->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+            mark->setObjectName(QStringLiteral("doesNotStartMark"));
+            mark->setToolTip(text::format(
+                //: Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.
+                text::localized("Builder", "This disk does not start: %1$@", "thisDiskDoesNotStart"),
+                {*info.doesNotStart}));
+            const auto showMark = [this, mark, choice] {
+                const std::optional<DriveAddress> drive =
+                    driveConfiguration::driveOfMountItem(choice->currentIndex(), listedDrives);
+                mark->setVisible(
+                    drive && selectedStartupSlot()
+                    && *drive == DriveAddress{driveConfiguration::bootSlot(*selectedStartupSlot(), listedDrives), 0});
+            };
+            showMark();
+            connect(choice, &QComboBox::currentIndexChanged, mark, showMark);
+        }
     }
     mountList->setWidget(container); // deletes the previous rows
 }
