@@ -1377,6 +1377,40 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>GS/OS: Startcode in Block 0 und SYSTEM/START.GS.OS.</translation>
     </message>
+    <message>
+        <source>This disk does not start: %1$@</source>
+        <comment>thisDiskDoesNotStart</comment>
+        <extracomment>Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.</extracomment>
+        <translation>Diese Disk startet nicht: %1$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks free</source>
+        <comment>diskBlocksFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free 512-byte blocks of its volume.</extracomment>
+        <translation>
+            <numerusform>%n Block frei</numerusform>
+            <numerusform>%n Blöcke frei</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sectors free</source>
+        <comment>diskSectorsFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free sectors of a DOS 3.3 disk.</extracomment>
+        <translation>
+            <numerusform>%n Sektor frei</numerusform>
+            <numerusform>%n Sektoren frei</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Starts: %1$@</source>
+        <comment>diskStarts</comment>
+        <translation>Startet: %1$@</translation>
+    </message>
+    <message>
+        <source>Does not start: %1$@</source>
+        <comment>diskDoesNotStart</comment>
+        <translation>Startet nicht: %1$@</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -1377,6 +1377,40 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>GS/OS&#xa0;: code de démarrage dans le bloc 0 et SYSTEM/START.GS.OS.</translation>
     </message>
+    <message>
+        <source>This disk does not start: %1$@</source>
+        <comment>thisDiskDoesNotStart</comment>
+        <extracomment>Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.</extracomment>
+        <translation>Ce disque ne démarre pas&#xa0;: %1$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks free</source>
+        <comment>diskBlocksFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free 512-byte blocks of its volume.</extracomment>
+        <translation>
+            <numerusform>%n bloc libre</numerusform>
+            <numerusform>%n blocs libres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sectors free</source>
+        <comment>diskSectorsFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free sectors of a DOS 3.3 disk.</extracomment>
+        <translation>
+            <numerusform>%n secteur libre</numerusform>
+            <numerusform>%n secteurs libres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Starts: %1$@</source>
+        <comment>diskStarts</comment>
+        <translation>Démarre&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Does not start: %1$@</source>
+        <comment>diskDoesNotStart</comment>
+        <translation>Ne démarre pas&#xa0;: %1$@</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
