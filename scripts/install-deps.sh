@@ -31,6 +31,7 @@ packages=(
   # tests
   xvfb
   xdotool
+  libx11-dev
   zip
   unzip
   python3

@@ -232,6 +232,20 @@ private slots:
         }
     }
 
+    void closingTheWindowQuitsWhileOtherWindowsAreOpen()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        int quits = 0;
+        b.quitProgram = [&] { ++quits; };
+        b.window->show();
+        QWidget other; // as the icon picker's or the credits' window
+        other.show();
+        QVERIFY(b.window->close());
+        QTRY_COMPARE(quits, 1);
+        QVERIFY(h.desktop.stopWorkQuestions.isEmpty());
+    }
+
     void workThatEndsDuringTheQuestionQuitsWithItsResult()
     {
         BuilderHarness h;

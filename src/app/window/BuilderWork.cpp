@@ -57,7 +57,9 @@ QString stepText(WorkProgress::Step step)
     return {};
 }
 
-// The window's close button is a quit: while work runs it asks first.
+// The window's close button is a quit: while work runs it asks first, and
+// the program ends with the builder window even while others (the icon
+// picker, the credits) are still open.
 class CloseGuard : public QObject {
 public:
     explicit CloseGuard(Builder &builder)
@@ -68,11 +70,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Close && watched == m_builder.window && m_builder.isWorking()
-            && !m_builder.requestQuit()) {
+        if (event->type() != QEvent::Close || watched != m_builder.window)
+            return false;
+        if (!m_builder.requestQuit()) {
             event->ignore();
             return true;
         }
+        QMetaObject::invokeMethod(
+            &m_builder, [builder = &m_builder] { builder->quitProgram(); }, Qt::QueuedConnection);
         return false;
     }
 

@@ -21,9 +21,9 @@ QString describe(const QString &fileName, const DiskContents &contents)
     if (!title.isEmpty())
         lines << (side.isEmpty() ? title : title + QStringLiteral(" \u2014 ") + side);
     if (contents.fileSystem != QLatin1String("unknown")) {
-        lines << (contents.volumeName.isEmpty() ? contents.fileSystem
-                                                : contents.volumeName + QStringLiteral(" (") + contents.fileSystem
-                          + QLatin1Char(')'));
+        lines << (contents.volumeName.isEmpty()
+                      ? contents.fileSystem
+                      : contents.volumeName + QStringLiteral(" (") + contents.fileSystem + QLatin1Char(')'));
     }
     if (contents.freeBlocks)
         //: Builder: A line of a disk row's tool tip: the free 512-byte blocks of its volume.
@@ -34,7 +34,8 @@ QString describe(const QString &fileName, const DiskContents &contents)
     if (contents.startable)
         lines << (*contents.startable
                       //: Builder: A line of a disk row's tool tip, then the reason.
-                      ? text::format(text::localized("Builder", "Starts: %1$@", "diskStarts"), {contents.startableReason})
+                      ? text::format(text::localized("Builder", "Starts: %1$@", "diskStarts"),
+                                     {contents.startableReason})
                       //: Builder: A line of a disk row's tool tip, then the reason.
                       : text::format(text::localized("Builder", "Does not start: %1$@", "diskDoesNotStart"),
                                      {contents.startableReason}));
