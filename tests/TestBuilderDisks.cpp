@@ -2,6 +2,7 @@
 
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
+#include "support/GcrEncoder.h"
 #include "support/VolumeFixtures.h"
 
 #include <QAction>
@@ -147,6 +148,30 @@ private slots:
         // Out of the startup drive, the mark goes; it never blocks anything.
         BuilderHarness::choose(b.mountChoices[0], 0);
         QVERIFY(!mark(0)->isVisible());
+    }
+
+    void useDiskTitlesNamesWhatTheDisksCarry()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QByteArray dos = fixtures::volumes::dos33({"HELLO"}, true);
+        fixtures::gcr::WozOptions first;
+        first.meta = {{"title", "Marble Madness"}, {"side", "Disk 1"}};
+        fixtures::gcr::WozOptions second;
+        second.meta = {{"title", "Marble Madness"}, {"side", "Disk 2"}};
+        const QString one = fixtures::writeFile(h.disk("mm1.woz"), fixtures::gcr::woz525(dos, first));
+        const QString two = fixtures::writeFile(h.disk("mm2.woz"), fixtures::gcr::woz525(dos, second));
+        const QString plain = h.disk("Extra.po");
+        b.selectDisks({one, two, plain});
+        // Choosing disks keeps its own proposals.
+        QCOMPARE(b.appName->text(), QStringLiteral("mm1"));
+        QCOMPARE(b.diskNameFields[0]->text(), QStringLiteral("mm1.woz"));
+
+        b.useDiskTitles();
+        QCOMPARE(b.appName->text(), QStringLiteral("Marble Madness"));
+        QCOMPARE(b.diskNameFields[0]->text(), QStringLiteral("Marble Madness \u2014 Disk 1"));
+        QCOMPARE(b.diskNameFields[1]->text(), QStringLiteral("Marble Madness \u2014 Disk 2"));
+        QCOMPARE(b.diskNameFields[2]->text(), QStringLiteral("Extra.po"));
     }
 
     void appendingSkipsKnownDisksAndKeepsChoices()

@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(menus, QStringList({"Brindle", "File", "Edit"}));
         QCOMPARE(items,
                  QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N", "Open Player… Ctrl+O",
-                              "New Blank Disk Image… ", "Paste Ctrl+V"}));
+                              "New Blank Disk Image… ", "Paste Ctrl+V", "Use Disk Titles "}));
     }
 
     void altKeyDecidesTheButtonTitle_data()

@@ -128,6 +128,9 @@ public:
     void openPlayerPanel();
     void createBlankDisk();
     void paste();
+    // Edit > Use Disk Titles: the app name from the first disk's WOZ META
+    // title, each disk's name from its title and side, where disks carry them.
+    void useDiskTitles();
     void chooseDisks();
     void startupChanged();
     void speedChanged();

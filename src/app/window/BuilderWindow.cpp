@@ -208,7 +208,10 @@ void Builder::buildMenus()
     pasteItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     pasteItem->setShortcutContext(Qt::WindowShortcut);
     connect(pasteItem, &QAction::triggered, this, [this] { paste(); });
-    m_workLockedActions = {newItem, open, blank, pasteItem};
+    //: Builder: Edit menu command: names the player and its disks after the titles the disks carry.
+    QAction *diskTitles = edit->addAction(text::localized("Builder", "Use Disk Titles", "useDiskTitles"));
+    connect(diskTitles, &QAction::triggered, this, [this] { useDiskTitles(); });
+    m_workLockedActions = {newItem, open, blank, pasteItem, diskTitles};
     qApp->installEventFilter(new PasteShortcutRouter(window));
 }
 
