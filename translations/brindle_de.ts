@@ -1411,6 +1411,12 @@ Möchten Sie es ersetzen?</translation>
         <comment>diskDoesNotStart</comment>
         <translation>Startet nicht: %1$@</translation>
     </message>
+    <message>
+        <source>Use Disk Titles</source>
+        <comment>useDiskTitles</comment>
+        <extracomment>Builder: Edit menu command: names the player and its disks after the titles the disks carry.</extracomment>
+        <translation>Disk-Titel verwenden</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -1411,6 +1411,12 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>diskDoesNotStart</comment>
         <translation>Ne démarre pas&#xa0;: %1$@</translation>
     </message>
+    <message>
+        <source>Use Disk Titles</source>
+        <comment>useDiskTitles</comment>
+        <extracomment>Builder: Edit menu command: names the player and its disks after the titles the disks carry.</extracomment>
+        <translation>Utiliser les titres des disques</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
