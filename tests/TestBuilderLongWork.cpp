@@ -319,6 +319,27 @@ private slots:
         QVERIFY(b.snapshotDisksDirectory && files::isDirectory(*b.snapshotDisksDirectory));
     }
 
+    void aDroppedSnapshotIsUnpackedAsWorkAndTheDropGoesOn()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString snapshot = fixtures::writeSnapshot(h.path("Level.a2snapshot"));
+        const QString broken = h.path("Broken.a2snapshot");
+        QDir().mkpath(broken);
+        const QString disk = h.disk("Extra.po");
+        b.acceptDroppedFiles({disk, snapshot, broken});
+        QVERIFY(b.isWorking());
+        QTRY_COMPARE_WITH_TIMEOUT(h.desktop.alerts.size(), 1, 20000);
+        QVERIFY(!b.isWorking());
+        QVERIFY(h.desktop.alerts[0].informativeText.contains("Broken.a2snapshot"));
+        QVERIFY(!h.desktop.alerts[0].informativeText.contains("Level.a2snapshot"));
+        // The snapshot's disk, then the dropped disk after it.
+        QCOMPARE(b.disks.size(), 2);
+        QCOMPARE(QFileInfo(b.disks[0]).fileName(), "Game.po");
+        QCOMPARE(b.disks[1], disk);
+        QCOMPARE(b.appName->text(), "Game");
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
 };

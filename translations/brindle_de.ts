@@ -495,7 +495,9 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
     <message>
         <source>Missing option %1$@ (usage: %2$@; see brindle --help)</source>
         <comment>missingOptionUsageSeeBrindleHelp</comment>
-        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <extracomment>Builder: User-visible label, instruction, or error message.
+----------
+Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
         <translation>Option %1$@ fehlt (Aufruf: %2$@; siehe brindle --help)</translation>
     </message>
     <message>
@@ -1020,6 +1022,400 @@ Möchten Sie es ersetzen?</translation>
         <comment>continueWork</comment>
         <extracomment>Builder: Button of the question whether to stop long work: lets it go on.</extracomment>
         <translation>Fortfahren</translation>
+    </message>
+    <message>
+        <source>brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] [--zip] [--dry-run] [--replace] [--report FILE.json]</source>
+        <comment>usageBatch</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --batch ORDNER --template VORLAGE.app --output-dir ZIEL [EINSTELLUNGEN] [--jobs N] [--zip] [--dry-run] [--replace] [--report DATEI.json]</translation>
+    </message>
+    <message>
+        <source>Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon and --boot-slot):</source>
+        <comment>batchOptions</comment>
+        <extracomment>Builder: The heading of the --batch options; the option words stay as they are.</extracomment>
+        <translation>Stapel (--batch nimmt auch --drives, --speed, --memory, --full-screen, --windowed, --icon und --boot-slot):</translation>
+    </message>
+    <message>
+        <source>--output-dir OUT</source>
+        <comment>batchOutputDir</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--output-dir ZIEL</translation>
+    </message>
+    <message>
+        <source>the folder the players go to, one per title</source>
+        <comment>theFolderThePlayersGoTo</comment>
+        <extracomment>Builder: What the --output-dir option of --batch means.</extracomment>
+        <translation>der Ordner für die Player, einer je Titel</translation>
+    </message>
+    <message>
+        <source>--jobs N</source>
+        <comment>batchJobs</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--jobs N</translation>
+    </message>
+    <message>
+        <source>players made at once (default: the number of cores)</source>
+        <comment>playersMadeAtOnce</comment>
+        <extracomment>Builder: What the --jobs option of --batch means.</extracomment>
+        <translation>gleichzeitig erstellte Player (Vorgabe: die Zahl der Kerne)</translation>
+    </message>
+    <message>
+        <source>--zip</source>
+        <comment>batchZip</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--zip</translation>
+    </message>
+    <message>
+        <source>zip archives instead of .app bundles</source>
+        <comment>zipArchivesInsteadOfApp</comment>
+        <extracomment>Builder: What the --zip option of --batch means.</extracomment>
+        <translation>ZIP-Archive statt .app-Bundles</translation>
+    </message>
+    <message>
+        <source>--dry-run</source>
+        <comment>batchDryRun</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--dry-run</translation>
+    </message>
+    <message>
+        <source>print the plan and write nothing (but the report)</source>
+        <comment>printThePlanAndWrite</comment>
+        <extracomment>Builder: What the --dry-run option of --batch means.</extracomment>
+        <translation>den Plan ausgeben und nichts schreiben (außer dem Bericht)</translation>
+    </message>
+    <message>
+        <source>--replace</source>
+        <comment>batchReplace</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--replace</translation>
+    </message>
+    <message>
+        <source>update existing players in place instead of skipping them</source>
+        <comment>updateExistingPlayersInPlace</comment>
+        <extracomment>Builder: What the --replace option of --batch means.</extracomment>
+        <translation>vorhandene Player an Ort und Stelle aktualisieren, statt sie zu überspringen</translation>
+    </message>
+    <message>
+        <source>--report FILE.json</source>
+        <comment>batchReport</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--report DATEI.json</translation>
+    </message>
+    <message>
+        <source>the plan and every outcome as JSON</source>
+        <comment>thePlanAndEveryOutcome</comment>
+        <extracomment>Builder: What the --report option of --batch means.</extracomment>
+        <translation>der Plan und jedes Ergebnis als JSON</translation>
+    </message>
+    <message>
+        <source>A link, not followed.</source>
+        <comment>aLinkNotFollowed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ein Link, nicht verfolgt.</translation>
+    </message>
+    <message>
+        <source>Too deep inside the folder.</source>
+        <comment>tooDeepInsideTheFolder</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Zu tief im Ordner.</translation>
+    </message>
+    <message>
+        <source>Not a file.</source>
+        <comment>notAFile</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Keine Datei.</translation>
+    </message>
+    <message>
+        <source>Not a disk image.</source>
+        <comment>notADiskImage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Kein Disk-Image.</translation>
+    </message>
+    <message>
+        <source>The startup disk &quot;%1$@&quot; does not start: %2$@</source>
+        <comment>theStartupDiskDoesNotStart</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is a file name, %2$@ the reason.</extracomment>
+        <translation>Die Startdisk „%1$@“ startet nicht: %2$@</translation>
+    </message>
+    <message>
+        <source>Two disks are named &quot;%1$@&quot;.</source>
+        <comment>twoDisksAreNamed</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is a disk name.</extracomment>
+        <translation>Zwei Disks heißen „%1$@“.</translation>
+    </message>
+    <message>
+        <source>No INFO chunk.</source>
+        <comment>noInfoChunk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Kein INFO-Block.</translation>
+    </message>
+    <message>
+        <source>The 2IMG header&apos;s data do not lie inside the file.</source>
+        <comment>the2ImgHeadersDataDoNot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Daten des 2IMG-Kopfs liegen nicht in der Datei.</translation>
+    </message>
+    <message>
+        <source>The file system is not known.</source>
+        <comment>theFileSystemIsNotKnown</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Das Dateisystem ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>Track %1$ld is empty: DOS is not on tracks 0 to 2.</source>
+        <comment>trackIsEmptyDosIsNot</comment>
+        <extracomment>Builder: Why a DOS 3.3 disk does not start; %1$ld is a track number.</extracomment>
+        <translation>Spur %1$ld ist leer: DOS steht nicht auf den Spuren 0 bis 2.</translation>
+    </message>
+    <message>
+        <source>Block 0 could not be read.</source>
+        <comment>block0CouldNotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Block 0 ließ sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>Block 0 holds no boot code.</source>
+        <comment>block0HoldsNoBootCode</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Block 0 enthält keinen Startcode.</translation>
+    </message>
+    <message>
+        <source>ProDOS: boot code in block 0 and PRODOS in the root folder.</source>
+        <comment>prodosBootCodeInBlock0</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>ProDOS: Startcode in Block 0 und PRODOS im obersten Ordner.</translation>
+    </message>
+    <message>
+        <source>No PRODOS file in the root folder and no SYSTEM/START.GS.OS.</source>
+        <comment>noProdosFileInTheRoot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Keine Datei PRODOS im obersten Ordner und kein SYSTEM/START.GS.OS.</translation>
+    </message>
+    <message>
+        <source>planned</source>
+        <comment>batchPlanned</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>geplant</translation>
+    </message>
+    <message>
+        <source>made</source>
+        <comment>batchMade</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>erstellt</translation>
+    </message>
+    <message>
+        <source>updated</source>
+        <comment>batchUpdated</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>aktualisiert</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <comment>batchSkipped</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>übersprungen</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <comment>batchFailed</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <comment>batchStopped</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>The option --jobs needs a number from 1 to %1$ld, not &quot;%2$@&quot;.</source>
+        <comment>theOptionJobsNeedsANumber</comment>
+        <extracomment>Builder: A usage failure of --batch; %1$ld is the most jobs, %2$@ what was given.</extracomment>
+        <translation>Die Option --jobs braucht eine Zahl von 1 bis %1$ld, nicht „%2$@“.</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <comment>batchOutputExists</comment>
+        <extracomment>Builder: Why --batch skipped a player: its output is there already.</extracomment>
+        <translation>vorhanden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1$@ (slot %2$ld, %n disks)</source>
+        <comment>batchPlanTitle</comment>
+        <extracomment>Builder: A title of the --batch plan: the player, its slot, its disks.</extracomment>
+        <translation>
+            <numerusform>%1$@ (Slot %2$ld, %n Disk)</numerusform>
+            <numerusform>%1$@ (Slot %2$ld, %n Disks)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  Warning: %1$@</source>
+        <comment>batchPlanWarning</comment>
+        <extracomment>Builder: A warning of the --batch plan.</extracomment>
+        <translation>  Warnung: %1$@</translation>
+    </message>
+    <message>
+        <source>Skipped %1$@: %2$@</source>
+        <comment>batchSkippedFile</comment>
+        <extracomment>Builder: A file --batch does not use: its path and the reason.</extracomment>
+        <translation>Übersprungen %1$@: %2$@</translation>
+    </message>
+    <message>
+        <source>Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld</source>
+        <comment>batchSummary</comment>
+        <extracomment>Builder: The summary of --batch: players made, updated, skipped and failed.</extracomment>
+        <translation>Erstellt %1$ld, aktualisiert %2$ld, übersprungen %3$ld, fehlgeschlagen %4$ld</translation>
+    </message>
+    <message>
+        <source>; stopped before %1$ld</source>
+        <comment>batchSummaryStopped</comment>
+        <extracomment>Builder: Part of the summary of --batch when it was stopped.</extracomment>
+        <translation>; angehalten vor %1$ld</translation>
+    </message>
+    <message numerus="yes">
+        <source> of %n players</source>
+        <comment>batchSummaryOf</comment>
+        <extracomment>Builder: Part of the summary of --batch: the number of players planned.</extracomment>
+        <translation>
+            <numerusform> von %n Player</numerusform>
+            <numerusform> von %n Playern</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n files were not disk images or could not be read</source>
+        <comment>batchSummaryFilesSkipped</comment>
+        <extracomment>Builder: Part of the summary of --batch: files that were left out.</extracomment>
+        <translation>
+            <numerusform>; %n Datei war kein Disk-Image oder ließ sich nicht lesen</numerusform>
+            <numerusform>; %n Dateien waren keine Disk-Images oder ließen sich nicht lesen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1$ld of %2$ld done</source>
+        <comment>batchProgressDone</comment>
+        <extracomment>Builder: The progress line of --batch: players done of all.</extracomment>
+        <translation>%1$ld von %2$ld fertig</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n failed</source>
+        <comment>batchProgressFailed</comment>
+        <extracomment>Builder: Part of the progress line of --batch.</extracomment>
+        <translation>
+            <numerusform>, %n fehlgeschlagen</numerusform>
+            <numerusform>, %n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>, %1$@ left</source>
+        <comment>batchProgressLeft</comment>
+        <extracomment>Builder: Part of the progress line of --batch: the time left, as 1:05.</extracomment>
+        <translation>, noch %1$@</translation>
+    </message>
+    <message>
+        <source>The option --inspect needs paths, not an empty text.</source>
+        <comment>theOptionInspectNeedsPaths</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Option --inspect braucht Pfade, keinen leeren Text.</translation>
+    </message>
+    <message>
+        <source>The option --inspect needs at least one disk image.</source>
+        <comment>theOptionInspectNeedsAtLeast</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Option --inspect braucht mindestens ein Disk-Image.</translation>
+    </message>
+    <message>
+        <source>Warning: the disk in the startup drive, &quot;%1$@&quot;, does not start: %2$@</source>
+        <comment>warningTheDiskInTheStartup</comment>
+        <extracomment>Builder: Printed by --export and --update; %1$@ is a file name, %2$@ the reason.</extracomment>
+        <translation>Warnung: Die Disk im Startlaufwerk, „%1$@“, startet nicht: %2$@</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <comment>theNameIsNotValidUtf8</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Der Name ist kein gültiges UTF-8.</translation>
+    </message>
+    <message>
+        <source>13-sector disk, contents not read</source>
+        <comment>thirteenSectorDiskContentsNotRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>13-Sektor-Disk, Inhalt nicht gelesen</translation>
+    </message>
+    <message>
+        <source>Track 0, sector 0 could not be read.</source>
+        <comment>track0Sector0CouldNotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Spur 0, Sektor 0 ließ sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>Track 0, sector 0 holds no boot code.</source>
+        <comment>track0Sector0HoldsNoBootCode</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Spur 0, Sektor 0 enthält keinen Startcode.</translation>
+    </message>
+    <message>
+        <source>Tracks 0 to 2 are free for files: DOS is not on them.</source>
+        <comment>tracks0To2AreFreeForFiles</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Die Spuren 0 bis 2 sind für Dateien frei: DOS steht nicht darauf.</translation>
+    </message>
+    <message>
+        <source>DOS 3.3: boot code in track 0, sector 0 and DOS on tracks 0 to 2.</source>
+        <comment>dos33BootCodeInTrack0</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>DOS 3.3: Startcode in Spur 0, Sektor 0 und DOS auf den Spuren 0 bis 2.</translation>
+    </message>
+    <message>
+        <source>Whether an HFS volume starts is not judged.</source>
+        <comment>whetherAnHfsVolumeStarts</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Ob ein HFS-Volume startet, wird nicht beurteilt.</translation>
+    </message>
+    <message>
+        <source>GS/OS: boot code in block 0 and SYSTEM/START.GS.OS.</source>
+        <comment>gsosBootCodeInBlock0</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>GS/OS: Startcode in Block 0 und SYSTEM/START.GS.OS.</translation>
+    </message>
+    <message>
+        <source>This disk does not start: %1$@</source>
+        <comment>thisDiskDoesNotStart</comment>
+        <extracomment>Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.</extracomment>
+        <translation>Diese Disk startet nicht: %1$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks free</source>
+        <comment>diskBlocksFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free 512-byte blocks of its volume.</extracomment>
+        <translation>
+            <numerusform>%n Block frei</numerusform>
+            <numerusform>%n Blöcke frei</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sectors free</source>
+        <comment>diskSectorsFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free sectors of a DOS 3.3 disk.</extracomment>
+        <translation>
+            <numerusform>%n Sektor frei</numerusform>
+            <numerusform>%n Sektoren frei</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Starts: %1$@</source>
+        <comment>diskStarts</comment>
+        <translation>Startet: %1$@</translation>
+    </message>
+    <message>
+        <source>Does not start: %1$@</source>
+        <comment>diskDoesNotStart</comment>
+        <translation>Startet nicht: %1$@</translation>
+    </message>
+    <message>
+        <source>Use Disk Titles</source>
+        <comment>useDiskTitles</comment>
+        <extracomment>Builder: Edit menu command: names the player and its disks after the titles the disks carry.</extracomment>
+        <translation>Disk-Titel verwenden</translation>
     </message>
 </context>
 <context>

@@ -48,5 +48,23 @@
             <numerusform>, %n failed</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n blocks free</source>
+        <comment>diskBlocksFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free 512-byte blocks of its volume.</extracomment>
+        <translation>
+            <numerusform>%n block free</numerusform>
+            <numerusform>%n blocks free</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sectors free</source>
+        <comment>diskSectorsFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free sectors of a DOS 3.3 disk.</extracomment>
+        <translation>
+            <numerusform>%n sector free</numerusform>
+            <numerusform>%n sectors free</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -495,7 +495,9 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
     <message>
         <source>Missing option %1$@ (usage: %2$@; see brindle --help)</source>
         <comment>missingOptionUsageSeeBrindleHelp</comment>
-        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <extracomment>Builder: User-visible label, instruction, or error message.
+----------
+Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
         <translation>Option %1$@ manquante (usage&#xa0;: %2$@&#x202f;; voir brindle --help)</translation>
     </message>
     <message>
@@ -1020,6 +1022,400 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>continueWork</comment>
         <extracomment>Builder: Button of the question whether to stop long work: lets it go on.</extracomment>
         <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] [--zip] [--dry-run] [--replace] [--report FILE.json]</source>
+        <comment>usageBatch</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>brindle --batch DOSSIER --template MODÈLE.app --output-dir SORTIE [RÉGLAGES] [--jobs N] [--zip] [--dry-run] [--replace] [--report FICHIER.json]</translation>
+    </message>
+    <message>
+        <source>Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon and --boot-slot):</source>
+        <comment>batchOptions</comment>
+        <extracomment>Builder: The heading of the --batch options; the option words stay as they are.</extracomment>
+        <translation>Lot (--batch accepte aussi --drives, --speed, --memory, --full-screen, --windowed, --icon et --boot-slot)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>--output-dir OUT</source>
+        <comment>batchOutputDir</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--output-dir SORTIE</translation>
+    </message>
+    <message>
+        <source>the folder the players go to, one per title</source>
+        <comment>theFolderThePlayersGoTo</comment>
+        <extracomment>Builder: What the --output-dir option of --batch means.</extracomment>
+        <translation>le dossier des lecteurs, un par titre</translation>
+    </message>
+    <message>
+        <source>--jobs N</source>
+        <comment>batchJobs</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--jobs N</translation>
+    </message>
+    <message>
+        <source>players made at once (default: the number of cores)</source>
+        <comment>playersMadeAtOnce</comment>
+        <extracomment>Builder: What the --jobs option of --batch means.</extracomment>
+        <translation>lecteurs créés à la fois (par défaut&#xa0;: le nombre de cœurs)</translation>
+    </message>
+    <message>
+        <source>--zip</source>
+        <comment>batchZip</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--zip</translation>
+    </message>
+    <message>
+        <source>zip archives instead of .app bundles</source>
+        <comment>zipArchivesInsteadOfApp</comment>
+        <extracomment>Builder: What the --zip option of --batch means.</extracomment>
+        <translation>archives zip au lieu de paquets .app</translation>
+    </message>
+    <message>
+        <source>--dry-run</source>
+        <comment>batchDryRun</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--dry-run</translation>
+    </message>
+    <message>
+        <source>print the plan and write nothing (but the report)</source>
+        <comment>printThePlanAndWrite</comment>
+        <extracomment>Builder: What the --dry-run option of --batch means.</extracomment>
+        <translation>afficher le plan sans rien écrire (sauf le rapport)</translation>
+    </message>
+    <message>
+        <source>--replace</source>
+        <comment>batchReplace</comment>
+        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
+        <translation>--replace</translation>
+    </message>
+    <message>
+        <source>update existing players in place instead of skipping them</source>
+        <comment>updateExistingPlayersInPlace</comment>
+        <extracomment>Builder: What the --replace option of --batch means.</extracomment>
+        <translation>mettre à jour sur place les lecteurs existants au lieu de les ignorer</translation>
+    </message>
+    <message>
+        <source>--report FILE.json</source>
+        <comment>batchReport</comment>
+        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
+        <translation>--report FICHIER.json</translation>
+    </message>
+    <message>
+        <source>the plan and every outcome as JSON</source>
+        <comment>thePlanAndEveryOutcome</comment>
+        <extracomment>Builder: What the --report option of --batch means.</extracomment>
+        <translation>le plan et chaque résultat en JSON</translation>
+    </message>
+    <message>
+        <source>A link, not followed.</source>
+        <comment>aLinkNotFollowed</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Un lien, non suivi.</translation>
+    </message>
+    <message>
+        <source>Too deep inside the folder.</source>
+        <comment>tooDeepInsideTheFolder</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Trop profond dans le dossier.</translation>
+    </message>
+    <message>
+        <source>Not a file.</source>
+        <comment>notAFile</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Pas un fichier.</translation>
+    </message>
+    <message>
+        <source>Not a disk image.</source>
+        <comment>notADiskImage</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Pas une image disque.</translation>
+    </message>
+    <message>
+        <source>The startup disk &quot;%1$@&quot; does not start: %2$@</source>
+        <comment>theStartupDiskDoesNotStart</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is a file name, %2$@ the reason.</extracomment>
+        <translation>Le disque de démarrage «&#xa0;%1$@&#xa0;» ne démarre pas&#xa0;: %2$@</translation>
+    </message>
+    <message>
+        <source>Two disks are named &quot;%1$@&quot;.</source>
+        <comment>twoDisksAreNamed</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is a disk name.</extracomment>
+        <translation>Deux disques s’appellent «&#xa0;%1$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>No INFO chunk.</source>
+        <comment>noInfoChunk</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Pas de bloc INFO.</translation>
+    </message>
+    <message>
+        <source>The 2IMG header&apos;s data do not lie inside the file.</source>
+        <comment>the2ImgHeadersDataDoNot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les données de l’en-tête 2IMG ne sont pas dans le fichier.</translation>
+    </message>
+    <message>
+        <source>The file system is not known.</source>
+        <comment>theFileSystemIsNotKnown</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le système de fichiers est inconnu.</translation>
+    </message>
+    <message>
+        <source>Track %1$ld is empty: DOS is not on tracks 0 to 2.</source>
+        <comment>trackIsEmptyDosIsNot</comment>
+        <extracomment>Builder: Why a DOS 3.3 disk does not start; %1$ld is a track number.</extracomment>
+        <translation>La piste %1$ld est vide&#xa0;: DOS n’est pas sur les pistes 0 à 2.</translation>
+    </message>
+    <message>
+        <source>Block 0 could not be read.</source>
+        <comment>block0CouldNotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le bloc 0 n’a pas pu être lu.</translation>
+    </message>
+    <message>
+        <source>Block 0 holds no boot code.</source>
+        <comment>block0HoldsNoBootCode</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le bloc 0 ne contient pas de code de démarrage.</translation>
+    </message>
+    <message>
+        <source>ProDOS: boot code in block 0 and PRODOS in the root folder.</source>
+        <comment>prodosBootCodeInBlock0</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>ProDOS&#xa0;: code de démarrage dans le bloc 0 et PRODOS dans le dossier racine.</translation>
+    </message>
+    <message>
+        <source>No PRODOS file in the root folder and no SYSTEM/START.GS.OS.</source>
+        <comment>noProdosFileInTheRoot</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Aucun fichier PRODOS dans le dossier racine et aucun SYSTEM/START.GS.OS.</translation>
+    </message>
+    <message>
+        <source>planned</source>
+        <comment>batchPlanned</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>prévu</translation>
+    </message>
+    <message>
+        <source>made</source>
+        <comment>batchMade</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>créé</translation>
+    </message>
+    <message>
+        <source>updated</source>
+        <comment>batchUpdated</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>mis à jour</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <comment>batchSkipped</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>ignoré</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <comment>batchFailed</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>en échec</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <comment>batchStopped</comment>
+        <extracomment>Builder: The outcome of one player of --batch.</extracomment>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>The option --jobs needs a number from 1 to %1$ld, not &quot;%2$@&quot;.</source>
+        <comment>theOptionJobsNeedsANumber</comment>
+        <extracomment>Builder: A usage failure of --batch; %1$ld is the most jobs, %2$@ what was given.</extracomment>
+        <translation>L’option --jobs attend un nombre de 1 à %1$ld, pas «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>exists</source>
+        <comment>batchOutputExists</comment>
+        <extracomment>Builder: Why --batch skipped a player: its output is there already.</extracomment>
+        <translation>existe</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1$@ (slot %2$ld, %n disks)</source>
+        <comment>batchPlanTitle</comment>
+        <extracomment>Builder: A title of the --batch plan: the player, its slot, its disks.</extracomment>
+        <translation>
+            <numerusform>%1$@ (slot %2$ld, %n disque)</numerusform>
+            <numerusform>%1$@ (slot %2$ld, %n disques)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  Warning: %1$@</source>
+        <comment>batchPlanWarning</comment>
+        <extracomment>Builder: A warning of the --batch plan.</extracomment>
+        <translation>  Attention&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Skipped %1$@: %2$@</source>
+        <comment>batchSkippedFile</comment>
+        <extracomment>Builder: A file --batch does not use: its path and the reason.</extracomment>
+        <translation>Ignoré %1$@&#xa0;: %2$@</translation>
+    </message>
+    <message>
+        <source>Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld</source>
+        <comment>batchSummary</comment>
+        <extracomment>Builder: The summary of --batch: players made, updated, skipped and failed.</extracomment>
+        <translation>Créés %1$ld, mis à jour %2$ld, ignorés %3$ld, en échec %4$ld</translation>
+    </message>
+    <message>
+        <source>; stopped before %1$ld</source>
+        <comment>batchSummaryStopped</comment>
+        <extracomment>Builder: Part of the summary of --batch when it was stopped.</extracomment>
+        <translation>&#x202f;; arrêt avant %1$ld</translation>
+    </message>
+    <message numerus="yes">
+        <source> of %n players</source>
+        <comment>batchSummaryOf</comment>
+        <extracomment>Builder: Part of the summary of --batch: the number of players planned.</extracomment>
+        <translation>
+            <numerusform> sur %n lecteur</numerusform>
+            <numerusform> sur %n lecteurs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>; %n files were not disk images or could not be read</source>
+        <comment>batchSummaryFilesSkipped</comment>
+        <extracomment>Builder: Part of the summary of --batch: files that were left out.</extracomment>
+        <translation>
+            <numerusform>&#x202f;; %n fichier n’était pas une image disque ou n’a pas pu être lu</numerusform>
+            <numerusform>&#x202f;; %n fichiers n’étaient pas des images disque ou n’ont pas pu être lus</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1$ld of %2$ld done</source>
+        <comment>batchProgressDone</comment>
+        <extracomment>Builder: The progress line of --batch: players done of all.</extracomment>
+        <translation>%1$ld sur %2$ld terminés</translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n failed</source>
+        <comment>batchProgressFailed</comment>
+        <extracomment>Builder: Part of the progress line of --batch.</extracomment>
+        <translation>
+            <numerusform>, %n en échec</numerusform>
+            <numerusform>, %n en échec</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>, %1$@ left</source>
+        <comment>batchProgressLeft</comment>
+        <extracomment>Builder: Part of the progress line of --batch: the time left, as 1:05.</extracomment>
+        <translation>, encore %1$@</translation>
+    </message>
+    <message>
+        <source>The option --inspect needs paths, not an empty text.</source>
+        <comment>theOptionInspectNeedsPaths</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’option --inspect attend des chemins, pas un texte vide.</translation>
+    </message>
+    <message>
+        <source>The option --inspect needs at least one disk image.</source>
+        <comment>theOptionInspectNeedsAtLeast</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>L’option --inspect attend au moins une image disque.</translation>
+    </message>
+    <message>
+        <source>Warning: the disk in the startup drive, &quot;%1$@&quot;, does not start: %2$@</source>
+        <comment>warningTheDiskInTheStartup</comment>
+        <extracomment>Builder: Printed by --export and --update; %1$@ is a file name, %2$@ the reason.</extracomment>
+        <translation>Attention&#xa0;: le disque de l’unité de démarrage, «&#xa0;%1$@&#xa0;», ne démarre pas&#xa0;: %2$@</translation>
+    </message>
+    <message>
+        <source>The name is not valid UTF-8.</source>
+        <comment>theNameIsNotValidUtf8</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le nom n’est pas de l’UTF-8 valide.</translation>
+    </message>
+    <message>
+        <source>13-sector disk, contents not read</source>
+        <comment>thirteenSectorDiskContentsNotRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>disque à 13 secteurs, contenu non lu</translation>
+    </message>
+    <message>
+        <source>Track 0, sector 0 could not be read.</source>
+        <comment>track0Sector0CouldNotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>La piste 0, secteur 0 n’a pas pu être lue.</translation>
+    </message>
+    <message>
+        <source>Track 0, sector 0 holds no boot code.</source>
+        <comment>track0Sector0HoldsNoBootCode</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>La piste 0, secteur 0 ne contient pas de code de démarrage.</translation>
+    </message>
+    <message>
+        <source>Tracks 0 to 2 are free for files: DOS is not on them.</source>
+        <comment>tracks0To2AreFreeForFiles</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Les pistes 0 à 2 sont libres pour des fichiers&#xa0;: DOS n’y est pas.</translation>
+    </message>
+    <message>
+        <source>DOS 3.3: boot code in track 0, sector 0 and DOS on tracks 0 to 2.</source>
+        <comment>dos33BootCodeInTrack0</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>DOS 3.3&#xa0;: code de démarrage en piste 0, secteur 0 et DOS sur les pistes 0 à 2.</translation>
+    </message>
+    <message>
+        <source>Whether an HFS volume starts is not judged.</source>
+        <comment>whetherAnHfsVolumeStarts</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Le démarrage d’un volume HFS n’est pas évalué.</translation>
+    </message>
+    <message>
+        <source>GS/OS: boot code in block 0 and SYSTEM/START.GS.OS.</source>
+        <comment>gsosBootCodeInBlock0</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>GS/OS&#xa0;: code de démarrage dans le bloc 0 et SYSTEM/START.GS.OS.</translation>
+    </message>
+    <message>
+        <source>This disk does not start: %1$@</source>
+        <comment>thisDiskDoesNotStart</comment>
+        <extracomment>Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.</extracomment>
+        <translation>Ce disque ne démarre pas&#xa0;: %1$@</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocks free</source>
+        <comment>diskBlocksFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free 512-byte blocks of its volume.</extracomment>
+        <translation>
+            <numerusform>%n bloc libre</numerusform>
+            <numerusform>%n blocs libres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sectors free</source>
+        <comment>diskSectorsFree</comment>
+        <extracomment>Builder: A line of a disk row&apos;s tool tip: the free sectors of a DOS 3.3 disk.</extracomment>
+        <translation>
+            <numerusform>%n secteur libre</numerusform>
+            <numerusform>%n secteurs libres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Starts: %1$@</source>
+        <comment>diskStarts</comment>
+        <translation>Démarre&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Does not start: %1$@</source>
+        <comment>diskDoesNotStart</comment>
+        <translation>Ne démarre pas&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Use Disk Titles</source>
+        <comment>useDiskTitles</comment>
+        <extracomment>Builder: Edit menu command: names the player and its disks after the titles the disks carry.</extracomment>
+        <translation>Utiliser les titres des disques</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
+#include "text/Text.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,6 +7,7 @@
 #include "app/window/DropRouting.h"
 #include "app/window/PlayerDropView.h"
 #include "platform/Error.h"
+#include "platform/WorkProgress.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -29,17 +30,15 @@ void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
     auto handlers = std::make_shared<dropRouting::Handlers>();
     handlers->diskExtensions = diskImageExtensions();
     handlers->openPlayer = [self](const QString &path) { return self && self->loadPlayer(path, false); };
-    handlers->selectSnapshot = [self](const QString &path) {
-        if (!self)
-            return false;
-        try {
-            self->selectSnapshot(path);
-            return true;
-        } catch (const Error &) {
-            return false; // listed with the other unusable files, not shown on its own
-        }
-    };
     handlers->isDiskImage = diskImageChoice::isDiskImage;
+    // Unpacked as long work; a stop is no failure to list.
+    handlers->selectSnapshotLater = [self](const QString &path, std::function<void(bool)> taken) {
+        if (!self)
+            return;
+        self->selectSnapshotInBackground(path, [taken](const std::optional<Error> &failure) {
+            taken(!failure || workProgress::isCancellation(*failure));
+        });
+    };
     handlers->appendDisks = [self](const QStringList &paths) {
         if (self)
             self->appendDroppedDisks(paths);

@@ -142,6 +142,8 @@ void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished 
         });
     if (started)
         showWorking(true);
+    else if (finished)
+        finished(workProgress::cancelled()); // another runs: this one never starts
 }
 
 void Builder::showWorking(bool working)

@@ -116,6 +116,21 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             continue;
         case Kind::snapshot:
             appendWaitingDisks();
+            if (h.selectSnapshotLater) {
+                // The rest of the drop waits for the unpacking.
+                auto rest = std::make_shared<std::pair<QStringList, QStringList>>(paths, unhandled);
+                auto answered = std::make_shared<bool>(false);
+                h.selectSnapshotLater(path, [handlers, rest, answered, path](bool taken) {
+                    if (std::exchange(*answered, true))
+                        return;
+                    if (handlers->alive && !handlers->alive())
+                        return;
+                    if (!taken)
+                        rest->second << path;
+                    process(handlers, rest->first, rest->second);
+                });
+                return;
+            }
             if (!h.selectSnapshot || !h.selectSnapshot(path))
                 unhandled << path;
             continue;

@@ -27,6 +27,10 @@ struct Handlers {
     QStringList diskExtensions;
     std::function<bool(const QString &)> openPlayer;     // true when it opened
     std::function<bool(const QString &)> selectSnapshot; // true when it was taken
+    // Takes a snapshot as long work instead; its completion tells whether
+    // it was taken (or stopped: then it is not listed as unusable). When set,
+    // it is used rather than selectSnapshot and the drop waits for it.
+    std::function<void(const QString &, std::function<void(bool)>)> selectSnapshotLater;
     // What a disk image file must also be, by its content; unset: any regular file.
     std::function<bool(const QString &)> isDiskImage;
     // Appends disk images in order; one call may carry many of them.
