@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/ContainedPaths.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderEntries.h"
@@ -452,22 +453,12 @@ void writeInWorkFolder(const QString &path, const QByteArray &data)
     writeReplacing(path, data, -1, false);
 }
 
-// True when `to` would lie inside the folder `from`: such a copy would
-// copy itself until the path grew too long.
-bool isInside(const QString &from, const QString &to)
-{
-    const QString source = QFileInfo(from).canonicalFilePath();
-    const QString parent = QFileInfo(QFileInfo(to).absolutePath()).canonicalFilePath();
-    if (source.isEmpty() || parent.isEmpty())
-        return false;
-    return parent == source || parent.startsWith(source + QLatin1Char('/'));
-}
-
 void copy(const QString &from, const QString &to, WorkProgress *progress)
 {
     if (exists(to))
         throwCopyError(native(from), native(to), EEXIST);
-    if (isDirectory(from) && isInside(from, to))
+    // A folder copied into itself would copy itself until the path grew too long.
+    if (isDirectory(from) && containedPaths::parentResolvesInside(from, to))
         throwCopyError(native(from), native(to), EINVAL);
     try {
         copyTree(native(from), native(to), progress);
