@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderEntries.h"
+#include "platform/HelperThreads.h"
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
 #include "platform/Utf8.h"
@@ -22,7 +23,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -246,17 +246,7 @@ void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress)
             }
         }
     };
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error &) {
-            break; // fewer threads only make it slower
-        }
-    }
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    runOnHelperThreads(threads, work);
     for (const std::exception_ptr &failure : failures) {
         if (failure)
             std::rethrow_exception(failure);

@@ -9,6 +9,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
+#include "platform/HelperThreads.h"
 #include "platform/Sha256.h"
 #include "text/Text.h"
 
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -179,17 +179,7 @@ void verifyEntries(const PlayerSnapshot &snapshot, int folder, const QString &fo
 
     const unsigned wanted =
         std::min<size_t>({count, maximumVerifyingThreads, std::max(1u, std::thread::hardware_concurrency())});
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < wanted; ++t) {
-        try {
-            helpers.emplace_back(verifyInTurn);
-        } catch (const std::system_error &) {
-            break; // fewer threads only make it slower
-        }
-    }
-    verifyInTurn();
-    for (std::thread &helper : helpers)
-        helper.join();
+    runOnHelperThreads(wanted, verifyInTurn);
     for (const std::exception_ptr &failure : failures) {
         if (failure)
             std::rethrow_exception(failure);

@@ -4,6 +4,7 @@
 #include "MachO.h"
 #include "NestedCode.h"
 #include "ResourceRules.h"
+#include "platform/HelperThreads.h"
 #include "platform/PropertyList.h"
 
 #include <plist/plist.h>
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 namespace brindle::codesign {
@@ -69,17 +69,7 @@ std::vector<Sealed> digestAll(const std::vector<SealItem> &items)
         }
     };
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < std::min<size_t>(threads, items.size()); ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error &) {
-            break; // fewer threads only make it slower
-        }
-    }
-    work();
-    for (std::thread &thread : pool)
-        thread.join();
+    runOnHelperThreads(std::min<size_t>(threads, items.size()), work);
     if (firstError)
         std::rethrow_exception(firstError);
     return results;
