@@ -88,6 +88,25 @@ DiskImageDevice detectWoz(int fd, uint64_t fileSize)
     }
 }
 
+// The first bytes of an image, where the container formats say what they are.
+struct ImageHeader {
+    std::array<uint8_t, 256> bytes{};
+    size_t length = 0;
+
+    bool startsWith(const char *magic) const { return length >= 4 && std::memcmp(bytes.data(), magic, 4) == 0; }
+    bool isTwoImg() const { return startsWith("2IMG"); }
+    bool isWoz() const { return startsWith("WOZ1") || startsWith("WOZ2"); }
+};
+
+ImageHeader readHeader(int fd)
+{
+    ImageHeader header;
+    ::lseek(fd, 0, SEEK_SET);
+    const ssize_t got = readFully(fd, header.bytes.data(), header.bytes.size());
+    header.length = got > 0 ? size_t(got) : 0;
+    return header;
+}
+
 } // namespace
 
 DiskImageDevice detect(const QString &path)
@@ -110,14 +129,11 @@ DiskImageDevice detect(const QString &path)
     if (end < 0)
         return fallback;
     const uint64_t fileSize = uint64_t(end);
-    ::lseek(fd, 0, SEEK_SET);
-    std::array<uint8_t, 256> header{};
-    const ssize_t got = readFully(fd, header.data(), header.size());
-    const size_t headerLength = got > 0 ? size_t(got) : 0;
+    const ImageHeader header = readHeader(fd);
 
-    if (headerLength >= 4 && std::memcmp(header.data(), "2IMG", 4) == 0)
-        return twoImgKind(header.data(), headerLength, fileSize, fallback).value_or(fallback);
-    if (headerLength >= 4 && (std::memcmp(header.data(), "WOZ1", 4) == 0 || std::memcmp(header.data(), "WOZ2", 4) == 0))
+    if (header.isTwoImg())
+        return twoImgKind(header.bytes.data(), header.length, fileSize, fallback).value_or(fallback);
+    if (header.isWoz())
         return detectWoz(fd, fileSize);
     return kindForSize(fileSize, fallback);
 }
@@ -132,13 +148,11 @@ std::optional<DiskImageDevice> recognize(const QString &path)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
         return std::nullopt;
     const uint64_t fileSize = uint64_t(status.st_size);
-    std::array<uint8_t, 256> header{};
-    const ssize_t got = readFully(fd, header.data(), header.size());
-    const size_t headerLength = got > 0 ? size_t(got) : 0;
+    const ImageHeader header = readHeader(fd);
 
-    if (headerLength >= 4 && std::memcmp(header.data(), "2IMG", 4) == 0)
-        return twoImgKind(header.data(), headerLength, fileSize, DiskImageDevice::threePointFiveInch);
-    if (headerLength >= 4 && (std::memcmp(header.data(), "WOZ1", 4) == 0 || std::memcmp(header.data(), "WOZ2", 4) == 0))
+    if (header.isTwoImg())
+        return twoImgKind(header.bytes.data(), header.length, fileSize, DiskImageDevice::threePointFiveInch);
+    if (header.isWoz())
         return detectWoz(fd, fileSize);
 
     const QString extension = QFileInfo(path).suffix().toLower();
