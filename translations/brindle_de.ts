@@ -495,9 +495,7 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
     <message>
         <source>Missing option %1$@ (usage: %2$@; see brindle --help)</source>
         <comment>missingOptionUsageSeeBrindleHelp</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.
-----------
-Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
         <translation>Option %1$@ fehlt (Aufruf: %2$@; siehe brindle --help)</translation>
     </message>
     <message>

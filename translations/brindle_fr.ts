@@ -495,9 +495,7 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
     <message>
         <source>Missing option %1$@ (usage: %2$@; see brindle --help)</source>
         <comment>missingOptionUsageSeeBrindleHelp</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.
-----------
-Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
         <translation>Option %1$@ manquante (usage&#xa0;: %2$@&#x202f;; voir brindle --help)</translation>
     </message>
     <message>

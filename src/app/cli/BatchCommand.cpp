@@ -93,30 +93,15 @@ struct Outcome {
     QString message;
 };
 
-QString requiredValue(const QStringList &arguments, const QString &option)
-{
-    if (auto value = optionValue(arguments, option))
-        return *value;
-    throw UsageError(text::format(
-        //: Builder: User-visible label, instruction, or error message.
-        text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
-                        "missingOptionUsageSeeBrindleHelp"),
-        {option,
-         //: Builder: User-visible label, instruction, or error message.
-         text::localized("Builder",
-                         "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] "
-                         "[--zip] [--dry-run] [--replace] [--report FILE.json]",
-                         "usageBatch")}));
-}
-
 Request readRequest(const QStringList &arguments)
 {
     Request request;
-    request.folder = absolutePath(requiredValue(arguments, QStringLiteral("--batch")), QStringLiteral("--batch"));
-    request.templateBundle =
-        absolutePath(requiredValue(arguments, QStringLiteral("--template")), QStringLiteral("--template"));
-    request.outputDir =
-        absolutePath(requiredValue(arguments, QStringLiteral("--output-dir")), QStringLiteral("--output-dir"));
+    request.folder =
+        absolutePath(requiredValue(arguments, QStringLiteral("--batch"), batchUsage()), QStringLiteral("--batch"));
+    request.templateBundle = absolutePath(requiredValue(arguments, QStringLiteral("--template"), batchUsage()),
+                                          QStringLiteral("--template"));
+    request.outputDir = absolutePath(requiredValue(arguments, QStringLiteral("--output-dir"), batchUsage()),
+                                     QStringLiteral("--output-dir"));
     request.given = readSettings(arguments, Action::batch);
     request.jobs = QThread::idealThreadCount();
     if (const std::optional<QString> jobs = optionValue(arguments, QStringLiteral("--jobs"))) {

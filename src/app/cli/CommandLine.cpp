@@ -35,10 +35,7 @@ QString helpText()
     // Each form of the command, some with a remark; the remarks line up.
     const std::pair<QString, QString> forms[] = {
         {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder",
-                            "brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]",
-                            "usageExport"),
+            exportUsage(),
             QString(),
         },
         {
@@ -68,11 +65,7 @@ QString helpText()
             text::localized("Builder", "(what is on each disk, as JSON)", "whatIsOnEachDiskAs"),
         },
         {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder",
-                            "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] "
-                            "[--zip] [--dry-run] [--replace] [--report FILE.json]",
-                            "usageBatch"),
+            batchUsage(),
             QString(),
         },
         {

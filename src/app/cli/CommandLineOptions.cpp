@@ -205,6 +205,33 @@ QString actionWord(Action action)
     return QString();
 }
 
+QString exportUsage()
+{
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder",
+                           "brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]",
+                           "usageExport");
+}
+
+QString batchUsage()
+{
+    //: Builder: User-visible label, instruction, or error message.
+    return text::localized("Builder",
+                           "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] "
+                           "[--zip] [--dry-run] [--replace] [--report FILE.json]",
+                           "usageBatch");
+}
+
+QString requiredValue(const QStringList &arguments, const QString &option, const QString &usage)
+{
+    if (auto value = optionValue(arguments, option))
+        return *value;
+    //: Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder
+    throw UsageError(text::format(text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
+                                                  "missingOptionUsageSeeBrindleHelp"),
+                                  {option, usage}));
+}
+
 QString absolutePath(const QString &path, const QString &option)
 {
     // An empty path would stand for the current folder, or put work at "/".

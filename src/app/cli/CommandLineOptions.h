@@ -88,6 +88,15 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action);
 // The action word of an action, for messages.
 QString actionWord(Action action);
 
+// The forms of the export and batch command lines, for the help and usage
+// failures.
+QString exportUsage();
+QString batchUsage();
+
+// The value of `option`; when it is absent, a usage failure that names it
+// and shows `usage`.
+QString requiredValue(const QStringList &arguments, const QString &option, const QString &usage);
+
 // The absolute form of the path value of `option`; an empty one is a usage
 // failure naming the option.
 QString absolutePath(const QString &path, const QString &option);

@@ -15,26 +15,7 @@
 
 namespace brindle::headless {
 
-namespace {
-
 using namespace commandLine;
-
-QString requiredValue(const QStringList &arguments, const QString &option)
-{
-    if (auto value = optionValue(arguments, option))
-        return *value;
-    //: Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder
-    throw UsageError(text::format(text::localized("Builder", "Missing option %1$@ (usage: %2$@; see brindle --help)",
-                                                  "missingOptionUsageSeeBrindleHelp"),
-                                  {option,
-                                   //: Builder: User-visible label, instruction, or error message.
-                                   text::localized("Builder",
-                                                   "brindle --export DISK --template TEMPLATE.app --output "
-                                                   "NAME.app|NAME.zip [SETTINGS]",
-                                                   "usageExport")}));
-}
-
-} // namespace
 
 void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive)
 {
@@ -51,10 +32,11 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
 
 void exportPlayer(const QStringList &arguments)
 {
-    const QString disk = absolutePath(requiredValue(arguments, QStringLiteral("--export")), QStringLiteral("--export"));
-    const QString templateBundle =
-        absolutePath(requiredValue(arguments, QStringLiteral("--template")), QStringLiteral("--template"));
-    const QString outputValue = requiredValue(arguments, QStringLiteral("--output"));
+    const QString disk =
+        absolutePath(requiredValue(arguments, QStringLiteral("--export"), exportUsage()), QStringLiteral("--export"));
+    const QString templateBundle = absolutePath(requiredValue(arguments, QStringLiteral("--template"), exportUsage()),
+                                                QStringLiteral("--template"));
+    const QString outputValue = requiredValue(arguments, QStringLiteral("--output"), exportUsage());
     const QString output = absolutePath(outputValue, QStringLiteral("--output"));
     // Anything else would be a folder that no panel or command opens again as a player.
     if (!namesArchive(output) && !namesPlayer(output))
