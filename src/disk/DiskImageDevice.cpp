@@ -188,4 +188,14 @@ int startupSlot(DiskImageDevice device)
     return 6;
 }
 
+QString kindName(DiskImageDevice kind)
+{
+    switch (kind) {
+    case DiskImageDevice::fivePointTwoFiveInch: return QStringLiteral("fivePointTwoFiveInch");
+    case DiskImageDevice::threePointFiveInch: return QStringLiteral("threePointFiveInch");
+    case DiskImageDevice::smartPortHardDisk: return QStringLiteral("smartPortHardDisk");
+    }
+    return QString();
+}
+
 } // namespace brindle::diskImageDevice

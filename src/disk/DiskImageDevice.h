@@ -24,6 +24,8 @@ DiskImageDevice detect(const QString &path);
 // whatever the file's name says.
 std::optional<DiskImageDevice> recognize(const QString &path);
 int startupSlot(DiskImageDevice device);
+// The kind's word in the JSON reports of the command line.
+QString kindName(DiskImageDevice kind);
 
 } // namespace diskImageDevice
 

@@ -9,6 +9,7 @@
 #include "bundle/PlayerReader.h"
 #include "bundle/RunningPlayer.h"
 #include "disk/DiskCollection.h"
+#include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/LiveWork.h"
@@ -197,16 +198,6 @@ Outcome makePlayer(const Request &request, const PlayerSettings &shared, const d
     }
 }
 
-QString kindName(DiskImageDevice kind)
-{
-    switch (kind) {
-    case DiskImageDevice::fivePointTwoFiveInch: return QStringLiteral("fivePointTwoFiveInch");
-    case DiskImageDevice::threePointFiveInch: return QStringLiteral("threePointFiveInch");
-    case DiskImageDevice::smartPortHardDisk: return QStringLiteral("smartPortHardDisk");
-    }
-    return QString();
-}
-
 nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Plan &plan,
                                 const QList<Outcome> &outcomes)
 {
@@ -227,7 +218,7 @@ nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Pl
             nlohmann::ordered_json d;
             d["path"] = disk.path.toStdString();
             d["name"] = disk.name.toStdString();
-            d["kind"] = kindName(disk.kind).toStdString();
+            d["kind"] = diskImageDevice::kindName(disk.kind).toStdString();
             d["startable"] = disk.startable ? nlohmann::ordered_json(*disk.startable) : nlohmann::ordered_json();
             disks.push_back(d);
         }

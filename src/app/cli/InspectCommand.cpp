@@ -16,16 +16,6 @@ namespace brindle::headless {
 
 namespace {
 
-QString kindName(DiskImageDevice kind)
-{
-    switch (kind) {
-    case DiskImageDevice::fivePointTwoFiveInch: return QStringLiteral("fivePointTwoFiveInch");
-    case DiskImageDevice::threePointFiveInch: return QStringLiteral("threePointFiveInch");
-    case DiskImageDevice::smartPortHardDisk: return QStringLiteral("smartPortHardDisk");
-    }
-    return QString();
-}
-
 struct Inspected {
     nlohmann::ordered_json object;
     bool failed = false;
@@ -39,7 +29,7 @@ Inspected inspect(const QString &path)
     try {
         const DiskContents contents = diskContents::read(path);
         const DiskImageDevice kind = diskImageDevice::detect(path);
-        object["kind"] = kindName(kind).toStdString();
+        object["kind"] = diskImageDevice::kindName(kind).toStdString();
         object["slot"] = diskImageDevice::startupSlot(kind);
         diskContentsJson::append(contents, object);
     } catch (const Error &error) {
