@@ -94,6 +94,28 @@ QImage loadPicture(const QString &path)
     return iconImage::decodeFile(path).image;
 }
 
+namespace {
+
+// Carries on with the rest of a drop when a selection that waits for its
+// answer gives it; `path` is unhandled unless it was taken.
+std::function<void(bool)> restOfDrop(const std::shared_ptr<const Handlers> &handlers, const QStringList &paths,
+                                     const QStringList &unhandled, const QString &path)
+{
+    auto rest = std::make_shared<std::pair<QStringList, QStringList>>(paths, unhandled);
+    auto answered = std::make_shared<bool>(false);
+    return [handlers, rest, answered, path](bool taken) {
+        if (std::exchange(*answered, true))
+            return; // a second answer would report the files twice
+        if (handlers->alive && !handlers->alive())
+            return;
+        if (!taken)
+            rest->second << path;
+        process(handlers, rest->first, rest->second);
+    };
+}
+
+} // namespace
+
 void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths, QStringList unhandled)
 {
     const Handlers &h = *handlers;
@@ -118,17 +140,7 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             appendWaitingDisks();
             if (h.selectSnapshotLater) {
                 // The rest of the drop waits for the unpacking.
-                auto rest = std::make_shared<std::pair<QStringList, QStringList>>(paths, unhandled);
-                auto answered = std::make_shared<bool>(false);
-                h.selectSnapshotLater(path, [handlers, rest, answered, path](bool taken) {
-                    if (std::exchange(*answered, true))
-                        return;
-                    if (handlers->alive && !handlers->alive())
-                        return;
-                    if (!taken)
-                        rest->second << path;
-                    process(handlers, rest->first, rest->second);
-                });
+                h.selectSnapshotLater(path, restOfDrop(handlers, paths, unhandled, path));
                 return;
             }
             if (!h.selectSnapshot || !h.selectSnapshot(path))
@@ -140,17 +152,7 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
                 if (!picture.isNull()) {
                     appendWaitingDisks();
                     // The rest of the drop waits for the icon selection's answer.
-                    auto rest = std::make_shared<std::pair<QStringList, QStringList>>(paths, unhandled);
-                    auto answered = std::make_shared<bool>(false);
-                    h.selectIcon(picture, [handlers, rest, answered, path](bool taken) {
-                        if (std::exchange(*answered, true))
-                            return; // a second answer would report the files twice
-                        if (handlers->alive && !handlers->alive())
-                            return;
-                        if (!taken)
-                            rest->second << path;
-                        process(handlers, rest->first, rest->second);
-                    });
+                    h.selectIcon(picture, restOfDrop(handlers, paths, unhandled, path));
                     return;
                 }
             }
