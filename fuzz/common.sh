@@ -32,11 +32,19 @@ fuzz_options() {
 }
 
 # Fills the target's working corpus folder: the seeds kept in fuzz/corpus,
-# and for the snapshot reader a valid snapshot input the target writes itself.
+# for the disk readers the first 64 KiB of each reference disk image (read
+# from the shared test data when it is there, never kept here), and for the
+# snapshot reader a valid snapshot input the target writes itself.
 fuzz_seed() {
   local build=$1 target=$2 corpus=$3
   mkdir -p "$corpus"
   if [ -d "fuzz/corpus/$target" ]; then find "fuzz/corpus/$target" -maxdepth 1 -type f -exec cp -f {} "$corpus/" \;; fi
+  local disks=../shared/testdata/disks disk
+  if [[ $target == fuzz_disk_* && -d $disks ]]; then
+    for disk in "$disks"/*; do
+      if [ -f "$disk" ]; then head -c 65536 "$disk" >"$corpus/reference-$(basename "$disk")"; fi
+    done
+  fi
   if [ "$target" = fuzz_snapshot_read ]; then
     BRINDLE_FUZZ_SEED_DIR="$corpus" "$build/bin/$target" -runs=0 "$corpus" >/dev/null 2>&1 || true
   fi
