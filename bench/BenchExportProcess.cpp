@@ -9,6 +9,7 @@
 //  - with a 4000 x 3000 JPEG as icon, against ImageMagick's `convert`
 //    cropping and resizing it to 1024 (skipped with a reason when absent).
 #include "BenchRatio.h"
+#include "Interleaved.h"
 
 #include "support/Fixtures.h"
 #include "support/LargePictures.h"
@@ -72,18 +73,7 @@ QString quoted(const QString &path)
     return '\'' + inner + '\'';
 }
 
-struct Figures {
-    std::vector<double> ms;
-    double min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double max() const { return *std::max_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
+using interleaved::Figures;
 
 // One timed run: `prepare` (untimed) makes a fresh destination, `work` is timed,
 // `cleanUp` (untimed) removes what it wrote.

@@ -69,15 +69,6 @@ QStringList previewFolders()
     return QDir(QDir::tempPath()).entryList({"a2-preview-*"}, QDir::Dirs);
 }
 
-QStringList hiddenWork(const QString &folder)
-{
-    QStringList hidden;
-    for (const QString &entry : fixtures::entries(folder))
-        if (entry.startsWith(".a2-"))
-            hidden << entry;
-    return hidden;
-}
-
 QAction *menuItem(const Builder &b, const QString &title)
 {
     for (QAction *menu : b.window->menuBar()->actions())
@@ -168,8 +159,8 @@ private slots:
         QVERIFY(h.desktop.revealed.isEmpty());
         QVERIFY(h.desktop.starts.isEmpty());
         QCOMPARE(previewFolders(), QStringList());
-        QCOMPARE(hiddenWork(h.path("out")), QStringList());
-        QCOMPARE(hiddenWork(h.dir.path()), QStringList());
+        QCOMPARE(fixtures::hiddenWork(h.path("out")), QStringList());
+        QCOMPARE(fixtures::hiddenWork(h.dir.path()), QStringList());
         QVERIFY(!files::exists(destination));
         if (kind == "save")
             QCOMPARE(fixtures::treeState(edited), tree);
@@ -221,7 +212,7 @@ private slots:
         QTest::qWait(20); // a quit would be on its way by now
         QCOMPARE(quits, stop ? 1 : 0);
         QCOMPARE(files::exists(destination), !stop);
-        QCOMPARE(hiddenWork(h.dir.path()), QStringList());
+        QCOMPARE(fixtures::hiddenWork(h.dir.path()), QStringList());
         QVERIFY(h.desktop.alerts.isEmpty());
 
         // Without work the program quits without a question.

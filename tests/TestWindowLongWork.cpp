@@ -32,16 +32,6 @@ QString xdotool(const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// The player's hidden work beside it (".a2-update-…" and the like).
-QStringList hiddenWork(const QString &folder)
-{
-    QStringList hidden;
-    for (const QString &entry : fixtures::entries(folder))
-        if (entry.startsWith(".a2-"))
-            hidden << entry;
-    return hidden;
-}
-
 // Sends _NET_WM_PING to a window every 10 ms, as a window manager does, and
 // counts the answers that come back on the root window.
 class Pinger {
@@ -179,7 +169,7 @@ private slots:
         QTRY_VERIFY(pinger->answered() > 0); // the window answers pings at all
         // The Save button, at the bottom right of the form beside the artwork.
         xdotool({"mousemove", QString::number(left + 383 + 497), QString::number(top + height - 42), "click", "1"});
-        QVERIFY(QTest::qWaitFor([&] { return !hiddenWork(dir.path()).isEmpty(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !fixtures::hiddenWork(dir.path()).isEmpty(); }, 20000));
         pinger->startCounting();
         if (cancel) {
             QTest::qWait(100);
@@ -187,7 +177,7 @@ private slots:
             xdotool({"mousemove", QString::number(left + 383 + 212 + 380 - 38), QString::number(top + menuBar + 86),
                      "click", "1"});
         }
-        QVERIFY(QTest::qWaitFor([&] { return hiddenWork(dir.path()).isEmpty(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return fixtures::hiddenWork(dir.path()).isEmpty(); }, 60000));
         const int sent = pinger->sent(), answered = pinger->answered();
         qInfo("pings during the work: %d sent, %d answered, the slowest after %d ms", sent, answered,
               pinger->longestMs());
@@ -199,7 +189,7 @@ private slots:
         const QByteArray after = brindle::files::readAll(app + "/Contents/Resources/Player.json");
         QCOMPARE(after == manifest, cancel); // saved: a new configuration revision
         QCOMPARE(QFileInfo(app + "/Contents/Resources/Big.hdv").size(), qint64(500) << 20);
-        QCOMPARE(hiddenWork(dir.path()), QStringList());
+        QCOMPARE(fixtures::hiddenWork(dir.path()), QStringList());
 
         pinger.reset();
         program.signal(SIGTERM);

@@ -93,16 +93,6 @@ QByteArray smallPng()
     return data;
 }
 
-// The hidden work entries in a folder (".a2-…" and their lock files).
-QStringList hiddenWork(const QString &folder)
-{
-    QStringList hidden;
-    for (const QString &entry : fixtures::entries(folder))
-        if (entry.startsWith(".a2-"))
-            hidden << entry;
-    return hidden;
-}
-
 } // namespace
 
 class TestWorkProgress : public QObject {
@@ -256,7 +246,7 @@ private slots:
         });
         QCOMPARE(error, workProgress::cancelled().description());
         QCOMPARE(fixtures::treeState(app), before);
-        QCOMPARE(hiddenWork(path("out")), QStringList());
+        QCOMPARE(fixtures::hiddenWork(path("out")), QStringList());
     }
 
     void aStoppedProgramIsEndedAtOnce()

@@ -140,6 +140,15 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
+QStringList hiddenWork(const QString &folder)
+{
+    QStringList hidden;
+    for (const QString &entry : entries(folder))
+        if (entry.startsWith(".a2-"))
+            hidden << entry;
+    return hidden;
+}
+
 QString testData(const QString &relative)
 {
     const QString path = QStringLiteral(BRINDLE_SHARED_TESTDATA) + "/" + relative;

@@ -43,6 +43,9 @@ QString errorOf(const std::function<void()> &call);
 // Every entry of a folder, hidden ones included.
 QStringList entries(const QString &folder);
 
+// The hidden work entries in a folder (".a2-…" work folders and their lock files).
+QStringList hiddenWork(const QString &folder);
+
 // The shared reference data, or an empty string when absent.
 QString testData(const QString &relative);
 
