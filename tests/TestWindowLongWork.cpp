@@ -149,7 +149,10 @@ private slots:
         QCOMPARE(made.err, QString());
         const QByteArray manifest = brindle::files::readAll(app + "/Contents/Resources/Player.json");
 
-        programs::Running program(programs::brindle(), {app});
+        // A socket of its own, so that a builder another test starts at the
+        // same time never hands its request to this one (or takes this one's).
+        programs::Running program(programs::brindle(), {app},
+                                  {"BRINDLE_SINGLE_INSTANCE_SOCKET=" + dir.filePath("builder.socket")});
         QString window;
         QVERIFY(QTest::qWaitFor(
             [&] {
