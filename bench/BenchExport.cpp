@@ -1,6 +1,7 @@
 // Export of a player from a 40 MB / 500-file template with one 32 MB disk,
 // against `cp -a` of the same template and disk, measured in the same run.
 #include "BenchRatio.h"
+#include "LargeTemplate.h"
 
 #include "bundle/PlayerExporter.h"
 #include "platform/Files.h"
@@ -18,25 +19,6 @@ using namespace brindle;
 
 namespace {
 
-void buildTemplate(const QString &app)
-{
-    fixtures::makeTemplateBundle(app);
-    QByteArray block(80 * 1024, '\0');
-    for (int i = 0; i < block.size(); ++i)
-        block[i] = char((i * 131 + 7) & 0xFF);
-    // About 500 files of about 80 KB in nested folders, and some links.
-    for (int f = 0; f < 500; ++f) {
-        const QString dir = QString("%1/Contents/Frameworks/Lib%2.framework/Versions/A/Resources").arg(app).arg(f / 25);
-        block[0] = char(f);
-        fixtures::writeFile(QString("%1/res%2.bin").arg(dir).arg(f), block);
-        if (f % 25 == 0) {
-            const QString versions = QString("%1/Contents/Frameworks/Lib%2.framework/Versions").arg(app).arg(f / 25);
-            QFile::link("A", versions + "/Current");
-            QFile::link("Versions/Current/Resources", versions + "/../Resources");
-        }
-    }
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -49,7 +31,7 @@ int main()
 {
     QTemporaryDir dir;
     const QString app = dir.filePath("Template.app");
-    buildTemplate(app);
+    buildLargeTemplate(app);
     const QString disk = fixtures::makeDiskImage(dir.filePath("HardDisk.hdv"), 32 << 20);
     qputenv("BRINDLE_CODESIGN", "/bin/true");
     const int runs = 7;
