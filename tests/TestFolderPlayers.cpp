@@ -193,8 +193,7 @@ void TestFolderPlayers::makesTheTickedTitlesWithTheWindowsSettings()
 
     const OpenedPlayer marble = playerReader::read(flow.out + "/Marble Madness.app");
     QCOMPARE(marble.name(), QString("Marble Madness"));
-    QCOMPARE(*marble.manifest.diskNames,
-             QStringList({"Marble Madness \u2014 Disk 1", "Marble Madness \u2014 Disk 2"}));
+    QCOMPARE(*marble.manifest.diskNames, QStringList({"Marble Madness \u2014 Disk 1", "Marble Madness \u2014 Disk 2"}));
     QCOMPARE(marble.manifest.diskFiles[0], QString("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po"));
     QCOMPARE(marble.manifest.bootSlot, qint64(6));
     QCOMPARE(marble.manifest.drives().size(), 2); // disk i in drive i

@@ -59,8 +59,7 @@ PlayerExporter::ExportArguments exportOf(const Making &making, const diskCollect
 }
 
 // The output is replaced as --update replaces a player: its identifier stays.
-void updateInPlace(const Making &making, const diskCollection::Title &title, const QString &app,
-                   WorkProgress *progress)
+void updateInPlace(const Making &making, const diskCollection::Title &title, const QString &app, WorkProgress *progress)
 {
     const PlayerSettings settings = making.updateSettings(title, app);
     runningPlayer::requireNotRunning(app, runningPrograms::executables());

@@ -51,7 +51,7 @@ void BatchRunner::run(const Job &job, const Watch &watch, const std::function<vo
         }
     }
     if (threads.empty())
-        work(job, watch); // the system gave none: this thread makes them all
+        work(job, watch);         // the system gave none: this thread makes them all
     std::optional<Error> failure; // of `tick`, thrown once the workers have ended
     std::unique_lock lock(m_lock);
     while (m_workers > 0) {

@@ -207,13 +207,15 @@ void stopRun(BatchRunner &runner)
     if (runner.waitUntilIdle(stopWaitLimit))
         return;
     for (const qsizetype index : runner.running())
-        runner.setOutcome(
-            index,
-            {State::failed, text::format(
-                                //: Builder: Why --batch reports a player that did not stop when it was stopped.
-                                text::localized("Builder", "It was still running %1$ld seconds after the stop; its "
-                                                           "work was removed.", "batchPlayerDidNotStop"),
-                                {qlonglong(stopWaitLimit.count())})});
+        runner.setOutcome(index,
+                          {State::failed,
+                           text::format(
+                               //: Builder: Why --batch reports a player that did not stop when it was stopped.
+                               text::localized("Builder",
+                                               "It was still running %1$ld seconds after the stop; its "
+                                               "work was removed.",
+                                               "batchPlayerDidNotStop"),
+                               {qlonglong(stopWaitLimit.count())})});
 }
 
 } // namespace

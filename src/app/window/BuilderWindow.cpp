@@ -201,7 +201,8 @@ void Builder::buildMenus()
     QAction *blank = file->addAction(text::localized("Builder", "New Blank Disk Image…", "newBlankDiskImage"));
     connect(blank, &QAction::triggered, this, [this] { createBlankDisk(); });
     //: Builder: File menu command: a player for every title in a folder of disk images.
-    QAction *fromFolder = file->addAction(text::localized("Builder", "New Players from Folder…", "newPlayersFromFolder"));
+    QAction *fromFolder =
+        file->addAction(text::localized("Builder", "New Players from Folder…", "newPlayersFromFolder"));
     connect(fromFolder, &QAction::triggered, this, [this] { newPlayersFromFolder(); });
 
     //: Edit menu title.

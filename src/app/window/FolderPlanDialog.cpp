@@ -67,8 +67,8 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
 
     auto *buttons = new QDialogButtonBox(this);
     //: Builder: The button of the plan of New Players from Folder that makes the players.
-    m_make = buttons->addButton(text::localized("Builder", "Make Players", "folderPlanMake"),
-                                QDialogButtonBox::AcceptRole);
+    m_make =
+        buttons->addButton(text::localized("Builder", "Make Players", "folderPlanMake"), QDialogButtonBox::AcceptRole);
     //: Common: User-visible label, instruction, or error message.
     buttons->addButton(text::localized("Common", "Cancel", "cancel"), QDialogButtonBox::RejectRole);
     m_make->setDefault(true);

@@ -29,12 +29,12 @@ int FolderPlanModel::columnCount(const QModelIndex &parent) const
 QString FolderPlanModel::notes(int row) const
 {
     QStringList lines = m_plan.titles[row].warnings;
-    if (m_exists[row])
-        lines.prepend(m_replacing
-                          //: Builder: The plan of New Players from Folder: this title's player is there and is replaced.
-                          ? text::localized("Builder", "exists, will be updated", "folderPlanReplaced")
-                          //: Builder: The plan of New Players from Folder: this title's player is there and is left.
-                          : text::localized("Builder", "exists, skipped", "folderPlanExists"));
+    if (m_exists[row] && m_replacing)
+        //: Builder: The plan of New Players from Folder: this title's player is there and is replaced.
+        lines.prepend(text::localized("Builder", "exists, will be updated", "folderPlanReplaced"));
+    else if (m_exists[row])
+        //: Builder: The plan of New Players from Folder: this title's player is there and is left.
+        lines.prepend(text::localized("Builder", "exists, skipped", "folderPlanExists"));
     return lines.join(QLatin1Char('\n'));
 }
 
