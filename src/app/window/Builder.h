@@ -243,7 +243,9 @@ private:
     void takeUnpackedSnapshot(std::unique_ptr<UnpackedSnapshot> unpacked);
     // A new blank disk joins the player: the only one, or one more, not mounted.
     void addBlankDisk(const QString &destination);
-    // The steps of New Players from Folder after the folders are chosen.
+    // The steps of New Players from Folder: a folder panel (the chosen
+    // folder, or none when cancelled), the plan, the making, the summary.
+    QStringList chooseFolder(const QString &title);
     void choosePlayersToMake(const QString &folder, const QString &outputFolder, const diskCollection::Plan &plan);
     void makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace);
     void showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,

@@ -36,22 +36,26 @@ constexpr qsizetype shownSummaryLines = 12;
 
 } // namespace
 
+QStringList Builder::chooseFolder(const QString &title)
+{
+    Desktop::OpenPanel panel;
+    panel.kind = Desktop::OpenPanel::Kind::folders;
+    panel.title = title;
+    return desktop.runOpenPanel(window, panel);
+}
+
 void Builder::newPlayersFromFolder()
 {
     if (isWorking())
         return;
-    Desktop::OpenPanel source;
-    source.kind = Desktop::OpenPanel::Kind::folders;
-    //: Builder: The title of the panel that chooses the collection folder of New Players from Folder.
-    source.title = text::localized("Builder", "Choose a Folder of Disk Images", "chooseFolderOfDiskImages");
-    const QStringList folder = desktop.runOpenPanel(window, source);
+    const QStringList folder = chooseFolder(
+        //: Builder: The title of the panel that chooses the collection folder of New Players from Folder.
+        text::localized("Builder", "Choose a Folder of Disk Images", "chooseFolderOfDiskImages"));
     if (folder.isEmpty())
         return;
-    Desktop::OpenPanel target;
-    target.kind = Desktop::OpenPanel::Kind::folders;
-    //: Builder: The title of the panel that chooses where New Players from Folder puts the players.
-    target.title = text::localized("Builder", "Choose Where the Players Go", "chooseWhereThePlayersGo");
-    const QStringList output = desktop.runOpenPanel(window, target);
+    const QStringList output = chooseFolder(
+        //: Builder: The title of the panel that chooses where New Players from Folder puts the players.
+        text::localized("Builder", "Choose Where the Players Go", "chooseWhereThePlayersGo"));
     if (output.isEmpty())
         return;
 
