@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <vector>
+
 namespace brindle {
 
 FolderPlanModel::FolderPlanModel(diskCollection::Plan plan, QList<bool> exists, QObject *parent)
@@ -122,12 +124,16 @@ void FolderPlanModel::setReplacing(bool replacing)
 
 diskCollection::Plan FolderPlanModel::chosenPlan() const
 {
-    diskCollection::Plan chosen;
-    chosen.skipped = m_plan.skipped;
+    // Gathered in a vector and copied whole: appending to the QList would
+    // make this module hold its own copy of the core's Title assignment.
+    std::vector<diskCollection::Title> ticked;
     for (qsizetype i = 0; i < m_plan.titles.size(); ++i) {
         if (m_ticked[i])
-            chosen.titles.append(m_plan.titles[i]);
+            ticked.push_back(m_plan.titles[i]);
     }
+    diskCollection::Plan chosen;
+    chosen.skipped = m_plan.skipped;
+    chosen.titles = QList<diskCollection::Title>(ticked.begin(), ticked.end());
     return chosen;
 }
 
