@@ -6,6 +6,7 @@
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
+#include "support/SpecialFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -154,7 +154,7 @@ private slots:
         const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096, plist);
         QStringList arguments{"--export", disk, "--template", app, "--output", output};
         QString program = programs::brindle();
-        int socketFd = -1;
+        std::optional<fixtures::SpecialFile> special;
         if (input.startsWith("sign")) {
             program = programs::codesign();
             arguments = QStringList{"--force", "--sign", "-", app};
@@ -167,22 +167,18 @@ private slots:
             ::close(fd);
         } else if (input.startsWith("blankOnto")) {
             const QString target = dir.filePath("Blank.po");
-            const QByteArray native = QFile::encodeName(target);
             if (input == "blankOntoPipe") {
-                QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+                special.emplace(target, fixtures::SpecialFile::pipe);
             } else if (input == "blankOntoDevice") {
-                if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                special.emplace(target, fixtures::SpecialFile::device);
+                if (!special->made())
                     QSKIP("making a device node (a copy of /dev/null) needs root");
             } else if (input == "blankOntoSocket") {
-                socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                sockaddr_un address{};
-                address.sun_family = AF_UNIX;
-                QVERIFY(size_t(native.size()) < sizeof(address.sun_path));
-                std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-                QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+                special.emplace(target, fixtures::SpecialFile::socket);
             } else {
                 QVERIFY(QDir().mkpath(target + "/inside"));
             }
+            QVERIFY(!special || special->made());
             arguments = QStringList{"--blank-disk", "smartportHardDisk32Mb", "proDOS", target};
         }
         const QMap<QString, QString> before = fixtures::treeState(dir.path());
@@ -205,8 +201,7 @@ private slots:
             outcome = programs::run(program, arguments);
             QCOMPARE(fixtures::treeState(dir.path()), before);
         }
-        if (socketFd >= 0)
-            ::close(socketFd);
+        special.reset();
         QVERIFY2(outcome.milliseconds <= timeBound(),
                  qPrintable(QString("took %1 ms (bound %2 ms)").arg(outcome.milliseconds).arg(timeBound())));
         QCOMPARE(outcome.signal, 0);
