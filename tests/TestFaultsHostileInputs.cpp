@@ -92,13 +92,11 @@ private slots:
         if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle program is not built");
         QTemporaryDir dir;
-        const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 1 << 20);
-        const QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
+        const faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 1 << 20);
         qint64 best = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 3; ++i) {
-            const programs::Outcome o = programs::run(
-                programs::brindle(),
-                {"--export", disk, "--template", app, "--output", dir.filePath(QString("P%1.app").arg(i))});
+            const programs::Outcome o =
+                programs::run(programs::brindle(), inputs.exportArguments(dir.filePath(QString("P%1.app").arg(i))));
             QCOMPARE(o.exitCode, 0);
             best = std::min(best, o.milliseconds);
         }
@@ -142,7 +140,6 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
         const QString output = dir.filePath("Game.app");
         QByteArray plist;
         if (input == "deepXml" || input == "signDeep")
@@ -151,8 +148,10 @@ private slots:
             plist = deepBinary(50000);
         else if (input == "hugePlist" || input == "signHuge")
             plist = manyKeys(150000);
-        const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096, plist);
-        QStringList arguments{"--export", disk, "--template", app, "--output", output};
+        const faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 4096, plist);
+        const QString &disk = inputs.disk;
+        const QString &app = inputs.templateBundle;
+        QStringList arguments = inputs.exportArguments(output);
         QString program = programs::brindle();
         std::optional<fixtures::SpecialFile> special;
         if (input.startsWith("sign")) {
@@ -226,9 +225,10 @@ private slots:
     {
         QFETCH(QString, input);
         QTemporaryDir dir;
-        QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
-        const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096,
-                                                        input == "manyKeys" ? manyKeys(60000) : QByteArray());
+        faultFixtures::ExportInputs inputs =
+            faultFixtures::makeExportInputs(dir.path(), 4096, input == "manyKeys" ? manyKeys(60000) : QByteArray());
+        QString &disk = inputs.disk;
+        const QString &app = inputs.templateBundle;
         QString sparse; // inside the player: must stay sparse
         if (input == "sparseTemplate") {
             QFile file(app + "/Contents/Resources/Sparse.bin");
@@ -250,8 +250,7 @@ private slots:
                 QSKIP("this file system keeps no holes");
         }
         const QString output = dir.filePath("Game.app");
-        const programs::Outcome outcome =
-            programs::run(programs::brindle(), {"--export", disk, "--template", app, "--output", output});
+        const programs::Outcome outcome = programs::run(programs::brindle(), inputs.exportArguments(output));
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
         QVERIFY2(outcome.milliseconds <= timeBound(),
                  qPrintable(QString("took %1 ms (bound %2 ms)").arg(outcome.milliseconds).arg(timeBound())));
