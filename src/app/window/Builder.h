@@ -251,6 +251,8 @@ private:
     void showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,
                            bool stopped);
     void placeControls(QWidget *form);
+    // Tab walks the form as it reads, top to bottom, the disk rows in their place.
+    void orderFocus();
     void showIcon(const QImage &image);
     void showDefaultIconWhenLoaded();
     // A fresh picker in `iconPicker`, replacing (and closing) the previous one.
@@ -260,8 +262,11 @@ private:
     bool m_defaultIconPending = false;
     std::unique_ptr<QWidget> m_unplacedForm; // holds the controls until the window takes them
     QWidget *m_form = nullptr;               // the controls, once placed
-    QWidget *m_content = nullptr;            // the window's content, taking drops
-    class QTimer *m_workTimer = nullptr;     // redraws the progress while work runs
+    QPushButton *m_chooseDisksButton = nullptr;
+    QPushButton *m_snapshotButton = nullptr;
+    QPushButton *m_chooseIconButton = nullptr;
+    QWidget *m_content = nullptr;        // the window's content, taking drops
+    class QTimer *m_workTimer = nullptr; // redraws the progress while work runs
     LongWork *m_work = nullptr;
     QList<QAction *> m_workLockedActions; // menu items that change the player
     bool m_quitAfterWork = false;
