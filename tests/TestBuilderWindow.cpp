@@ -246,9 +246,10 @@ private slots:
                 items << (item->isSeparator() ? QString("---") : item->text() + " " + item->shortcut().toString());
         }
         QCOMPARE(menus, QStringList({"Brindle", "File", "Edit"}));
-        QCOMPARE(items,
-                 QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N", "Open Player… Ctrl+O",
-                              "New Blank Disk Image… ", "Paste Ctrl+V", "Use Disk Titles "}));
+        QCOMPARE(
+            items,
+            QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N", "Open Player… Ctrl+O",
+                         "New Blank Disk Image… ", "New Players from Folder… ", "Paste Ctrl+V", "Use Disk Titles "}));
     }
 
     void altKeyDecidesTheButtonTitle_data()

@@ -200,6 +200,10 @@ void Builder::buildMenus()
     //: Builder: User-visible label, instruction, or error message.
     QAction *blank = file->addAction(text::localized("Builder", "New Blank Disk Image…", "newBlankDiskImage"));
     connect(blank, &QAction::triggered, this, [this] { createBlankDisk(); });
+    //: Builder: File menu command: a player for every title in a folder of disk images.
+    QAction *fromFolder =
+        file->addAction(text::localized("Builder", "New Players from Folder…", "newPlayersFromFolder"));
+    connect(fromFolder, &QAction::triggered, this, [this] { newPlayersFromFolder(); });
 
     //: Edit menu title.
     QMenu *edit = bar->addMenu(text::localized("Builder", "Edit", "editMenu"));
@@ -211,7 +215,7 @@ void Builder::buildMenus()
     //: Builder: Edit menu command: names the player and its disks after the titles the disks carry.
     QAction *diskTitles = edit->addAction(text::localized("Builder", "Use Disk Titles", "useDiskTitles"));
     connect(diskTitles, &QAction::triggered, this, [this] { useDiskTitles(); });
-    m_workLockedActions = {newItem, open, blank, pasteItem, diskTitles};
+    m_workLockedActions = {newItem, open, blank, fromFolder, pasteItem, diskTitles};
     qApp->installEventFilter(new PasteShortcutRouter(window));
 }
 
