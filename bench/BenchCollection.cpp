@@ -55,9 +55,7 @@ int main()
     const QString root = dir.path();
     const QString templateBundle = fixtures::makeTemplateBundle(root + QStringLiteral("/Template.app"));
     QDir().mkpath(root + QStringLiteral("/disks"));
-    fixtures::volumes::ProDosVolume volume;
-    volume.root = {{QStringLiteral("PRODOS"), 0xFF}};
-    const QByteArray disk = fixtures::volumes::proDos(volume);
+    const QByteArray disk = fixtures::volumes::proDos(fixtures::volumes::startableProDos());
     for (int i = 0; i < images; ++i)
         fixtures::writeFile(root + QStringLiteral("/disks/Title %1 (1986).po").arg(i, 3, 10, QLatin1Char('0')), disk);
     const QString brindle = programs::brindle();

@@ -4,8 +4,8 @@
 
 #include "bundle/IconEncoder.h"
 #include "platform/Files.h"
+#include "support/Pictures.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -44,15 +44,6 @@ QImage photoLike(int pixels)
     return image;
 }
 
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -70,11 +61,12 @@ int main()
     }
     QTemporaryDir dir;
     const QImage photo = photoLike(1024);
-    const QByteArray png1024 = pngOf(photo);
+    const QByteArray png1024 = fixtures::encoded(photo);
     const QString in1024 = dir.filePath("icon1024.png");
     const QString in512 = dir.filePath("icon512.png");
     files::writeAtomically(in1024, png1024);
-    files::writeAtomically(in512, pngOf(photo.scaled(512, 512, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    files::writeAtomically(in512,
+                           fixtures::encoded(photo.scaled(512, 512, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 
     const int runs = 9;
     std::vector<double> ours, reference;

@@ -57,9 +57,7 @@ struct Collection {
 
 QByteArray bootable()
 {
-    ProDosVolume volume;
-    volume.root = {{QStringLiteral("PRODOS"), 0xFF}};
-    return fixtures::volumes::proDos(volume);
+    return fixtures::volumes::proDos(fixtures::volumes::startableProDos());
 }
 
 // Two titles of two disks, one of one 3.5-inch disk, two that collide, a stray file.
@@ -69,9 +67,8 @@ void writeSmallCollection(Collection &c)
     c.write("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po", bootable());
     c.write("Game - Disk 1, Side A.woz", fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true)));
     c.write("Game - Disk 1, Side B.woz", fixtures::gcr::woz525(fixtures::volumes::dos33({"DATA"}, false)));
-    ProDosVolume big;
+    ProDosVolume big = fixtures::volumes::startableProDos();
     big.totalBlocks = 1600;
-    big.root = {{QStringLiteral("PRODOS"), 0xFF}};
     c.write("Tower [Disk 1].po", fixtures::volumes::proDos(big));
     QDir().mkpath(c.root + QStringLiteral("/more"));
     c.write("more/Tower.po", bootable());

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "support/DiskVolumeReader.h"
 #include "support/Fixtures.h"
+#include "support/SpecialFile.h"
 #include "text/Text.h"
 
 #include <QDir>
@@ -14,8 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -450,12 +452,14 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Disk.po");
         const QByteArray native = QFile::encodeName(path);
+        std::optional<fixtures::SpecialFile> special;
         if (kind == "folder")
             QVERIFY(QDir().mkpath(path));
-        else if (kind == "pipe")
-            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-        else if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        else
+            special.emplace(path, kind == "pipe" ? fixtures::SpecialFile::pipe : fixtures::SpecialFile::device);
+        if (kind == "device" && !special->made())
             QSKIP("making a device node needs root");
+        QVERIFY(!special || special->made());
         struct stat before { };
         QCOMPARE(::lstat(native.constData(), &before), 0);
         const QString error =

@@ -131,10 +131,8 @@ private slots:
         fixtures::volumes::ProDosVolume data;
         data.name = QStringLiteral("NOTES");
         const QString dataDisk = fixtures::writeFile(h.disk("Notes.po"), fixtures::volumes::proDos(data));
-        fixtures::volumes::ProDosVolume boots;
-        boots.name = QStringLiteral("BOOTS");
-        boots.root = {{QStringLiteral("PRODOS"), 0xFF}};
-        const QString bootDisk = fixtures::writeFile(h.disk("Boots.po"), fixtures::volumes::proDos(boots));
+        const QString bootDisk = fixtures::writeFile(
+            h.disk("Boots.po"), fixtures::volumes::proDos(fixtures::volumes::startableProDos(QStringLiteral("BOOTS"))));
         b.selectDisks({dataDisk, bootDisk});
 
         const QString tip = b.diskNameFields[0]->toolTip();

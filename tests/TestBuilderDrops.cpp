@@ -3,9 +3,9 @@
 #include "app/window/PlayerDropView.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
+#include "support/Pictures.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -144,15 +144,11 @@ private slots:
     {
         BuilderHarness h;
         Builder &b = *h.builder;
-        QImage image(40, 40, QImage::Format_RGB32);
-        image.fill(Qt::yellow);
         const QString cover = h.path("cover.png");
-        QVERIFY(image.save(cover));
+        QVERIFY(fixtures::filled(40, 40, Qt::yellow, QImage::Format_RGB32).save(cover));
         // A square picture becomes the 1024 x 1024 icon at once; the second is ignored.
         const QString second = h.path("second.png");
-        QImage other(50, 50, QImage::Format_RGB32);
-        other.fill(Qt::blue);
-        QVERIFY(other.save(second));
+        QVERIFY(fixtures::filled(50, 50, Qt::blue, QImage::Format_RGB32).save(second));
         b.iconData.reset();
         QVERIFY(dropFiles(b, {cover, second, h.disk("Along.po")}));
         QVERIFY(b.iconData);
@@ -167,10 +163,8 @@ private slots:
     {
         BuilderHarness h;
         Builder &b = *h.builder;
-        QImage image(20, 20, QImage::Format_RGB32);
-        image.fill(Qt::magenta);
         QMimeData data;
-        data.setImageData(image);
+        data.setImageData(fixtures::filled(20, 20, Qt::magenta, QImage::Format_RGB32));
         b.iconData.reset();
         QVERIFY(dropOnWindow(b, data));
         QVERIFY(b.iconData);
@@ -182,13 +176,8 @@ private slots:
     {
         BuilderHarness h;
         Builder &b = *h.builder;
-        QImage image(16, 16, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        h.desktop.clipboard.setData("image/png", png);
+        h.desktop.clipboard.setData("image/png",
+                                    fixtures::encoded(fixtures::filled(16, 16, Qt::green, QImage::Format_RGB32)));
         h.desktop.clipboard.setText("not this");
         b.appName->setFocus();
         QApplication::setActiveWindow(b.window);

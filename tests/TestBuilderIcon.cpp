@@ -3,10 +3,10 @@
 #include "platform/Files.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
+#include "support/Pictures.h"
 #include "support/TestHttpServer.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -18,15 +18,6 @@
 using namespace brindle;
 
 namespace {
-
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
 
 // A picture with a red left edge, so a crop moved to the left shows it.
 QImage picture(int width, int height)
@@ -151,7 +142,7 @@ private slots:
     void droppedPictures()
     {
         BuilderHarness h;
-        const QString square = fixtures::writeFile(h.path("square.png"), pngOf(picture(512, 512)));
+        const QString square = fixtures::writeFile(h.path("square.png"), fixtures::encoded(picture(512, 512)));
         h.builder->acceptDroppedFiles({square});
         QVERIFY(h.builder->iconData);
         QCOMPARE(QImage::fromData(*h.builder->iconData).size(), QSize(1024, 1024));
@@ -160,7 +151,7 @@ private slots:
 
         // A wide picture pauses the drop until its crop window closes; declined, it is listed.
         const QByteArray before = *h.builder->iconData;
-        const QString wide = fixtures::writeFile(h.path("wide.png"), pngOf(picture(640, 480)));
+        const QString wide = fixtures::writeFile(h.path("wide.png"), fixtures::encoded(picture(640, 480)));
         const QString disk = h.disk("Game.po");
         h.builder->acceptDroppedFiles({wide, disk});
         QCOMPARE(h.builder->disks, QStringList{disk}); // disks come before the picture
@@ -176,7 +167,7 @@ private slots:
     void pastedPictures()
     {
         BuilderHarness h;
-        h.desktop.clipboard.setData("image/png", pngOf(picture(640, 480)));
+        h.desktop.clipboard.setData("image/png", fixtures::encoded(picture(640, 480)));
         h.builder->paste();
         IconPicker *picker = pickerOf(*h.builder);
         QVERIFY(picker && picker->window->isVisible());
@@ -184,7 +175,7 @@ private slots:
         picker->useCrop();
         QVERIFY(h.builder->iconData);
 
-        h.desktop.clipboard.setData("image/png", pngOf(picture(64, 64)));
+        h.desktop.clipboard.setData("image/png", fixtures::encoded(picture(64, 64)));
         h.builder->paste();
         QVERIFY(sameIcon(*h.builder->iconData,
                          picture(64, 64).scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
@@ -194,7 +185,7 @@ private slots:
     void aSearchedIconReachesTheExportedPlayer()
     {
         TestHttpServer server;
-        const QByteArray box = pngOf(picture(400, 300));
+        const QByteArray box = fixtures::encoded(picture(400, 300));
         server.route("/search", [](const TestHttpServer::Request &) {
             return TestHttpServer::Response{.body = "<html><body><img src='/box.png'></body></html>"};
         });

@@ -30,14 +30,8 @@ struct HeldSigner {
         : started(folder + "/signing")
         , release(folder + "/release")
     {
-        const QString tool = fixtures::writeFile(
-            folder + "/held-sign",
-            QStringLiteral("#!/bin/sh\n"
-                           "echo \"$4\" > \"%1\"\n"
-                           "i=0; while [ ! -e \"%2\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n")
-                .arg(started, release)
-                .toUtf8());
-        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString tool = fixtures::makeWaitingProgram(folder + "/held-sign",
+                                                          QStringLiteral("echo \"$4\" > \"%1\"").arg(started), release);
         qputenv("BRINDLE_CODESIGN", tool.toUtf8());
     }
     ~HeldSigner() { letGo(); }
@@ -62,11 +56,6 @@ bool programRunning(const QString &path)
             return true;
     }
     return false;
-}
-
-QStringList previewFolders()
-{
-    return QDir(QDir::tempPath()).entryList({"a2-preview-*"}, QDir::Dirs);
 }
 
 QAction *menuItem(const Builder &b, const QString &title)
@@ -102,12 +91,8 @@ const QStringList idle = {"working: 0",        "main button enabled: 1", "name f
 class TestBuilderLongWork : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_temp = std::make_unique<QTemporaryDir>();
-        qputenv("TMPDIR", m_temp->path().toUtf8());
-    }
-    void cleanup() { qunsetenv("TMPDIR"); }
+    void init() { m_temp = std::make_unique<fixtures::TemporaryFolderScope>(); }
+    void cleanup() { m_temp.reset(); }
 
     void cancelLeavesNothingOfTheWork_data()
     {
@@ -158,7 +143,7 @@ private slots:
         QCOMPARE(visibleState(b), before);
         QVERIFY(h.desktop.revealed.isEmpty());
         QVERIFY(h.desktop.starts.isEmpty());
-        QCOMPARE(previewFolders(), QStringList());
+        QCOMPARE(fixtures::previewFolders(), QStringList());
         QCOMPARE(fixtures::hiddenWork(h.path("out")), QStringList());
         QCOMPARE(fixtures::hiddenWork(h.dir.path()), QStringList());
         QVERIFY(!files::exists(destination));
@@ -332,7 +317,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_temp;
+    std::unique_ptr<fixtures::TemporaryFolderScope> m_temp;
 };
 
 QTEST_MAIN(TestBuilderLongWork)

@@ -25,19 +25,8 @@ void makeScriptedTemplate(const QString &resources, const QString &logFolder)
 {
     const QString executable = resources + "/PlayerTemplate.app/Contents/MacOS/Player";
     files::remove(executable);
-    fixtures::writeFile(
-        executable,
-        QStringLiteral("#!/bin/sh\n"
-                       "printf '%s\\n' \"$0\" \"$@\" > \"%1/$$\"\n"
-                       "i=0; while [ ! -e \"%1/release\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n")
-            .arg(logFolder)
-            .toUtf8());
-    QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-}
-
-QStringList previewFolders()
-{
-    return QDir(QDir::tempPath()).entryList({"a2-preview-*"}, QDir::Dirs);
+    fixtures::makeWaitingProgram(executable, QStringLiteral("printf '%s\\n' \"$0\" \"$@\" > \"%1/$$\"").arg(logFolder),
+                                 logFolder + "/release");
 }
 
 } // namespace
@@ -45,12 +34,8 @@ QStringList previewFolders()
 class TestBuilderTemporaryPlayer : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_temp = std::make_unique<QTemporaryDir>();
-        qputenv("TMPDIR", m_temp->path().toUtf8());
-    }
-    void cleanup() { qunsetenv("TMPDIR"); }
+    void init() { m_temp = std::make_unique<fixtures::TemporaryFolderScope>(); }
+    void cleanup() { m_temp.reset(); }
 
     void altRunsATemporaryPlayerThatCleansUp()
     {
@@ -101,9 +86,9 @@ private slots:
             QVERIFY(recorded.endsWith("/Game.app/Contents/MacOS/Player\n--temporary-player\n"));
         }
         QTest::qWait(200);
-        QCOMPARE(previewFolders().size(), 2); // not before the players end
+        QCOMPARE(fixtures::previewFolders().size(), 2); // not before the players end
         fixtures::writeFile(logs.filePath("release"), "");
-        QTRY_COMPARE_WITH_TIMEOUT(previewFolders(), QStringList(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixtures::previewFolders(), QStringList(), 10000);
     }
 
     void endingOnePlayerRemovesOnlyItsFolder()
@@ -150,7 +135,7 @@ private slots:
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
         QVERIFY(h.desktop.starts.isEmpty());
-        QCOMPARE(previewFolders(), QStringList());
+        QCOMPARE(fixtures::previewFolders(), QStringList());
         QCOMPARE(visibleState(b), before);
     }
 
@@ -167,11 +152,11 @@ private slots:
         QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QVERIFY(h.desktop.alerts[0].informativeText.startsWith("Could not start"));
-        QCOMPARE(previewFolders(), QStringList());
+        QCOMPARE(fixtures::previewFolders(), QStringList());
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_temp;
+    std::unique_ptr<fixtures::TemporaryFolderScope> m_temp;
 };
 
 QTEST_MAIN(TestBuilderTemporaryPlayer)

@@ -192,6 +192,48 @@ private slots:
         }
     }
 
+    void tabWalksTheFormFromTopToBottom_data()
+    {
+        QTest::addColumn<int>("diskCount");
+        QTest::newRow("no disks") << 0;
+        QTest::newRow("two disk rows") << 2;
+    }
+    void tabWalksTheFormFromTopToBottom()
+    {
+        QFETCH(int, diskCount);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QStringList paths;
+        for (int i = 0; i < diskCount; ++i)
+            paths << h.disk(QString("Disk %1.po").arg(i + 1));
+        if (diskCount > 0)
+            b.selectDisks(paths);
+        QList<QWidget *> expected{
+            findButton(b, "Choose Disks…"), findButton(b, "Startup Snapshot…"), b.appName, b.slot, b.speed, b.memory};
+        expected << b.driveCounts[0] << b.driveCounts[1] << b.driveCounts[2];
+        for (int i = 0; i < diskCount; ++i)
+            expected << b.diskNameFields[i] << b.mountChoices[i];
+        expected << findButton(b, "Choose Player Icon…") << b.fullScreen << b.exportButton;
+        expected << expected.first(); // and round again
+
+        expected.first()->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> visited{b.window->focusWidget()};
+        for (int i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(b.window->focusWidget(), Qt::Key_Tab);
+            visited << b.window->focusWidget();
+        }
+        const auto names = [](const QList<QWidget *> &widgets) {
+            QStringList out;
+            for (const QWidget *w : widgets) {
+                const auto *button = qobject_cast<const QAbstractButton *>(w);
+                out << (button ? button->text() : w ? QString(w->metaObject()->className()) : QString("none"));
+            }
+            return out;
+        };
+        QCOMPARE(names(visited), names(expected));
+        QCOMPARE(visited, expected);
+    }
+
     void menusHoldTheirItems()
     {
         BuilderHarness h;
@@ -204,9 +246,10 @@ private slots:
                 items << (item->isSeparator() ? QString("---") : item->text() + " " + item->shortcut().toString());
         }
         QCOMPARE(menus, QStringList({"Brindle", "File", "Edit"}));
-        QCOMPARE(items,
-                 QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N", "Open Player… Ctrl+O",
-                              "New Blank Disk Image… ", "Paste Ctrl+V", "Use Disk Titles "}));
+        QCOMPARE(
+            items,
+            QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N", "Open Player… Ctrl+O",
+                         "New Blank Disk Image… ", "New Players from Folder… ", "Paste Ctrl+V", "Use Disk Titles "}));
     }
 
     void altKeyDecidesTheButtonTitle_data()

@@ -1,8 +1,8 @@
 #include "app/window/DropRouting.h"
 #include "app/window/PlayerDropView.h"
 #include "support/Fixtures.h"
+#include "support/Pictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
@@ -20,13 +20,7 @@ const QStringList diskExtensions{"woz", "dsk", "do", "po", "2mg", "2img", "hdv",
 
 QByteArray pngOf(int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return fixtures::encoded(fixtures::filled(width, height, Qt::darkCyan, QImage::Format_RGB32));
 }
 
 quint32 crc32(const QByteArray &bytes)
@@ -339,16 +333,11 @@ private slots:
         view.openFiles = [&](const QStringList &) { filesCalled = true; };
         view.openImage = [&](const QImage &picture) { received = picture.size(); };
         QMimeData data;
-        QImage image(12, 7, QImage::Format_RGB32);
-        image.fill(Qt::red);
+        const QImage image = fixtures::filled(12, 7, Qt::red, QImage::Format_RGB32);
         if (format.isEmpty()) {
             data.setImageData(image);
         } else {
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, format == "image/png" ? "PNG" : "TIFF");
-            data.setData(format, bytes);
+            data.setData(format, fixtures::encoded(image, format == "image/png" ? "PNG" : "TIFF"));
         }
         data.setUrls({QUrl("https://example.org/only-a-web-address.png")});
         QVERIFY(dragAndDrop(view, data).first);

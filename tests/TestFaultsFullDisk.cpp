@@ -79,8 +79,7 @@ class TestFaultsFullDisk : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_inputs;
-    QString m_template;
-    QString m_disk;
+    faultFixtures::ExportInputs m_export;
     QString m_earlierContent = QStringLiteral("an earlier file");
 
     void requireMount()
@@ -108,16 +107,14 @@ private slots:
     {
         if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle program is not built");
-        m_template = faultFixtures::makeTemplate(m_inputs.filePath("T.app"), payloadBytes);
-        m_disk = faultFixtures::makeDisk(m_inputs.filePath("Disk.po"));
+        m_export = faultFixtures::makeExportInputs(m_inputs.path(), payloadBytes);
     }
 
     void exportOntoAFullDisk()
     {
         requireMount();
         const auto exportInto = [&](const QString &mount) {
-            return programs::run(programs::brindle(),
-                                 {"--export", m_disk, "--template", m_template, "--output", mount + "/Game.app"});
+            return programs::run(programs::brindle(), m_export.exportArguments(mount + "/Game.app"));
         };
         const qint64 need = needOf(exportInto);
         QVERIFY(need > payloadBytes);
@@ -149,8 +146,8 @@ private slots:
         // The update needs room for the new player beside the old one.
         qint64 playerBytes = 0;
         const qint64 need = needOf([&](const QString &mount) {
-            const programs::Outcome made = programs::run(
-                programs::brindle(), {"--export", m_disk, "--template", m_template, "--output", mount + "/Game.app"});
+            const programs::Outcome made =
+                programs::run(programs::brindle(), m_export.exportArguments(mount + "/Game.app"));
             if (made.exitCode != 0)
                 return made;
             playerBytes = usedBytes(mount);
@@ -162,8 +159,8 @@ private slots:
             const QString mount = m_inputs.filePath(QString("update%1").arg(share));
             SmallDisk disk(mount, playerBytes + extra * share / 100 + 64 * 1024);
             QVERIFY(disk.mounted());
-            const programs::Outcome made = programs::run(
-                programs::brindle(), {"--export", m_disk, "--template", m_template, "--output", mount + "/Game.app"});
+            const programs::Outcome made =
+                programs::run(programs::brindle(), m_export.exportArguments(mount + "/Game.app"));
             QVERIFY2(made.exitCode == 0, qPrintable(QString("%1%: %2").arg(share).arg(made.err)));
             const auto before = fixtures::treeState(mount);
             const programs::Outcome o = programs::run(programs::brindle(), {"--update", mount + "/Game.app"});
@@ -183,8 +180,7 @@ private slots:
     {
         requireMount();
         const QString player = m_inputs.filePath("Packed.app");
-        const programs::Outcome made =
-            programs::run(programs::brindle(), {"--export", m_disk, "--template", m_template, "--output", player});
+        const programs::Outcome made = programs::run(programs::brindle(), m_export.exportArguments(player));
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const auto packInto = [&](const QString &mount) {
             return programs::run(programs::brindle(), {"--pack", player, mount + "/Game.zip"});

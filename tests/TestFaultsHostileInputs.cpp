@@ -6,6 +6,7 @@
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
+#include "support/SpecialFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -92,13 +92,11 @@ private slots:
         if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle program is not built");
         QTemporaryDir dir;
-        const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 1 << 20);
-        const QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
+        const faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 1 << 20);
         qint64 best = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 3; ++i) {
-            const programs::Outcome o = programs::run(
-                programs::brindle(),
-                {"--export", disk, "--template", app, "--output", dir.filePath(QString("P%1.app").arg(i))});
+            const programs::Outcome o =
+                programs::run(programs::brindle(), inputs.exportArguments(dir.filePath(QString("P%1.app").arg(i))));
             QCOMPARE(o.exitCode, 0);
             best = std::min(best, o.milliseconds);
         }
@@ -142,7 +140,6 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
         const QString output = dir.filePath("Game.app");
         QByteArray plist;
         if (input == "deepXml" || input == "signDeep")
@@ -151,10 +148,12 @@ private slots:
             plist = deepBinary(50000);
         else if (input == "hugePlist" || input == "signHuge")
             plist = manyKeys(150000);
-        const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096, plist);
-        QStringList arguments{"--export", disk, "--template", app, "--output", output};
+        const faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 4096, plist);
+        const QString &disk = inputs.disk;
+        const QString &app = inputs.templateBundle;
+        QStringList arguments = inputs.exportArguments(output);
         QString program = programs::brindle();
-        int socketFd = -1;
+        std::optional<fixtures::SpecialFile> special;
         if (input.startsWith("sign")) {
             program = programs::codesign();
             arguments = QStringList{"--force", "--sign", "-", app};
@@ -167,22 +166,18 @@ private slots:
             ::close(fd);
         } else if (input.startsWith("blankOnto")) {
             const QString target = dir.filePath("Blank.po");
-            const QByteArray native = QFile::encodeName(target);
             if (input == "blankOntoPipe") {
-                QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+                special.emplace(target, fixtures::SpecialFile::pipe);
             } else if (input == "blankOntoDevice") {
-                if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                special.emplace(target, fixtures::SpecialFile::device);
+                if (!special->made())
                     QSKIP("making a device node (a copy of /dev/null) needs root");
             } else if (input == "blankOntoSocket") {
-                socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                sockaddr_un address{};
-                address.sun_family = AF_UNIX;
-                QVERIFY(size_t(native.size()) < sizeof(address.sun_path));
-                std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-                QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+                special.emplace(target, fixtures::SpecialFile::socket);
             } else {
                 QVERIFY(QDir().mkpath(target + "/inside"));
             }
+            QVERIFY(!special || special->made());
             arguments = QStringList{"--blank-disk", "smartportHardDisk32Mb", "proDOS", target};
         }
         const QMap<QString, QString> before = fixtures::treeState(dir.path());
@@ -205,8 +200,7 @@ private slots:
             outcome = programs::run(program, arguments);
             QCOMPARE(fixtures::treeState(dir.path()), before);
         }
-        if (socketFd >= 0)
-            ::close(socketFd);
+        special.reset();
         QVERIFY2(outcome.milliseconds <= timeBound(),
                  qPrintable(QString("took %1 ms (bound %2 ms)").arg(outcome.milliseconds).arg(timeBound())));
         QCOMPARE(outcome.signal, 0);
@@ -231,9 +225,10 @@ private slots:
     {
         QFETCH(QString, input);
         QTemporaryDir dir;
-        QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
-        const QString app = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096,
-                                                        input == "manyKeys" ? manyKeys(60000) : QByteArray());
+        faultFixtures::ExportInputs inputs =
+            faultFixtures::makeExportInputs(dir.path(), 4096, input == "manyKeys" ? manyKeys(60000) : QByteArray());
+        QString &disk = inputs.disk;
+        const QString &app = inputs.templateBundle;
         QString sparse; // inside the player: must stay sparse
         if (input == "sparseTemplate") {
             QFile file(app + "/Contents/Resources/Sparse.bin");
@@ -255,8 +250,7 @@ private slots:
                 QSKIP("this file system keeps no holes");
         }
         const QString output = dir.filePath("Game.app");
-        const programs::Outcome outcome =
-            programs::run(programs::brindle(), {"--export", disk, "--template", app, "--output", output});
+        const programs::Outcome outcome = programs::run(programs::brindle(), inputs.exportArguments(output));
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
         QVERIFY2(outcome.milliseconds <= timeBound(),
                  qPrintable(QString("took %1 ms (bound %2 ms)").arg(outcome.milliseconds).arg(timeBound())));

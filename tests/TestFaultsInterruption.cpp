@@ -54,20 +54,15 @@ class TestFaultsInterruption : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_inputs;
-    QString m_template;
-    QString m_disk;
-
-    QStringList exportArguments(const QString &output) const
-    {
-        return {"--export", m_disk, "--template", m_template, "--output", output};
-    }
+    faultFixtures::ExportInputs m_export;
 
     // The shorter of two runs: a first run on a loaded machine can take much longer.
     qint64 normalExportMs(const QString &folder) const
     {
         qint64 best = std::numeric_limits<qint64>::max();
         for (int i = 0; i < 2; ++i) {
-            const programs::Outcome o = programs::run(programs::brindle(), exportArguments(folder + "/Timing.app"));
+            const programs::Outcome o =
+                programs::run(programs::brindle(), m_export.exportArguments(folder + "/Timing.app"));
             if (o.exitCode != 0)
                 qFatal("a normal export failed: %s", qPrintable(o.err));
             removeTree(folder + "/Timing.app");
@@ -83,8 +78,7 @@ private slots:
     {
         if (!QFileInfo(programs::brindle()).isExecutable())
             QSKIP("the brindle program is not built");
-        m_template = faultFixtures::makeTemplate(m_inputs.filePath("T.app"), payloadBytes);
-        m_disk = faultFixtures::makeDisk(m_inputs.filePath("Disk.po"));
+        m_export = faultFixtures::makeExportInputs(m_inputs.path(), payloadBytes);
     }
 
     void killedExportLeavesNothingOrAWholePlayer()
@@ -94,7 +88,7 @@ private slots:
         int stopped = 0;
         for (const int delay : delaysAcross(runMs, killPoints)) {
             const QString output = dir.filePath("Game.app");
-            programs::Running run(programs::brindle(), exportArguments(output));
+            programs::Running run(programs::brindle(), m_export.exportArguments(output));
             QThread::msleep(ulong(delay));
             run.signal(SIGKILL);
             const programs::Outcome killed = run.wait();
@@ -104,7 +98,7 @@ private slots:
 
             // The next export in the folder takes away what the killed one left.
             const programs::Outcome next =
-                programs::run(programs::brindle(), exportArguments(dir.filePath("Next.app")));
+                programs::run(programs::brindle(), m_export.exportArguments(dir.filePath("Next.app")));
             QVERIFY2(next.exitCode == 0, qPrintable(next.err));
             QVERIFY2(faultFixtures::hiddenEntries(dir.path()).isEmpty(),
                      qPrintable(QString("killed after %1 ms (%2): %3 left")
@@ -123,7 +117,7 @@ private slots:
         QTemporaryDir dir;
         const QString signer = fixtures::writeFile(dir.filePath("slow-signer"), "#!/bin/sh\nexec sleep 30\n");
         QFile::setPermissions(signer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        programs::Running run(programs::brindle(), exportArguments(dir.filePath("Game.app")),
+        programs::Running run(programs::brindle(), m_export.exportArguments(dir.filePath("Game.app")),
                               {"BRINDLE_CODESIGN=" + signer});
         QList<pid_t> children;
         QElapsedTimer waited;
@@ -156,7 +150,7 @@ private slots:
         int stopped = 0;
         for (const int delay : delaysAcross(runMs, 8)) {
             const QString output = dir.filePath("Game.app");
-            programs::Running run(programs::brindle(), exportArguments(output));
+            programs::Running run(programs::brindle(), m_export.exportArguments(output));
             QThread::msleep(ulong(delay));
             run.signal(signal);
             const programs::Outcome o = run.wait();
@@ -201,8 +195,8 @@ private slots:
         const QString app = dir.filePath("Game.app");
         // A large disk makes the update long enough to be stopped anywhere.
         const QString disk = fixtures::makeDiskImage(dir.filePath("Big.hdv"), 32 << 20);
-        const programs::Outcome made =
-            programs::run(programs::brindle(), {"--export", disk, "--template", m_template, "--output", app});
+        const programs::Outcome made = programs::run(
+            programs::brindle(), {"--export", disk, "--template", m_export.templateBundle, "--output", app});
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const programs::Outcome timing = programs::run(programs::brindle(), {"--update", app});
         QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
@@ -247,7 +241,7 @@ private slots:
         QTemporaryDir dir;
         const QString player = dir.filePath("in/Game.app");
         QDir().mkpath(dir.filePath("in"));
-        const programs::Outcome made = programs::run(programs::brindle(), exportArguments(player));
+        const programs::Outcome made = programs::run(programs::brindle(), m_export.exportArguments(player));
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const QString out = dir.filePath("out");
         QDir().mkpath(out);
@@ -290,7 +284,7 @@ private slots:
         const QString output = dir.filePath("Game.app");
         std::vector<programs::Running> runs;
         for (int i = 0; i < count; ++i)
-            runs.emplace_back(programs::brindle(), exportArguments(output));
+            runs.emplace_back(programs::brindle(), m_export.exportArguments(output));
         int winners = 0;
         for (programs::Running &run : runs) {
             const programs::Outcome o = run.wait();
@@ -311,7 +305,8 @@ private slots:
         QTemporaryDir dir;
         std::vector<programs::Running> runs;
         for (int i = 0; i < 8; ++i)
-            runs.emplace_back(programs::brindle(), exportArguments(dir.filePath(QString("Game%1.app").arg(i))));
+            runs.emplace_back(programs::brindle(),
+                              m_export.exportArguments(dir.filePath(QString("Game%1.app").arg(i))));
         for (programs::Running &run : runs) {
             const programs::Outcome o = run.wait();
             QVERIFY2(o.exitCode == 0, qPrintable(o.err));

@@ -190,7 +190,7 @@ private slots:
         QTemporaryDir dir;
         const Outside outside = makeOutside(dir.path());
         const QString app = faultFixtures::exportPlayer(dir.path());
-        const QString templateBundle = dir.filePath("Template.app");
+        const QString templateBundle = dir.filePath("T.app");
         const QString resources = app + "/Contents/Resources";
 
         if (fault == "diskLink") {
@@ -353,11 +353,10 @@ private slots:
         QVERIFY(picture.save(path, format.toUpper().toLatin1().constData()));
         QFile file(path);
         QVERIFY(file.resize(qint64(double(file.size()) * kept)));
-        const QString disk = faultFixtures::makeDisk(dir.filePath("Disk.po"));
-        const QString templateBundle = faultFixtures::makeTemplate(dir.filePath("T.app"), 4096);
-        const programs::Outcome outcome = programs::run(
-            programs::brindle(),
-            {"--export", disk, "--template", templateBundle, "--output", dir.filePath("Game.app"), "--icon", path});
+        const QStringList exportArguments =
+            faultFixtures::makeExportInputs(dir.path(), 4096).exportArguments(dir.filePath("Game.app"));
+        const programs::Outcome outcome =
+            programs::run(programs::brindle(), exportArguments + QStringList{"--icon", path});
         QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 1, qPrintable(outcome.err));
         if (outcome.exitCode == 1) {
             QCOMPARE(outcome.err.count('\n'), 1);

@@ -3,8 +3,8 @@
 #include "bundle/PngEncoder.h"
 #include "platform/Files.h"
 #include "support/Fixtures.h"
+#include "support/Pictures.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -20,28 +20,14 @@
 
 using namespace brindle;
 
+using fixtures::encoded;
+using fixtures::filled;
+
 namespace {
 
 const QList<QPair<QByteArray, int>> expectedElements{
     {"icp4", 16}, {"icp5", 32}, {"icp6", 64}, {"ic07", 128}, {"ic08", 256}, {"ic09", 512}, {"ic10", 1024},
 };
-
-QByteArray encoded(const QImage &image, const char *format = "PNG")
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("cannot encode a %s fixture", format);
-    return data;
-}
-
-QImage filled(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGBA8888);
-    image.fill(colour);
-    return image;
-}
 
 quint32 bigEndian32(const QByteArray &data, qsizetype at)
 {

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "support/Fixtures.h"
 #include "support/LargePictures.h"
+#include "support/Pictures.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -24,17 +25,9 @@ constexpr bool underAddressSanitizer = true;
 constexpr bool underAddressSanitizer = false;
 #endif
 
-namespace {
+using fixtures::encoded;
 
-QByteArray encoded(const QImage &image, const char *format = "PNG")
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("cannot encode a %s fixture", format);
-    return data;
-}
+namespace {
 
 // Red left half, blue right half.
 fixtures::RowFiller halves(int width)

@@ -2,10 +2,10 @@
 #include "iconpicker/IconPicker.h"
 #include "support/Fixtures.h"
 #include "support/LargePictures.h"
+#include "support/Pictures.h"
 #include "support/TestHttpServer.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,20 +21,9 @@ using namespace brindle;
 
 namespace {
 
-QByteArray encoded(const QImage &image, const char *format = "PNG")
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return data;
-}
-
 QByteArray solid(int width, int height, QColor colour, const char *format = "PNG")
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    return encoded(image, format);
+    return fixtures::encoded(fixtures::filled(width, height, colour, QImage::Format_RGB32), format);
 }
 
 bool webEngineLoaded()

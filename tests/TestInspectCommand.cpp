@@ -10,8 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-using fixtures::volumes::ProDosVolume;
-
 namespace {
 
 nlohmann::json parsedLine(const QString &line)
@@ -20,12 +18,9 @@ nlohmann::json parsedLine(const QString &line)
     return nlohmann::json::parse(bytes.begin(), bytes.end());
 }
 
-ProDosVolume bootable()
+QByteArray bootable()
 {
-    ProDosVolume volume;
-    volume.name = QStringLiteral("BOOTS");
-    volume.root = {{QStringLiteral("PRODOS"), 0xFF}};
-    return volume;
+    return fixtures::volumes::proDos(fixtures::volumes::startableProDos(QStringLiteral("BOOTS")));
 }
 
 struct Folder {
@@ -65,10 +60,8 @@ void TestInspectCommand::printsOneObjectPerDiskInOrder()
     fixtures::gcr::WozOptions options;
     options.meta = {{"title", "Marble Madness"}, {"side", "Disk 2"}, {"path", "/not/this"}};
     f.write("game.woz", fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
-    f.write("boots.po", fixtures::volumes::proDos(bootable()));
-    ProDosVolume data = bootable();
-    data.root = {{QStringLiteral("NOTES"), 0x04}};
-    f.write("data.po", fixtures::volumes::proDos(data));
+    f.write("boots.po", bootable());
+    f.write("data.po", fixtures::volumes::proDos(fixtures::volumes::dataProDos()));
     QStringList disks{"game.woz", "boots.po", "data.po"};
     // Enough disks that they are read in parallel; the output keeps their order.
     for (int i = 0; i < 12; ++i)
@@ -108,7 +101,7 @@ void TestInspectCommand::printsOneObjectPerDiskInOrder()
 void TestInspectCommand::unreadableDiskFailsButOthersPrint()
 {
     Folder f;
-    f.write("boots.po", fixtures::volumes::proDos(bootable()));
+    f.write("boots.po", bootable());
     f.write("text.txt", "not a disk\n");
     const programs::Outcome r = f.run({"--inspect", "missing.po", "boots.po", "text.txt"});
     QCOMPARE(r.exitCode, 1);
@@ -164,10 +157,8 @@ void TestInspectCommand::exportWarnsAboutStartupDisk()
     QFETCH(bool, warns);
     Folder f;
     fixtures::makeTemplateBundle(f.dir.filePath("Template.app"));
-    ProDosVolume data = bootable();
-    data.root = {{QStringLiteral("NOTES"), 0x04}};
-    f.write("data.po", fixtures::volumes::proDos(data));
-    f.write("boots.po", fixtures::volumes::proDos(bootable()));
+    f.write("data.po", fixtures::volumes::proDos(fixtures::volumes::dataProDos()));
+    f.write("boots.po", bootable());
     const programs::Outcome r =
         f.run(QStringList{"--export", "data.po", "--template", "Template.app", "--output", "Game.app"} + extra);
     QCOMPARE(r.exitCode, 0);
@@ -184,7 +175,7 @@ void TestInspectCommand::updateWarnsAboutStartupDisk()
 {
     Folder f;
     fixtures::makeTemplateBundle(f.dir.filePath("Template.app"));
-    f.write("boots.po", fixtures::volumes::proDos(bootable()));
+    f.write("boots.po", bootable());
     f.write("blank.do", fixtures::volumes::dos33({}, false));
     QCOMPARE(f.run({"--export", "boots.po", "--template", "Template.app", "--output", "Game.app"}).err, QString());
     const programs::Outcome r = f.run({"--update", "Game.app", "--disk", "blank.do"});

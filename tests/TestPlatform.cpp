@@ -7,19 +7,16 @@
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "support/Fixtures.h"
+#include "support/SpecialFile.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <plist/plist.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace brindle;
@@ -501,35 +498,23 @@ private slots:
     // stays as it was, and the reason says what is there.
     void atomicWriteLeavesDevicesPipesAndSockets_data()
     {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<fixtures::SpecialFile::Kind>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("pipe") << "pipe"
-                              << "It is a pipe, not a file, and is left as it is.";
-        QTest::newRow("socket") << "socket"
-                                << "It is a socket, not a file, and is left as it is.";
-        QTest::newRow("device") << "device"
-                                << "It is a device, not a file, and is left as it is.";
+        QTest::newRow("pipe") << fixtures::SpecialFile::pipe << "It is a pipe, not a file, and is left as it is.";
+        QTest::newRow("socket") << fixtures::SpecialFile::socket << "It is a socket, not a file, and is left as it is.";
+        QTest::newRow("device") << fixtures::SpecialFile::device << "It is a device, not a file, and is left as it is.";
     }
     void atomicWriteLeavesDevicesPipesAndSockets()
     {
-        QFETCH(QString, kind);
+        QFETCH(fixtures::SpecialFile::Kind, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath("Disk.po");
         const QByteArray native = QFile::encodeName(path);
-        int socketFd = -1;
-        if (kind == "pipe") {
-            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-        } else if (kind == "socket") {
-            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            QVERIFY(size_t(native.size()) < sizeof(address.sun_path));
-            std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-            QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-        } else if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        const fixtures::SpecialFile special(path, kind);
+        if (kind == fixtures::SpecialFile::device && !special.made())
             QSKIP("making a device node needs root");
-        }
+        QVERIFY(special.made());
         struct stat before { };
         QCOMPARE(::lstat(native.constData(), &before), 0);
         QCOMPARE(fixtures::errorOf([&] { files::writeAtomically(path, "data"); }),
@@ -539,8 +524,6 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
         QCOMPARE(fixtures::entries(dir.path()), QStringList{"Disk.po"});
-        if (socketFd >= 0)
-            ::close(socketFd);
     }
 
     void atomicWriteLeavesAHoleForTheRest()

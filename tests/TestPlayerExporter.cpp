@@ -2,8 +2,8 @@
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "support/Fixtures.h"
+#include "support/Pictures.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -416,13 +416,7 @@ private slots:
         files::removeIgnoringErrors(path);
         QVERIFY(QFile::link(outside, path));
         Arguments a = s.arguments({s.disk("Game.po")});
-        QImage picture(8, 8, QImage::Format_RGBA8888);
-        picture.fill(Qt::blue);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        a.icon = png;
+        a.icon = fixtures::encoded(fixtures::filled(8, 8, Qt::blue));
         if (entry == "Contents/Info.plist") {
             // The export reads this one: read through the link, it would carry
             // a file from outside into the player.

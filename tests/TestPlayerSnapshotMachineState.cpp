@@ -34,26 +34,6 @@ QString write(const QString &root, const Describe &describe)
     return fixtures::writeSnapshot(root + "/S.a2snapshot", d);
 }
 
-// The work folders go to the system's temporary folder; point it at an empty
-// folder of the test's own so that anything left behind shows.
-class TemporaryFolderScope {
-public:
-    TemporaryFolderScope()
-        : m_previous(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
-    }
-    ~TemporaryFolderScope() { qputenv("TMPDIR", m_previous); }
-    QStringList leftovers() const
-    {
-        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_previous;
-};
-
 } // namespace
 
 class TestPlayerSnapshotMachineState : public QObject {
@@ -115,7 +95,7 @@ private slots:
         QFETCH(QByteArray, templateIdentity);
         QFETCH(QString, message);
         QTemporaryDir root;
-        const TemporaryFolderScope temporary;
+        const fixtures::TemporaryFolderScope temporary;
         const QString dir = write(root.path(), describe);
         const QString bundle = fixtures::makeTemplateBundle(root.filePath("T.app"));
         const QString idFile = bundle + "/Contents/Resources/Snapshot-Core-ID.txt";
@@ -148,7 +128,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QTemporaryDir root;
-        const TemporaryFolderScope temporary;
+        const fixtures::TemporaryFolderScope temporary;
         const QString dir = write(root.path(), [](SnapshotDescription &) {});
         const QString bundle = fixtures::makeTemplateBundle(root.filePath("T.app"));
         const QString idFile = bundle + "/Contents/Resources/Snapshot-Core-ID.txt";
@@ -213,7 +193,7 @@ private slots:
         QFETCH(qint64, kb);
         QFETCH(QString, message);
         QTemporaryDir root;
-        const TemporaryFolderScope temporary;
+        const fixtures::TemporaryFolderScope temporary;
         const QString dir = write(root.path(), describe);
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         const auto before = fixtures::treeState(root.path());
@@ -239,7 +219,7 @@ private slots:
     void workFolderGoesWhenExtractionFails()
     {
         QTemporaryDir root;
-        const TemporaryFolderScope temporary;
+        const fixtures::TemporaryFolderScope temporary;
         const QString dir = write(root.path(), [](SnapshotDescription &) {});
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         QVERIFY(QFile::remove(dir + "/Machine.state"));
@@ -257,7 +237,7 @@ private slots:
         // A machine state compressed by the reference encoder (LZFSE blocks of the full kind).
         REQUIRE_TESTDATA(stream, "lzfse/a2state_8m.lzfse");
         QTemporaryDir root;
-        const TemporaryFolderScope temporary;
+        const fixtures::TemporaryFolderScope temporary;
         const QString dir = write(root.path(), [&](SnapshotDescription &d) {
             d.storedStreams["Machine.state"] = StoredStream{
                 files::readAll(stream), 8388688, "7b47c011b298a8bb6029a47eb6dda2b9f4482d5e4ff5212c2a58e041ca70f85d"};

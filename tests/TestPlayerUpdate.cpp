@@ -6,9 +6,9 @@
 #include "platform/WorkFolder.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "support/Fixtures.h"
+#include "support/Pictures.h"
 #include "support/SnapshotFixture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -27,13 +27,7 @@ namespace {
 
 QByteArray pngOf(QColor colour)
 {
-    QImage image(64, 64, QImage::Format_RGBA8888);
-    image.fill(colour);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return fixtures::encoded(fixtures::filled(64, 64, colour));
 }
 
 const QRegularExpression uuidForm("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$");

@@ -1,5 +1,6 @@
 #include "platform/Error.h"
 #include "platform/PrivateFolders.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,15 +76,12 @@ private slots:
 
     void temporaryFoldersAreNewEachTime()
     {
-        QTemporaryDir scratch;
-        const QByteArray oldTemporary = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
+        const fixtures::TemporaryFolderScope scratch;
         const QString first = privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
         const QString second = privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
-        qputenv("TMPDIR", oldTemporary);
         QVERIFY(first != second);
         for (const QString &path : {first, second}) {
-            QVERIFY2(path.startsWith(scratch.filePath(QStringLiteral("a2-preview-"))), qPrintable(path));
+            QVERIFY2(path.startsWith(scratch.path() + QStringLiteral("/a2-preview-")), qPrintable(path));
             QCOMPARE(modeOf(path), mode_t(0700));
         }
     }
@@ -92,15 +90,11 @@ private slots:
     {
         QTemporaryDir scratch;
         const QString missing = scratch.filePath(QStringLiteral("not there"));
-        const QByteArray oldTemporary = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(missing));
         QString description;
-        try {
-            privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
-        } catch (const Error &error) {
-            description = error.description();
+        {
+            const fixtures::TemporaryFolderScope temporary(missing);
+            description = fixtures::errorOf([] { privateFolders::makeTemporary(QStringLiteral("a2-preview-")); });
         }
-        qputenv("TMPDIR", oldTemporary);
         QCOMPARE(description, QStringLiteral("Could not create folder \"%1\": No such file or directory").arg(missing));
         QVERIFY(QDir(QStringLiteral("/")).entryList({QStringLiteral("a2-preview-*")}, QDir::Dirs).isEmpty());
     }

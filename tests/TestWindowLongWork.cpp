@@ -133,19 +133,10 @@ private slots:
     {
         QFETCH(bool, cancel);
         QTemporaryDir dir;
-        QFile disk(dir.filePath("Big.hdv"));
-        QVERIFY(disk.open(QIODevice::WriteOnly));
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        for (int m = 0; m < 500; ++m) {
-            for (int i = 0; i < block.size(); ++i)
-                block[i] = char((m * 31 + i * 7) ^ (i >> 9));
-            disk.write(block);
-        }
-        disk.close();
+        const QString disk = fixtures::writeDataFile(dir.filePath("Big.hdv"), qint64(500) << 20);
         const QString app = dir.filePath("Big.app");
-        const programs::Outcome made =
-            programs::run(programs::brindle(),
-                          {"--export", disk.fileName(), "--template", programs::builtTemplate(), "--output", app});
+        const programs::Outcome made = programs::run(
+            programs::brindle(), {"--export", disk, "--template", programs::builtTemplate(), "--output", app});
         QCOMPARE(made.err, QString());
         const QByteArray manifest = brindle::files::readAll(app + "/Contents/Resources/Player.json");
 

@@ -5,9 +5,9 @@
 #include "platform/Process.h"
 #include "platform/WorkProgress.h"
 #include "support/Fixtures.h"
+#include "support/Pictures.h"
 #include "support/SnapshotFixture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -73,24 +73,9 @@ private:
     }
 };
 
-// Bytes that are data all through: a copy of holes would report nothing.
-QString writeDataFile(const QString &path, qint64 size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (qint64 i = 0; i < size; ++i)
-        data[i] = char((i * 7919) >> 3);
-    return fixtures::writeFile(path, data);
-}
-
 QByteArray smallPng()
 {
-    QImage image(32, 32, QImage::Format_RGBA8888);
-    image.fill(Qt::darkCyan);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return fixtures::encoded(fixtures::filled(32, 32, Qt::darkCyan));
 }
 
 } // namespace
@@ -127,9 +112,9 @@ private slots:
         QFETCH(qint64, stopAfter);
         const qint64 size = 20 << 20; // more than one piece of a reported copy
         const QString source = folder ? path("tree") : path("big.bin");
-        writeDataFile(folder ? source + "/inner/big.bin" : source, size);
+        fixtures::writeDataFile(folder ? source + "/inner/big.bin" : source, size);
         if (folder)
-            writeDataFile(source + "/small.bin", 1000);
+            fixtures::writeDataFile(source + "/small.bin", 1000);
         RecordingProgress progress;
         progress.begin(Step::copyingDisks, 0);
         if (stopAfter >= 0) {
@@ -156,7 +141,7 @@ private slots:
 
     void anExportReportsItsStepsAndBytes()
     {
-        const QString disk = writeDataFile(path("Game.po"), 819200);
+        const QString disk = fixtures::writeDataFile(path("Game.po"), 819200);
         const QString templateBundle = fixtures::makeTemplateBundle(path("Template.app"));
         QDir().mkpath(path("out"));
         RecordingProgress progress;
@@ -194,7 +179,7 @@ private slots:
     {
         QFETCH(Step, step);
         QFETCH(qint64, afterBytes);
-        const QString disk = writeDataFile(path("Game.po"), 20 << 20);
+        const QString disk = fixtures::writeDataFile(path("Game.po"), 20 << 20);
         const QString snapshot = fixtures::writeSnapshot(path("Level.a2snapshot"));
         RecordingProgress progress;
         progress.stopAt = step;
@@ -223,7 +208,7 @@ private slots:
     void aStoppedUpdateKeepsTheOldPlayerWhole()
     {
         QFETCH(Step, step);
-        const QString disk = writeDataFile(path("Game.po"), 20 << 20);
+        const QString disk = fixtures::writeDataFile(path("Game.po"), 20 << 20);
         QDir().mkpath(path("out"));
         const QString app = path("out/Game.app");
         PlayerExporter::exportPlayer({.disks = {disk},

@@ -1415,6 +1415,111 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: Edit menu command: names the player and its disks after the titles the disks carry.</extracomment>
         <translation>Disk-Titel verwenden</translation>
     </message>
+    <message>
+        <source>It was still running %1$ld seconds after the stop; its work was removed.</source>
+        <comment>batchPlayerDidNotStop</comment>
+        <extracomment>Builder: Why --batch reports a player that did not stop when it was stopped.</extracomment>
+        <translation>Er lief %1$ld Sekunden nach dem Anhalten noch; seine Arbeit wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>Choose a Folder of Disk Images</source>
+        <comment>chooseFolderOfDiskImages</comment>
+        <extracomment>Builder: The title of the panel that chooses the collection folder of New Players from Folder.</extracomment>
+        <translation>Ordner mit Disk-Images wählen</translation>
+    </message>
+    <message>
+        <source>Choose Where the Players Go</source>
+        <comment>chooseWhereThePlayersGo</comment>
+        <extracomment>Builder: The title of the panel that chooses where New Players from Folder puts the players.</extracomment>
+        <translation>Ordner für die Player wählen</translation>
+    </message>
+    <message>
+        <source>There are no disk images in this folder.</source>
+        <comment>noDiskImagesInFolder</comment>
+        <extracomment>Builder: New Players from Folder found nothing to make.</extracomment>
+        <translation>In diesem Ordner sind keine Disk-Images.</translation>
+    </message>
+    <message>
+        <source>New Players from Folder…</source>
+        <comment>newPlayersFromFolder</comment>
+        <extracomment>Builder: File menu command: a player for every title in a folder of disk images.</extracomment>
+        <translation>Neue Player aus Ordner …</translation>
+    </message>
+    <message>
+        <source>Making the players…</source>
+        <comment>makingPlayers</comment>
+        <extracomment>Builder: Status of long work: the players of a folder&apos;s titles are being made.</extracomment>
+        <translation>Player werden erstellt …</translation>
+    </message>
+    <message>
+        <source>New Players from Folder</source>
+        <comment>folderPlanWindowTitle</comment>
+        <extracomment>Builder: The title of the window that shows the plan of New Players from Folder.</extracomment>
+        <translation>Neue Player aus Ordner</translation>
+    </message>
+    <message>
+        <source>Players for the disk images in “%1$@”, made in “%2$@”:</source>
+        <comment>folderPlanHeading</comment>
+        <extracomment>Builder: Above the plan of New Players from Folder. folder: runtime text; keep its placeholder; output: runtime text; keep its placeholder</extracomment>
+        <translation>Player für die Disk-Images in „%1$@“, erstellt in „%2$@“:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files are left out:</source>
+        <comment>folderPlanLeftOut</comment>
+        <extracomment>Builder: Above the files New Players from Folder leaves out, each with its reason.</extracomment>
+        <translation>
+            <numerusform>%n Datei wird ausgelassen:</numerusform>
+            <numerusform>%n Dateien werden ausgelassen:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Update players that are already there</source>
+        <comment>folderPlanReplace</comment>
+        <extracomment>Builder: A choice of New Players from Folder: players already there are updated instead of skipped.</extracomment>
+        <translation>Vorhandene Player aktualisieren</translation>
+    </message>
+    <message>
+        <source>Make Players</source>
+        <comment>folderPlanMake</comment>
+        <extracomment>Builder: The button of the plan of New Players from Folder that makes the players.</extracomment>
+        <translation>Player erstellen</translation>
+    </message>
+    <message>
+        <source>exists, will be updated</source>
+        <comment>folderPlanReplaced</comment>
+        <extracomment>Builder: The plan of New Players from Folder: this title&apos;s player is there and is replaced.</extracomment>
+        <translation>vorhanden, wird aktualisiert</translation>
+    </message>
+    <message>
+        <source>exists, skipped</source>
+        <comment>folderPlanExists</comment>
+        <extracomment>Builder: The plan of New Players from Folder: this title&apos;s player is there and is left.</extracomment>
+        <translation>vorhanden, wird übersprungen</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <comment>folderPlanTitle</comment>
+        <extracomment>Builder: A column of the plan of New Players from Folder.</extracomment>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Disks</source>
+        <comment>folderPlanDisks</comment>
+        <extracomment>Builder: A column of the plan of New Players from Folder: the disk images, in order.</extracomment>
+        <translation>Disks</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <comment>folderPlanSlot</comment>
+        <extracomment>Builder: A column of the plan of New Players from Folder: the slot the player starts from.</extracomment>
+        <translation>Slot</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <comment>folderPlanNotes</comment>
+        <extracomment>Builder: A column of the plan of New Players from Folder: warnings and existing players.</extracomment>
+        <translation>Hinweise</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -66,5 +66,14 @@
             <numerusform>%n sectors free</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files are left out:</source>
+        <comment>folderPlanLeftOut</comment>
+        <extracomment>Builder: Above the files New Players from Folder leaves out, each with its reason.</extracomment>
+        <translation>
+            <numerusform>%n file is left out:</numerusform>
+            <numerusform>%n files are left out:</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

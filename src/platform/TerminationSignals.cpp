@@ -11,14 +11,25 @@ namespace brindle::terminationSignals {
 
 namespace {
 
-std::mutex finalStepLock;
+std::mutex finalStepLock; // guards both steps
 std::function<void()> &finalStep()
+{
+    static std::function<void()> step;
+    return step;
+}
+std::function<void()> &stopStep()
 {
     static std::function<void()> step;
     return step;
 }
 
 } // namespace
+
+void setStopStep(std::function<void()> step)
+{
+    const std::lock_guard lock(finalStepLock);
+    stopStep() = std::move(step);
+}
 
 void setFinalStep(std::function<void()> step)
 {
@@ -47,6 +58,11 @@ void removeWorkOnTermination()
         const sigset_t &waited = handledSignals();
         int signal = 0;
         while (sigwait(&waited, &signal) != 0) {
+        }
+        {
+            const std::lock_guard lock(finalStepLock);
+            if (stopStep())
+                stopStep()();
         }
         if (!liveWork::removeAllForExit()) {
             // The work is in place: the run ends by itself and reports it.

@@ -13,6 +13,12 @@ namespace brindle::terminationSignals {
 // blocked in the calling thread and so in every thread started after it.
 void removeWorkOnTermination();
 
+// A first step, before the live work is removed: a job that can stop its
+// own work (a batch) stops it there and returns once it has ended, or once
+// it gave up waiting; what is still live is removed after it. It runs on the
+// waiting thread. An empty function removes it.
+void setStopStep(std::function<void()> step);
+
 // A last step after the work is removed and before the program ends (a
 // batch prints its summary there); it runs on the waiting thread. An empty
 // function removes it.

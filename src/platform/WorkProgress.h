@@ -22,6 +22,7 @@ public:
         movingIntoPlace,
         unpackingSnapshot,
         writingDisk,
+        makingPlayers, // several players, a share of them done
     };
 
     virtual ~WorkProgress() = default;

@@ -32,6 +32,16 @@ QString makeDisk(const QString &path)
     return fixtures::makeDiskImage(path, 143360);
 }
 
+QStringList ExportInputs::exportArguments(const QString &output) const
+{
+    return {"--export", disk, "--template", templateBundle, "--output", output};
+}
+
+ExportInputs makeExportInputs(const QString &folder, qint64 payloadBytes, const QByteArray &infoPlist)
+{
+    return {makeTemplate(folder + "/T.app", payloadBytes, infoPlist), makeDisk(folder + "/Disk.po")};
+}
+
 QString playerProblem(const QString &app, qint64 payloadBytes, const QString &diskFile)
 {
     try {
@@ -60,11 +70,9 @@ QStringList hiddenEntries(const QString &folder)
 
 QString exportPlayer(const QString &folder, const QString &name)
 {
-    const QString templateBundle = makeTemplate(folder + "/Template.app", 4096);
-    const QString disk = makeDisk(folder + "/Disk.po");
     const QString app = folder + "/" + name;
     const programs::Outcome outcome =
-        programs::run(programs::brindle(), {"--export", disk, "--template", templateBundle, "--output", app});
+        programs::run(programs::brindle(), makeExportInputs(folder, 4096).exportArguments(app));
     if (outcome.exitCode != 0)
         qFatal("the fixture player could not be exported: %s", qPrintable(outcome.err));
     return app;

@@ -16,6 +16,16 @@ QString makeTemplate(const QString &path, qint64 payloadBytes, const QByteArray 
 // A 140 KB ProDOS-order disk image.
 QString makeDisk(const QString &path);
 
+// What the fault tests export: a fault template T.app carrying
+// `payloadBytes` of payload and a disk Disk.po, both in one folder.
+struct ExportInputs {
+    QString templateBundle;
+    QString disk;
+    // The program's arguments that export them to `output`.
+    QStringList exportArguments(const QString &output) const;
+};
+ExportInputs makeExportInputs(const QString &folder, qint64 payloadBytes, const QByteArray &infoPlist = {});
+
 // Empty when `app` is a whole, signed player carrying `payloadBytes` of
 // payload (any, when negative) and whose Player.json names `diskFile`;
 // else what is wrong.
@@ -25,9 +35,8 @@ QString playerProblem(const QString &app, qint64 payloadBytes, const QString &di
 // files and temporary files (every name starting with a dot).
 QStringList hiddenEntries(const QString &folder);
 
-// A sound player exported by the real program from a fault template (4 KB
-// of payload) with the disk Disk.po, both made beside it; fails the test
-// when the export fails.
+// A sound player exported by the real program from the export inputs (4 KB
+// of payload), made beside it; ends the test program when the export fails.
 QString exportPlayer(const QString &folder, const QString &name = QStringLiteral("P.app"));
 
 // The Player.json configuration revision of a player, or an empty text.

@@ -81,6 +81,34 @@ QString makeRecordingTool(const QString &path, const QString &log, int status)
     return path;
 }
 
+QString makeWaitingProgram(const QString &path, const QString &commands, const QString &release)
+{
+    writeFile(path,
+              QStringLiteral("#!/bin/sh\n%1\n"
+                             "i=0; while [ ! -e \"%2\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n")
+                  .arg(commands, release)
+                  .toUtf8());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+QString writeDataFile(const QString &path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("fixture: cannot write %s", qPrintable(path));
+    QByteArray piece;
+    for (qint64 at = 0; at < size; at += piece.size()) {
+        piece.resize(qMin<qint64>(size - at, 1 << 20));
+        for (qsizetype i = 0; i < piece.size(); ++i)
+            piece[i] = char(((at + i) * 7919) >> 3);
+        if (file.write(piece) != piece.size())
+            qFatal("fixture: cannot write %s", qPrintable(path));
+    }
+    return path;
+}
+
 QList<QStringList> recordedCalls(const QString &log)
 {
     QFile file(log);
@@ -147,6 +175,36 @@ QStringList hiddenWork(const QString &folder)
         if (entry.startsWith(".a2-"))
             hidden << entry;
     return hidden;
+}
+
+QStringList previewFolders()
+{
+    return QDir(QDir::tempPath()).entryList({"a2-preview-*"}, QDir::Dirs);
+}
+
+TemporaryFolderScope::TemporaryFolderScope()
+    : TemporaryFolderScope(QString())
+{ }
+
+TemporaryFolderScope::TemporaryFolderScope(const QString &path)
+    : m_path(path.isEmpty() ? m_dir.path() : path)
+{
+    if (qEnvironmentVariableIsSet("TMPDIR"))
+        m_previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_path));
+}
+
+TemporaryFolderScope::~TemporaryFolderScope()
+{
+    if (m_previous)
+        qputenv("TMPDIR", *m_previous);
+    else
+        qunsetenv("TMPDIR");
+}
+
+QStringList TemporaryFolderScope::leftovers() const
+{
+    return QDir(m_path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 QString testData(const QString &relative)

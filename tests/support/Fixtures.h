@@ -4,8 +4,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 // Small fixtures that tests build on purpose, in their own temporary folders.
 namespace fixtures {
@@ -33,6 +35,14 @@ QString makeTemplateBundle(const QString &path, const TemplateOptions &options =
 QString makeRecordingTool(const QString &path, const QString &log, int status);
 QList<QStringList> recordedCalls(const QString &log);
 
+// A shell program that runs `commands` and then waits until `release`
+// exists (20 s at most), so a test can act while the work waits on it.
+QString makeWaitingProgram(const QString &path, const QString &commands, const QString &release);
+
+// A file of `size` bytes that are data all through (a copy of holes would
+// report nothing), written piece by piece so a large one is never held whole.
+QString writeDataFile(const QString &path, qint64 size);
+
 // Everything under a folder: relative path -> kind, permissions and content
 // (or link target). Two equal maps mean an unchanged tree.
 QMap<QString, QString> treeState(const QString &root);
@@ -45,6 +55,31 @@ QStringList entries(const QString &folder);
 
 // The hidden work entries in a folder (".a2-…" work folders and their lock files).
 QStringList hiddenWork(const QString &folder);
+
+// The temporary players' folders ("a2-preview-…") in the temporary folder.
+QStringList previewFolders();
+
+// Points TMPDIR at a folder of its own while it lives, so whatever work
+// leaves in the temporary folder shows and nothing of other tests does;
+// then puts the setting back as it was.
+class TemporaryFolderScope {
+public:
+    TemporaryFolderScope();
+    // TMPDIR names `path`, which need not exist.
+    explicit TemporaryFolderScope(const QString &path);
+    ~TemporaryFolderScope();
+    TemporaryFolderScope(const TemporaryFolderScope &) = delete;
+    TemporaryFolderScope &operator=(const TemporaryFolderScope &) = delete;
+
+    QString path() const { return m_path; }
+    // Every entry left in the folder, hidden ones included.
+    QStringList leftovers() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::optional<QByteArray> m_previous;
+};
 
 // The shared reference data, or an empty string when absent.
 QString testData(const QString &relative);

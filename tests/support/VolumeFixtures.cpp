@@ -86,6 +86,22 @@ QByteArray proDos(const ProDosVolume &volume)
     return image;
 }
 
+ProDosVolume startableProDos(const QString &name)
+{
+    ProDosVolume volume;
+    volume.name = name;
+    volume.root = {{QStringLiteral("PRODOS"), 0xFF}}; // SYS
+    return volume;
+}
+
+ProDosVolume dataProDos(const QString &name)
+{
+    ProDosVolume volume;
+    volume.name = name;
+    volume.root = {{QStringLiteral("NOTES"), 0x04}}; // TXT
+    return volume;
+}
+
 QByteArray dos33(const QStringList &files, bool withDos)
 {
     QByteArray image(143360, '\0');

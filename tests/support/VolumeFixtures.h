@@ -27,6 +27,12 @@ struct ProDosVolume {
 // bitmap at block 6, folders from block 7 on (one block each).
 QByteArray proDos(const ProDosVolume &volume);
 
+// A volume that starts: the PRODOS system file in its root folder.
+ProDosVolume startableProDos(const QString &name = QStringLiteral("FIXTURE"));
+
+// A volume that does not start: one text file in its root folder.
+ProDosVolume dataProDos(const QString &name = QStringLiteral("FIXTURE"));
+
 // Where the key block of the n-th folder written lies (in writing order).
 int proDosFolderBlock(int n);
 

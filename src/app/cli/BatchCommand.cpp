@@ -1,5 +1,7 @@
 #include "app/cli/HeadlessCommands.h"
 
+#include "app/BatchPlayers.h"
+#include "app/BatchRunner.h"
 #include "app/Console.h"
 #include "app/cli/BatchPlayerSettings.h"
 #include "app/cli/BatchProgress.h"
@@ -7,30 +9,21 @@
 #include "app/cli/CommandLineSettings.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
-#include "bundle/RunningPlayer.h"
 #include "disk/DiskCollection.h"
 #include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
-#include "platform/LiveWork.h"
-#include "platform/RunningPrograms.h"
 #include "platform/TerminationSignals.h"
-#include "platform/Uuid.h"
 #include "text/Text.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <mutex>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -54,45 +47,11 @@ struct Request {
     std::optional<QString> report;
 };
 
-enum class State { planned, made, updated, skipped, failed, stopped };
+using batchPlayers::Outcome;
+using batchPlayers::State;
 
-QString stateName(State state)
-{
-    switch (state) {
-    case State::planned: return QStringLiteral("planned");
-    case State::made: return QStringLiteral("made");
-    case State::updated: return QStringLiteral("updated");
-    case State::skipped: return QStringLiteral("skipped");
-    case State::failed: return QStringLiteral("failed");
-    case State::stopped: return QStringLiteral("stopped");
-    }
-    return QString();
-}
-
-// The outcome as the person reads it; the report keeps stateName.
-QString stateText(State state)
-{
-    switch (state) {
-    //: Builder: The outcome of one player of --batch.
-    case State::planned: return text::localized("Builder", "planned", "batchPlanned");
-    //: Builder: The outcome of one player of --batch.
-    case State::made: return text::localized("Builder", "made", "batchMade");
-    //: Builder: The outcome of one player of --batch.
-    case State::updated: return text::localized("Builder", "updated", "batchUpdated");
-    //: Builder: The outcome of one player of --batch.
-    case State::skipped: return text::localized("Builder", "skipped", "batchSkipped");
-    //: Builder: The outcome of one player of --batch.
-    case State::failed: return text::localized("Builder", "failed", "batchFailed");
-    //: Builder: The outcome of one player of --batch.
-    case State::stopped: return text::localized("Builder", "stopped", "batchStopped");
-    }
-    return QString();
-}
-
-struct Outcome {
-    State state = State::planned;
-    QString message;
-};
+// How long a stopped run waits for its running players to remove their work.
+constexpr std::chrono::seconds stopWaitLimit(10);
 
 Request readRequest(const QStringList &arguments)
 {
@@ -123,79 +82,39 @@ Request readRequest(const QStringList &arguments)
     return request;
 }
 
+// The command line's way of making each title's player: the given settings
+// on every player, an update keeping what the player has unless given.
+batchPlayers::Making makingOf(const Request &request, const PlayerSettings &shared)
+{
+    batchPlayers::Making making;
+    making.templateBundle = request.templateBundle;
+    making.outputDir = request.outputDir;
+    making.replace = request.replace;
+    const Settings &given = request.given;
+    making.settings = [&shared, &given](const diskCollection::Title &title) {
+        return batchPlayerSettings::forTitle(title, shared, given);
+    };
+    making.updateSettings = [&given](const diskCollection::Title &title, const QString &app) {
+        PlayerSettings opened = playerReader::read(app).settings();
+        if (opened.disks.size() != title.disks.size())
+            opened.startupSnapshot.reset();
+        try {
+            applySettings(opened, given);
+        } catch (const UsageError &usage) {
+            throw Error::failure(usage.message);
+        }
+        return batchPlayerSettings::forTitle(title, opened, given);
+    };
+    if (request.zip)
+        making.writeArchive = [](const PlayerExporter::ExportArguments &arguments, const QString &archive) {
+            exportToArchive(arguments, archive);
+        };
+    return making;
+}
+
 QString outputOf(const Request &request, const diskCollection::Title &title)
 {
-    return request.outputDir + QLatin1Char('/') + title.name
-        + (request.zip ? QStringLiteral(".zip") : QStringLiteral(".app"));
-}
-
-bool somethingAt(const QString &path)
-{
-    struct stat status { };
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
-// The output is replaced as --update replaces a player: what the player
-// has keeps its value unless the command line gives it, the identifier stays.
-void updateInPlace(const Request &request, const diskCollection::Title &title, const QString &app)
-{
-    PlayerSettings opened = playerReader::read(app).settings();
-    if (opened.disks.size() != title.disks.size())
-        opened.startupSnapshot.reset();
-    applySettings(opened, request.given);
-    const PlayerSettings settings = batchPlayerSettings::forTitle(title, opened, request.given);
-    runningPlayer::requireNotRunning(app, runningPrograms::executables());
-    PlayerExporter::update(PlayerExporter::updateArguments(settings, app));
-}
-
-// A zip archive is replaced whole: the new one is written beside it and renamed over it.
-void replaceArchive(const PlayerExporter::ExportArguments &arguments, const QString &archive)
-{
-    const QString fresh =
-        QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-batch-") + newUuidString() + QStringLiteral(".zip");
-    liveWork::add(fresh);
-    try {
-        exportToArchive(arguments, fresh);
-        const liveWork::HoldOff holdOff;
-        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData()) != 0)
-            throw Error::fromErrno(QStringLiteral("Could not move"), fresh, archive, errno);
-        liveWork::forget(fresh);
-    } catch (...) {
-        files::removeIgnoringErrors(fresh);
-        liveWork::forget(fresh);
-        throw;
-    }
-}
-
-Outcome makePlayer(const Request &request, const PlayerSettings &shared, const diskCollection::Title &title)
-{
-    const QString output = outputOf(request, title);
-    try {
-        if (somethingAt(output)) {
-            if (!request.replace)
-                //: Builder: Why --batch skipped a player: its output is there already.
-                return {State::skipped, text::localized("Builder", "exists", "batchOutputExists")};
-            if (request.zip) {
-                const PlayerSettings settings = batchPlayerSettings::forTitle(title, shared, request.given);
-                replaceArchive(PlayerExporter::exportArguments(settings, request.templateBundle, output), output);
-            } else {
-                updateInPlace(request, title, output);
-            }
-            return {State::updated, QString()};
-        }
-        const PlayerSettings settings = batchPlayerSettings::forTitle(title, shared, request.given);
-        const PlayerExporter::ExportArguments arguments =
-            PlayerExporter::exportArguments(settings, request.templateBundle, output);
-        if (request.zip)
-            exportToArchive(arguments, output);
-        else
-            PlayerExporter::exportPlayer(arguments);
-        return {State::made, QString()};
-    } catch (const Error &error) {
-        return {State::failed, error.description()};
-    } catch (const UsageError &usage) {
-        return {State::failed, usage.message};
-    }
+    return batchPlayers::outputOf(request.outputDir, title, request.zip);
 }
 
 nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Plan &plan,
@@ -211,8 +130,7 @@ nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Pl
         t["name"] = title.name.toStdString();
         t["folder"] = title.folder.toStdString();
         t["output"] = outputOf(request, title).toStdString();
-        t["slot"] =
-            request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+        t["slot"] = batchPlayers::startupSlot(title, request.given.bootSlot);
         nlohmann::ordered_json disks = nlohmann::ordered_json::array();
         for (const diskCollection::Disk &disk : title.disks) {
             nlohmann::ordered_json d;
@@ -227,7 +145,7 @@ nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Pl
         for (const QString &warning : title.warnings)
             warnings.push_back(warning.toStdString());
         t["warnings"] = warnings;
-        t["outcome"] = stateName(outcomes[i].state).toStdString();
+        t["outcome"] = batchPlayers::stateName(outcomes[i].state).toStdString();
         if (!outcomes[i].message.isEmpty())
             t["message"] = outcomes[i].message.toStdString();
         titles.push_back(t);
@@ -251,8 +169,7 @@ void writeReport(const Request &request, const diskCollection::Plan &plan, const
 void printPlan(const Request &request, const diskCollection::Plan &plan)
 {
     for (const diskCollection::Title &title : plan.titles) {
-        const qint64 slot =
-            request.given.bootSlot ? *request.given.bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+        const qint64 slot = batchPlayers::startupSlot(title, request.given.bootSlot);
         const int disks = int(title.disks.size());
         console::printLine(stdout,
                            text::format(
@@ -276,42 +193,30 @@ void printPlan(const Request &request, const diskCollection::Plan &plan)
 
 void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcomes, bool stopped)
 {
-    int counts[6] = {};
-    for (const Outcome &outcome : outcomes)
-        ++counts[int(outcome.state)];
-    QString line = text::format(
-        //: Builder: The summary of --batch: players made, updated, skipped and failed.
-        text::localized("Builder", "Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld", "batchSummary"),
-        {qlonglong(counts[int(State::made)]), qlonglong(counts[int(State::updated)]),
-         qlonglong(counts[int(State::skipped)]), qlonglong(counts[int(State::failed)])});
-    if (stopped)
-        line += text::format(
-            //: Builder: Part of the summary of --batch when it was stopped.
-            text::localized("Builder", "; stopped before %1$ld", "batchSummaryStopped"),
-            {qlonglong(counts[int(State::planned)] + counts[int(State::stopped)])});
-    //: Builder: Part of the summary of --batch: the number of players planned.
-    line += text::localized("Builder", " of %n players", "batchSummaryOf", int(outcomes.size()));
-    if (!plan.skipped.isEmpty())
-        //: Builder: Part of the summary of --batch: files that were left out.
-        line += text::localized("Builder", "; %n files were not disk images or could not be read",
-                                "batchSummaryFilesSkipped", int(plan.skipped.size()));
-    console::printLine(stdout, line + QLatin1Char('.'));
-    for (qsizetype i = 0; i < outcomes.size(); ++i) {
-        if (outcomes[i].state == State::failed || outcomes[i].state == State::skipped)
-            console::printLine(stdout,
-                               QStringLiteral("  %1 %2: %3")
-                                   .arg(stateText(outcomes[i].state), plan.titles[i].name, outcomes[i].message));
-    }
+    console::printLine(stdout, batchPlayers::summaryLine(outcomes, plan.skipped.size(), stopped) + QLatin1Char('.'));
+    for (const QString &line : batchPlayers::summaryDetails(plan, outcomes))
+        console::printLine(stdout, QStringLiteral("  ") + line);
 }
 
-// Everything one run holds while players are made, shared with the
-// termination step that prints the summary when the run is stopped.
-struct Run {
-    const Request &request;
-    const diskCollection::Plan &plan;
-    std::mutex lock;
-    QList<Outcome> outcomes;
-};
+// A stopped run: no new player starts, the running ones stop and remove
+// their work; one that has not ended within the limit is reported (its work
+// is removed after this step all the same).
+void stopRun(BatchRunner &runner)
+{
+    runner.stop();
+    if (runner.waitUntilIdle(stopWaitLimit))
+        return;
+    for (const qsizetype index : runner.running())
+        runner.setOutcome(index,
+                          {State::failed,
+                           text::format(
+                               //: Builder: Why --batch reports a player that did not stop when it was stopped.
+                               text::localized("Builder",
+                                               "It was still running %1$ld seconds after the stop; its "
+                                               "work was removed.",
+                                               "batchPlayerDidNotStop"),
+                               {qlonglong(stopWaitLimit.count())})});
+}
 
 } // namespace
 
@@ -319,10 +224,9 @@ int batchPlayers(const QStringList &arguments)
 {
     const Request request = readRequest(arguments);
     const diskCollection::Plan plan = diskCollection::plan(request.folder);
-    QList<Outcome> planned(plan.titles.size());
     if (request.dryRun) {
         printPlan(request, plan);
-        writeReport(request, plan, planned);
+        writeReport(request, plan, QList<Outcome>(plan.titles.size()));
         return 0;
     }
     if (!QDir().mkpath(request.outputDir))
@@ -331,58 +235,46 @@ int batchPlayers(const QStringList &arguments)
     // What every player shares is read once: the icon is cropped once, not per title.
     PlayerSettings shared;
     applySettings(shared, request.given);
+    const batchPlayers::Making making = makingOf(request, shared);
 
-    Run run{request, plan, {}, planned};
-    terminationSignals::setFinalStep([&run] {
-        // Other players were under way when their work was removed; a step
-        // of theirs that was already running may have made a folder again.
-        // They cannot register new work now, so a few more rounds take away
-        // what they left.
-        for (int round = 0; round < 3; ++round) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            liveWork::removeAllForExit();
-        }
-        const std::lock_guard lock(run.lock);
-        for (Outcome &outcome : run.outcomes) {
-            if (outcome.state == State::planned)
-                outcome.state = State::stopped;
-        }
+    BatchRunner runner(plan.titles.size(), request.jobs);
+    BatchProgress progress(int(plan.titles.size()), ::isatty(STDOUT_FILENO) == 1);
+    terminationSignals::setStopStep([&runner] { stopRun(runner); });
+    terminationSignals::setFinalStep([&runner, &request, &plan] {
         std::fputs("\n", stdout);
-        printSummary(run.plan, run.outcomes, true);
+        const QList<Outcome> outcomes = runner.outcomes();
+        printSummary(plan, outcomes, true);
         try {
-            writeReport(run.request, run.plan, run.outcomes);
+            writeReport(request, plan, outcomes);
         } catch (const Error &) {
         }
     });
 
-    BatchProgress progress(int(plan.titles.size()), ::isatty(STDOUT_FILENO) == 1);
-    QThreadPool pool;
-    pool.setMaxThreadCount(request.jobs);
-    for (qsizetype i = 0; i < plan.titles.size(); ++i) {
-        QThreadPool *target = &pool;
-        target->start([&, i] {
-            const diskCollection::Title &title = plan.titles[i];
-            progress.started(title.name);
-            const Outcome outcome = makePlayer(request, shared, title);
-            {
-                const std::lock_guard lock(run.lock);
-                run.outcomes[i] = outcome;
-            }
-            const QString output = outputOf(request, title);
-            progress.finished(title.name, outcome.state == State::failed,
-                              outcome.message.isEmpty()
-                                  ? QStringLiteral("%1 %2").arg(stateText(outcome.state), output)
-                                  : QStringLiteral("%1 %2: %3").arg(stateText(outcome.state), output, outcome.message));
-        });
+    BatchRunner::Watch watch;
+    watch.started = [&](qsizetype i) { progress.started(plan.titles[i].name); };
+    watch.finished = [&](qsizetype i, const Outcome &outcome) {
+        const diskCollection::Title &title = plan.titles[i];
+        const QString output = outputOf(request, title);
+        const QString state = batchPlayers::stateText(outcome.state);
+        progress.finished(title.name, outcome.state == State::failed,
+                          outcome.message.isEmpty() ? QStringLiteral("%1 %2").arg(state, output)
+                                                    : QStringLiteral("%1 %2: %3").arg(state, output, outcome.message));
+    };
+    runner.run([&](qsizetype i, WorkProgress &stop) { return batchPlayers::makePlayer(making, plan.titles[i], &stop); },
+               watch);
+    if (runner.isStopped()) {
+        // The signal's thread prints the summary and ends the program.
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::hours(1));
     }
-    pool.waitForDone();
-    progress.end();
+    terminationSignals::setStopStep({});
     terminationSignals::setFinalStep({});
+    progress.end();
 
-    const std::lock_guard lock(run.lock);
-    printSummary(plan, run.outcomes, false);
-    writeReport(request, plan, run.outcomes);
-    for (const Outcome &outcome : run.outcomes) {
+    const QList<Outcome> outcomes = runner.outcomes();
+    printSummary(plan, outcomes, false);
+    writeReport(request, plan, outcomes);
+    for (const Outcome &outcome : outcomes) {
         if (outcome.state == State::failed)
             return 1;
     }

@@ -4,10 +4,9 @@
 #include "disk/DiskCollection.h"
 #include "model/PlayerSettings.h"
 
-// The settings of one title's player in a batch: its disks in order with
-// their title-and-side names, the startup slot of its first disk, and
-// without --drives as many drives of the startup kind as it has disks of
-// that kind (up to the kind's most), disk i of that kind in drive i.
+// The settings of one title's player in --batch: those every batch gives a
+// title (batchPlayers::forTitle, from --boot-slot when given), with the
+// drives and mounts of --drives when it is given.
 namespace brindle::batchPlayerSettings {
 
 // `shared` holds what the command line gave for every player (speed,

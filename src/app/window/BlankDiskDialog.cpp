@@ -32,6 +32,23 @@ void alignLabel(QLabel *label, const QWidget *control)
     label->setGeometry(frame.x(), control->geometry().center().y() - height / 2, frame.width(), height);
 }
 
+// A row of the accessory: a right-aligned label and beside it a pop-up of
+// every case's title, `y` points above the accessory's bottom edge.
+template <typename Cases, typename Title>
+QComboBox *addChoiceRow(QWidget *accessory, const QString &label, const Cases &cases, Title title, int current, int y)
+{
+    auto *caption = new QLabel(label, accessory);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(caption, 0, y, 100, 24, accessory->height());
+    auto *popUp = new QComboBox(accessory);
+    for (const auto &item : cases)
+        popUp->addItem(title(item));
+    popUp->setCurrentIndex(current);
+    place(popUp, 104, y, 296, 28, accessory->height());
+    alignLabel(caption, popUp);
+    return popUp;
+}
+
 } // namespace
 
 BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
@@ -61,26 +78,11 @@ BlankDiskDialog::BlankDiskDialog(bool startupSnapshotSet, QWidget *parent)
     accessory->setFixedSize(400, accessoryHeight);
 
     //: Disk creation option or validation message.
-    auto *capacityLabel = new QLabel(text::localized("Builder", "Capacity:", "diskCapacity"), accessory);
-    capacityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(capacityLabel, 0, 82, 100, 24, accessoryHeight);
-    m_capacity = new QComboBox(accessory);
-    for (BlankDiskImage image : blankDiskImage::allCases)
-        m_capacity->addItem(blankDiskImage::title(image));
-    m_capacity->setCurrentIndex(1);
-    place(m_capacity, 104, 82, 296, 28, accessoryHeight);
-    alignLabel(capacityLabel, m_capacity);
-
+    const QString capacity = text::localized("Builder", "Capacity:", "diskCapacity");
+    m_capacity = addChoiceRow(accessory, capacity, blankDiskImage::allCases, blankDiskImage::title, 1, 82);
     //: Disk creation option or validation message.
-    auto *formatLabel = new QLabel(text::localized("Builder", "Format:", "diskFormat"), accessory);
-    formatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(formatLabel, 0, 44, 100, 24, accessoryHeight);
-    m_format = new QComboBox(accessory);
-    for (BlankDiskFormat format : blankDiskFormat::allCases)
-        m_format->addItem(blankDiskFormat::title(format));
-    m_format->setCurrentIndex(0);
-    place(m_format, 104, 44, 296, 28, accessoryHeight);
-    alignLabel(formatLabel, m_format);
+    const QString format = text::localized("Builder", "Format:", "diskFormat");
+    m_format = addChoiceRow(accessory, format, blankDiskFormat::allCases, blankDiskFormat::title, 0, 44);
 
     //: Builder: User-visible label, instruction, or error message.
     m_addToPlayer =

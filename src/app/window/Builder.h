@@ -36,6 +36,12 @@ class Desktop;
 class IconPicker;
 class LongWork;
 class WorkProgress;
+namespace diskCollection {
+struct Plan;
+}
+namespace batchPlayers {
+struct Outcome;
+}
 
 // The windowed builder: the only holder of the player being configured.
 // Its controls are real widgets whose selected items are the settings; all
@@ -55,6 +61,7 @@ class WorkProgress;
 //   BuilderIcon.cpp         the icon preview, the picker, given pictures
 //   BuilderDrops.cpp        drops, Paste and the desktop's open requests
 //   BuilderBlankDisk.cpp    New Blank Disk Image
+//   BuilderFolderPlayers.cpp New Players from Folder
 //   BuilderAbout.cpp        the About item
 // The artwork beside the form is its own view, BuilderArtworkView.
 class Builder : public QObject {
@@ -127,6 +134,10 @@ public:
     void newPlayer();
     void openPlayerPanel();
     void createBlankDisk();
+    // File > New Players from Folder: a collection folder and an output
+    // folder chosen, the plan shown to untick titles, then a player a title
+    // made as long work, the output folder revealed and the outcome shown.
+    void newPlayersFromFolder();
     void paste();
     // Edit > Use Disk Titles: the app name from the first disk's WOZ META
     // title, each disk's name from its title and side, where disks carry them.
@@ -199,6 +210,8 @@ public:
     // Quit (the menu, the window's close button): while work runs, asks
     // first; stopping it, quits once it has ended. False when not quitting now.
     bool requestQuit();
+    // True once a quit waits for the running work to end.
+    bool isQuitting() const { return m_quitAfterWork; }
     // How the program ends once a quit is decided (tests replace it).
     std::function<void()> quitProgram;
     // Shows `failure` in the error alert unless it is the cancellation.
@@ -230,7 +243,16 @@ private:
     void takeUnpackedSnapshot(std::unique_ptr<UnpackedSnapshot> unpacked);
     // A new blank disk joins the player: the only one, or one more, not mounted.
     void addBlankDisk(const QString &destination);
+    // The steps of New Players from Folder: a folder panel (the chosen
+    // folder, or none when cancelled), the plan, the making, the summary.
+    QStringList chooseFolder(const QString &title);
+    void choosePlayersToMake(const QString &folder, const QString &outputFolder, const diskCollection::Plan &plan);
+    void makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace);
+    void showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,
+                           bool stopped);
     void placeControls(QWidget *form);
+    // Tab walks the form as it reads, top to bottom, the disk rows in their place.
+    void orderFocus();
     void showIcon(const QImage &image);
     void showDefaultIconWhenLoaded();
     // A fresh picker in `iconPicker`, replacing (and closing) the previous one.
@@ -240,8 +262,11 @@ private:
     bool m_defaultIconPending = false;
     std::unique_ptr<QWidget> m_unplacedForm; // holds the controls until the window takes them
     QWidget *m_form = nullptr;               // the controls, once placed
-    QWidget *m_content = nullptr;            // the window's content, taking drops
-    class QTimer *m_workTimer = nullptr;     // redraws the progress while work runs
+    QPushButton *m_chooseDisksButton = nullptr;
+    QPushButton *m_snapshotButton = nullptr;
+    QPushButton *m_chooseIconButton = nullptr;
+    QWidget *m_content = nullptr;        // the window's content, taking drops
+    class QTimer *m_workTimer = nullptr; // redraws the progress while work runs
     LongWork *m_work = nullptr;
     QList<QAction *> m_workLockedActions; // menu items that change the player
     bool m_quitAfterWork = false;

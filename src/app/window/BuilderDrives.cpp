@@ -134,6 +134,7 @@ void Builder::rebuildMounts()
         }
     }
     mountList->setWidget(container); // deletes the previous rows
+    orderFocus();
 }
 
 void Builder::updateAutomaticSpeed()

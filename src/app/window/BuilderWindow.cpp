@@ -200,6 +200,10 @@ void Builder::buildMenus()
     //: Builder: User-visible label, instruction, or error message.
     QAction *blank = file->addAction(text::localized("Builder", "New Blank Disk Image…", "newBlankDiskImage"));
     connect(blank, &QAction::triggered, this, [this] { createBlankDisk(); });
+    //: Builder: File menu command: a player for every title in a folder of disk images.
+    QAction *fromFolder =
+        file->addAction(text::localized("Builder", "New Players from Folder…", "newPlayersFromFolder"));
+    connect(fromFolder, &QAction::triggered, this, [this] { newPlayersFromFolder(); });
 
     //: Edit menu title.
     QMenu *edit = bar->addMenu(text::localized("Builder", "Edit", "editMenu"));
@@ -211,7 +215,7 @@ void Builder::buildMenus()
     //: Builder: Edit menu command: names the player and its disks after the titles the disks carry.
     QAction *diskTitles = edit->addAction(text::localized("Builder", "Use Disk Titles", "useDiskTitles"));
     connect(diskTitles, &QAction::triggered, this, [this] { useDiskTitles(); });
-    m_workLockedActions = {newItem, open, blank, pasteItem, diskTitles};
+    m_workLockedActions = {newItem, open, blank, fromFolder, pasteItem, diskTitles};
     qApp->installEventFilter(new PasteShortcutRouter(window));
 }
 
@@ -242,6 +246,7 @@ void Builder::buildWindow()
     placeControls(form);
     m_form = form;
     buildWorkRow(content);
+    orderFocus();
 
     window->setCentralWidget(content);
     window->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -262,6 +267,7 @@ void Builder::placeControls(QWidget *form)
     place(summary, 212, 658, 380, 32);
     //: Builder: User-visible label, instruction, or error message.
     auto *chooseDisksButton = new QPushButton(text::localized("Builder", "Choose Disks…", "chooseDisks"), form);
+    m_chooseDisksButton = chooseDisksButton;
     place(chooseDisksButton, 28, 658, 160, 32);
     connect(chooseDisksButton, &QPushButton::clicked, this, [this] { chooseDisks(); });
     align(summary, chooseDisksButton);
@@ -343,6 +349,8 @@ void Builder::placeControls(QWidget *form)
         align(label, count);
     }
 
+    // Tab reaches the rows themselves; the list is no stop of its own.
+    mountList->setFocusPolicy(Qt::NoFocus);
     mountList->setFrameShape(QFrame::StyledPanel);
     mountList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mountList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -365,6 +373,7 @@ void Builder::placeControls(QWidget *form)
     //: Builder: User-visible label, instruction, or error message.
     auto *chooseIconButton =
         new QPushButton(text::localized("Builder", "Choose Player Icon…", "choosePlayerIcon"), form);
+    m_chooseIconButton = chooseIconButton;
     place(chooseIconButton, 108, 92, 210, 32);
     connect(chooseIconButton, &QPushButton::clicked, this, [this] { chooseIcon(); });
 
@@ -380,6 +389,7 @@ void Builder::placeControls(QWidget *form)
         //: Builder: User-visible label, instruction, or error message.
         text::localized("Builder", "Optional: restore the captured speed and disk state on every launch.",
                         "startupSnapshotHint"));
+    m_snapshotButton = snapshotButton;
     place(snapshotButton, 28, 610, std::max(160, naturalWidth(snapshotButton)), 32);
     connect(snapshotButton, &QPushButton::clicked, this, [this] { chooseSnapshot(); });
     place(snapshotLabel, 212, 614, 334, 24);
@@ -400,6 +410,22 @@ void Builder::placeControls(QWidget *form)
 
     addSeparator(form, 598);
     addSeparator(form, 66);
+}
+
+void Builder::orderFocus()
+{
+    // Widgets join the focus chain in the order they are made, and the disk
+    // rows are made anew at its end: the order is set here, once per rebuild.
+    if (!m_chooseDisksButton)
+        return;
+    QList<QWidget *> order{m_chooseDisksButton, m_snapshotButton, snapshotClearButton, appName, slot, speed, memory};
+    for (QComboBox *count : std::as_const(driveCounts))
+        order.append(count);
+    for (int i = 0; i < diskNameFields.size() && i < mountChoices.size(); ++i)
+        order << diskNameFields[i] << mountChoices[i];
+    order << m_chooseIconButton << fullScreen << exportButton;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace brindle

@@ -53,6 +53,9 @@ QString stepText(WorkProgress::Step step)
     case WorkProgress::Step::writingDisk:
         //: Builder: Status of long work: a new blank disk image is written.
         return text::localized("Builder", "Writing the disk image…", "writingBlankDisk");
+    case WorkProgress::Step::makingPlayers:
+        //: Builder: Status of long work: the players of a folder's titles are being made.
+        return text::localized("Builder", "Making the players…", "makingPlayers");
     }
     return {};
 }

@@ -25,6 +25,7 @@ public:
         enum class Kind {
             files,   // plain files, filtered by `extensions`
             bundles, // folders named *.<extension> (players, snapshots), chosen like files
+            folders, // one plain folder; `extensions` and the filters do not apply
         };
         Kind kind = Kind::files;
         QString title;

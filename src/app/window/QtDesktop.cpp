@@ -54,6 +54,15 @@ void openFolderOf(const QString &path)
 
 QStringList QtDesktop::runOpenPanel(QWidget *parent, const OpenPanel &panel)
 {
+    if (panel.kind == OpenPanel::Kind::folders) {
+        QFileDialog dialog(parent, panel.title, QDir::homePath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return {dialog.selectedFiles().first()};
+    }
     const bool bundles = panel.kind == OpenPanel::Kind::bundles;
     BundleFileDialog dialog(parent, panel.title, bundles ? panel.extensions : QStringList{});
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

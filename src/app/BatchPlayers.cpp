@@ -1,0 +1,219 @@
+#include "app/BatchPlayers.h"
+
+#include "bundle/RunningPlayer.h"
+#include "disk/DiskImageDevice.h"
+#include "model/DriveConfiguration.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+#include "platform/LiveWork.h"
+#include "platform/RunningPrograms.h"
+#include "platform/Uuid.h"
+#include "text/Text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace brindle::batchPlayers {
+
+namespace {
+
+DiskImageDevice kindOfSlot(qint64 slot)
+{
+    switch (slot) {
+    case 5: return DiskImageDevice::threePointFiveInch;
+    case 7: return DiskImageDevice::smartPortHardDisk;
+    default: return DiskImageDevice::fivePointTwoFiveInch;
+    }
+}
+
+// A zip archive is replaced whole: the new one is written beside it and renamed over it.
+void replaceArchive(const Making &making, const PlayerExporter::ExportArguments &arguments, const QString &archive)
+{
+    const QString fresh =
+        QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-batch-") + newUuidString() + QStringLiteral(".zip");
+    liveWork::add(fresh);
+    try {
+        making.writeArchive(arguments, fresh);
+        const liveWork::HoldOff holdOff;
+        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData()) != 0)
+            throw Error::fromErrno(QStringLiteral("Could not move"), fresh, archive, errno);
+        liveWork::forget(fresh);
+    } catch (...) {
+        files::removeIgnoringErrors(fresh);
+        liveWork::forget(fresh);
+        throw;
+    }
+}
+
+PlayerExporter::ExportArguments exportOf(const Making &making, const diskCollection::Title &title,
+                                         const QString &output, WorkProgress *progress)
+{
+    PlayerExporter::ExportArguments arguments =
+        PlayerExporter::exportArguments(making.settings(title), making.templateBundle, output);
+    arguments.progress = progress;
+    return arguments;
+}
+
+// The output is replaced as --update replaces a player: its identifier stays.
+void updateInPlace(const Making &making, const diskCollection::Title &title, const QString &app, WorkProgress *progress)
+{
+    const PlayerSettings settings = making.updateSettings(title, app);
+    runningPlayer::requireNotRunning(app, runningPrograms::executables());
+    PlayerExporter::UpdateArguments arguments = PlayerExporter::updateArguments(settings, app);
+    arguments.progress = progress;
+    PlayerExporter::update(arguments);
+}
+
+} // namespace
+
+QString stateName(State state)
+{
+    switch (state) {
+    case State::planned: return QStringLiteral("planned");
+    case State::made: return QStringLiteral("made");
+    case State::updated: return QStringLiteral("updated");
+    case State::skipped: return QStringLiteral("skipped");
+    case State::failed: return QStringLiteral("failed");
+    case State::stopped: return QStringLiteral("stopped");
+    }
+    return QString();
+}
+
+QString stateText(State state)
+{
+    switch (state) {
+    //: Builder: The outcome of one player of --batch.
+    case State::planned: return text::localized("Builder", "planned", "batchPlanned");
+    //: Builder: The outcome of one player of --batch.
+    case State::made: return text::localized("Builder", "made", "batchMade");
+    //: Builder: The outcome of one player of --batch.
+    case State::updated: return text::localized("Builder", "updated", "batchUpdated");
+    //: Builder: The outcome of one player of --batch.
+    case State::skipped: return text::localized("Builder", "skipped", "batchSkipped");
+    //: Builder: The outcome of one player of --batch.
+    case State::failed: return text::localized("Builder", "failed", "batchFailed");
+    //: Builder: The outcome of one player of --batch.
+    case State::stopped: return text::localized("Builder", "stopped", "batchStopped");
+    }
+    return QString();
+}
+
+qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> bootSlot)
+{
+    return bootSlot ? *bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+}
+
+PlayerSettings forTitle(const diskCollection::Title &title, const PlayerSettings &shared,
+                        std::optional<qint64> bootSlot)
+{
+    PlayerSettings settings = shared;
+    settings.disks.clear();
+    QStringList names;
+    for (const diskCollection::Disk &disk : title.disks) {
+        settings.disks.append(disk.path);
+        names.append(disk.name);
+    }
+    settings.diskNames = names;
+    settings.name = title.name;
+    settings.startupSlot = startupSlot(title, bootSlot);
+
+    const qint64 slot = settings.startupSlot;
+    const int most = driveConfiguration::maximumDrives(slot);
+    QList<DriveAddress> drives;
+    QList<DiskMount> mounts;
+    for (qsizetype i = 0; i < title.disks.size(); ++i) {
+        if (title.disks[i].kind != kindOfSlot(slot) || drives.size() >= most)
+            continue;
+        const DriveAddress drive{slot, qint64(drives.size())};
+        drives.append(drive);
+        mounts.append(DiskMount{i, drive});
+    }
+    // A title whose first disk is of another kind than the slot asked for still gets one drive.
+    if (drives.isEmpty() && most > 0) {
+        drives.append(DriveAddress{slot, 0});
+        mounts.append(DiskMount{0, drives.first()});
+    }
+    settings.drives = drives;
+    settings.mounts = mounts;
+    return settings;
+}
+
+QString outputOf(const QString &outputDir, const diskCollection::Title &title, bool archive)
+{
+    return outputDir + QLatin1Char('/') + title.name + (archive ? QStringLiteral(".zip") : QStringLiteral(".app"));
+}
+
+bool somethingAt(const QString &path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+Outcome makePlayer(const Making &making, const diskCollection::Title &title, WorkProgress *progress)
+{
+    const QString output = outputOf(making.outputDir, title, bool(making.writeArchive));
+    try {
+        workProgress::advance(progress, 0); // a stopped run starts nothing more
+        if (somethingAt(output)) {
+            if (!making.replace)
+                //: Builder: Why --batch skipped a player: its output is there already.
+                return {State::skipped, text::localized("Builder", "exists", "batchOutputExists")};
+            if (making.writeArchive)
+                replaceArchive(making, exportOf(making, title, output, progress), output);
+            else
+                updateInPlace(making, title, output, progress);
+            return {State::updated, QString()};
+        }
+        const PlayerExporter::ExportArguments arguments = exportOf(making, title, output, progress);
+        if (making.writeArchive)
+            making.writeArchive(arguments, output);
+        else
+            PlayerExporter::exportPlayer(arguments);
+        return {State::made, QString()};
+    } catch (const Error &error) {
+        if (workProgress::isCancellation(error))
+            return {State::stopped, QString()};
+        return {State::failed, error.description()};
+    }
+}
+
+QString summaryLine(const QList<Outcome> &outcomes, qsizetype skippedFiles, bool stopped)
+{
+    int counts[6] = {};
+    for (const Outcome &outcome : outcomes)
+        ++counts[int(outcome.state)];
+    QString line = text::format(
+        //: Builder: The summary of --batch: players made, updated, skipped and failed.
+        text::localized("Builder", "Made %1$ld, updated %2$ld, skipped %3$ld, failed %4$ld", "batchSummary"),
+        {qlonglong(counts[int(State::made)]), qlonglong(counts[int(State::updated)]),
+         qlonglong(counts[int(State::skipped)]), qlonglong(counts[int(State::failed)])});
+    if (stopped)
+        line += text::format(
+            //: Builder: Part of the summary of --batch when it was stopped.
+            text::localized("Builder", "; stopped before %1$ld", "batchSummaryStopped"),
+            {qlonglong(counts[int(State::planned)] + counts[int(State::stopped)])});
+    //: Builder: Part of the summary of --batch: the number of players planned.
+    line += text::localized("Builder", " of %n players", "batchSummaryOf", int(outcomes.size()));
+    if (skippedFiles > 0)
+        //: Builder: Part of the summary of --batch: files that were left out.
+        line += text::localized("Builder", "; %n files were not disk images or could not be read",
+                                "batchSummaryFilesSkipped", int(skippedFiles));
+    return line;
+}
+
+QStringList summaryDetails(const diskCollection::Plan &plan, const QList<Outcome> &outcomes)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < outcomes.size() && i < plan.titles.size(); ++i) {
+        if (outcomes[i].state == State::failed || outcomes[i].state == State::skipped)
+            lines.append(QStringLiteral("%1 %2: %3")
+                             .arg(stateText(outcomes[i].state), plan.titles[i].name, outcomes[i].message));
+    }
+    return lines;
+}
+
+} // namespace brindle::batchPlayers

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "bundle/PlayerExporter.h"
+#include "disk/DiskCollection.h"
+#include "model/PlayerSettings.h"
+#include "platform/WorkProgress.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// A player for every title of a collection: where each goes, the settings
+// each gets, how one is made and what became of it. The command line's
+// --batch and the window's New Players from Folder both make them this way.
+namespace brindle::batchPlayers {
+
+enum class State { planned, made, updated, skipped, failed, stopped };
+
+// The outcome as a report writes it ("made") and as a person reads it.
+QString stateName(State state);
+QString stateText(State state);
+
+struct Outcome {
+    State state = State::planned;
+    QString message;
+};
+
+// The slot a title starts from: `bootSlot` when one is given, else the slot
+// of its first disk's kind.
+qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> bootSlot);
+
+// The settings of one title's player: `shared` (what every player gets:
+// speed, memory, screen, icon) with the title's disks in order and their
+// title-and-side names, its name, its startup slot, and as many drives of the
+// startup kind as it has disks of that kind (up to the kind's most), disk i
+// of that kind in drive i.
+PlayerSettings forTitle(const diskCollection::Title &title, const PlayerSettings &shared,
+                        std::optional<qint64> bootSlot);
+
+// How the players of one run are made.
+struct Making {
+    QString templateBundle;
+    QString outputDir;
+    bool replace = false; // an existing output is updated in place instead of skipped
+    // The settings of a title's new player.
+    std::function<PlayerSettings(const diskCollection::Title &title)> settings;
+    // The settings that replace the existing player `app` of a title.
+    std::function<PlayerSettings(const diskCollection::Title &title, const QString &app)> updateSettings;
+    // Set: every output is a zip archive of the player, written by it.
+    std::function<void(const PlayerExporter::ExportArguments &arguments, const QString &archive)> writeArchive;
+};
+
+// OUT/<title>.app, or OUT/<title>.zip for an archive.
+QString outputOf(const QString &outputDir, const diskCollection::Title &title, bool archive);
+
+// True when anything is at `path`, a dangling link too.
+bool somethingAt(const QString &path);
+
+// Makes one title's player, or skips it when its output exists and the run
+// does not replace. A stop through `progress` undoes the player's work as any
+// failure does and gives `stopped`; nothing partial is left at the output.
+Outcome makePlayer(const Making &making, const diskCollection::Title &title, WorkProgress *progress);
+
+// "Made 3, updated 0, skipped 1, failed 0 of 4 players; …" (without the
+// final full stop), counting a stopped run's players that were not made.
+QString summaryLine(const QList<Outcome> &outcomes, qsizetype skippedFiles, bool stopped);
+
+// One line per player that failed or was skipped: "failed Game: why".
+QStringList summaryDetails(const diskCollection::Plan &plan, const QList<Outcome> &outcomes);
+
+} // namespace brindle::batchPlayers

@@ -1,0 +1,162 @@
+// File > New Players from Folder: a player for every title of a collection
+// folder, made with the window's settings as they stand, a few at once, as
+// long work with its progress and Cancel; then the output folder is
+// revealed and what became of each is shown.
+#include "app/window/Builder.h"
+
+#include "app/BatchPlayers.h"
+#include "app/BatchRunner.h"
+#include "app/window/Desktop.h"
+#include "app/window/FolderPlanDialog.h"
+#include "disk/DiskCollection.h"
+#include "platform/WorkProgress.h"
+#include "text/Text.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace brindle {
+
+namespace {
+
+// What the making hands back to the window.
+struct FolderRun {
+    diskCollection::Plan plan;
+    QList<batchPlayers::Outcome> outcomes;
+    bool stopped = false;
+};
+
+// The most summary lines shown at once; all of them are in the details.
+constexpr qsizetype shownSummaryLines = 12;
+
+} // namespace
+
+QStringList Builder::chooseFolder(const QString &title)
+{
+    Desktop::OpenPanel panel;
+    panel.kind = Desktop::OpenPanel::Kind::folders;
+    panel.title = title;
+    return desktop.runOpenPanel(window, panel);
+}
+
+void Builder::newPlayersFromFolder()
+{
+    if (isWorking())
+        return;
+    const QStringList folder = chooseFolder(
+        //: Builder: The title of the panel that chooses the collection folder of New Players from Folder.
+        text::localized("Builder", "Choose a Folder of Disk Images", "chooseFolderOfDiskImages"));
+    if (folder.isEmpty())
+        return;
+    const QStringList output = chooseFolder(
+        //: Builder: The title of the panel that chooses where New Players from Folder puts the players.
+        text::localized("Builder", "Choose Where the Players Go", "chooseWhereThePlayersGo"));
+    if (output.isEmpty())
+        return;
+
+    // Reading every disk of a large collection takes a while: long work too.
+    auto planned = std::make_shared<diskCollection::Plan>();
+    runLongWork(
+        [from = folder.first(), planned](WorkProgress &progress) {
+            progress.begin(WorkProgress::Step::checking, 0);
+            *planned = diskCollection::plan(from);
+        },
+        [this, from = folder.first(), to = output.first(), planned](const std::optional<Error> &failure) {
+            if (failure) {
+                showFailure(*failure);
+                return;
+            }
+            if (!isQuitting())
+                choosePlayersToMake(from, to, *planned);
+        });
+}
+
+void Builder::choosePlayersToMake(const QString &folder, const QString &outputFolder, const diskCollection::Plan &plan)
+{
+    if (plan.titles.isEmpty()) {
+        //: Builder: New Players from Folder found nothing to make.
+        showError(text::localized("Builder", "There are no disk images in this folder.", "noDiskImagesInFolder"));
+        return;
+    }
+    QList<bool> exists;
+    for (const diskCollection::Title &title : plan.titles)
+        exists.append(batchPlayers::somethingAt(batchPlayers::outputOf(outputFolder, title, false)));
+    FolderPlanDialog dialog(window, folder, outputFolder, new FolderPlanModel(plan, exists));
+    if (desktop.runModal(dialog) != QDialog::Accepted)
+        return;
+    makeFolderPlayers(outputFolder, dialog.model()->chosenPlan(), dialog.model()->isReplacing());
+}
+
+void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace)
+{
+    // The window's settings as they stand; the snapshot belongs to its own disks.
+    PlayerSettings shared = chosenSettings();
+    shared.startupSnapshot.reset();
+    batchPlayers::Making making;
+    making.templateBundle = templateBundle();
+    making.outputDir = outputFolder;
+    making.replace = replace;
+    making.settings = [shared](const diskCollection::Title &title) {
+        return batchPlayers::forTitle(title, shared, std::nullopt);
+    };
+    making.updateSettings = [shared](const diskCollection::Title &title, const QString &) {
+        return batchPlayers::forTitle(title, shared, std::nullopt);
+    };
+
+    auto run = std::make_shared<FolderRun>();
+    run->plan = plan;
+    const int mostAtOnce = QThread::idealThreadCount();
+    runLongWork(
+        [making, run, mostAtOnce](WorkProgress &progress) {
+            const qsizetype count = run->plan.titles.size();
+            progress.begin(WorkProgress::Step::makingPlayers, count);
+            BatchRunner runner(count, mostAtOnce);
+            std::atomic<qint64> done = 0;
+            qint64 shown = 0;
+            BatchRunner::Watch watch;
+            watch.finished = [&done](qsizetype, const batchPlayers::Outcome &) { ++done; };
+            runner.run(
+                [&making, &run](qsizetype i, WorkProgress &stop) {
+                    return batchPlayers::makePlayer(making, run->plan.titles[i], &stop);
+                },
+                watch,
+                // Cancel reaches the runner here: it throws the cancellation.
+                [&progress, &done, &shown] {
+                    const qint64 now = done.load();
+                    progress.advance(now - shown);
+                    shown = now;
+                });
+            run->outcomes = runner.outcomes();
+            run->stopped = runner.isStopped();
+        },
+        [this, outputFolder, run](const std::optional<Error> &failure) {
+            if (failure && run->outcomes.isEmpty()) {
+                showFailure(*failure);
+                return;
+            }
+            if (isQuitting())
+                return;
+            desktop.revealFile(outputFolder);
+            showFolderSummary(run->plan, run->outcomes, run->stopped);
+        });
+}
+
+void Builder::showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,
+                                bool stopped)
+{
+    const QString line = batchPlayers::summaryLine(outcomes, plan.skipped.size(), stopped) + QLatin1Char('.');
+    summary->setText(line);
+    const QStringList details = batchPlayers::summaryDetails(plan, outcomes);
+    QMessageBox box(QMessageBox::Information, QString(), line, QMessageBox::Ok, window);
+    box.setInformativeText(details.mid(0, shownSummaryLines).join(QLatin1Char('\n')));
+    if (details.size() > shownSummaryLines)
+        box.setDetailedText(details.join(QLatin1Char('\n')));
+    desktop.runModal(box);
+}
+
+} // namespace brindle

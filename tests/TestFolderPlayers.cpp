@@ -1,0 +1,314 @@
+// File > New Players from Folder over the scripted desktop: the plan table
+// and what unticking it makes, the whole flow with the window's settings,
+// existing players skipped or updated, and Cancel in the middle.
+#include "app/window/Builder.h"
+#include "app/window/FolderPlanDialog.h"
+#include "app/window/FolderPlanModel.h"
+
+#include "bundle/PlayerReader.h"
+#include "disk/DiskCollection.h"
+#include "support/BuilderHarness.h"
+#include "support/Fixtures.h"
+#include "support/GcrEncoder.h"
+#include "support/VolumeFixtures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace brindle;
+using fixtures::volumes::ProDosVolume;
+
+namespace {
+
+QByteArray bootable()
+{
+    ProDosVolume volume;
+    volume.root = {{QStringLiteral("PRODOS"), 0xFF}};
+    return fixtures::volumes::proDos(volume);
+}
+
+QByteArray dataDisk()
+{
+    ProDosVolume volume;
+    volume.root = {{QStringLiteral("SCORES"), 0x06}};
+    return fixtures::volumes::proDos(volume);
+}
+
+// Three titles (one of two disks, one whose only disk does not start) and a stray file.
+void writeCollection(const QString &root)
+{
+    fixtures::writeFile(root + "/Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po", bootable());
+    fixtures::writeFile(root + "/Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po", bootable());
+    fixtures::writeFile(root + "/Game - Disk 1, Side A.woz",
+                        fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true)));
+    fixtures::writeFile(root + "/Scores.po", dataDisk());
+    fixtures::writeFile(root + "/notes.txt", "not a disk\n");
+}
+
+QStringList column(const QAbstractItemModel &model, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells.append(model.data(model.index(row, column), Qt::DisplayRole).toString());
+    return cells;
+}
+
+int rowOf(const FolderPlanModel &model, const QString &title)
+{
+    return int(column(model, FolderPlanModel::titleColumn).indexOf(title));
+}
+
+QStringList players(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A person who goes through New Players from Folder: both folders chosen,
+// `onPlan` applied to the plan before Make Players, the summary read.
+struct FolderFlow {
+    explicit FolderFlow(BuilderHarness &h)
+        : harness(h)
+        , collection(h.path("collection"))
+        , out(h.path("out"))
+    {
+        QDir().mkpath(collection);
+        QDir().mkpath(out);
+        h.desktop.modal = [this](QDialog &dialog) {
+            if (auto *plan = qobject_cast<FolderPlanDialog *>(&dialog)) {
+                planRows = column(*plan->model(), FolderPlanModel::titleColumn);
+                if (onPlan)
+                    onPlan(*plan);
+                return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            }
+            if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+                summaries.append(box->text() + "\n" + box->informativeText());
+            return int(QMessageBox::Ok);
+        };
+    }
+    // Runs the command and waits for its summary; false when none came.
+    [[nodiscard]] bool run()
+    {
+        harness.desktop.openAnswers = {{collection}, {out}};
+        harness.builder->newPlayersFromFolder();
+        return QTest::qWaitFor([this] { return !summaries.isEmpty() && !harness.builder->isWorking(); }, 60000);
+    }
+
+    BuilderHarness &harness;
+    QString collection;
+    QString out;
+    bool accept = true;
+    std::function<void(FolderPlanDialog &)> onPlan;
+    QStringList planRows;
+    QStringList summaries;
+};
+
+} // namespace
+
+class TestFolderPlayers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void planTableShowsAndTrimsThePlan();
+    void makesTheTickedTitlesWithTheWindowsSettings();
+    void existingPlayers_data();
+    void existingPlayers();
+    void cancelledChoicesMakeNothing_data();
+    void cancelledChoicesMakeNothing();
+    void cancelInTheMiddleLeavesOnlyWholePlayers();
+};
+
+void TestFolderPlayers::planTableShowsAndTrimsThePlan()
+{
+    QTemporaryDir dir;
+    writeCollection(dir.filePath("c"));
+    const diskCollection::Plan plan = diskCollection::plan(dir.filePath("c"));
+    FolderPlanModel model(plan, {false, true, false}); // Marble Madness's player is there
+
+    QCOMPARE(column(model, FolderPlanModel::titleColumn), QStringList({"Game", "Marble Madness", "Scores"}));
+    QCOMPARE(column(model, FolderPlanModel::slotColumn), QStringList({"6", "6", "6"}));
+    QCOMPARE(column(model, FolderPlanModel::disksColumn)[1],
+             QString("1. Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po\n"
+                     "2. Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po"));
+    const QStringList notes = column(model, FolderPlanModel::notesColumn);
+    QCOMPARE(notes[0], QString());
+    QCOMPARE(notes[1], QString("exists, skipped"));
+    QVERIFY2(notes[2].startsWith("The startup disk \"Scores.po\" does not start: "), qPrintable(notes[2]));
+    for (int row = 0; row < 3; ++row)
+        QCOMPARE(model.data(model.index(row, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model.playersToMake(), 2); // the existing one is skipped
+
+    // Unticking through the table, as a click does.
+    QVERIFY(model.setData(model.index(0, FolderPlanModel::titleColumn), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(!model.setData(model.index(0, FolderPlanModel::slotColumn), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(model.playersToMake(), 1);
+    diskCollection::Plan chosen = model.chosenPlan();
+    QCOMPARE(chosen.titles.size(), 2);
+    QCOMPARE(chosen.titles[0].name, QString("Marble Madness"));
+    QCOMPARE(chosen.titles[0].disks.size(), 2);
+    QCOMPARE(chosen.skipped.size(), 1); // notes.txt stays in the summary
+
+    model.setReplacing(true);
+    QCOMPARE(column(model, FolderPlanModel::notesColumn)[1], QString("exists, will be updated"));
+    QCOMPARE(model.playersToMake(), 2);
+
+    // The dialog: Make Players only while something is to be made, the left-out file with its reason.
+    FolderPlanDialog dialog(nullptr, dir.filePath("c"), dir.filePath("out"), new FolderPlanModel(plan, {}));
+    QVERIFY(dialog.makeButton()->isEnabled());
+    QVERIFY(!dialog.replaceBox()->isEnabled()); // nothing is there to replace
+    for (int row = 0; row < 3; ++row)
+        dialog.model()->setTicked(row, false);
+    QVERIFY(!dialog.makeButton()->isEnabled());
+    const QPlainTextEdit *leftOut = dialog.findChild<QPlainTextEdit *>();
+    QVERIFY(leftOut);
+    QCOMPARE(leftOut->toPlainText(), dir.filePath("c/notes.txt") + ": Not a disk image.");
+}
+
+void TestFolderPlayers::makesTheTickedTitlesWithTheWindowsSettings()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    h.builder->speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::eightMHz)));
+    h.builder->fullScreen->setChecked(true);
+    flow.onPlan = [](FolderPlanDialog &plan) { plan.model()->setTicked(rowOf(*plan.model(), "Scores"), false); };
+    QVERIFY(flow.run());
+
+    QCOMPARE(h.desktop.openPanels.size(), 2);
+    QCOMPARE(h.desktop.openPanels[0].kind, Desktop::OpenPanel::Kind::folders);
+    QCOMPARE(h.desktop.openPanels[1].kind, Desktop::OpenPanel::Kind::folders);
+    QCOMPARE(flow.planRows, QStringList({"Game", "Marble Madness", "Scores"}));
+    QCOMPARE(players(flow.out), QStringList({"Game.app", "Marble Madness.app"}));
+    QCOMPARE(h.desktop.revealed, QStringList{flow.out});
+    QCOMPARE(flow.summaries.size(), 1);
+    QVERIFY2(flow.summaries[0].startsWith("Made 2, updated 0, skipped 0, failed 0 of 2 players; 1 file was not"),
+             qPrintable(flow.summaries[0]));
+    QVERIFY(h.builder->summary->text().startsWith("Made 2, updated 0"));
+    QVERIFY(h.desktop.alerts.isEmpty());
+
+    const OpenedPlayer marble = playerReader::read(flow.out + "/Marble Madness.app");
+    QCOMPARE(marble.name(), QString("Marble Madness"));
+    QCOMPARE(*marble.manifest.diskNames, QStringList({"Marble Madness \u2014 Disk 1", "Marble Madness \u2014 Disk 2"}));
+    QCOMPARE(marble.manifest.diskFiles[0], QString("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po"));
+    QCOMPARE(marble.manifest.bootSlot, qint64(6));
+    QCOMPARE(marble.manifest.drives().size(), 2); // disk i in drive i
+    QCOMPARE(marble.manifest.mounts()[1].address.drive, qint64(1));
+    QCOMPARE(*marble.manifest.initialSpeed, EmulationSpeed::eightMHz);
+    QCOMPARE(*marble.manifest.startInFullScreen, true);
+}
+
+void TestFolderPlayers::existingPlayers_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("skipped") << false;
+    QTest::newRow("updated in place") << true;
+}
+
+void TestFolderPlayers::existingPlayers()
+{
+    QFETCH(bool, replace);
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    QVERIFY(flow.run());
+    const OpenedPlayer before = playerReader::read(flow.out + "/Game.app");
+
+    h.builder->speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::unlimited)));
+    flow.summaries.clear();
+    QStringList notes;
+    flow.onPlan = [&](FolderPlanDialog &plan) {
+        QVERIFY(plan.replaceBox()->isEnabled());
+        plan.replaceBox()->setChecked(replace);
+        notes = column(*plan.model(), FolderPlanModel::notesColumn);
+    };
+    QVERIFY(flow.run());
+    QCOMPARE(notes[0], replace ? QString("exists, will be updated") : QString("exists, skipped"));
+    const OpenedPlayer after = playerReader::read(flow.out + "/Game.app");
+    QCOMPARE(after.bundleIdentifier, before.bundleIdentifier);
+    if (replace) {
+        QVERIFY2(flow.summaries[0].startsWith("Made 0, updated 3, skipped 0, failed 0"), qPrintable(flow.summaries[0]));
+        QCOMPARE(*after.manifest.initialSpeed, EmulationSpeed::unlimited);
+        QVERIFY(after.manifest.configurationRevision != before.manifest.configurationRevision);
+    } else {
+        QVERIFY2(flow.summaries[0].startsWith("Made 0, updated 0, skipped 3, failed 0"), qPrintable(flow.summaries[0]));
+        QVERIFY(flow.summaries[0].contains("\nskipped Game: exists\n"));
+        QCOMPARE(after.manifest, before.manifest);
+    }
+    QCOMPARE(players(flow.out), QStringList({"Game.app", "Marble Madness.app", "Scores.app"}));
+}
+
+void TestFolderPlayers::cancelledChoicesMakeNothing_data()
+{
+    QTest::addColumn<QList<QStringList>>("answers");
+    QTest::addColumn<bool>("acceptPlan");
+    QTest::addColumn<int>("panels");
+    QTest::newRow("collection panel") << QList<QStringList>{{}} << true << 1;
+    QTest::newRow("output panel") << QList<QStringList>{{"COLLECTION"}, {}} << true << 2;
+    QTest::newRow("plan") << QList<QStringList>{{"COLLECTION"}, {"OUT"}} << false << 2;
+}
+
+void TestFolderPlayers::cancelledChoicesMakeNothing()
+{
+    QFETCH(QList<QStringList>, answers);
+    QFETCH(bool, acceptPlan);
+    QFETCH(int, panels);
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    flow.accept = acceptPlan;
+    for (QStringList &answer : answers)
+        answer.replaceInStrings("COLLECTION", flow.collection).replaceInStrings("OUT", flow.out);
+    h.desktop.openAnswers = answers;
+    h.builder->newPlayersFromFolder();
+    QVERIFY(h.waitForWork());
+    QCOMPARE(h.desktop.openPanels.size(), panels);
+    QCOMPARE(flow.planRows.isEmpty(), acceptPlan);
+    QVERIFY(players(flow.out).isEmpty());
+    QVERIFY(flow.summaries.isEmpty());
+    QVERIFY(h.desktop.revealed.isEmpty());
+    QVERIFY(h.desktop.alerts.isEmpty());
+}
+
+void TestFolderPlayers::cancelInTheMiddleLeavesOnlyWholePlayers()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    constexpr int titles = 80;
+    const QByteArray disk = bootable();
+    for (int i = 0; i < titles; ++i)
+        fixtures::writeFile(flow.collection + QString("/Title %1 (1986).po").arg(i, 2, 10, QLatin1Char('0')), disk);
+    h.desktop.openAnswers = {{flow.collection}, {flow.out}};
+    h.builder->newPlayersFromFolder();
+    // Cancel once the first players are in place and others are under way.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !QDir(flow.out).entryList({"*.app"}, QDir::Dirs).isEmpty() || !flow.summaries.isEmpty(); },
+        30000));
+    QVERIFY2(flow.summaries.isEmpty(), "every player was made before Cancel");
+    QVERIFY(h.builder->workCancelButton->isVisible() || h.builder->isWorking());
+    h.builder->workCancelButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return !flow.summaries.isEmpty(); }, 30000));
+
+    QVERIFY2(flow.summaries[0].contains("; stopped before "), qPrintable(flow.summaries[0]));
+    QCOMPARE(h.desktop.revealed, QStringList{flow.out});
+    const QStringList made = players(flow.out);
+    QVERIFY(!made.isEmpty());
+    QVERIFY(made.size() < titles);
+    QVERIFY2(fixtures::hiddenWork(flow.out).isEmpty(), qPrintable(fixtures::hiddenWork(flow.out).join(", ")));
+    for (const QString &name : made) {
+        QVERIFY2(!name.startsWith('.'), qPrintable(name));
+        QVERIFY2(fixtures::errorOf([&] { playerReader::read(flow.out + "/" + name); }).isEmpty(), qPrintable(name));
+    }
+    QVERIFY2(flow.summaries[0].startsWith(QString("Made %1, updated 0, skipped 0, failed 0; stopped before %2 of %3")
+                                              .arg(made.size())
+                                              .arg(titles - made.size())
+                                              .arg(titles)),
+             qPrintable(flow.summaries[0]));
+}
+
+QTEST_MAIN(TestFolderPlayers)
+#include "TestFolderPlayers.moc"
