@@ -73,10 +73,11 @@ void flushTree(const QString &path)
 {
     std::vector<Entry> entries;
     collect(QFile::encodeName(path), 0, entries);
-    const size_t files = size_t(std::count_if(entries.begin(), entries.end(), [](const Entry &e) { return !e.folder; }));
     // Files first, on several threads, for the disk to take their writes
     // together; the folders then (their order no longer matters).
-    std::stable_partition(entries.begin(), entries.end(), [](const Entry &e) { return !e.folder; });
+    const size_t files =
+        size_t(std::stable_partition(entries.begin(), entries.end(), [](const Entry &e) { return !e.folder; })
+               - entries.begin());
     std::atomic<size_t> next{0};
     std::exception_ptr firstError;
     std::mutex errorLock;
