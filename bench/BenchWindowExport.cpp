@@ -30,11 +30,6 @@ using namespace brindle;
 
 namespace {
 
-bool signInThisProcess(const QString &workBundle)
-{
-    return codesign::signPrintingFailure(workBundle, false);
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -111,7 +106,7 @@ double exportFromTheCommandLine(const QString &brindle, const QString &disk, con
 int main(int argc, char **argv)
 {
     // As the program does: exports sign in this process.
-    platformTools::setBuiltInSigner(signInThisProcess, codesign::bytesDigested);
+    platformTools::setBuiltInSigner(codesign::signWorkBundle, codesign::bytesDigested);
     QApplication app(argc, argv);
     const QString bin = QCoreApplication::applicationDirPath();
     const QString brindle = bin + "/brindle";

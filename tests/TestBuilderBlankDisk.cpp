@@ -84,6 +84,7 @@ private slots:
         const QStringList extensions = s.desktop.savePanels.first().extensions;
         QCOMPARE(extensions.value(0), QFileInfo(name).suffix());
         QVERIFY(extensions.contains("dsk") && extensions.contains("woz"));
+        QCOMPARE(s.desktop.savePanels.first().filterName, "Disk images");
         QCOMPARE(QFileInfo(target).size(), size);
         QVERIFY(s.builder.disks.isEmpty()); // the box was off: written, not added
         QVERIFY(s.desktop.alerts.isEmpty());

@@ -68,6 +68,7 @@ private slots:
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
         QCOMPARE(h.desktop.suggestedNames, QStringList({"Lode Runner.app"}));
         QCOMPARE(h.desktop.savePanels.first().extensions, QStringList({"app"})); // added to a bare typed name
+        QCOMPARE(h.desktop.savePanels.first().filterName, "Players");
         QCOMPARE(h.desktop.revealed, QStringList({destination}));
         // A new export is not opened for editing; the status line says where it went.
         QStringList expected = before;

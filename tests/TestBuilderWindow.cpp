@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -152,6 +153,31 @@ private slots:
         b.window->resize(1400, 1000);
         QCOMPARE(content->size(), QSize(1003, 760));
         QCOMPARE(b.window->height(), 760 + menuHeight);
+    }
+
+    void theWindowOpensCentredWithItsTitleOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("large screen: centred") << QRect(0, 0, 1920, 1080) << QPoint(458, 145);
+        QTest::newRow("second screen, panel at its top") << QRect(1920, 30, 1920, 1050) << QPoint(2378, 160);
+        // A scale factor of 2 on a 1366 x 768 screen: 2006 x 1580 points do not fit.
+        QTest::newRow("smaller than the window") << QRect(0, 27, 683, 357) << QPoint(0, 27);
+        QTest::newRow("only lower than the window") << QRect(0, 0, 1400, 700) << QPoint(198, 0);
+    }
+    void theWindowOpensCentredWithItsTitleOnTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, placed);
+        QCOMPARE(Builder::placedOn(QRect(QPoint(-50, 900), QSize(1003, 790)), available), placed);
+    }
+    void theLaunchedWindowHasItsTitleOnTheScreen()
+    {
+        BuilderHarness h; // the offscreen screen is narrower than the window
+        const Builder &b = *h.builder;
+        const QRect screen = b.window->screen()->availableGeometry();
+        QVERIFY(screen.width() < b.window->frameGeometry().width());
+        QVERIFY(screen.contains(b.window->frameGeometry().topLeft()));
     }
 
     void labelsAreCentredOnTheirControls()

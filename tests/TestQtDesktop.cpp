@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -111,6 +112,34 @@ private slots:
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosenPaths(), QStringList({QDir(dir.path()).filePath(chosen)}));
         QVERIFY(!asked); // nothing was there
+    }
+
+    void aSavePanelListsItsOwnType_data()
+    {
+        QTest::addColumn<QString>("filterName");
+        QTest::addColumn<QStringList>("extensions");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("player") << "Players" << QStringList{"app"} << "Players (*.app)";
+        QTest::newRow("blank disk, other disk names kept")
+            << "Disk images" << QStringList{"2mg", "po", "woz"} << "Disk images (*.2mg)";
+    }
+    void aSavePanelListsItsOwnType()
+    {
+        QFETCH(QString, filterName);
+        QFETCH(QStringList, extensions);
+        QFETCH(QString, listed);
+        QtDesktop desktop;
+        QStringList filters;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                filters = dialog->nameFilters();
+                dialog->reject();
+            }
+        });
+        const std::optional<QString> chosen = desktop.runSavePanel(
+            nullptr, {.title = "Save", .suggestedName = "x", .extensions = extensions, .filterName = filterName});
+        QCOMPARE(chosen, std::nullopt);
+        QCOMPARE(filters, QStringList{listed});
     }
 
     void replacingIsAskedAndCanBeRefused_data()

@@ -13,18 +13,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 
-namespace {
-
-bool signInThisProcess(const QString &workBundle)
-{
-    return brindle::codesign::signPrintingFailure(workBundle, false);
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    brindle::platformTools::setBuiltInSigner(signInThisProcess, brindle::codesign::bytesDigested);
+    brindle::platformTools::setBuiltInSigner(brindle::codesign::signWorkBundle, brindle::codesign::bytesDigested);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         // A path or name that is not valid UTF-8 would name nothing that exists.

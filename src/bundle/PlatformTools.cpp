@@ -29,12 +29,12 @@ SignerBytesRead &builtInSignerBytesRead()
 
 // The signing in this process runs on a helper thread while this one
 // reports its bytes; a stop asked meanwhile waits for it to end.
-bool signInThisProcessReporting(const QString &workBundle, WorkProgress &progress)
+bool signInThisProcessReporting(const QString &workBundle, const CopiedDigests *copied, WorkProgress &progress)
 {
     const SignerBytesRead bytesRead = builtInSignerBytesRead();
     const qint64 start = bytesRead ? bytesRead() : 0;
     qint64 reported = 0;
-    std::future<bool> signing = std::async(std::launch::async, builtInSigner(), workBundle);
+    std::future<bool> signing = std::async(std::launch::async, builtInSigner(), workBundle, copied);
     std::optional<Error> stop;
     while (signing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
         if (stop)
@@ -88,13 +88,19 @@ void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead)
     builtInSignerBytesRead() = bytesRead;
 }
 
-bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress)
+bool signsInThisProcess(const QString &tool)
 {
     // The same program, however it is named: only its exact file counts, so
     // the system's codesign (macOS) is always run as a program.
     const QString own = QFileInfo(ownCodesign()).canonicalFilePath();
-    if (builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own)
-        return progress ? signInThisProcessReporting(workBundle, *progress) : builtInSigner()(workBundle);
+    return builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own;
+}
+
+bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress, const CopiedDigests *copied)
+{
+    if (signsInThisProcess(tool))
+        return progress ? signInThisProcessReporting(workBundle, copied, *progress)
+                        : builtInSigner()(workBundle, copied);
     return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle},
                       progress)
         == 0;

@@ -3,8 +3,9 @@
 #include <QString>
 
 namespace brindle {
+class CopiedDigests;
 class WorkProgress;
-}
+} // namespace brindle
 
 namespace brindle::platformTools {
 
@@ -19,7 +20,8 @@ QString codesign();
 // bundle's old contents. It prints its failure as the tool does and
 // returns false. Set once by the program at start; none by default.
 // `bytesRead`, when given, tells how many bytes the signer has read so far.
-using BuiltInSigner = bool (*)(const QString &workBundle);
+// `copied` holds digests made while the bundle was copied (or is null).
+using BuiltInSigner = bool (*)(const QString &workBundle, const CopiedDigests *copied);
 using SignerBytesRead = qint64 (*)();
 void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead = nullptr);
 
@@ -29,8 +31,15 @@ void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead = nullptr)
 // start; otherwise by running `tool`. False when signing failed. A progress
 // hears of the bytes the signer reads and may stop the job: a program is
 // ended at once, a signing in this process is waited for (it writes only
-// inside the work bundle); then the cancellation is thrown.
-bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress = nullptr);
+// inside the work bundle); then the cancellation is thrown. A signing in this
+// process takes the digests in `copied` for the files still as they were
+// copied instead of reading them again.
+bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress = nullptr,
+                    const CopiedDigests *copied = nullptr);
+
+// Whether signWorkBundle signs with `tool` in this process: only then are
+// digests made while copying of any use.
+bool signsInThisProcess(const QString &tool);
 
 // The program that clears extended attributes (`TOOL -cr PATH`): the
 // setting BRINDLE_XATTR, else /usr/bin/xattr on macOS, brindle-xattr elsewhere.

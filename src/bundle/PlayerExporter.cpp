@@ -8,6 +8,7 @@
 #include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
 #include "platform/ContainedPaths.h"
+#include "platform/CopiedDigests.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -251,11 +252,11 @@ void removeTemplateContents(const QString &resources)
 
 // The copy loses the attributes a signature would not cover.
 void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, const QString &xattr,
-                         WorkProgress *progress)
+                         WorkProgress *progress, CopiedDigests *hashing)
 {
     const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
     workProgress::begin(progress, WorkProgress::Step::copyingSnapshot, files::dataSize(snapshotDir));
-    files::copy(snapshotDir, snapshotCopy, progress);
+    files::copy(snapshotDir, snapshotCopy, progress, hashing);
     removeCustomIcon(snapshotCopy);
     if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}, progress) != 0)
         throw Error::failure(
@@ -264,7 +265,8 @@ void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, c
                             "couldNotPrepareTheStartupSnapshot"));
 }
 
-void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources, WorkProgress *progress)
+void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QString &resources, WorkProgress *progress,
+               CopiedDigests *hashing)
 {
     if (progress) {
         qint64 total = 0;
@@ -273,7 +275,7 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
         progress->begin(WorkProgress::Step::copyingDisks, total);
     }
     for (qsizetype i = 0; i < disks.size(); ++i)
-        files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i], progress);
+        files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i], progress, hashing);
 }
 
 void writeIcon(const QByteArray &png, const QString &resources)
@@ -283,12 +285,13 @@ void writeIcon(const QByteArray &png, const QString &resources)
                              pictureModule::work().encodeICNS(png));
 }
 
-void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *progress)
+void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *progress, const CopiedDigests &copied)
 {
-    // The signer reads every byte of the bundle once.
+    // The signer reads every byte of the bundle once, or only what was not
+    // hashed while it was copied.
     if (progress)
         progress->begin(WorkProgress::Step::signing, files::dataSize(bundle));
-    if (!platformTools::signWorkBundle(codesign, bundle, progress))
+    if (!platformTools::signWorkBundle(codesign, bundle, progress, &copied))
         //: PlayerExporter: User-visible label, instruction, or error message.
         throw Error::failure(
             text::localized("PlayerExporter", "Could not sign the exported player.", "couldNotSignTheExportedPlayer"));
@@ -318,12 +321,15 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
     if (progress)
         progress->begin(WorkProgress::Step::copyingTemplate, files::dataSize(a.templateBundle));
-    files::copy(a.templateBundle, staging.path(), progress);
+    // For a signer in this process every copied byte is hashed on its way.
+    CopiedDigests copied;
+    CopiedDigests *const hashing = platformTools::signsInThisProcess(p.codesign) ? &copied : nullptr;
+    files::copy(a.templateBundle, staging.path(), progress, hashing);
     const QString resources = bundleLayout::resourcesOf(staging.path());
     removeTemplateContents(resources);
     if (a.startupSnapshot)
-        copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr, progress);
-    copyDisks(a.disks, p.manifest.diskFiles, resources, progress);
+        copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr, progress, hashing);
+    copyDisks(a.disks, p.manifest.diskFiles, resources, progress, hashing);
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
     files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
@@ -331,7 +337,7 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
         workProgress::begin(progress, WorkProgress::Step::writingIcon);
         writeIcon(*a.icon, resources);
     }
-    signAdHoc(p.codesign, staging.path(), progress);
+    signAdHoc(p.codesign, staging.path(), progress, copied);
     // The last moment to stop: after the move the player is there, whole.
     workProgress::begin(progress, WorkProgress::Step::movingIntoPlace);
     finalMove::intoPlace(staging.path(), a.destination);

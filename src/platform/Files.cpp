@@ -1,17 +1,20 @@
 #include "platform/Files.h"
 
 #include "platform/ContainedPaths.h"
+#include "platform/CopiedDigests.h"
 #include "platform/Error.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FolderEntries.h"
 #include "platform/HelperThreads.h"
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
+#include "platform/PairDigest.h"
 #include "platform/Utf8.h"
 #include "platform/WorkProgress.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QUuid>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <exception>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -101,16 +105,66 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, Wo
     return true;
 }
 
+// Writes all of data[0, size) at `at` of `out`.
+bool writeAllAt(int out, const char *data, size_t size, off_t at)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t w = retryOnInterrupt([&] { return ::pwrite(out, data + done, size - done, at + off_t(done)); });
+        if (w < 0)
+            return false;
+        done += size_t(w);
+    }
+    return true;
+}
+
+// Copies like copyRange, through this thread's memory, and hashes every byte
+// on its way. Parts alternate between two buffers: while a split digest
+// hashes one, this thread writes it and reads the next into the other.
+// False with errno set on failure; `whole` turns false when the file ended early.
+bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &digest, bool &whole,
+                      WorkProgress *progress)
+{
+    constexpr size_t partSize = size_t(1) << 20;
+    thread_local std::unique_ptr<char[]> parts[2];
+    // Small files use the start of one buffer only, so only the pages they
+    // touch are ever faulted in.
+    const size_t piece = size_t(std::min<off_t>(length, off_t(partSize)));
+    int current = 0;
+    for (off_t at = offset; at < offset + length;) {
+        if (!parts[current])
+            parts[current].reset(new char[partSize]);
+        char *buffer = parts[current].get();
+        const ssize_t n = retryOnInterrupt(
+            [&] { return ::pread(in, buffer, size_t(std::min<off_t>(offset + length - at, off_t(piece))), at); });
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            whole = false; // the file became shorter
+            return true;
+        }
+        digest.add(buffer, size_t(n));
+        if (!writeAllAt(out, buffer, size_t(n), at))
+            return false;
+        at += n;
+        workProgress::advance(progress, n);
+        current = 1 - current;
+    }
+    return true;
+}
+
 // Copies the data of a file and keeps its holes: only the ranges that hold
 // data are copied, and the copy is then given the source's size, so a
-// sparse disk image stays sparse.
-bool copyBytes(int in, int out, WorkProgress *progress)
+// sparse disk image stays sparse. With a digest, every byte of the copy is
+// hashed, the holes as the zeros they read as; `whole` turns false when the
+// source changed under the copy, so that the digest is not the copy's.
+bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest = nullptr, bool *whole = nullptr)
 {
     struct stat info;
     if (::fstat(in, &info) < 0)
         return false;
     const off_t size = info.st_size;
-    bool kernelCopy = true;
+    bool kernelCopy = digest == nullptr;
+    off_t hashed = 0;
     for (off_t at = 0; at < size;) {
         off_t data = ::lseek(in, at, SEEK_DATA);
         if (data < 0 && errno == ENXIO)
@@ -123,15 +177,24 @@ bool copyBytes(int in, int out, WorkProgress *progress)
             data = at;
             hole = size;
         }
-        if (!copyRange(in, out, data, std::min(hole, size) - data, kernelCopy, progress))
+        const off_t length = std::min(hole, size) - data;
+        if (digest) {
+            digest->addZeros(data - hashed);
+            if (!copyRangeHashing(in, out, data, length, *digest, *whole, progress))
+                return false;
+            hashed = data + length;
+        } else if (!copyRange(in, out, data, length, kernelCopy, progress)) {
             return false;
+        }
         at = hole;
     }
+    if (digest)
+        digest->addZeros(size - hashed);
     return ::ftruncate(out, size) == 0;
 }
 
 void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags,
-              WorkProgress *progress)
+              WorkProgress *progress, CopiedDigests *digests)
 {
     FileDescriptor in(::open(from.constData(), O_RDONLY | O_CLOEXEC | extraOpenFlags));
     if (in.get() < 0)
@@ -141,8 +204,12 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
     if (out.get() < 0)
         throwCopyError(from, to, errno);
     bool copied = false;
+    bool whole = true;
+    std::optional<PairDigest> digest;
     try {
-        copied = copyBytes(in.get(), out.get(), progress);
+        if (digests)
+            digest.emplace(qint64(info.st_size) >= PairDigest::splitSize);
+        copied = copyBytes(in.get(), out.get(), progress, digest ? &*digest : nullptr, &whole);
     } catch (...) {
         ::unlink(to.constData()); // stopped: no partial file stays
         throw;
@@ -153,7 +220,18 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
         throwCopyError(from, to, err);
     }
     // open() applied the umask; set the source's exact bits.
-    if (::fchmod(out.get(), mode) < 0 || ::close(out.release()) < 0) {
+    if (::fchmod(out.get(), mode) < 0) {
+        const int err = errno;
+        ::unlink(to.constData());
+        throwCopyError(from, to, err);
+    }
+    // Recorded after the last change made to the copy.
+    if (digest) {
+        FileDigests made = digest->finish();
+        if (whole)
+            digests->record(to, out.get(), std::move(made));
+    }
+    if (::close(out.release()) < 0) {
         const int err = errno;
         ::unlink(to.constData());
         throwCopyError(from, to, err);
@@ -220,26 +298,51 @@ void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan)
     }
 }
 
+// The order the threads take the files in. The largest come first, so no
+// large file is copied alone at the end; the others go round the folders,
+// one file of each in turn, so that threads creating files seldom wait for
+// one another on the same folder.
+std::vector<size_t> copyOrder(const std::vector<TreeCopy::File> &files)
+{
+    constexpr off_t large = off_t(1) << 20;
+    QHash<QByteArray, size_t> filesSeen;
+    std::vector<size_t> rank(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        rank[i] = filesSeen[files[i].to.left(files[i].to.lastIndexOf('/'))]++;
+    std::vector<size_t> order(files.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const off_t sizeA = files[a].info.st_size >= large ? files[a].info.st_size : 0;
+        const off_t sizeB = files[b].info.st_size >= large ? files[b].info.st_size : 0;
+        return sizeA != sizeB ? sizeA > sizeB : rank[a] < rank[b];
+    });
+    return order;
+}
+
 // A bundle's many small files cost more in system calls than in bytes: they
 // are copied on several threads. The failure reported is the first in tree order.
-void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress)
+void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress, CopiedDigests *digests)
 {
     // A progress is told everything from the job's own thread.
     if (progress) {
         for (const TreeCopy::File &file : files)
-            copyFile(file.from, file.to, file.info, O_NOFOLLOW, progress);
+            copyFile(file.from, file.to, file.info, O_NOFOLLOW, progress, digests);
         return;
     }
+    // Hashing makes the copy bound by the processor rather than by system calls.
     constexpr size_t filesPerThread = 16;
-    const size_t threads =
-        std::min<size_t>({files.size() / filesPerThread + 1, 8, std::max(1u, std::thread::hardware_concurrency())});
+    const size_t threads = std::min<size_t>(
+        {files.size() / filesPerThread + 1, digests ? 12u : 8u, std::max(1u, std::thread::hardware_concurrency())});
+    const std::vector<size_t> order = copyOrder(files);
     std::vector<std::exception_ptr> failures(files.size());
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     const auto work = [&] {
-        for (size_t i = next.fetch_add(1); i < files.size() && !failed; i = next.fetch_add(1)) {
+        for (size_t turn = next.fetch_add(1); turn < files.size() && !failed; turn = next.fetch_add(1)) {
+            const size_t i = order[turn];
             try {
-                copyFile(files[i].from, files[i].to, files[i].info, O_NOFOLLOW, nullptr);
+                copyFile(files[i].from, files[i].to, files[i].info, O_NOFOLLOW, nullptr, digests);
             } catch (...) {
                 failures[i] = std::current_exception();
                 failed = true;
@@ -253,11 +356,11 @@ void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress)
     }
 }
 
-void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progress)
+void copyTree(const QByteArray &from, const QByteArray &to, WorkProgress *progress, CopiedDigests *digests)
 {
     TreeCopy plan;
     copyTreeShape(from, to, plan);
-    copyFiles(plan.files, progress);
+    copyFiles(plan.files, progress, digests);
     for (const TreeCopy::Folder &folder : plan.folders) {
         if (::chmod(folder.to.constData(), folder.mode) < 0)
             throwCopyError(folder.from, folder.to, errno);
@@ -443,7 +546,7 @@ void writeInWorkFolder(const QString &path, const QByteArray &data)
     writeReplacing(path, data, -1, false);
 }
 
-void copy(const QString &from, const QString &to, WorkProgress *progress)
+void copy(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests)
 {
     if (exists(to))
         throwCopyError(native(from), native(to), EEXIST);
@@ -451,7 +554,7 @@ void copy(const QString &from, const QString &to, WorkProgress *progress)
     if (isDirectory(from) && containedPaths::parentResolvesInside(from, to))
         throwCopyError(native(from), native(to), EINVAL);
     try {
-        copyTree(native(from), native(to), progress);
+        copyTree(native(from), native(to), progress, digests);
     } catch (...) {
         // A failed copy leaves nothing of itself behind.
         removeTree(native(to));
@@ -459,7 +562,7 @@ void copy(const QString &from, const QString &to, WorkProgress *progress)
     }
 }
 
-void copyFileContents(const QString &from, const QString &to, WorkProgress *progress)
+void copyFileContents(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests)
 {
     struct stat info;
     if (::stat(native(from).constData(), &info) < 0)
@@ -468,7 +571,7 @@ void copyFileContents(const QString &from, const QString &to, WorkProgress *prog
         throwCopyError(native(from), native(to), EISDIR);
     if (!S_ISREG(info.st_mode))
         throwCopyError(native(from), native(to), EINVAL);
-    copyFile(native(from), native(to), info, 0, progress);
+    copyFile(native(from), native(to), info, 0, progress, digests);
 }
 
 void requireReadableFile(const QString &path)

@@ -9,8 +9,9 @@
 // File operations of the whole program. Every failure throws brindle::Error
 // naming the file(s) and the operating system's reason.
 namespace brindle {
+class CopiedDigests;
 class WorkProgress;
-}
+} // namespace brindle
 
 namespace brindle::files {
 
@@ -52,13 +53,15 @@ void writeInWorkFolder(const QString &path, const QByteArray &data);
 // permission bits are kept, and nothing existing is ever replaced: the copy
 // fails when the destination (or anything inside it) already exists.
 // A progress hears of every piece of data copied and may stop the copy,
-// which then leaves nothing of itself behind.
-void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr);
+// which then leaves nothing of itself behind. With `digests`, every file's
+// bytes are hashed on their way (see CopiedDigests), read once for both.
+void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr, CopiedDigests *digests = nullptr);
 
 // Copies the bytes of one file (following a link to it) to a new file with
 // the same permission bits; fails when the destination exists. Holes in the
-// source stay holes in the copy (copy() keeps them too).
-void copyFileContents(const QString &from, const QString &to, WorkProgress *progress = nullptr);
+// source stay holes in the copy (copy() keeps them too). `digests` as for copy().
+void copyFileContents(const QString &from, const QString &to, WorkProgress *progress = nullptr,
+                      CopiedDigests *digests = nullptr);
 
 // Removes a file, a link (not its target) or a whole tree.
 void remove(const QString &path);

@@ -55,7 +55,7 @@ mode_t modeOr(const QString &path, mode_t fallback)
 
 } // namespace
 
-void signBundle(const QString &bundlePath, bool durable)
+void signBundle(const QString &bundlePath, bool durable, const CopiedDigests *copied)
 {
     const QString bundle = QFileInfo(bundlePath).absoluteFilePath();
     if (!S_ISDIR(statusOf(bundle, true).st_mode))
@@ -92,7 +92,7 @@ void signBundle(const QString &bundlePath, bool durable)
     BoundFiles bound;
     bound.identifier = identifier.toUtf8();
     bound.infoPlist = infoBytes;
-    bound.codeResources = resourceSeal(sealItems(bundle, QStringLiteral("MacOS/") + name));
+    bound.codeResources = resourceSeal(sealItems(bundle, QStringLiteral("MacOS/") + name), copied);
 
     QByteArray signedExecutable;
     SignatureFiles detached;
@@ -134,10 +134,10 @@ void signBundle(const QString &bundlePath, bool durable)
     }
 }
 
-bool signPrintingFailure(const QString &bundle, bool durable)
+bool signPrintingFailure(const QString &bundle, bool durable, const CopiedDigests *copied)
 {
     try {
-        signBundle(bundle, durable);
+        signBundle(bundle, durable, copied);
         return true;
     } catch (const Error &error) {
         std::fprintf(stderr, "brindle-codesign: %s\n", error.description().simplified().toUtf8().constData());
@@ -146,6 +146,11 @@ bool signPrintingFailure(const QString &bundle, bool durable)
     }
     std::fflush(stderr);
     return false;
+}
+
+bool signWorkBundle(const QString &bundle, const CopiedDigests *copied)
+{
+    return signPrintingFailure(bundle, false, copied);
 }
 
 } // namespace brindle::codesign

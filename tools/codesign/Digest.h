@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PairDigest.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,11 +27,7 @@ inline QByteArray digest(HashType type, const QByteArray &data)
 // may be short. Returned back to back.
 QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t pageSize = 4096);
 
-struct FileDigests {
-    QByteArray sha1;
-    QByteArray sha256;
-    QByteArray head; // the file's first bytes (up to 8), to tell Mach-O files
-};
+using brindle::FileDigests;
 
 // Both digests of a file's bytes, every byte read once. A large file is
 // hashed by two threads at once, one per digest, while the next part is read.

@@ -4,6 +4,7 @@
 #include "MachO.h"
 #include "NestedCode.h"
 #include "ResourceRules.h"
+#include "platform/CopiedDigests.h"
 #include "platform/HelperThreads.h"
 #include "platform/PropertyList.h"
 
@@ -25,11 +26,22 @@ struct Sealed {
     NestedCode nested;
 };
 
-void seal(const SealItem &item, Sealed &sealed)
+// A file copied with its digests in this process is not read again, as long
+// as it is still the file they were made of.
+FileDigests digestsOf(const QString &path, const CopiedDigests *copied)
+{
+    if (copied) {
+        if (std::optional<FileDigests> known = copied->unchanged(path))
+            return *std::move(known);
+    }
+    return digestFile(path);
+}
+
+void seal(const SealItem &item, Sealed &sealed, const CopiedDigests *copied)
 {
     sealed.kind = item.kind;
     if (item.kind == SealItem::Kind::File) {
-        sealed.digests = digestFile(item.path);
+        sealed.digests = digestsOf(item.path, copied);
         if (item.nestedIfMachO && macho::looksLikeMachO(sealed.digests.head)) {
             sealed.kind = SealItem::Kind::NestedCode;
             sealed.nested = nestedCode(item.path);
@@ -41,7 +53,7 @@ void seal(const SealItem &item, Sealed &sealed)
 
 // Hashing is the whole cost of sealing, and files are independent: they are
 // handed out largest first, so the largest is never hashed alone at the end.
-std::vector<Sealed> digestAll(const std::vector<SealItem> &items)
+std::vector<Sealed> digestAll(const std::vector<SealItem> &items, const CopiedDigests *copied)
 {
     std::vector<Sealed> results(items.size());
     std::vector<size_t> order(items.size());
@@ -58,7 +70,7 @@ std::vector<Sealed> digestAll(const std::vector<SealItem> &items)
                 return;
             const size_t i = order[turn];
             try {
-                seal(items[i], results[i]);
+                seal(items[i], results[i], copied);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(errorLock);
                 if (!firstError)
@@ -120,9 +132,9 @@ plist_t firstVersionEntry(const SealItem &item, const Sealed &sealed)
 
 } // namespace
 
-QByteArray resourceSeal(const std::vector<SealItem> &items)
+QByteArray resourceSeal(const std::vector<SealItem> &items, const CopiedDigests *copied)
 {
-    const std::vector<Sealed> sealed = digestAll(items);
+    const std::vector<Sealed> sealed = digestAll(items, copied);
 
     // Keys in code point order, as property list writers sort them.
     std::vector<size_t> order(items.size());

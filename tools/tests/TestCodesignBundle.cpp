@@ -6,17 +6,26 @@
 #include "support/SignatureCheck.h"
 #include "support/SigningFixtures.h"
 
+#include "BundleSigner.h"
+#include "Digest.h"
+#include "platform/CopiedDigests.h"
+#include "platform/Files.h"
 #include "platform/PropertyList.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <plist/plist.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace signingfixtures;
 
@@ -60,6 +69,15 @@ void addResources(const QString &app)
     QVERIFY(QFile::link("/nowhere/at/all", c + "Resources/Dangling"));
     writeFile(c + "Frameworks/Plain/readme.txt", "not code");
     writeFile(c + "version.plist", "<plist/>");
+}
+
+QMap<QString, QByteArray> signatureOf(const QString &app)
+{
+    QMap<QString, QByteArray> files;
+    const QString folder = app + "/Contents/_CodeSignature";
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        files[name] = readAll(folder + "/" + name);
+    return files;
 }
 
 } // namespace
@@ -107,6 +125,72 @@ private slots:
                          "(Automator|Spotlight|LoginItems))/</key>\n\t\t<dict>\n\t\t\t<key>nested</key>\n\t\t\t<true/>"
                          "\n\t\t\t<key>weight</key>\n\t\t\t<real>10</real>"));
         QVERIFY(xml.contains("<key>symlink</key>\n\t\t\t<string>/nowhere/at/all</string>"));
+    }
+
+    // Digests made while a bundle was copied are handed to the signer in the
+    // same process; a file changed after its copy must be hashed again.
+    void digestsMadeWhileCopyingAreTakenOnlyForUnchangedFiles_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("unchanged") << "none";
+        QTest::newRow("rewritten in place, same size") << "rewrite";
+        QTest::newRow("replaced by a file of the same size") << "replace";
+        QTest::newRow("grown") << "grow";
+        QTest::newRow("shortened") << "shorten";
+        QTest::newRow("permissions changed") << "chmod";
+    }
+    void digestsMadeWhileCopyingAreTakenOnlyForUnchangedFiles()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString source = makeApp(dir.filePath("Source.app"), script(dir.path()));
+        addResources(source);
+        // A hole reads as zeros and is hashed as them.
+        const QString sparse = source + "/Contents/Resources/Disks/sparse.hdv";
+        writeFile(sparse, "start");
+        QVERIFY(::truncate(QFile::encodeName(sparse).constData(), 3 << 20) == 0);
+
+        const QString app = dir.filePath("Game.app");
+        brindle::CopiedDigests copied;
+        brindle::files::copy(source, app, nullptr, &copied);
+        const QString changed = app + "/Contents/Resources/Disks/large-9437307.hdv";
+        QByteArray bytes = readAll(changed);
+        // Past the clock tick of the copy, as a later change would be.
+        QThread::msleep(20);
+        if (change == "rewrite") {
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+            QFile file(changed);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(bytes.size() / 2));
+            QCOMPARE(file.write(bytes.mid(bytes.size() / 2, 1)), qint64(1));
+        } else if (change == "replace") {
+            bytes[0] = char(bytes[0] ^ 1);
+            writeFile(dir.filePath("other"), bytes);
+            QVERIFY(
+                ::rename(QFile::encodeName(dir.filePath("other")).constData(), QFile::encodeName(changed).constData())
+                == 0);
+        } else if (change == "grow") {
+            bytes.append("more");
+            writeFile(changed, bytes);
+        } else if (change == "shorten") {
+            bytes.chop(1);
+            QVERIFY(::truncate(QFile::encodeName(changed).constData(), bytes.size()) == 0);
+        } else if (change == "chmod") {
+            QVERIFY(::chmod(QFile::encodeName(changed).constData(), 0600) == 0);
+        }
+
+        const qint64 readBefore = brindle::codesign::bytesDigested();
+        brindle::codesign::signBundle(app, false, &copied);
+        const qint64 read = brindle::codesign::bytesDigested() - readBefore;
+        VERIFY_SIGNED(app);
+        // Only the changed file was read again (a change of permissions is a
+        // change too); every other digest was taken.
+        QCOMPARE(read, change == "none" ? qint64(0) : qint64(bytes.size()));
+        // The very signature the separate program writes for the same files.
+        const QString again = dir.filePath("Again.app");
+        QVERIFY(QProcess::execute("cp", {"-a", app, again}) == 0);
+        QCOMPARE(codesign(again).status, 0);
+        QCOMPARE(signatureOf(app), signatureOf(again));
     }
 
     void signsAnExecutableThatIsNotMachOWithSeparateFiles()

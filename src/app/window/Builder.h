@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -128,6 +129,9 @@ public:
     // A frame given with its origin at the bottom left of a container
     // `containerHeight` high, as Qt geometry (origin top left).
     static QRect frameFromBottomLeft(int x, int y, int width, int height, int containerHeight);
+    // Where the window's frame goes on a screen: centred in its free area,
+    // but never with its top or left edge off it.
+    static QPoint placedOn(QRect frame, const QRect &available);
 
     // --- Window actions (menus and buttons) -------------------------------
     void showAbout();

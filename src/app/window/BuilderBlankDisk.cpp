@@ -53,7 +53,9 @@ void Builder::createBlankDisk()
                              //: Builder: User-visible label, instruction, or error message.
                              {.title = text::localized("Builder", "Save Blank Disk Image", "saveBlankDiskImage"),
                               .suggestedName = dialog.suggestedFileName(),
-                              .extensions = extensions});
+                              .extensions = extensions,
+                              //: Builder: User-visible label, instruction, or error message.
+                              .filterName = text::localized("Builder", "Disk images", "diskImages")});
     if (!chosen || chosen->isEmpty())
         return;
     const QString destination = QFileInfo(*chosen).absoluteFilePath();

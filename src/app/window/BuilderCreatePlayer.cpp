@@ -137,8 +137,12 @@ void Builder::createPlayer()
         return;
     }
 
-    const std::optional<QString> destination = desktop.runSavePanel(
-        window, {.suggestedName = *settings.name + QStringLiteral(".app"), .extensions = {QStringLiteral("app")}});
+    const std::optional<QString> destination =
+        desktop.runSavePanel(window,
+                             {.suggestedName = *settings.name + QStringLiteral(".app"),
+                              .extensions = {QStringLiteral("app")},
+                              //: Builder: User-visible label, instruction, or error message.
+                              .filterName = text::localized("Builder", "Players", "players")});
     if (!destination || destination->isEmpty())
         return;
     runExport(*this, PlayerExporter::exportArguments(settings, templateBundle(), *destination),

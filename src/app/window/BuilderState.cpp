@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace brindle {
 
 namespace {
@@ -87,6 +89,14 @@ void Builder::setStartupSnapshot(const std::optional<QString> &snapshot)
     snapshotClearButton->setHidden(!m_startupSnapshot.has_value());
 }
 
+QPoint Builder::placedOn(QRect frame, const QRect &available)
+{
+    frame.moveCenter(available.center());
+    // On a screen smaller than the window (a large scale factor) its title
+    // and menus stay on the screen; the bottom runs off instead.
+    return {std::max(frame.left(), available.left()), std::max(frame.top(), available.top())};
+}
+
 void Builder::applicationDidFinishLaunching()
 {
     if (window)
@@ -99,11 +109,8 @@ void Builder::applicationDidFinishLaunching()
     modifierMonitor = watcher;
     refreshExportButton(desktop.isAltHeld());
 
-    if (QScreen *screen = window->screen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    if (QScreen *screen = window->screen())
+        window->move(placedOn(window->frameGeometry(), screen->availableGeometry()));
     window->show();
     window->raise();
     window->activateWindow();

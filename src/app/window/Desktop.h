@@ -50,6 +50,8 @@ public:
         // A typed name that ends in none of these (lower case, without the
         // dot) gets the first one added, as the platform's panel adds it.
         QStringList extensions;
+        // What the panel lists, files of the first extension (e.g. "Players").
+        QString filterName;
     };
     // Runs a modal save panel; the chosen path, or none when cancelled. An
     // existing file or folder at the path is chosen only once the person

@@ -83,6 +83,9 @@ std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const SavePanel 
     BundleFileDialog dialog(parent, panel.title, {QStringLiteral("app")});
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Without a filter of its own the panel would offer Qt's "All Files".
+    if (!panel.filterName.isEmpty() && !panel.extensions.isEmpty())
+        dialog.setNameFilter(filterFor(panel.filterName, {panel.extensions.first()}));
     dialog.setSaveExtensions(panel.extensions);
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(panel.suggestedName);
