@@ -1,0 +1,20 @@
+# One program for each source file of SOURCES, named after the file, linked
+# privately with LINK, compiled with DEFINITIONS and built after DEPENDS; the
+# list variable named by NAMES receives the programs' names in order.
+function(brindle_add_source_programs)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAMES" "SOURCES;LINK;DEFINITIONS;DEPENDS")
+  set(names "")
+  foreach(source IN LISTS arg_SOURCES)
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE ${arg_LINK})
+    if(arg_DEFINITIONS)
+      target_compile_definitions(${name} PRIVATE ${arg_DEFINITIONS})
+    endif()
+    if(arg_DEPENDS)
+      add_dependencies(${name} ${arg_DEPENDS})
+    endif()
+    list(APPEND names ${name})
+  endforeach()
+  set(${arg_NAMES} ${names} PARENT_SCOPE)
+endfunction()
