@@ -151,6 +151,26 @@ private slots:
         QCOMPARE(visibility, QList<bool>({true, false, true}));
     }
 
+    void theCreditsCloseFromTheKeyboard_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+    void theCreditsCloseFromTheKeyboard()
+    {
+        QFETCH(QKeySequence, keys);
+        Panel panel(QStringLiteral("More…"));
+        QList<bool> visibility;
+        panel.about.creditsVisibilityChanged = [&](bool shown) { visibility << shown; };
+        panel.about.show();
+        QWidget *window = panel.about.creditsWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window->focusWidget() ? window->focusWidget() : window, keys);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(visibility, QList<bool>({true, false}));
+    }
+
     void creditsEndWithTheLicenceThatIsThere_data()
     {
         QTest::addColumn<QByteArray>("coreLicence");

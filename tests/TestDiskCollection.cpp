@@ -25,6 +25,7 @@ private slots:
     void titlesFromFileNames();
     void titlesFromMeta();
     void folderBecomesTitles();
+    void playersInTheFolderAreNotSearched();
     void unreadableFolder();
 };
 
@@ -146,6 +147,29 @@ void TestDiskCollection::folderBecomesTitles()
     QCOMPARE(skipped[1], QStringLiteral("linked.po: A link, not followed."));
     QCOMPARE(skipped[2], QStringLiteral("readme.txt: Not a disk image."));
     QCOMPARE(skipped[3], QStringLiteral("up: A link, not followed."));
+}
+
+// Players made into a folder inside the collection, as a second run finds
+// them: their disks are theirs, not new titles.
+void TestDiskCollection::playersInTheFolderAreNotSearched()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("collection"));
+    const QByteArray po = fixtures::volumes::proDos({});
+    fixtures::writeFile(root + QStringLiteral("/Game.po"), po);
+    fixtures::writeFile(root + QStringLiteral("/Players/Game.app/Contents/Resources/Game.po"), po);
+    fixtures::writeFile(root + QStringLiteral("/Players/Game.app/Contents/Info.plist"), "<plist/>");
+    fixtures::writeFile(root + QStringLiteral("/Old Player.APP/Contents/Resources/Other.po"), po);
+
+    const diskCollection::Plan plan = diskCollection::plan(root);
+    QCOMPARE(plan.titles.size(), 1);
+    QCOMPARE(plan.titles[0].name, QStringLiteral("Game"));
+    QCOMPARE(plan.titles[0].disks.size(), 1);
+    QCOMPARE(plan.titles[0].disks[0].path, root + QStringLiteral("/Game.po"));
+    QStringList skipped;
+    for (const diskCollection::Skipped &file : plan.skipped)
+        skipped.append(file.path);
+    QCOMPARE(skipped, QStringList());
 }
 
 void TestDiskCollection::unreadableFolder()

@@ -19,7 +19,7 @@ namespace {
 
 void requireAppExtension(const QString &bundle)
 {
-    if (QFileInfo(bundle).suffix().toLower() != QLatin1String("app"))
+    if (!bundleLayout::hasBundleExtension(QFileInfo(bundle).fileName()))
         //: PlayerExporter: User-visible label, instruction, or error message.
         throw Error::failure(
             text::localized("PlayerExporter", "Choose an Ostrel player app.", "chooseAnOstrelPlayerApp"));

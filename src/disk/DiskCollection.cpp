@@ -2,6 +2,7 @@
 #include "text/Text.h"
 
 #include "disk/DiskContents.h"
+#include "model/BundleLayout.h"
 #include "platform/Error.h"
 #include "platform/FolderEntries.h"
 #include "platform/Utf8.h"
@@ -67,6 +68,10 @@ void walk(const QByteArray &folder, int depth, Walk &found)
         } else if (S_ISDIR(status.st_mode)) {
             if (name.startsWith('.'))
                 continue; // hidden folders hold no collection (and work folders are hidden)
+            // A player's disks are its own: players made into this folder
+            // would otherwise come back as new titles on the next run.
+            if (bundleLayout::hasBundleExtension(shown))
+                continue;
             if (depth + 1 < maximumDepth)
                 walk(path, depth + 1, found);
             else

@@ -27,6 +27,12 @@ inline bool isReservedResourceName(const QString &name)
         || name == coreIdentityName;
 }
 
+// A folder of this name is an application bundle, whatever the case of its extension.
+inline bool hasBundleExtension(const QString &name)
+{
+    return name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+}
+
 inline QString in(const QString &bundle, const QString &relativePath)
 {
     return bundle + QLatin1Char('/') + relativePath;

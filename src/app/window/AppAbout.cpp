@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -174,6 +175,9 @@ void AppAbout::makeCreditsWindow()
     window->resize(600, 490);
     window->setMinimumSize(480, 360);
     window->installEventFilter(this);
+    // A window without buttons of its own closes from the keyboard too.
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(keys, window.get()), &QShortcut::activated, window.get(), &QWidget::close);
 
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(24, 24, 24, 24);
