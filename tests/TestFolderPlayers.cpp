@@ -188,7 +188,7 @@ void TestFolderPlayers::makesTheTickedTitlesWithTheWindowsSettings()
     QCOMPARE(flow.summaries.size(), 1);
     QVERIFY2(flow.summaries[0].startsWith("Made 2, updated 0, skipped 0, failed 0 of 2 players; 1 file was not"),
              qPrintable(flow.summaries[0]));
-    QVERIFY(h.builder->summary->text().startsWith("Made 2, updated 0"));
+    QCOMPARE(h.builder->summary->text(), QString("Made 2, updated 0, skipped 0, failed 0 of 2 players."));
     QVERIFY(h.desktop.alerts.isEmpty());
 
     const OpenedPlayer marble = playerReader::read(flow.out + "/Marble Madness.app");
