@@ -121,6 +121,7 @@ private slots:
     void cancelledChoicesMakeNothing_data();
     void cancelledChoicesMakeNothing();
     void cancelInTheMiddleLeavesOnlyWholePlayers();
+    void quitInTheMiddleShowsNoSummary();
 };
 
 void TestFolderPlayers::planTableShowsAndTrimsThePlan()
@@ -308,6 +309,29 @@ void TestFolderPlayers::cancelInTheMiddleLeavesOnlyWholePlayers()
                                               .arg(titles - made.size())
                                               .arg(titles)),
              qPrintable(flow.summaries[0]));
+}
+
+void TestFolderPlayers::quitInTheMiddleShowsNoSummary()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    const QByteArray disk = bootable();
+    for (int i = 0; i < 80; ++i)
+        fixtures::writeFile(flow.collection + QString("/Title %1 (1986).po").arg(i, 2, 10, QLatin1Char('0')), disk);
+    bool quit = false;
+    h.builder->quitProgram = [&quit] { quit = true; };
+    h.desktop.stopWorkAnswers = {true};
+    h.desktop.openAnswers = {{flow.collection}, {flow.out}};
+    h.builder->newPlayersFromFolder();
+    QVERIFY(QTest::qWaitFor([&] { return !QDir(flow.out).entryList({"*.app"}, QDir::Dirs).isEmpty() || quit; }, 30000));
+    QVERIFY(!h.builder->requestQuit()); // it asks, stops the work, and quits once it has ended
+    QCOMPARE(h.desktop.stopWorkQuestions.size(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return quit; }, 30000));
+
+    QVERIFY(flow.summaries.isEmpty());
+    QVERIFY(h.desktop.revealed.isEmpty());
+    QVERIFY(fixtures::hiddenWork(flow.out).isEmpty());
+    QVERIFY(players(flow.out).size() < 80);
 }
 
 QTEST_MAIN(TestFolderPlayers)
