@@ -121,6 +121,7 @@ private slots:
     void cancelledChoicesMakeNothing_data();
     void cancelledChoicesMakeNothing();
     void cancelInTheMiddleLeavesOnlyWholePlayers();
+    void quitInTheMiddleShowsNoSummary();
 };
 
 void TestFolderPlayers::planTableShowsAndTrimsThePlan()
@@ -188,7 +189,7 @@ void TestFolderPlayers::makesTheTickedTitlesWithTheWindowsSettings()
     QCOMPARE(flow.summaries.size(), 1);
     QVERIFY2(flow.summaries[0].startsWith("Made 2, updated 0, skipped 0, failed 0 of 2 players; 1 file was not"),
              qPrintable(flow.summaries[0]));
-    QVERIFY(h.builder->summary->text().startsWith("Made 2, updated 0"));
+    QCOMPARE(h.builder->summary->text(), QString("Made 2, updated 0, skipped 0, failed 0 of 2 players."));
     QVERIFY(h.desktop.alerts.isEmpty());
 
     const OpenedPlayer marble = playerReader::read(flow.out + "/Marble Madness.app");
@@ -308,6 +309,29 @@ void TestFolderPlayers::cancelInTheMiddleLeavesOnlyWholePlayers()
                                               .arg(titles - made.size())
                                               .arg(titles)),
              qPrintable(flow.summaries[0]));
+}
+
+void TestFolderPlayers::quitInTheMiddleShowsNoSummary()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    const QByteArray disk = bootable();
+    for (int i = 0; i < 80; ++i)
+        fixtures::writeFile(flow.collection + QString("/Title %1 (1986).po").arg(i, 2, 10, QLatin1Char('0')), disk);
+    bool quit = false;
+    h.builder->quitProgram = [&quit] { quit = true; };
+    h.desktop.stopWorkAnswers = {true};
+    h.desktop.openAnswers = {{flow.collection}, {flow.out}};
+    h.builder->newPlayersFromFolder();
+    QVERIFY(QTest::qWaitFor([&] { return !QDir(flow.out).entryList({"*.app"}, QDir::Dirs).isEmpty() || quit; }, 30000));
+    QVERIFY(!h.builder->requestQuit()); // it asks, stops the work, and quits once it has ended
+    QCOMPARE(h.desktop.stopWorkQuestions.size(), 1);
+    QVERIFY(QTest::qWaitFor([&] { return quit; }, 30000));
+
+    QVERIFY(flow.summaries.isEmpty());
+    QVERIFY(h.desktop.revealed.isEmpty());
+    QVERIFY(fixtures::hiddenWork(flow.out).isEmpty());
+    QVERIFY(players(flow.out).size() < 80);
 }
 
 QTEST_MAIN(TestFolderPlayers)

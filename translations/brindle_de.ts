@@ -1520,6 +1520,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: A column of the plan of New Players from Folder: warnings and existing players.</extracomment>
         <translation>Hinweise</translation>
     </message>
+    <message>
+        <source>%1$@: %2$@</source>
+        <comment>folderPlanLeftOutFile</comment>
+        <extracomment>Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
+        <translation>%1$@: %2$@</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

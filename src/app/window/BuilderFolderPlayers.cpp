@@ -6,6 +6,7 @@
 
 #include "app/BatchPlayers.h"
 #include "app/BatchRunner.h"
+#include "app/window/AlertText.h"
 #include "app/window/Desktop.h"
 #include "app/window/FolderPlanDialog.h"
 #include "disk/DiskCollection.h"
@@ -113,7 +114,10 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
     const int mostAtOnce = QThread::idealThreadCount();
     runLongWork(
         [making, run, mostAtOnce](WorkProgress &progress) {
-            const qsizetype count = run->plan.titles.size();
+            // Read only, and through a const reference: the workers share it,
+            // and a non-const access would detach the list under them.
+            const diskCollection::Plan &plan = run->plan;
+            const qsizetype count = plan.titles.size();
             progress.begin(WorkProgress::Step::makingPlayers, count);
             BatchRunner runner(count, mostAtOnce);
             std::atomic<qint64> done = 0;
@@ -121,8 +125,8 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
             BatchRunner::Watch watch;
             watch.finished = [&done](qsizetype, const batchPlayers::Outcome &) { ++done; };
             runner.run(
-                [&making, &run](qsizetype i, WorkProgress &stop) {
-                    return batchPlayers::makePlayer(making, run->plan.titles[i], &stop);
+                [&making, &plan](qsizetype i, WorkProgress &stop) {
+                    return batchPlayers::makePlayer(making, plan.titles[i], &stop);
                 },
                 watch,
                 // Cancel reaches the runner here: it throws the cancellation.
@@ -150,12 +154,14 @@ void Builder::showFolderSummary(const diskCollection::Plan &plan, const QList<ba
                                 bool stopped)
 {
     const QString line = batchPlayers::summaryLine(outcomes, plan.skipped.size(), stopped) + QLatin1Char('.');
-    summary->setText(line);
+    // The status line holds two lines: the files left out are said in the box only.
+    summary->setText(batchPlayers::summaryLine(outcomes, 0, stopped) + QLatin1Char('.'));
     const QStringList details = batchPlayers::summaryDetails(plan, outcomes);
     QMessageBox box(QMessageBox::Information, QString(), line, QMessageBox::Ok, window);
     box.setInformativeText(details.mid(0, shownSummaryLines).join(QLatin1Char('\n')));
     if (details.size() > shownSummaryLines)
         box.setDetailedText(details.join(QLatin1Char('\n')));
+    alertText::widen(box);
     desktop.runModal(box);
 }
 

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brindle {
@@ -36,11 +37,10 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
     m_table = new QTableView(this);
     m_table->setModel(model);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->resizeColumnsToContents();
-    m_table->resizeRowsToContents();
+    m_table->setWordWrap(true); // the notes, once the rows are fitted to the laid-out columns (showEvent)
     layout->addWidget(m_table, 1);
 
     const QList<diskCollection::Skipped> &skipped = model->plan().skipped;
@@ -50,7 +50,10 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
             text::localized("Builder", "%n files are left out:", "folderPlanLeftOut", int(skipped.size())), this));
         QStringList lines;
         for (const diskCollection::Skipped &file : skipped)
-            lines.append(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.path), file.reason));
+            lines.append(text::format(
+                //: Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder
+                text::localized("Builder", "%1$@: %2$@", "folderPlanLeftOutFile"),
+                {QDir::toNativeSeparators(file.path), file.reason}));
         auto *list = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
         list->setReadOnly(true);
         list->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -79,6 +82,13 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
     connect(model, &FolderPlanModel::choiceChanged, this, [this] { refreshMakeButton(); });
     refreshMakeButton();
     resize(860, 520);
+}
+
+void FolderPlanDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The notes column has its width only once the dialog is laid out.
+    QTimer::singleShot(0, m_table, [table = m_table] { table->resizeRowsToContents(); });
 }
 
 void FolderPlanDialog::refreshMakeButton()

@@ -24,6 +24,9 @@ public:
     QCheckBox *replaceBox() const { return m_replace; }
     QPushButton *makeButton() const { return m_make; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refreshMakeButton();
 
