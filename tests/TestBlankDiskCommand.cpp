@@ -29,11 +29,7 @@ QStringList entriesOf(const QString &folder)
 class TestBlankDiskCommand : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!QFileInfo(programs::brindle()).isExecutable())
-            QSKIP("the brindle executable is not built");
-    }
+    void initTestCase() { REQUIRE_BRINDLE(); }
 
     void writesAndPrintsThePath_data()
     {

@@ -30,6 +30,7 @@ struct HeldSigner {
         : started(folder + "/signing")
         , release(folder + "/release")
     {
+        QDir().mkpath(folder);
         const QString tool = fixtures::makeWaitingProgram(folder + "/held-sign",
                                                           QStringLiteral("echo \"$4\" > \"%1\"").arg(started), release);
         qputenv("BRINDLE_CODESIGN", tool.toUtf8());
@@ -46,6 +47,17 @@ struct HeldSigner {
     QString started;
     QString release;
 };
+
+// Exports Game.po as Game.app through the window; true once the work waits
+// in the held signer.
+[[nodiscard]] bool startHeldExport(BuilderHarness &h, const HeldSigner &signer)
+{
+    h.builder->selectDisks({h.disk("Game.po")});
+    h.builder->appName->setText("Game");
+    h.desktop.saveAnswers = {h.path("Game.app")};
+    h.builder->createPlayer();
+    return signer.waitUntilSigning();
+}
 
 // Whether a process runs whose command line names `path`.
 bool programRunning(const QString &path)
@@ -123,7 +135,6 @@ private slots:
         h.desktop.saveAnswers = {destination};
         h.desktop.altHeld = kind == "temporary";
         const HeldSigner signer(h.path("held"));
-        QDir().mkpath(h.path("held"));
         QCOMPARE(workState(b), idle);
 
         b.createPlayer();
@@ -173,14 +184,8 @@ private slots:
         int quits = 0;
         b.quitProgram = [&] { ++quits; };
         b.window->show();
-        QDir().mkpath(h.path("held"));
         const HeldSigner signer(h.path("held"));
-        b.selectDisks({h.disk("Game.po")});
-        b.appName->setText("Game");
-        const QString destination = h.path("Game.app");
-        h.desktop.saveAnswers = {destination};
-        b.createPlayer();
-        QVERIFY(signer.waitUntilSigning());
+        QVERIFY(startHeldExport(h, signer));
 
         h.desktop.stopWorkAnswers = {stop};
         if (byClosing)
@@ -196,7 +201,7 @@ private slots:
         QVERIFY(h.waitForWork());
         QTest::qWait(20); // a quit would be on its way by now
         QCOMPARE(quits, stop ? 1 : 0);
-        QCOMPARE(files::exists(destination), !stop);
+        QCOMPARE(files::exists(h.path("Game.app")), !stop);
         QCOMPARE(fixtures::hiddenWork(h.dir.path()), QStringList());
         QVERIFY(h.desktop.alerts.isEmpty());
 
@@ -226,13 +231,8 @@ private slots:
     {
         BuilderHarness h;
         Builder &b = *h.builder;
-        QDir().mkpath(h.path("held"));
         const HeldSigner signer(h.path("held"));
-        b.selectDisks({h.disk("Game.po")});
-        b.appName->setText("Game");
-        h.desktop.saveAnswers = {h.path("Game.app")};
-        b.createPlayer();
-        QVERIFY(signer.waitUntilSigning());
+        QVERIFY(startHeldExport(h, signer));
         h.desktop.stopWorkAnswers = {true};
         h.desktop.whileAskingToStop = [&] {
             signer.letGo();
@@ -266,13 +266,8 @@ private slots:
         BuilderHarness h;
         Builder &b = *h.builder;
         const QString other = h.exportPlayer({h.disk("Other.po")}, "Other");
-        QDir().mkpath(h.path("held"));
         const HeldSigner signer(h.path("held"));
-        b.selectDisks({h.disk("Game.po")});
-        b.appName->setText("Game");
-        h.desktop.saveAnswers = {h.path("Game.app")};
-        b.createPlayer();
-        QVERIFY(signer.waitUntilSigning());
+        QVERIFY(startHeldExport(h, signer));
         QVERIFY(b.applicationOpenFiles({other}));
         QCOMPARE(b.editingPlayer, std::nullopt);
         signer.letGo();

@@ -53,11 +53,7 @@ struct Setup {
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!QFileInfo(programs::brindle()).isExecutable())
-            QSKIP("the brindle executable is not built");
-    }
+    void initTestCase() { REQUIRE_BRINDLE(); }
 
     void exportsBySizeOfDisk_data()
     {

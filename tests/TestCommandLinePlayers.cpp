@@ -120,10 +120,8 @@ class TestCommandLinePlayers : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(programs::brindle()).isExecutable())
-            QSKIP("the brindle executable is not built");
-        if (!QFileInfo(programs::builtTemplate() + "/Contents/Info.plist").isFile())
-            QSKIP("the stand-in template player is not built");
+        REQUIRE_BRINDLE();
+        REQUIRE_BUILT_TEMPLATE();
     }
 
     void updateKeepsWhatIsNotGiven_data()

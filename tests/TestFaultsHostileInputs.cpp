@@ -89,8 +89,7 @@ class TestFaultsHostileInputs : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(programs::brindle()).isExecutable())
-            QSKIP("the brindle program is not built");
+        REQUIRE_BRINDLE();
         QTemporaryDir dir;
         const faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 1 << 20);
         qint64 best = std::numeric_limits<qint64>::max();

@@ -76,8 +76,7 @@ class TestFaultsInterruption : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(programs::brindle()).isExecutable())
-            QSKIP("the brindle program is not built");
+        REQUIRE_BRINDLE();
         m_export = faultFixtures::makeExportInputs(m_inputs.path(), payloadBytes);
     }
 

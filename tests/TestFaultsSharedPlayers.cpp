@@ -127,11 +127,7 @@ class TestFaultsSharedPlayers : public QObject {
     static constexpr qint64 timeBoundMs = 5000;
 
 private slots:
-    void initTestCase()
-    {
-        if (!QFileInfo(programs::brindle()).isExecutable())
-            QSKIP("the brindle program is not built");
-    }
+    void initTestCase() { REQUIRE_BRINDLE(); }
 
     void refusedCleanly_data()
     {

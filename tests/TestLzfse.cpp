@@ -133,6 +133,16 @@ QList<VectorRow> vectorRows(const QString &tsv)
     return rows;
 }
 
+// Bytes that do not compress, the same for the same seed.
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator random(seed);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
 } // namespace
 
 class TestLzfse : public QObject {
@@ -234,10 +244,7 @@ void TestLzfse::uncompressedWriterRoundTrip_data()
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<qsizetype>("blockSize");
     QTest::addColumn<qsizetype>("blocks");
-    QByteArray noise(300000, '\0');
-    QRandomGenerator random(7);
-    for (char &c : noise)
-        c = char(random.bounded(256));
+    const QByteArray noise = randomBytes(300000, 7);
     QTest::newRow("empty: one empty block") << QByteArray() << qsizetype(65536) << qsizetype(1);
     QTest::newRow("one byte") << QByteArray("x") << qsizetype(65536) << qsizetype(1);
     QTest::newRow("exactly one block") << noise.left(100) << qsizetype(100) << qsizetype(1);
@@ -525,10 +532,7 @@ void TestLzfse::prefixStopsAfterTheBlockThatReachesIt_data()
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<qsizetype>("wanted");
     QTest::addColumn<qsizetype>("produced");
-    QByteArray raw(500, '\0');
-    QRandomGenerator random(11);
-    for (char &c : raw)
-        c = char(random.bounded(256));
+    const QByteArray raw = randomBytes(500, 11);
     const QByteArray stream = fixtures::lzfseUncompressedStream(raw, 100);
     QTest::newRow("one byte: the first block") << stream << qsizetype(1) << qsizetype(100);
     QTest::newRow("a block's end exactly") << stream << qsizetype(100) << qsizetype(100);
@@ -546,10 +550,7 @@ void TestLzfse::prefixStopsAfterTheBlockThatReachesIt()
     QFETCH(QByteArray, stream);
     QFETCH(qsizetype, wanted);
     QFETCH(qsizetype, produced);
-    QByteArray raw(500, '\0');
-    QRandomGenerator random(11);
-    for (char &c : raw)
-        c = char(random.bounded(256));
+    const QByteArray raw = randomBytes(500, 11);
     QByteArray out(500, '\0');
     const size_t n =
         brindle::lzfse::decodePrefix(reinterpret_cast<const uint8_t *>(stream.constData()), size_t(stream.size()),

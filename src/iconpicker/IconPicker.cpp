@@ -62,6 +62,23 @@ QPushButton *roundedButton(const QString &title, QWidget *parent)
     return button;
 }
 
+// The hint under the crop view, in both forms of the picker.
+QLabel *cropHint(QWidget *parent)
+{
+    //: IconPicker: User-visible label, instruction, or error message.
+    return new QLabel(text::localized("IconPicker", "Drag to position the square crop.", "dragToPositionTheSquareCrop"),
+                      parent);
+}
+
+// Centres a picker window on its screen and brings it to the front.
+void present(QWidget *window)
+{
+    window->move(window->screen()->availableGeometry().center() - window->rect().center());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QString localImageFilter()
 {
     QStringList patterns;
@@ -128,10 +145,7 @@ void IconPicker::show(const QString &searchName, std::function<void(const QByteA
 
     crop = new SquareCropView(w);
     place(crop, h, 682, 174, 300, 300);
-    //: IconPicker: User-visible label, instruction, or error message.
-    auto *label = new QLabel(
-        text::localized("IconPicker", "Drag to position the square crop.", "dragToPositionTheSquareCrop"), w);
-    place(label, h, 682, 491, 308, 32);
+    place(cropHint(w), h, 682, 491, 308, 32);
     //: IconPicker: User-visible label, instruction, or error message.
     status = new QLabel(
         text::localized("IconPicker", "Click an image result, or choose a local image.", "clickAnImageResultOrChoose"),
@@ -139,19 +153,12 @@ void IconPicker::show(const QString &searchName, std::function<void(const QByteA
     status->setWordWrap(true);
     status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(status, h, 682, 537, 300, 40);
-    zoomSlider = new QSlider(Qt::Horizontal, w);
-    zoomSlider->setRange(1 * sliderSteps, 4 * sliderSteps);
-    zoomSlider->setValue(1 * sliderSteps);
-    place(zoomSlider, h, 682, 133, 300, 24);
-    connect(zoomSlider, &QSlider::valueChanged, this, &IconPicker::zoomChanged);
+    addZoomSlider(w, h, 682, 133);
     //: IconPicker: User-visible label, instruction, or error message.
     auto *localButton = roundedButton(text::localized("IconPicker", "Choose Local Image…", "chooseLocalImage"), w);
     place(localButton, h, 682, 89, 300, 32);
     connect(localButton, &QPushButton::clicked, this, &IconPicker::chooseLocal);
-    //: IconPicker: User-visible label, instruction, or error message.
-    auto *useButton = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
-    place(useButton, h, 682, 46, 300, 32);
-    connect(useButton, &QPushButton::clicked, this, &IconPicker::useCrop);
+    addUseCropButton(w, h, 682, 46);
 
     // The web engine starts here, the first time a full picker opens.
     QString problem;
@@ -164,10 +171,7 @@ void IconPicker::show(const QString &searchName, std::function<void(const QByteA
     m_network = new QNetworkAccessManager(this);
     m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 
-    w->move(w->screen()->availableGeometry().center() - w->rect().center());
-    w->show();
-    w->raise();
-    w->activateWindow();
+    present(w);
     query->setFocus();
     searchImages();
 }
@@ -179,28 +183,34 @@ void IconPicker::showCrop(const QImage &image, std::function<void(const QByteArr
     QWidget *w = makeWindow(QSize(380, h));
     crop = new SquareCropView(w);
     place(crop, h, 40, 110, 300, 300);
-    //: IconPicker: User-visible label, instruction, or error message.
-    auto *label = new QLabel(
-        text::localized("IconPicker", "Drag to position the square crop.", "dragToPositionTheSquareCrop"), w);
-    label->setAlignment(Qt::AlignCenter);
-    place(label, h, 20, 418, 340, 24);
+    QLabel *hint = cropHint(w);
+    hint->setAlignment(Qt::AlignCenter);
+    place(hint, h, 20, 418, 340, 24);
+    addZoomSlider(w, h, 40, 70);
+    QPushButton *useButton = addUseCropButton(w, h, 40, 20);
+    useButton->setDefault(true);
+    loadPicture(image);
+
+    present(w);
+    useButton->setFocus();
+}
+
+void IconPicker::addZoomSlider(QWidget *w, int h, int x, int y)
+{
     zoomSlider = new QSlider(Qt::Horizontal, w);
     zoomSlider->setRange(1 * sliderSteps, 4 * sliderSteps);
     zoomSlider->setValue(1 * sliderSteps);
-    place(zoomSlider, h, 40, 70, 300, 24);
+    place(zoomSlider, h, x, y, 300, 24);
     connect(zoomSlider, &QSlider::valueChanged, this, &IconPicker::zoomChanged);
-    //: IconPicker: User-visible label, instruction, or error message.
-    auto *useButton = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
-    useButton->setDefault(true);
-    place(useButton, h, 40, 20, 300, 32);
-    connect(useButton, &QPushButton::clicked, this, &IconPicker::useCrop);
-    loadPicture(image);
+}
 
-    w->move(w->screen()->availableGeometry().center() - w->rect().center());
-    w->show();
-    w->raise();
-    w->activateWindow();
-    useButton->setFocus();
+QPushButton *IconPicker::addUseCropButton(QWidget *w, int h, int x, int y)
+{
+    //: IconPicker: User-visible label, instruction, or error message.
+    auto *button = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
+    place(button, h, x, y, 300, 32);
+    connect(button, &QPushButton::clicked, this, &IconPicker::useCrop);
+    return button;
 }
 
 void IconPicker::searchImages()

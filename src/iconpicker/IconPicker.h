@@ -19,6 +19,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QPushButton;
 
 namespace brindle {
 
@@ -89,6 +90,10 @@ private:
     void setStatus(const QString &text);
     void windowWillClose();
     QWidget *makeWindow(const QSize &content);
+    // The controls both forms share, at a frame from the bottom-left corner
+    // of a window of height `h`; the slider becomes `zoomSlider`.
+    void addZoomSlider(QWidget *w, int h, int x, int y);
+    QPushButton *addUseCropButton(QWidget *w, int h, int x, int y);
 
     std::unique_ptr<IconSearchEngine> m_engine;
     QNetworkAccessManager *m_network = nullptr;

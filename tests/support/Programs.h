@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -68,3 +69,16 @@ Outcome run(const QString &program, const QStringList &arguments, const QStringL
 QList<pid_t> childrenOf(pid_t pid);
 
 } // namespace programs
+
+// Skip the current test with a reason when the builder, or the stand-in
+// template player, is not built.
+#define REQUIRE_BRINDLE()                                                                                              \
+    do {                                                                                                               \
+        if (!QFileInfo(programs::brindle()).isExecutable())                                                            \
+            QSKIP("the brindle program is not built");                                                                 \
+    } while (false)
+#define REQUIRE_BUILT_TEMPLATE()                                                                                       \
+    do {                                                                                                               \
+        if (!QFileInfo(programs::builtTemplate() + "/Contents/Info.plist").isFile())                                   \
+            QSKIP("the stand-in template player is not built");                                                        \
+    } while (false)

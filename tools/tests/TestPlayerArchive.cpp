@@ -157,10 +157,8 @@ class TestPlayerArchive : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo(programs::brindle()).isExecutable())
-            QSKIP("the brindle executable is not built");
-        if (!QFileInfo(programs::builtTemplate() + "/Contents/Info.plist").isFile())
-            QSKIP("the stand-in template player is not built");
+        REQUIRE_BRINDLE();
+        REQUIRE_BUILT_TEMPLATE();
         if (QStandardPaths::findExecutable("unzip").isEmpty() || QStandardPaths::findExecutable("python3").isEmpty())
             QSKIP("unzip or python3 is not installed");
     }
