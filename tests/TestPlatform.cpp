@@ -363,12 +363,7 @@ private slots:
         plist_t dict = plist_new_dict();
         plist_dict_set_item(dict, "CFBundleName", plist_new_string("Binary"));
         plist_dict_set_item(dict, "Count", plist_new_uint(3));
-        char *bin = nullptr;
-        uint32_t length = 0;
-        plist_to_bin(dict, &bin, &length);
-        const QByteArray binary(bin, length);
-        free(bin);
-        plist_free(dict);
+        const QByteArray binary = toBinary(dict);
 
         PropertyList fromBinary = PropertyList::parse(binary, "Info.plist");
         QVERIFY(fromBinary.isDictionary());

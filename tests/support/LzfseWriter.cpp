@@ -6,25 +6,28 @@ namespace fixtures {
 
 namespace {
 
-void append32(QByteArray &out, uint32_t v)
+// Appends `v` little-endian, in as many bytes as its type holds.
+template <typename T>
+void appendLittleEndian(QByteArray &out, T v)
 {
-    char bytes[4];
+    char bytes[sizeof(T)];
     qToLittleEndian(v, bytes);
-    out.append(bytes, 4);
+    out.append(bytes, qsizetype(sizeof(T)));
 }
 
 void append16(QByteArray &out, uint16_t v)
 {
-    char bytes[2];
-    qToLittleEndian(v, bytes);
-    out.append(bytes, 2);
+    appendLittleEndian(out, v);
+}
+
+void append32(QByteArray &out, uint32_t v)
+{
+    appendLittleEndian(out, v);
 }
 
 void append64(QByteArray &out, uint64_t v)
 {
-    char bytes[8];
-    qToLittleEndian(v, bytes);
-    out.append(bytes, 8);
+    appendLittleEndian(out, v);
 }
 
 // In header order: L, M, D, then literal frequencies.
