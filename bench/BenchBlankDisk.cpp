@@ -3,6 +3,7 @@
 // place), measured in the same run. Also prints how much the peak memory
 // of the process grew while making the disks.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "disk/BlankDiskImage.h"
 #include "platform/Files.h"
@@ -19,12 +20,6 @@
 using namespace brindle;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 long peakKilobytes()
 {

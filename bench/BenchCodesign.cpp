@@ -3,6 +3,7 @@
 // the bundle, measured in the same run. Signing hashes every byte at least
 // once, so sha256sum is the floor.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "support/Fixtures.h"
 
@@ -96,12 +97,6 @@ void buildBundle(const QString &app)
         fixtures::writeFile(QString("%1/Contents/Resources/Set%2/res%3.bin").arg(app).arg(f / 50).arg(f),
                             noise(size, quint32(f + 10)));
     }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double timed(const QString &program, const QStringList &arguments)

@@ -4,6 +4,7 @@
 // same images against sha256sum over them; and the slowest read of the
 // contents of one shared test image.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "disk/DiskContents.h"
 #include "platform/Error.h"
@@ -39,12 +40,6 @@ double seconds(const QString &script, const QString &folder)
     if (shell.exitCode() != 0)
         std::fprintf(stderr, "failed: %s\n%s\n", qPrintable(script), shell.readAllStandardError().constData());
     return double(timer.nsecsElapsed()) / 1e9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

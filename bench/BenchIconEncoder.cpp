@@ -1,6 +1,7 @@
 // ICNS encoding of a 1024 x 1024 photo-like icon, against Debian's png2icns
 // writing its own icon set (the same 1024 PNG plus a 512 one), in the same run.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "bundle/IconEncoder.h"
 #include "platform/Files.h"
@@ -42,12 +43,6 @@ QImage photoLike(int pixels)
         }
     }
     return image;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

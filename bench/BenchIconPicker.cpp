@@ -5,6 +5,7 @@
 // neither loaded nor mapped, against the same window once the picker's
 // plugin is loaded and once a picker is open. Needs a display (xvfb-run -a).
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "app/window/Builder.h"
 #include "app/window/QtDesktop.h"
@@ -124,12 +125,6 @@ double runChild(const QString &program, const QStringList &arguments, QByteArray
     if (output)
         *output = out;
     return out.split('\n').last().toDouble();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

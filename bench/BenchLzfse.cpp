@@ -2,6 +2,7 @@
 // memcpy of the same output size in the same run. random_1m is literal-only
 // blocks (random data): it measures the literal decoder alone.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "lzfse/Lzfse.h"
 
@@ -31,12 +32,6 @@ constexpr Vector kVectors[] = {
     {"a2state_8m", 8388688, "7b47c011b298a8bb6029a47eb6dda2b9f4482d5e4ff5212c2a58e041ca70f85d"},
     {"random_1m", 1048576, "ae73c18cce1c493e2e239e3d96176f6d5f9190a343c0367d5d4541148bbe000b"},
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double megabytesPerSecond(size_t bytes, double seconds)
 {

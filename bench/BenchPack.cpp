@@ -2,6 +2,7 @@
 // `zip -r -y -1` (Info-ZIP, the same deflate level, links kept) of the same
 // tree, measured in the same run.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "platform/Files.h"
 #include "support/Fixtures.h"
@@ -75,12 +76,6 @@ double timed(const QString &program, const QStringList &arguments, const QString
         std::exit(1);
     }
     return ms;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

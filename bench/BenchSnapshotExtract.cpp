@@ -6,6 +6,7 @@
 // state (shared test data) repeated, topped up with one stored block, so
 // that it expands to exactly 64 MiB; without the data, stored blocks only.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "lzfse/Lzfse.h"
 #include "platform/Files.h"
@@ -24,12 +25,6 @@
 using namespace brindle;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QByteArray littleEndian32(quint32 v)
 {

@@ -4,6 +4,7 @@
 // few threads, so the ratio should stay at or below 0.5. Also prints how much
 // the peak resident memory grows during read.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "snapshot/PlayerSnapshot.h"
 #include "support/SnapshotFixture.h"
@@ -20,12 +21,6 @@
 using namespace brindle;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // A field of /proc/self/status in kB, e.g. "VmHWM" or "VmRSS".
 qint64 statusKB(const char *field)

@@ -4,6 +4,7 @@
 // window exports, a 1 ms timer measures the longest time its event loop
 // does not run: the longest the window would not answer or repaint.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "BundleSigner.h"
 #include "Digest.h"
@@ -29,12 +30,6 @@
 using namespace brindle;
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // A hard disk image whose every byte is data, so no copy can skip holes.
 void writeDisk(const QString &path, qint64 size)
