@@ -6,22 +6,13 @@
 #include "support/Programs.h"
 
 #include <QDir>
-#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <signal.h>
 
 namespace {
-
-// A hard-disk image of `size` bytes, holes but its first block.
-void writeLargeDisk(const QString &path, qint64 size)
-{
-    fixtures::makeDiskImage(path, 512);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.resize(size));
-}
 
 QStringList everything(const QString &folder)
 {
@@ -51,9 +42,9 @@ void TestBatchStop::signalsInTheMiddleOfLargeExports()
     QTemporaryDir dir;
     const QString root = dir.filePath("collection");
     const QString out = dir.filePath("out");
-    constexpr int titles = 6;
+    constexpr int titles = 4;
     for (int i = 0; i < titles; ++i)
-        writeLargeDisk(QString("%1/Volume %2.hdv").arg(root).arg(i), qint64(384) << 20);
+        fixtures::writeDataFile(QString("%1/Volume %2.hdv").arg(root).arg(i), qint64(192) << 20);
     const QString templateBundle = fixtures::makeTemplateBundle(dir.filePath("Template.app"));
 
     programs::Running running(programs::brindle(),
@@ -74,6 +65,14 @@ void TestBatchStop::signalsInTheMiddleOfLargeExports()
     QVERIFY2(stopped.out.contains("; stopped before "), qPrintable(stopped.out));
     QVERIFY2(stopped.out.contains(QString(" of %1 players.").arg(titles)), qPrintable(stopped.out));
     QVERIFY2(!stopped.out.contains("It was still running"), qPrintable(stopped.out));
+    // The players under way were told to stop and ended, each with its line, before the summary.
+    const QStringList lines = stopped.out.split('\n');
+    const qsizetype summary = lines.indexOf(QRegularExpression("^Made .*; stopped before .*"));
+    QVERIFY(summary > 0);
+    QVERIFY2(lines.mid(0, summary).filter(QRegularExpression("^stopped " + QRegularExpression::escape(out))).size()
+                 >= 1,
+             qPrintable(stopped.out));
+    QVERIFY2(!stopped.out.contains("\nfailed "), qPrintable(stopped.out));
 
     const QStringList left = everything(out);
     QVERIFY2(fixtures::hiddenWork(out).isEmpty(), qPrintable(left.join(", ")));
