@@ -50,8 +50,20 @@ private:
 
 } // namespace
 
+void prepareWidgetPainting()
+{
+    // Qt's repaint step compares each newly shown widget with every later
+    // sibling to skip what opaque ones cover, so thousands of rows take a
+    // time quadratic in their number. Without that step only some overdraw
+    // comes back: painting still goes back to front. Read once, at the first
+    // repaint; a setting of the person's own is left alone.
+    if (!qEnvironmentVariableIsSet("QT_NO_SUBTRACTOPAQUESIBLINGS"))
+        qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
+}
+
 int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
 {
+    prepareWidgetPainting();
     // No shared OpenGL context at start: the icon picker makes the one its
     // web engine needs when it first loads it (iconSearchFactory).
     QApplication app(argc, argv);

@@ -10,4 +10,9 @@ namespace brindle {
 // on the screen (the start-up benchmark quits there).
 int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown = {});
 
+// Settles how widgets are painted, before the application object exists:
+// showing the disk rows of a player then takes time in proportion to their
+// number, however many disks a player from someone else lists.
+void prepareWidgetPainting();
+
 } // namespace brindle
