@@ -233,6 +233,10 @@ void TestBatchCommand::usageFailures_data()
     QTest::newRow("per-disk setting") << QStringList{"--disk-name", "A"}
                                       << "The option --disk-name does not apply to --batch.";
     QTest::newRow("name") << QStringList{"--name", "A"} << "The option --name does not apply to --batch.";
+    // A report named like a disk would replace it, one of the collection's own too.
+    QTest::newRow("report not named .json")
+        << QStringList{"--report", "Game.po", "--dry-run"}
+        << "The option --report needs a file name ending in .json, not \"Game.po\".";
 }
 
 void TestBatchCommand::usageFailures()

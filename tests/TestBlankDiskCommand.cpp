@@ -19,11 +19,6 @@ programs::Outcome run(const QString &workingDirectory, const QStringList &argume
                          workingDirectory);
 }
 
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
 } // namespace
 
 class TestBlankDiskCommand : public QObject {
@@ -68,7 +63,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         const QString path = QDir(dir.path()).absoluteFilePath(file);
         QCOMPARE(r.out, path + "\n");
-        QCOMPARE(entriesOf(dir.path()), QStringList{file});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{file});
         const QByteArray image = files::readAll(path);
         QCOMPARE(qint64(image.size()), size);
         if (format == "proDOS") {

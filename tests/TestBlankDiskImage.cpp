@@ -47,11 +47,6 @@ bool allZero(const QByteArray &data)
     return data.count('\0') == data.size();
 }
 
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
 // The 2IMG header of the 800 KB disk, field by field.
 QByteArray expectedTwoImgHeader()
 {
@@ -169,7 +164,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("Blank Disk." + extension);
         blankDiskImage::write(kind, path, format);
-        QCOMPARE(entriesOf(dir.path()), QStringList{"Blank Disk." + extension});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Blank Disk." + extension});
         QByteArray file = files::readAll(path);
         QCOMPARE(qint64(file.size()), fileSize);
 
@@ -354,7 +349,7 @@ private slots:
                 QCOMPARE(error.description(), QString("DOS 3.3 requires a 140 KB 5.25-inch disk."));
             }
         }
-        QCOMPARE(entriesOf(dir.path()), QStringList{"earlier.do"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"earlier.do"});
         QCOMPARE(files::readAll(earlier), QByteArray("earlier content"));
     }
 
@@ -376,7 +371,7 @@ private slots:
         QVERIFY2(volume.error.isEmpty(), qPrintable(volume.error));
         QCOMPARE(volume.name, QByteArray("OLD"));
         QCOMPARE(volume.freeBlocks, 273);
-        QCOMPARE(entriesOf(dir.path()), QStringList{"Old.po"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Old.po"});
     }
 
     void failedWriteNamesThePath_data()
@@ -470,7 +465,7 @@ private slots:
         QCOMPARE(::lstat(native.constData(), &after), 0);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_rdev, before.st_rdev);
-        QCOMPARE(entriesOf(dir.path()), QStringList{"Disk.po"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Disk.po"});
     }
 
     // A write cut short (here by the file-size limit, which stops root too)
@@ -495,7 +490,7 @@ private slots:
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY2(failure.contains(path), qPrintable("error: " + failure));
         QCOMPARE(files::readAll(path), QByteArray("earlier content"));
-        QCOMPARE(entriesOf(dir.path()), QStringList{"Disk.2mg"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Disk.2mg"});
     }
 
     // Each text is found under its own key in the BlankDisk table; "ProDOS" is never looked up.

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 using namespace brindle;
 
 namespace {
@@ -42,11 +44,11 @@ Q_DECLARE_METATYPE(Description)
 class TestBuilderSnapshots : public QObject {
     Q_OBJECT
 private slots:
-    void init() { qputenv("TMPDIR", m_temp.path().toUtf8()); }
+    void init() { m_temp = std::make_unique<fixtures::TemporaryFolderScope>(); }
     void cleanup()
     {
         const QStringList left = workFolders();
-        qunsetenv("TMPDIR");
+        m_temp.reset();
         QCOMPARE(left, QStringList());
     }
 
@@ -195,7 +197,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_temp;
+    std::unique_ptr<fixtures::TemporaryFolderScope> m_temp;
 };
 
 QTEST_MAIN(TestBuilderSnapshots)

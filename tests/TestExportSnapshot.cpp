@@ -18,15 +18,9 @@ using fixtures::SnapshotDescription;
 
 namespace {
 
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
 struct Setup {
     QTemporaryDir dir;
-    QTemporaryDir temporary; // the system's temporary folder while the test runs
-    QByteArray previousTemporary = qgetenv("TMPDIR");
+    const fixtures::TemporaryFolderScope temporary; // the system's temporary folder while the test runs
     QString templateBundle;
     QString log;
     QString out;
@@ -38,7 +32,6 @@ struct Setup {
         log = dir.filePath("tools.log");
         qputenv("BRINDLE_XATTR", fixtures::makeRecordingTool(dir.filePath("tools/xattr"), log, xattrStatus).toUtf8());
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("tools/sign"), log, signStatus).toUtf8());
-        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
         out = dir.filePath("out");
         QDir().mkpath(out);
     }
@@ -46,7 +39,6 @@ struct Setup {
     {
         qunsetenv("BRINDLE_XATTR");
         qunsetenv("BRINDLE_CODESIGN");
-        qputenv("TMPDIR", previousTemporary);
     }
     QString disk(const QString &name, qint64 size = 143360)
     {
@@ -129,8 +121,8 @@ private slots:
                      .hasMatch(),
                  qPrintable(calls[0][1]));
         QCOMPARE(calls[1].first(), QStringLiteral("--force")); // signed after the snapshot was prepared
-        QCOMPARE(entriesOf(s.out), QStringList{"Game.app"});
-        QCOMPARE(entriesOf(s.temporary.path()), QStringList());
+        QCOMPARE(fixtures::entries(s.out), QStringList{"Game.app"});
+        QCOMPARE(fixtures::entries(s.temporary.path()), QStringList());
     }
 
     void acceptsAPlayerWithMoreDisks()
@@ -236,8 +228,8 @@ private slots:
         } catch (const Error &e) {
             QCOMPARE(e.description(), QString(message).replace("%1", s.dir.path()));
         }
-        QCOMPARE(entriesOf(s.out), QStringList()); // no player, no staging bundle
-        QCOMPARE(entriesOf(s.temporary.path()), QStringList());
+        QCOMPARE(fixtures::entries(s.out), QStringList()); // no player, no staging bundle
+        QCOMPARE(fixtures::entries(s.temporary.path()), QStringList());
         QCOMPARE(fixtures::recordedCalls(s.log).size(), toolCalls);
         QCOMPARE(fixtures::treeState(s.dir.filePath("in")), inputsBefore);
     }

@@ -14,8 +14,7 @@ using fixtures::SnapshotDescription;
 using fixtures::SnapshotJson;
 using fixtures::StoredStream;
 
-using Describe = std::function<void(SnapshotDescription &)>;
-Q_DECLARE_METATYPE(Describe)
+using Describe = fixtures::SnapshotChange;
 
 namespace {
 
@@ -36,18 +35,6 @@ Describe storedDisk(const QByteArray &stored, qint64 size = diskBytes.size(),
         d.disks = {{"Game.po", diskBytes}};
         d.storedStreams["Game.po"] = StoredStream{stored, size, hash};
     };
-}
-
-QString write(const QString &root, const Describe &describe)
-{
-    SnapshotDescription d;
-    describe(d);
-    return fixtures::writeSnapshot(root + "/S.a2snapshot", d);
-}
-
-QStringList folderEntries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -91,13 +78,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, expected);
         QTemporaryDir root;
-        const QString dir = write(root.path(), describe);
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), describe);
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         const QString out = root.filePath("out");
         QDir().mkpath(out);
         snapshot.extract(name, dir, out + "/" + name);
         QCOMPARE(files::readAll(out + "/" + name), expected);
-        QCOMPARE(folderEntries(out), QStringList{name}); // no temporary file left beside it
+        QCOMPARE(fixtures::entries(out), QStringList{name}); // no temporary file left beside it
         QVERIFY(!QFileInfo(out + "/" + name).isSymLink());
     }
 
@@ -134,7 +121,7 @@ private slots:
         QFETCH(Describe, describe);
         QFETCH(QString, message);
         QTemporaryDir root;
-        const QString dir = write(root.path(), describe);
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), describe);
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir); // intact as stored
         const QString name = message.endsWith("Machine.state.") ? "Machine.state" : "Game.po";
         const QString out = root.filePath("out");
@@ -146,13 +133,13 @@ private slots:
             QCOMPARE(e.description(), message);
             QCOMPARE(e.domain(), QStringLiteral("Tamber"));
         }
-        QCOMPARE(folderEntries(out), QStringList());
+        QCOMPARE(fixtures::entries(out), QStringList());
     }
 
     void refusesStoredFilesOverTheLimit()
     {
         QTemporaryDir root;
-        const QString dir = write(root.path(), storedDisk("bvx$"));
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), storedDisk("bvx$"));
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         // The file grows past 64 MiB after reading, as a sparse file.
         QVERIFY(QFile::resize(dir + "/Disks/Game.po", PlayerSnapshot::maximumExpandedSize + 1));
@@ -177,7 +164,7 @@ private slots:
         // read() refuses such metadata; a value changed afterwards must not allocate either.
         QFETCH(qint64, size);
         QTemporaryDir root;
-        const QString dir = write(root.path(), [](SnapshotDescription &d) {
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [](SnapshotDescription &d) {
             d.disks = {{"Game.po", diskBytes, true}};
         });
         PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
@@ -194,7 +181,7 @@ private slots:
     void existingDestination()
     {
         QTemporaryDir root;
-        const QString dir = write(root.path(), [](SnapshotDescription &d) {
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [](SnapshotDescription &d) {
             d.disks = {{"Plain.po", diskBytes}, {"Packed.po", diskBytes, true}};
         });
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
@@ -227,7 +214,7 @@ private slots:
     {
         QFETCH(QString, name);
         QTemporaryDir root;
-        const QString dir = write(root.path(), [](SnapshotDescription &d) {
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [](SnapshotDescription &d) {
             d.damage = [](const QString &dir) { fixtures::writeFile(dir + "/Disks/Unlisted.po", "x"); };
         });
         fixtures::writeFile(root.filePath("Secret.po"), "secret");
@@ -244,7 +231,9 @@ private slots:
     void refusesALinkPutInPlaceAfterReading()
     {
         QTemporaryDir root;
-        const QString dir = write(root.path(), [](SnapshotDescription &d) { d.disks = {{"Game.po", diskBytes}}; });
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [](SnapshotDescription &d) {
+            d.disks = {{"Game.po", diskBytes}};
+        });
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         QFile::remove(dir + "/Disks/Game.po");
         QFile::link(fixtures::writeFile(root.filePath("Secret.po"), "secret"), dir + "/Disks/Game.po");
@@ -268,7 +257,7 @@ private slots:
             QSKIP("reference data lzfse/ is not present (../shared/testdata)");
         const QByteArray rawBytes = files::readAll(raw);
         QTemporaryDir root;
-        const QString dir = write(root.path(), [&](SnapshotDescription &d) {
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [&](SnapshotDescription &d) {
             d.disks = {{"Disk.po", rawBytes}};
             d.storedStreams["Disk.po"] =
                 StoredStream{files::readAll(stream), rawBytes.size(), fixtures::sha256Hex(rawBytes)};

@@ -17,8 +17,7 @@ using namespace brindle;
 using fixtures::SnapshotDescription;
 using fixtures::StoredStream;
 
-using Describe = std::function<void(SnapshotDescription &)>;
-Q_DECLARE_METATYPE(Describe)
+using Describe = fixtures::SnapshotChange;
 
 namespace {
 
@@ -26,13 +25,6 @@ const QString differentBuild =
     "This snapshot was saved by a different emulator build. Capture a new one with this player version.";
 const QString unsupportedRam = "This snapshot uses an unsupported RAM configuration.";
 const QString headerIncomplete = "The snapshot header is incomplete.";
-
-QString write(const QString &root, const Describe &describe)
-{
-    SnapshotDescription d;
-    describe(d);
-    return fixtures::writeSnapshot(root + "/S.a2snapshot", d);
-}
 
 } // namespace
 
@@ -96,7 +88,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir root;
         const fixtures::TemporaryFolderScope temporary;
-        const QString dir = write(root.path(), describe);
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), describe);
         const QString bundle = fixtures::makeTemplateBundle(root.filePath("T.app"));
         const QString idFile = bundle + "/Contents/Resources/Snapshot-Core-ID.txt";
         if (templateIdentity.isNull())
@@ -129,7 +121,7 @@ private slots:
         QFETCH(QString, kind);
         QTemporaryDir root;
         const fixtures::TemporaryFolderScope temporary;
-        const QString dir = write(root.path(), [](SnapshotDescription &) {});
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [](SnapshotDescription &) {});
         const QString bundle = fixtures::makeTemplateBundle(root.filePath("T.app"));
         const QString idFile = bundle + "/Contents/Resources/Snapshot-Core-ID.txt";
         QFile::remove(idFile);
@@ -194,7 +186,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir root;
         const fixtures::TemporaryFolderScope temporary;
-        const QString dir = write(root.path(), describe);
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), describe);
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         const auto before = fixtures::treeState(root.path());
         try {
@@ -210,7 +202,8 @@ private slots:
     void metadataValueNeedsNoMachineState()
     {
         QTemporaryDir root;
-        const QString dir = write(root.path(), [](SnapshotDescription &d) { d.expansionMemoryKB = 4096; });
+        const QString dir =
+            fixtures::writeChangedSnapshot(root.path(), [](SnapshotDescription &d) { d.expansionMemoryKB = 4096; });
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         QVERIFY(QFile::remove(dir + "/Machine.state"));
         QCOMPARE(snapshot.capturedExpansionMemoryKB(dir), qint64(4096));
@@ -220,7 +213,7 @@ private slots:
     {
         QTemporaryDir root;
         const fixtures::TemporaryFolderScope temporary;
-        const QString dir = write(root.path(), [](SnapshotDescription &) {});
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [](SnapshotDescription &) {});
         const PlayerSnapshot snapshot = PlayerSnapshot::read(dir);
         QVERIFY(QFile::remove(dir + "/Machine.state"));
         try {
@@ -238,7 +231,7 @@ private slots:
         REQUIRE_TESTDATA(stream, "lzfse/a2state_8m.lzfse");
         QTemporaryDir root;
         const fixtures::TemporaryFolderScope temporary;
-        const QString dir = write(root.path(), [&](SnapshotDescription &d) {
+        const QString dir = fixtures::writeChangedSnapshot(root.path(), [&](SnapshotDescription &d) {
             d.storedStreams["Machine.state"] = StoredStream{
                 files::readAll(stream), 8388688, "7b47c011b298a8bb6029a47eb6dda2b9f4482d5e4ff5212c2a58e041ca70f85d"};
         });

@@ -1526,6 +1526,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
         <translation>%1$@: %2$@</translation>
     </message>
+    <message>
+        <source>The option %1$@ needs a file name ending in .json, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsAJsonFileName</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht einen Dateinamen auf .json, nicht „%2$@“.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -1526,6 +1526,12 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
         <translation>%1$@&#xa0;: %2$@</translation>
     </message>
+    <message>
+        <source>The option %1$@ needs a file name ending in .json, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsAJsonFileName</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un nom de fichier en .json, pas «&#xa0;%2$@&#xa0;».</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

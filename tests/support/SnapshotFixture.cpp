@@ -181,4 +181,11 @@ QString writeSnapshot(const QString &path, const SnapshotDescription &d)
     return path;
 }
 
+QString writeChangedSnapshot(const QString &root, const SnapshotChange &change)
+{
+    SnapshotDescription description;
+    change(description);
+    return writeSnapshot(root + "/S.a2snapshot", description);
+}
+
 } // namespace fixtures

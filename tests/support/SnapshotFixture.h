@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -87,6 +88,13 @@ struct SnapshotDescription {
 // returns `path`. Hashes and expanded sizes are those of the written files.
 QString writeSnapshot(const QString &path, const SnapshotDescription &description = {});
 
+// A change to the complete, intact snapshot, as a row of a table of cases
+// states what it tests.
+using SnapshotChange = std::function<void(SnapshotDescription &)>;
+
+// Writes `root`/S.a2snapshot: the complete snapshot with `change` made.
+QString writeChangedSnapshot(const QString &root, const SnapshotChange &change);
+
 // Deterministic bytes with runs and noise, like a disk image.
 QByteArray patternBytes(qint64 size, quint32 seed);
 
@@ -94,3 +102,5 @@ QByteArray patternBytes(qint64 size, quint32 seed);
 void flipByte(const QString &path, qint64 offset = 0);
 
 } // namespace fixtures
+
+Q_DECLARE_METATYPE(fixtures::SnapshotChange)

@@ -17,6 +17,7 @@
 #include "text/Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <nlohmann/json.hpp>
@@ -77,8 +78,18 @@ Request readRequest(const QStringList &arguments)
     request.zip = hasFlag(arguments, QStringLiteral("--zip"));
     request.dryRun = hasFlag(arguments, QStringLiteral("--dry-run"));
     request.replace = hasFlag(arguments, QStringLiteral("--replace"));
-    if (const std::optional<QString> report = optionValue(arguments, QStringLiteral("--report")))
+    if (const std::optional<QString> report = optionValue(arguments, QStringLiteral("--report"))) {
         request.report = absolutePath(*report, QStringLiteral("--report"));
+        // The report replaces what is there: a slip of the name must not
+        // replace a disk image of the collection, not even in a dry run.
+        if (QFileInfo(*request.report).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) != 0)
+            //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
+            throw UsageError(text::format(text::localized("Builder",
+                                                          "The option %1$@ needs a file name ending in .json, not "
+                                                          "\"%2$@\".",
+                                                          "theOptionNeedsAJsonFileName"),
+                                          {QStringLiteral("--report"), *report}));
+    }
     return request;
 }
 
