@@ -33,6 +33,14 @@ struct Setup {
 
     QString disk(const QString &name) { return harness.disk(name); }
     QString filePath(const QString &name) const { return harness.path(name); }
+    // The person asks for a blank disk and saves it at `target`; true once
+    // the work has ended.
+    [[nodiscard]] bool createAt(const QString &target)
+    {
+        desktop.saveAnswers = {target};
+        builder.createBlankDisk();
+        return harness.waitForWork();
+    }
 
     void answer(const Choice &choice)
     {
@@ -75,9 +83,7 @@ private slots:
         Setup s;
         s.answer({.capacity = capacity, .format = format, .addToPlayer = false});
         const QString target = s.filePath(name);
-        s.desktop.saveAnswers = {target};
-        s.builder.createBlankDisk();
-        QVERIFY(s.harness.waitForWork());
+        QVERIFY(s.createAt(target));
         QCOMPARE(s.desktop.suggestedNames, QStringList{name});
         QCOMPARE(s.desktop.saveTitles, QStringList{"Save Blank Disk Image"});
         // A name typed without an extension gets the format's own; a disk one stays.
@@ -99,9 +105,7 @@ private slots:
         QCOMPARE(s.builder.mountChoices.size(), 2);
         s.answer({.capacity = 0});
         const QString target = s.filePath("Blank.po");
-        s.desktop.saveAnswers = {target};
-        s.builder.createBlankDisk();
-        QVERIFY(s.harness.waitForWork());
+        QVERIFY(s.createAt(target));
         QCOMPARE(s.builder.disks.size(), 3);
         QCOMPARE(s.builder.disks.last(), target);
         QCOMPARE(s.builder.mountChoices.size(), 3);
@@ -115,9 +119,7 @@ private slots:
         Setup s;
         s.answer({.capacity = 1});
         const QString target = s.filePath("Work.2mg");
-        s.desktop.saveAnswers = {target};
-        s.builder.createBlankDisk();
-        QVERIFY(s.harness.waitForWork());
+        QVERIFY(s.createAt(target));
         QCOMPARE(s.builder.disks, QStringList{target});
         QCOMPARE(s.builder.summary->text(), QStringLiteral("1 disk image selected"));
         QCOMPARE(s.builder.appName->text(), QStringLiteral("Work")); // the ordinary selection's name proposal
@@ -144,9 +146,7 @@ private slots:
             target = QFileInfo(chosen).path() + "/./keep.po";
         }
         s.answer({.capacity = 0});
-        s.desktop.saveAnswers = {target};
-        s.builder.createBlankDisk();
-        QVERIFY(s.harness.waitForWork());
+        QVERIFY(s.createAt(target));
         QCOMPARE(s.desktop.alerts.size(), 1);
         QCOMPARE(s.desktop.alerts[0].text, QStringLiteral("Could not update player"));
         QCOMPARE(s.desktop.alerts[0].informativeText,
@@ -163,9 +163,7 @@ private slots:
         s.builder.setStartupSnapshot(s.filePath("Start.a2snapshot"));
         s.answer({.capacity = 0, .addToPlayer = true}); // ticking a disabled box changes nothing
         const QString target = s.filePath("New.po");
-        s.desktop.saveAnswers = {target};
-        s.builder.createBlankDisk();
-        QVERIFY(s.harness.waitForWork());
+        QVERIFY(s.createAt(target));
         QVERIFY(!s.addBoxEnabled);
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(s.builder.disks, QStringList{disk});
@@ -201,9 +199,7 @@ private slots:
         Setup s;
         s.answer({.capacity = 0});
         const QString target = s.filePath("no/such/folder/New.po");
-        s.desktop.saveAnswers = {target};
-        s.builder.createBlankDisk();
-        QVERIFY(s.harness.waitForWork());
+        QVERIFY(s.createAt(target));
         QCOMPARE(s.desktop.alerts.size(), 1);
         QVERIFY2(s.desktop.alerts[0].informativeText.contains(target), qPrintable(s.desktop.alerts[0].informativeText));
         QVERIFY(s.builder.disks.isEmpty());
