@@ -74,7 +74,7 @@ QAction *menuItem(const Builder &b, const QString &title)
 {
     for (QAction *menu : b.window->menuBar()->actions())
         for (QAction *item : menu->menu()->actions())
-            if (item->text() == title)
+            if (QString(item->text()).remove('&') == title) // as shown, without its keyboard letter
                 return item;
     return nullptr;
 }

@@ -2,7 +2,9 @@
 #include "app/window/BuilderArtworkView.h"
 #include "app/window/ElidedLabel.h"
 #include "app/window/ElidedLineEdit.h"
+#include "app/window/MenuMnemonics.h"
 #include "platform/Resources.h"
+#include "text/Text.h"
 
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -320,11 +323,75 @@ private slots:
             for (QAction *item : menu->menu()->actions())
                 items << (item->isSeparator() ? QString("---") : item->text() + " " + item->shortcut().toString());
         }
-        QCOMPARE(menus, QStringList({"Brindle", "File", "Edit"}));
-        QCOMPARE(
-            items,
-            QStringList({"About Brindle ", "---", "Quit Ctrl+Q", "New Player Ctrl+N", "Open Player… Ctrl+O",
-                         "New Blank Disk Image… ", "New Players from Folder… ", "Paste Ctrl+V", "Use Disk Titles "}));
+        QCOMPARE(menus, QStringList({"&Brindle", "&File", "&Edit"}));
+        QCOMPARE(items,
+                 QStringList({"&About Brindle ", "---", "&Quit Ctrl+Q", "&New Player Ctrl+N", "&Open Player… Ctrl+O",
+                              "New &Blank Disk Image… ", "New &Players from Folder… ", "&Paste Ctrl+V",
+                              "&Use Disk Titles "}));
+    }
+
+    void menuLettersAreChosenFromTheText_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("word starts first") << QStringList{"New Player", "New Blank Disk", "Open"}
+                                           << QStringList{"&New Player", "New &Blank Disk", "&Open"};
+        QTest::newRow("then any letter") << QStringList{"Ab", "Ab", "Ab"} << QStringList{"&Ab", "A&b", "Ab"};
+        QTest::newRow("case-blind") << QStringList{"edit", "Eject"} << QStringList{"&edit", "E&ject"};
+        QTest::newRow("ampersands shown as they are")
+            << QStringList{"Tom & Jerry", "&"} << QStringList{"&Tom && Jerry", "&&"};
+        QTest::newRow("digits and accents")
+            << QStringList{"3.5-inch", "Éditer", "éteindre"} << QStringList{"&3.5-inch", "&Éditer", "é&teindre"};
+    }
+    void menuLettersAreChosenFromTheText()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, shown);
+        QString taken;
+        QStringList made;
+        for (const QString &text : texts)
+            made << menuMnemonics::withMnemonic(text, taken);
+        QCOMPARE(made, shown);
+    }
+
+    void everyMenuHasLettersOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("German") << "de";
+        QTest::newRow("French") << "fr";
+    }
+    // Alt and a letter must open one menu, and a letter one item of it, in
+    // every language shipped.
+    void everyMenuHasLettersOfItsOwn()
+    {
+        QFETCH(QString, language);
+        const QString tables = QStringLiteral(BRINDLE_BINARY_DIR "/share/brindle/translations");
+        if (language != "en" && !QFile::exists(tables + "/brindle_" + language + ".qm"))
+            QSKIP("the translations are not built");
+        text::loadTables(language == "en" ? QString() : tables, QLocale(language));
+        const auto defaults = qScopeGuard([] { text::loadTables(QString(), QLocale::c()); });
+        BuilderHarness h;
+        const auto letterOf = [](const QString &text) {
+            const qsizetype at = QString(text).replace("&&", "").indexOf('&');
+            return at < 0 ? QChar() : QString(text).replace("&&", "").at(at + 1).toLower();
+        };
+        const auto checkDistinct = [&](const QList<QAction *> &actions, const QString &where) {
+            QString letters;
+            for (const QAction *action : actions) {
+                if (action->isSeparator())
+                    continue;
+                const QChar letter = letterOf(action->text());
+                QVERIFY2(!letter.isNull(), qPrintable(where + ": no letter in " + action->text()));
+                QVERIFY2(!letters.contains(letter), qPrintable(where + ": " + letter + " twice"));
+                letters += letter;
+            }
+        };
+        const QList<QAction *> titles = h.builder->window->menuBar()->actions();
+        QCOMPARE(titles.size(), 3);
+        checkDistinct(titles, "menu bar");
+        for (const QAction *title : titles)
+            checkDistinct(title->menu()->actions(), title->text());
     }
 
     void altKeyDecidesTheButtonTitle_data()

@@ -5,6 +5,7 @@
 
 #include "app/window/BuilderArtworkView.h"
 #include "app/window/ElidedLabel.h"
+#include "app/window/MenuMnemonics.h"
 #include "app/window/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
@@ -217,6 +218,7 @@ void Builder::buildMenus()
     QAction *diskTitles = edit->addAction(text::localized("Builder", "Use Disk Titles", "useDiskTitles"));
     connect(diskTitles, &QAction::triggered, this, [this] { useDiskTitles(); });
     m_workLockedActions = {newItem, open, blank, fromFolder, pasteItem, diskTitles};
+    menuMnemonics::assign(bar);
     qApp->installEventFilter(new PasteShortcutRouter(window));
 }
 
