@@ -16,7 +16,7 @@ shift
 # symbol table where it still has one, else its dynamic one.
 ownDefinitions() {
   local table=()
-  if ! readelf -S "$1" | grep -q '\.symtab'; then table=(-D); fi
+  if ! readelf -S "$1" | grep '\.symtab' >/dev/null; then table=(-D); fi
   nm -C --defined-only "${table[@]}" "$1" | awk '$2 ~ /^[TtDdBbR]$/ { $1 = ""; $2 = ""; print substr($0, 3) }' |
     grep '^brindle::' | sort -u
 }

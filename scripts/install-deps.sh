@@ -59,7 +59,7 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends "${packages[@]}"
 # The shipped languages, so that their windows can be run and looked at.
 for locale in de_DE.UTF-8 fr_FR.UTF-8; do
-  if ! locale -a | grep -qi "^${locale%.UTF-8}.utf8$"; then
+  if ! locale -a | grep -i "^${locale%.UTF-8}.utf8$" >/dev/null; then
     $SUDO sed -i "s/^# *${locale} UTF-8/${locale} UTF-8/" /etc/locale.gen
     need_locales=1
   fi

@@ -46,7 +46,10 @@ test -s "$work/Icon Disk.app/Contents/Resources/PlayerIcon.png"
 test -f "$work/Work Disk.app/Contents/Resources/Player.json"
 test -f "$work/Work Disk.app/Contents/Resources/Work Disk.po"
 test -d "$work/Work Disk.app/Contents/_CodeSignature"
-"$work/Work Disk.app/Contents/MacOS/Ostrel Player" | grep -q "Work Disk"
+# Read whole before matching: grep -q would stop reading at the first match
+# and end the player with SIGPIPE, which pipefail reports as a failure.
+playerOutput=$("$work/Work Disk.app/Contents/MacOS/Ostrel Player")
+grep -q "Work Disk" <<<"$playerOutput"
 
 # The fault suite of the main build tree (built by scripts/test.sh), run
 # against the installed programs instead of the build tree's.

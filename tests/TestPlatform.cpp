@@ -1,14 +1,18 @@
+#include "platform/CopiedDigests.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/FolderEntries.h"
 #include "platform/Process.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListBounds.h"
+#include "platform/TreeFlush.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "support/Fixtures.h"
 #include "support/SpecialFile.h"
 
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -458,6 +462,71 @@ private slots:
             QCOMPARE(file.read(6), QByteArray("middle"));
             QVERIFY(file.seek((512 << 20) - 4));
             QCOMPARE(file.read(4), QByteArray(4, '\0'));
+        }
+    }
+
+    // A copy that hashes what it copies: the same tree as a plain copy, and
+    // for every file the digests of the copy's own bytes, holes as zeros,
+    // large files (hashed by two threads in parts) cut at part ends or not.
+    void copyWithDigestsHashesEveryByteOfTheCopy()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath("app");
+        for (int i = 0; i < 40; ++i)
+            fixtures::writeFile(QString("%1/f%2/file%3.bin").arg(from).arg(i % 4).arg(i),
+                                QByteArray(i * 977 % 9000, char(i)));
+        fixtures::writeFile(from + "/empty", "");
+        for (const qint64 size : {qint64(4 << 20), qint64(5 << 20) + 7}) {
+            QByteArray large(size, Qt::Uninitialized);
+            for (qint64 i = 0; i < size; ++i)
+                large[i] = char((i * 7919 + i / 4099) & 0xFF);
+            fixtures::writeFile(QString("%1/large-%2").arg(from).arg(size), large);
+        }
+        const QString sparse = from + "/Sparse.hdv";
+        fixtures::writeFile(sparse, "start");
+        {
+            QFile file(sparse);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(24 << 20));
+            QVERIFY(file.write("middle") == 6);
+            QVERIFY(file.resize(48 << 20));
+        }
+        QVERIFY(QFile::link("empty", from + "/alias"));
+
+        CopiedDigests copied;
+        files::copy(from, dir.filePath("copy"), nullptr, &copied);
+        files::copyFileContents(sparse, dir.filePath("single.hdv"), nullptr, &copied);
+        QCOMPARE(fixtures::treeState(dir.filePath("copy")), fixtures::treeState(from));
+        QStringList copies{dir.filePath("single.hdv")};
+        for (QDirIterator it(dir.filePath("copy"), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+             it.hasNext();)
+            copies << it.next();
+        QCOMPARE(copies.size(), 45);
+        for (const QString &copy : copies) {
+            const std::optional<FileDigests> digests = copied.unchanged(copy);
+            QVERIFY2(digests, qPrintable(copy));
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QCOMPARE(digests->sha1, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+            QCOMPARE(digests->sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+            QCOMPARE(digests->head, bytes.left(8));
+        }
+        // A link is no copied file.
+        QVERIFY(!copied.unchanged(dir.filePath("copy/alias")));
+    }
+
+    void flushTreeNamesWhatItCannotFlush()
+    {
+        QTemporaryDir dir;
+        const QString from = fixtures::makeTemplateBundle(dir.filePath("T.app"));
+        QFile::link("/nonexistent/target", from + "/Contents/dangling");
+        files::flushTree(from); // links are not followed, a dangling one included
+        try {
+            files::flushTree(dir.filePath("missing"));
+            QFAIL("a missing folder was flushed");
+        } catch (const Error &error) {
+            QVERIFY2(error.description().contains(dir.filePath("missing")), qPrintable(error.description()));
         }
     }
 

@@ -53,8 +53,11 @@ void writeInWorkFolder(const QString &path, const QByteArray &data);
 // permission bits are kept, and nothing existing is ever replaced: the copy
 // fails when the destination (or anything inside it) already exists.
 // A progress hears of every piece of data copied and may stop the copy,
-// which then leaves nothing of itself behind. With `digests`, every file's
-// bytes are hashed on their way (see CopiedDigests), read once for both.
+// which then leaves nothing of itself behind. With `digests` (a copy into a
+// work folder, to be signed in this process), every file's bytes are hashed
+// on their way (see CopiedDigests), read once for both, and each file's
+// writing to the disk is started as soon as it is copied (flushTree then
+// has less to wait for).
 void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr, CopiedDigests *digests = nullptr);
 
 // Copies the bytes of one file (following a link to it) to a new file with
