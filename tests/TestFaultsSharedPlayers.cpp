@@ -7,6 +7,7 @@
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
+#include "support/SnapshotFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,9 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -35,6 +38,23 @@ Outside makeOutside(const QString &dir)
     fixtures::writeFile(dir + "/outside/MacOS/Player", "#!/bin/sh\necho someone else's program\n");
     fixtures::writeFile(dir + "/outside/Secret.po", QByteArray(143360, 's'));
     return {dir + "/outside/Secret.po", dir + "/outside"};
+}
+
+// A socket file at `path`, bound by the returned descriptor.
+int boundSocket(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(native.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void replaceByLink(const QString &path, const QString &target)
@@ -174,6 +194,16 @@ private slots:
         QTest::newRow("info: Player.json 100,000 arrays deep") << "manifestDeep"
                                                                << "info"
                                                                << "nested more than 64 levels deep";
+        // Named as the file of the template or snapshot, never by a work folder of the copy.
+        QTest::newRow("export: a pipe in the template") << "templatePipe"
+                                                        << "export"
+                                                        << "T.app/Contents/Resources/Pipe\": It is a pipe, not a file.";
+        QTest::newRow("export: a socket in the template") << "templateSocket"
+                                                          << "export"
+                                                          << "It is a socket, not a file.";
+        QTest::newRow("export: a pipe in the startup snapshot") << "snapshotPipe"
+                                                                << "export"
+                                                                << "S.a2snapshot/Pipe\": It is a pipe, not a file.";
         QTest::newRow("export: Snapshot.json of 1 MB, many members") << "snapshotManyMembers"
                                                                      << "export"
                                                                      << "isn't in the correct format";
@@ -188,6 +218,7 @@ private slots:
         const QString app = faultFixtures::exportPlayer(dir.path());
         const QString templateBundle = dir.filePath("T.app");
         const QString resources = app + "/Contents/Resources";
+        int socketFd = -1;
 
         if (fault == "diskLink") {
             replaceByLink(resources + "/Disk.po", outside.file);
@@ -237,6 +268,16 @@ private slots:
         } else if (fault == "manifestDeep") {
             fixtures::writeFile(resources + "/Player.json",
                                 "{\"a\":" + QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000) + "}");
+        } else if (fault == "templatePipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(templateBundle + "/Contents/Resources/Pipe").constData(), 0644), 0);
+        } else if (fault == "templateSocket") {
+            socketFd = boundSocket(templateBundle + "/Contents/Resources/Socket");
+            QVERIFY(socketFd >= 0);
+        } else if (fault == "snapshotPipe") {
+            fixtures::SnapshotDescription snapshot;
+            snapshot.disks = {fixtures::SnapshotDisk{"Disk.po"}};
+            fixtures::writeSnapshot(dir.filePath("S.a2snapshot"), snapshot);
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("S.a2snapshot/Pipe")).constData(), 0644), 0);
         } else if (fault == "snapshotManyMembers") {
             QVERIFY(QDir().mkpath(dir.filePath("S.a2snapshot/Disks")));
             fixtures::writeFile(dir.filePath("S.a2snapshot/Snapshot.json"), withManyMembers("{}", 95000));
@@ -254,7 +295,7 @@ private slots:
         else if (form == "export")
             arguments = {"--export", dir.filePath("Disk.po"), "--template", templateBundle,
                          "--output", dir.filePath("New.app")};
-        if (fault == "snapshotManyMembers")
+        if (fault == "snapshotManyMembers" || fault == "snapshotPipe")
             arguments << "--snapshot" << dir.filePath("S.a2snapshot");
         if (form == "sign") {
             program = programs::codesign();
@@ -269,7 +310,10 @@ private slots:
         QCOMPARE(after, before);
         QCOMPARE(outcome.signal, 0);
         QVERIFY2(outcome.exitCode != 0, qPrintable(outcome.out));
+        if (socketFd >= 0)
+            ::close(socketFd);
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
+        QVERIFY2(!outcome.err.contains("/.a2-"), qPrintable("names a work folder: " + outcome.err));
         QCOMPARE(outcome.err.count('\n'), 1);
         QVERIFY2(outcome.milliseconds <= timeBoundMs, qPrintable(QString("took %1 ms").arg(outcome.milliseconds)));
         brindle::files::removeIgnoringErrors(dir.path()); // names the temporary folder cannot remove itself

@@ -55,6 +55,17 @@ MoveFaultInjector &moveFaultInjector()
     throw Error::fromErrno(QStringLiteral("Could not copy"), QFile::decodeName(from), QFile::decodeName(to), err);
 }
 
+std::optional<QString> irreplaceableKind(mode_t mode);
+
+// Devices, sockets and pipes are no part of a bundle. The copy goes into a
+// work folder nobody chose, so only the file of the source is named.
+[[noreturn]] void throwNotAFile(const QByteArray &from, mode_t mode)
+{
+    throw Error(Error::platformDomain, 0,
+                QStringLiteral("Could not copy \"%1\": It is %2, not a file.")
+                    .arg(QFile::decodeName(from), irreplaceableKind(mode).value_or(QStringLiteral("not a file"))));
+}
+
 // Copies `length` bytes at `offset` of `in` to the same offset of `out`.
 bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, WorkProgress *progress)
 {
@@ -300,7 +311,7 @@ void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan)
             copyTreeShape(from + '/' + name, to + '/' + name, plan);
         plan.folders.push_back({from, to, mode_t(info.st_mode & 07777)});
     } else {
-        throwCopyError(from, to, EINVAL); // devices, sockets, pipes: not part of a bundle
+        throwNotAFile(from, info.st_mode);
     }
 }
 
