@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
@@ -178,6 +180,53 @@ private slots:
         const QRect screen = b.window->screen()->availableGeometry();
         QVERIFY(screen.width() < b.window->frameGeometry().width());
         QVERIFY(screen.contains(b.window->frameGeometry().topLeft()));
+    }
+
+    void aLargeDesktopFontStillFitsTheForm_data()
+    {
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("default") << qreal(0);
+        QTest::newRow("11 points") << qreal(11);
+        QTest::newRow("12 points") << qreal(12);
+        QTest::newRow("16 points") << qreal(16);
+    }
+    void aLargeDesktopFontStillFitsTheForm()
+    {
+        QFETCH(qreal, points);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        if (points > 0) {
+            QFont large = before;
+            large.setPointSizeF(points);
+            QApplication::setFont(large);
+        }
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        b.selectDisks({h.disk("Disk 1.po")});
+        QWidget *form = b.heading->parentWidget();
+        for (QLabel *label : form->findChildren<QLabel *>()) {
+            if (label->wordWrap() || label->text().isEmpty() || qobject_cast<ElidedLabel *>(label)
+                || label == b.heading)
+                continue;
+            QVERIFY2(label->sizeHint().width() <= label->width(),
+                     qPrintable(
+                         QString("%1: %2 > %3").arg(label->text()).arg(label->sizeHint().width()).arg(label->width())));
+        }
+        for (QComboBox *popUp : form->findChildren<QComboBox *>()) {
+            QVERIFY2(popUp->sizeHint().width() <= popUp->width(),
+                     qPrintable(QString("%1: %2 > %3")
+                                    .arg(popUp->currentText())
+                                    .arg(popUp->sizeHint().width())
+                                    .arg(popUp->width())));
+        }
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if (button->text().isEmpty())
+                continue;
+            QVERIFY2(
+                button->sizeHint().width() <= button->width(),
+                qPrintable(
+                    QString("%1: %2 > %3").arg(button->text()).arg(button->sizeHint().width()).arg(button->width())));
+        }
     }
 
     void labelsAreCentredOnTheirControls()

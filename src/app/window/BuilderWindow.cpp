@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -237,6 +238,14 @@ void Builder::buildWindow()
             self->selectIconImage(picture, {});
     };
     content->setFixedSize(artworkWidth + formWidth, formHeight);
+    // The frames are drawn for a system font of 13 pixels at most; a larger
+    // desktop font would clip their texts, so the form keeps to that size.
+    constexpr int largestFontPixels = 13;
+    if (QFontInfo(content->font()).pixelSize() > largestFontPixels) {
+        QFont font = content->font();
+        font.setPixelSize(largestFontPixels);
+        content->setFont(font);
+    }
     auto *artwork = new BuilderArtworkView(content);
     artwork->setGeometry(0, 0, artworkWidth, formHeight);
 
