@@ -409,25 +409,30 @@ private slots:
     void infoOfAPlayer_data()
     {
         QTest::addColumn<QStringList>("made");
-        QTest::addColumn<bool>("icon");
-        QTest::newRow("plain") << QStringList{} << false;
+        QTest::addColumn<QString>("icon"); // what is at PlayerIcon.png
+        QTest::newRow("plain") << QStringList{} << "none";
         QTest::newRow("every setting") << QStringList{"--disk",        "b.po",    "--drives",      "2,1,0",
                                                       "--disk-name",   "Ünïcode", "--speed",       "8",
                                                       "--memory",      "0",       "--full-screen", "--name",
                                                       "Spiel für zwei"}
-                                       << false;
-        QTest::newRow("with an icon") << QStringList{} << true;
-        QTest::newRow("with a snapshot") << QStringList{"--snapshot", "Start.a2snapshot"} << false;
+                                       << "none";
+        QTest::newRow("with an icon") << QStringList{} << "picture";
+        // No icon to show or to keep: the window shows the default one and Save drops it.
+        QTest::newRow("with a pipe for an icon") << QStringList{} << "pipe";
+        QTest::newRow("with a snapshot") << QStringList{"--snapshot", "Start.a2snapshot"} << "none";
     }
     void infoOfAPlayer()
     {
         QFETCH(QStringList, made);
-        QFETCH(bool, icon);
+        QFETCH(QString, icon);
         Setup s;
         s.snapshot("Start.a2snapshot", {"a.po"});
         s.exportPlayer(made);
-        if (icon)
-            fixtures::writeFile(s.path("P.app/Contents/Resources/PlayerIcon.png"), fixtures::tinyPng());
+        const QString iconPath = s.path("P.app/Contents/Resources/PlayerIcon.png");
+        if (icon == "picture")
+            fixtures::writeFile(iconPath, fixtures::tinyPng());
+        else if (icon == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(iconPath).constData(), 0644), 0);
         const programs::Outcome r = s.run({"--info", "P.app"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
@@ -438,7 +443,7 @@ private slots:
         Json expected = Json::object();
         expected["name"] = plist.stringValue("CFBundleName")->toStdString();
         expected["bundleIdentifier"] = plist.stringValue("CFBundleIdentifier")->toStdString();
-        expected["icon"] = icon;
+        expected["icon"] = icon == "picture";
         const Json manifest = s.manifest();
         for (const auto &[key, value] : manifest.items())
             expected[key] = value;

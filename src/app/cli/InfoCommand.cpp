@@ -3,8 +3,6 @@
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerReader.h"
-#include "model/BundleLayout.h"
-#include "platform/Files.h"
 
 #include <QDir>
 
@@ -31,7 +29,9 @@ void printInfo(const QStringList &arguments)
         info["name"] = opened.bundleName->toStdString();
     if (opened.bundleIdentifier)
         info["bundleIdentifier"] = opened.bundleIdentifier->toStdString();
-    info["icon"] = files::exists(bundleLayout::resource(opened.bundle, bundleLayout::iconImageName));
+    // The icon the window shows and Save keeps: a pipe or a device in its
+    // place is none.
+    info["icon"] = opened.icon.has_value();
     const QByteArray encoded = opened.manifest.encode();
     const nlohmann::ordered_json members = nlohmann::ordered_json::parse(encoded.begin(), encoded.end());
     for (const auto &[key, member] : members.items())
