@@ -7,13 +7,20 @@
 #include "support/Pictures.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QColorSpace>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <cstring>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace brindle;
 
@@ -243,6 +250,39 @@ private slots:
     {
         QFETCH(QByteArray, data);
         QCOMPARE(int(iconImage::decode(data).problem), int(iconImage::Problem::NotAPicture));
+    }
+
+    // What a file panel lets a person pick may be no file: the picker must
+    // neither wait for a writer of a pipe nor read an endless device.
+    void placesThatAreNoFilesAreNotPictures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe named cover.png") << "pipe";
+        QTest::newRow("the zero device") << "device";
+        QTest::newRow("a folder named cover.png") << "folder";
+    }
+    void placesThatAreNoFilesAreNotPictures()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QString path = dir.filePath("cover.png");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(path));
+        else
+            path = "/dev/zero";
+        auto decoded = std::async(std::launch::async, [path] { return iconImage::decodeFile(path).problem; });
+        if (decoded.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            if (kind == "pipe") {
+                // A writer that goes at once lets the waiting open end.
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            QFAIL("decoding did not end");
+        }
+        QCOMPARE(int(decoded.get()), int(iconImage::Problem::NotAPicture));
     }
 
     // Pixels are converted into sRGB and no profile travels on.

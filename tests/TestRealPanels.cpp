@@ -1,11 +1,15 @@
 // The Qt desktop's own panels on a real X display, driven by keystrokes
 // from xdotool as a person would type them.
+#include "app/window/FocusAfterDialogs.h"
 #include "app/window/QtDesktop.h"
 #include "bundle/PlayerExporter.h"
 #include "platform/PropertyList.h"
 #include "support/Fixtures.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,6 +54,34 @@ private slots:
             QSKIP("needs a real X display (runs under xvfb-run)");
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
+    }
+
+    // Without a window manager (as under xvfb-run) nothing else gives the
+    // keyboard back once a dialog closes.
+    void aClosedDialogGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<bool>("overTheWindow");
+        QTest::newRow("dialog over the window") << true;
+        QTest::newRow("alert without a parent") << false;
+    }
+    void aClosedDialogGivesTheKeyboardBack()
+    {
+        QFETCH(bool, overTheWindow);
+        static const bool installed = [] {
+            focusAfterDialogs::install();
+            return true;
+        }();
+        Q_UNUSED(installed);
+        QMainWindow window;
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QMessageBox box(QMessageBox::Warning, "Alert Test", "Something", QMessageBox::Ok,
+                        overTheWindow ? &window : nullptr);
+        QTimer::singleShot(300, &box, [&box] { box.accept(); });
+        box.exec();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &window, 3000);
     }
 
     void replacingAFileIsAskedAndRefusing()

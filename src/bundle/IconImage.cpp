@@ -138,6 +138,9 @@ Decoded decode(const QByteArray &data)
 
 Decoded decodeFile(const QString &path)
 {
+    // A pipe would wait for a writer, a device never end.
+    if (!files::isRegularFile(path))
+        return {{}, Problem::NotAPicture};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, Problem::NotAPicture};

@@ -52,7 +52,8 @@ struct Decoded {
 
 Decoded decode(QIODevice *device);
 Decoded decode(const QByteArray &data);
-// A file that cannot be opened counts as not a picture.
+// A file that cannot be opened, or anything but a file (a pipe, a device, a
+// folder), counts as not a picture; nothing but a file is opened.
 Decoded decodeFile(const QString &path);
 // A picture decoded elsewhere (the clipboard's, a drag's), brought to the
 // same form: at most the working size, sRGB, 32-bit premultiplied ARGB.

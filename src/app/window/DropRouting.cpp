@@ -88,9 +88,7 @@ QStringList sortDrop(const QStringList &paths, const QStringList &diskExtensions
 
 QImage loadPicture(const QString &path)
 {
-    if (!files::isRegularFile(path))
-        return {};
-    // Bounded: the size is read first and large pictures decode scaled down.
+    // Bounded: only a file is read, its size first, and large pictures decode scaled down.
     return iconImage::decodeFile(path).image;
 }
 

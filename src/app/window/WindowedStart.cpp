@@ -3,6 +3,7 @@
 #include "app/Console.h"
 #include "app/SingleInstance.h"
 #include "app/window/Builder.h"
+#include "app/window/FocusAfterDialogs.h"
 #include "app/window/OpenRequests.h"
 #include "app/window/QtDesktop.h"
 #include "app/window/QuitOnSignals.h"
@@ -100,6 +101,7 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QtDesktop desktop;
     Builder builder(desktop);
     quitOnSignals::install();
+    focusAfterDialogs::install();
     // Without a safe place for the socket, this window serves no later start.
     std::unique_ptr<SingleInstance> instance;
     if (socket)
