@@ -7,8 +7,8 @@
 #include "support/Pictures.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QColorSpace>
+#include <QDir>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
