@@ -27,7 +27,8 @@ namespace {
 
 // What the making hands back to the window.
 struct FolderRun {
-    diskCollection::Plan plan;
+    // Const: the workers share it, and a non-const access would detach the list under them.
+    const diskCollection::Plan plan;
     QList<batchPlayers::Outcome> outcomes;
     bool stopped = false;
 };
@@ -109,13 +110,10 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
         return batchPlayers::forTitle(title, shared, std::nullopt);
     };
 
-    auto run = std::make_shared<FolderRun>();
-    run->plan = plan;
+    auto run = std::make_shared<FolderRun>(FolderRun{plan, {}, false});
     const int mostAtOnce = QThread::idealThreadCount();
     runLongWork(
         [making, run, mostAtOnce](WorkProgress &progress) {
-            // Read only, and through a const reference: the workers share it,
-            // and a non-const access would detach the list under them.
             const diskCollection::Plan &plan = run->plan;
             const qsizetype count = plan.titles.size();
             progress.begin(WorkProgress::Step::makingPlayers, count);
