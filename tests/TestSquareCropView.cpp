@@ -152,6 +152,36 @@ private slots:
         QCOMPARE(view.offset, QPointF(-150, 0));
     }
 
+    void theArrowKeysMoveThePictureWithinItsLimits_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QPointF>("offset");
+        // As dragging: the picture follows the arrow, y counts upwards.
+        QTest::newRow("right") << int(Qt::Key_Right) << false << 1 << QPointF(10, 0);
+        QTest::newRow("left, finely") << int(Qt::Key_Left) << true << 3 << QPointF(-3, 0);
+        QTest::newRow("up") << int(Qt::Key_Up) << false << 2 << QPointF(0, 20);
+        QTest::newRow("down to the edge and beyond") << int(Qt::Key_Down) << false << 40 << QPointF(0, -150);
+    }
+    void theArrowKeysMoveThePictureWithinItsLimits()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, shift);
+        QFETCH(int, presses);
+        QFETCH(QPointF, offset);
+        SquareCropView view;
+        view.resize(300, 300);
+        QVERIFY(view.focusPolicy() & Qt::TabFocus); // Tab reaches it
+        QTest::keyClick(&view, Qt::Key(key));       // without a picture nothing moves
+        QCOMPARE(view.offset, QPointF(0, 0));
+        view.image = halves(200, 100, Qt::red, Qt::blue);
+        view.zoom = 2; // 1200 x 600: 450 each way across, 150 up and down
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(&view, Qt::Key(key), shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(view.offset, offset);
+    }
+
     // png() is what the view shows, at 1024 x 1024 pixels.
     void pngIsTheVisibleCrop_data()
     {

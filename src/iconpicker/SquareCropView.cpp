@@ -4,6 +4,7 @@
 #include "bundle/SquareCrop.h"
 #include "text/Intl.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -14,6 +15,7 @@ SquareCropView::SquareCropView(QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::OpenHandCursor);
+    setFocusPolicy(Qt::StrongFocus); // framed from the keyboard too
     //: IconPicker: User-visible label, instruction, or error message.
     setAccessibleName(text::localized("IconPicker", "Select an image to crop", "selectAnImageToCrop"));
 }
@@ -126,6 +128,24 @@ void SquareCropView::mouseReleaseEvent(QMouseEvent *event)
         setCursor(Qt::OpenHandCursor);
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void SquareCropView::keyPressEvent(QKeyEvent *event)
+{
+    const double step = event->modifiers().testFlag(Qt::ShiftModifier) ? 1 : 10;
+    QPointF by;
+    switch (event->key()) {
+    case Qt::Key_Left: by = {-step, 0}; break;
+    case Qt::Key_Right: by = {step, 0}; break;
+    case Qt::Key_Up: by = {0, step}; break;
+    case Qt::Key_Down: by = {0, -step}; break;
+    default: return QWidget::keyPressEvent(event);
+    }
+    if (!image)
+        return QWidget::keyPressEvent(event);
+    offset += by;
+    constrain();
+    update();
 }
 
 } // namespace brindle

@@ -11,7 +11,8 @@
 namespace brindle {
 
 // The square in which a person frames a picture for the player icon. The
-// picture always covers the square; dragging moves it, `zoom` magnifies it.
+// picture always covers the square; dragging (or the arrow keys) moves it,
+// `zoom` magnifies it.
 // Positions are in the view's own points with the origin at the bottom-left
 // corner and y growing upwards (`isFlipped()` is false), so a positive
 // `offset.y()` moves the picture up; pointer positions are converted on the
@@ -46,6 +47,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The arrow keys drag the picture too: 10 points a press, 1 with Shift.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The picture at successive halvings, so that drawing a large picture
