@@ -2,8 +2,9 @@
 // the real signer beside it, against shell tools doing the least the same
 // work needs, each pair measured interleaved (A, B, B, A) in the same run:
 //  - a 40 MB / 500-file template and a 32 MB disk, against `cp -a` of the
-//    same tree and disk, and against `cp -a` plus `openssl dgst -sha256` of
-//    every copied file;
+//    same tree and disk, against `cp -a` plus `openssl dgst -sha256` of
+//    every copied file, and (a figure only tracked: the export flushes its
+//    player to the disk) against `cp -a` plus `sync -d` of every copied file;
 //  - with a startup snapshot of 64 disks of 8 MB and an 8 MB compressed
 //    machine state, against one `openssl dgst -sha256` pass over its entries;
 //  - with a 4000 x 3000 JPEG as icon, against ImageMagick's `convert`
@@ -142,6 +143,14 @@ void benchLargeTemplate(const QString &brindle, const QString &root, int rounds)
                 "every file",
                 "<= 0.8", "brindle --export", exporting, "cp -a + openssl dgst -sha256", shellStep(root, copyAndHash),
                 rounds);
+    // The export brings its player to the disk before moving it into place;
+    // the least a copy that does the same takes, for comparison only.
+    const auto copyAndFlush = [=](const QString &out) {
+        return copy(out) + QString(" && find %1/Player.app -type f -exec sync -d {} +").arg(quoted(out));
+    };
+    interleaved("export of a 40 MB / 500-file template and a 32 MB disk, real signer / cp -a + sync -d of every "
+                "file",
+                "none", "brindle --export", exporting, "cp -a + sync -d", shellStep(root, copyAndFlush), rounds);
 }
 
 void benchSnapshot(const QString &brindle, const QString &root, int rounds)

@@ -494,6 +494,7 @@ private slots:
         QVERIFY(QFile::link("empty", from + "/alias"));
 
         CopiedDigests copied;
+        copied.leaveUnhashed(dir.filePath("copy/f1/file1.bin")); // as a main executable is
         files::copy(from, dir.filePath("copy"), nullptr, &copied);
         files::copyFileContents(sparse, dir.filePath("single.hdv"), nullptr, &copied);
         QCOMPARE(fixtures::treeState(dir.filePath("copy")), fixtures::treeState(from));
@@ -504,6 +505,10 @@ private slots:
         QCOMPARE(copies.size(), 45);
         for (const QString &copy : copies) {
             const std::optional<FileDigests> digests = copied.unchanged(copy);
+            if (copy.endsWith("/f1/file1.bin")) {
+                QVERIFY(!digests);
+                continue;
+            }
             QVERIFY2(digests, qPrintable(copy));
             QFile file(copy);
             QVERIFY(file.open(QIODevice::ReadOnly));

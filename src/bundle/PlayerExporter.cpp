@@ -286,6 +286,15 @@ void writeIcon(const QByteArray &png, const QString &resources)
                              pictureModule::work().encodeICNS(png));
 }
 
+// The signer reads the main executable whole for its page hashes and never
+// seals it: its digests would be made for nothing.
+void leaveMainExecutableUnhashed(const QByteArray &infoPlist, const QString &bundle, CopiedDigests &copied)
+{
+    const std::optional<QString> name = PropertyList::parse(infoPlist, bundle).stringValue("CFBundleExecutable");
+    if (name && fileNames::isBareFileName(*name))
+        copied.leaveUnhashed(bundleLayout::in(bundle, bundleLayout::contentsPath) + QStringLiteral("/MacOS/") + *name);
+}
+
 void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *progress, const CopiedDigests &copied)
 {
     // The signer reads every byte of the bundle once, or only what was not
@@ -325,6 +334,8 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     // For a signer in this process every copied byte is hashed on its way.
     CopiedDigests copied;
     CopiedDigests *const hashing = platformTools::signsInThisProcess(p.codesign) ? &copied : nullptr;
+    if (hashing)
+        leaveMainExecutableUnhashed(p.infoPlist, staging.path(), copied);
     files::copy(a.templateBundle, staging.path(), progress, hashing);
     const QString resources = bundleLayout::resourcesOf(staging.path());
     removeTemplateContents(resources);

@@ -24,6 +24,16 @@ void CopiedDigests::record(const QByteArray &path, int fd, FileDigests digests)
     m_files.insert(path, {std::move(digests), info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim});
 }
 
+void CopiedDigests::leaveUnhashed(const QString &path)
+{
+    m_unhashed.insert(QFile::encodeName(path));
+}
+
+bool CopiedDigests::wanted(const QByteArray &path) const
+{
+    return !m_unhashed.contains(path);
+}
+
 std::optional<FileDigests> CopiedDigests::unchanged(const QString &path) const
 {
     const QByteArray native = QFile::encodeName(path);

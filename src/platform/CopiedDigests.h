@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <ctime>
@@ -32,6 +33,11 @@ public:
     // made of, unchanged; nothing otherwise (then the caller hashes it).
     std::optional<FileDigests> unchanged(const QString &path) const;
 
+    // A file the signer never seals (a bundle's main executable, signed by
+    // its own page hashes): a copy to `path` is not hashed at all.
+    void leaveUnhashed(const QString &path);
+    bool wanted(const QByteArray &path) const;
+
 private:
     struct Copied {
         FileDigests digests;
@@ -43,6 +49,7 @@ private:
     };
     mutable std::mutex m_lock;
     QHash<QByteArray, Copied> m_files;
+    QSet<QByteArray> m_unhashed; // set before the copy starts
 };
 
 } // namespace brindle

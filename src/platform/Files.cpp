@@ -218,7 +218,7 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
     bool whole = true;
     std::optional<PairDigest> digest;
     try {
-        if (digests)
+        if (digests && digests->wanted(to))
             digest.emplace(qint64(info.st_size) >= PairDigest::splitSize);
         copied = copyBytes(in.get(), out.get(), progress, digest ? &*digest : nullptr, &whole);
     } catch (...) {
