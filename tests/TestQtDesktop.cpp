@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <csignal>
 
@@ -112,6 +114,29 @@ private slots:
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
         QCOMPARE(dialog.chosenPaths(), QStringList({QDir(dir.path()).filePath(chosen)}));
         QVERIFY(!asked); // nothing was there
+    }
+
+    void theFileListShowsWholeSizesTypesAndDates()
+    {
+        QTemporaryDir dir;
+        fixtures::makeDiskImage(dir.filePath("Game.po"), 143360);
+        fixtures::writeFile(dir.filePath("Read Me.txt"), "a few words\n");
+        BundleFileDialog dialog(nullptr, "Open", {});
+        dialog.setDirectory(dir.path());
+        auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        dialog.show();
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 2);
+        QVERIFY(dialog.width() >= 860);
+        // The columns follow their texts, whatever widths Qt kept from its last panel.
+        for (int column = 1; column < list->header()->count(); ++column)
+            QCOMPARE(list->header()->sectionResizeMode(column), QHeaderView::ResizeToContents);
+        for (int column = 1; column < list->header()->count(); ++column)
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex index = list->model()->index(row, column, list->rootIndex());
+                QTRY_VERIFY2(list->header()->sectionSize(column) >= list->sizeHintForIndex(index).width(),
+                             qPrintable(index.data().toString()));
+            }
     }
 
     void aSavePanelListsItsOwnType_data()

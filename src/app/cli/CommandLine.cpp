@@ -175,11 +175,15 @@ QString helpText()
                             "removeThePlayersStartupSnapshotUpdate"),
         },
     };
+    // The settings and the batch options line up in one column, the settings' widest.
     qsizetype column = 0;
     for (const auto &[syntax, meaning] : settings)
         column = std::max(column, syntax.size());
-    for (const auto &[syntax, meaning] : settings)
-        lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
+    const auto appendOptions = [&lines, column](const auto &options) {
+        for (const auto &[syntax, meaning] : options)
+            lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
+    };
+    appendOptions(settings);
     lines << QString();
     //: Builder: The heading of the --batch options; the option words stay as they are.
     lines << text::localized("Builder",
@@ -225,8 +229,7 @@ QString helpText()
             text::localized("Builder", "the plan and every outcome as JSON", "thePlanAndEveryOutcome"),
         },
     };
-    for (const auto &[syntax, meaning] : batch)
-        lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
+    appendOptions(batch);
     lines << QString();
     //: Builder: User-visible label, instruction, or error message.
     lines << text::localized("Builder", "See brindle(1) for the details.", "seeBrindle1ForTheDetails");

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -19,6 +21,16 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
 {
     // Qt's own dialog: a platform dialog would open the folders.
     setOption(QFileDialog::DontUseNativeDialog);
+    // The list's size, type and date take the width their texts need (Qt's
+    // narrow defaults shorten "140.00 KiB" to "140…KiB"), measured on the
+    // first 100 rows at most, in a panel wide enough to show them.
+    if (auto *list = findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = list->header();
+        header->setResizeContentsPrecision(100);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    resize(std::max(width(), 860), std::max(height(), 500));
     // The question the platform asks, in its words.
     confirmReplace = [this](const QString &path) {
         return QMessageBox::warning(
