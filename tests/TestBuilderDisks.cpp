@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace brindle;
@@ -172,6 +173,25 @@ private slots:
         QCOMPARE(b.diskNameFields[0]->text(), QStringLiteral("Marble Madness \u2014 Disk 1"));
         QCOMPARE(b.diskNameFields[1]->text(), QStringLiteral("Marble Madness \u2014 Disk 2"));
         QCOMPARE(b.diskNameFields[2]->text(), QStringLiteral("Extra.po"));
+    }
+
+    void anAddedDiskIsScrolledIntoView()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QStringList six;
+        for (int i = 1; i <= 6; ++i)
+            six << h.disk(QString("Disk %1.po").arg(i));
+        b.selectDisks(six); // more rows than the list shows
+        const auto shown = [&b](const QWidget *row) {
+            const QRect frame(row->mapTo(b.mountList->viewport(), QPoint(0, 0)), row->size());
+            return b.mountList->viewport()->rect().contains(frame);
+        };
+        QVERIFY(shown(b.diskNameFields.first()));
+        QVERIFY(!shown(b.diskNameFields.last()));
+        b.appendDroppedDisks({h.disk("Added.po")});
+        QCOMPARE(b.diskNameFields.last()->text(), "Added.po");
+        QVERIFY(shown(b.diskNameFields.last()));
     }
 
     void appendingSkipsKnownDisksAndKeepsChoices()

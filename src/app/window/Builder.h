@@ -247,6 +247,8 @@ private:
     void takeUnpackedSnapshot(std::unique_ptr<UnpackedSnapshot> unpacked);
     // A new blank disk joins the player: the only one, or one more, not mounted.
     void addBlankDisk(const QString &destination);
+    // Scrolls the disk list to its last row, where added disks go.
+    void revealLastDiskRow();
     // The steps of New Players from Folder: a folder panel (the chosen
     // folder, or none when cancelled), the plan, the making, the summary.
     QStringList chooseFolder(const QString &title);

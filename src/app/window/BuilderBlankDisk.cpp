@@ -91,6 +91,7 @@ void Builder::addBlankDisk(const QString &destination)
     rebuildMounts();
     if (!mountChoices.isEmpty())
         mountChoices.last()->setCurrentIndex(0);
+    revealLastDiskRow();
     summary->setText(builderIntl().diskImagesSelected(disks.size()));
 }
 

@@ -116,6 +116,7 @@ void Builder::appendDroppedDisks(const QStringList &paths)
     speed->setCurrentIndex(speedItem);
     for (int i = 0; i < mountChoices.size(); ++i)
         mountChoices[i]->setCurrentIndex(i < choices.size() ? choices[i] : 0);
+    revealLastDiskRow();
     summary->setText(builderIntl().diskImagesSelected(disks.size()));
 }
 

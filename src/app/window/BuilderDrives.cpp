@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
 namespace brindle {
@@ -135,6 +136,12 @@ void Builder::rebuildMounts()
     }
     mountList->setWidget(container); // deletes the previous rows
     orderFocus();
+}
+
+void Builder::revealLastDiskRow()
+{
+    // The rows run from the top down, so the last one is at the list's end.
+    mountList->verticalScrollBar()->setValue(mountList->verticalScrollBar()->maximum());
 }
 
 void Builder::updateAutomaticSpeed()
