@@ -13,7 +13,6 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/PropertyList.h"
-#include "platform/TreeFlush.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "platform/WorkProgress.h"
@@ -350,11 +349,6 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
         writeIcon(*a.icon, resources);
     }
     signAdHoc(p.codesign, staging.path(), progress, copied);
-    // A separate signer flushes what it writes; in this process nothing
-    // above waited for the disk, and the player must be whole on it before
-    // it is in place.
-    if (hashing)
-        files::flushTree(staging.path());
     // The last moment to stop: after the move the player is there, whole.
     workProgress::begin(progress, WorkProgress::Step::movingIntoPlace);
     finalMove::intoPlace(staging.path(), a.destination);

@@ -7,6 +7,7 @@
 #include "platform/FolderLock.h"
 #include "platform/LiveWork.h"
 #include "platform/Resources.h"
+#include "platform/TreeFlush.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "platform/WorkProgress.h"
@@ -119,6 +120,11 @@ void PlayerExporter::update(const UpdateArguments &a)
     replacement.configurationRevision = newUuidString();
     replacement.progress = a.progress;
     exportPlayer(replacement);
+    // The swap gives up the old player, so the new one must be whole on the
+    // disk first: a crash right after it must never leave empty files where
+    // the person's player was. A new export replaces nothing and, as any
+    // copy, reaches the disk in the system's own time.
+    files::flushTree(updateBundle.path());
     // The last moment to stop: the swap itself is never cut in two.
     workProgress::begin(a.progress, WorkProgress::Step::movingIntoPlace);
     swapIn(app, updateBundle.path());

@@ -236,12 +236,6 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
         ::unlink(to.constData());
         throwCopyError(from, to, err);
     }
-#ifdef __linux__
-    // A copy into a work folder is flushed before it is moved into place:
-    // its writing to the disk starts now, while the rest is copied.
-    if (digest)
-        ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
     // Recorded after the last change made to the copy.
     if (digest) {
         FileDigests made = digest->finish();
