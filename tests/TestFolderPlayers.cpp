@@ -22,22 +22,12 @@
 #include <QTest>
 
 using namespace brindle;
-using fixtures::volumes::ProDosVolume;
 
 namespace {
 
 QByteArray bootable()
 {
-    ProDosVolume volume;
-    volume.root = {{QStringLiteral("PRODOS"), 0xFF}};
-    return fixtures::volumes::proDos(volume);
-}
-
-QByteArray dataDisk()
-{
-    ProDosVolume volume;
-    volume.root = {{QStringLiteral("SCORES"), 0x06}};
-    return fixtures::volumes::proDos(volume);
+    return fixtures::volumes::proDos(fixtures::volumes::startableProDos());
 }
 
 // Three titles (one of two disks, one whose only disk does not start) and a stray file.
@@ -47,7 +37,7 @@ void writeCollection(const QString &root)
     fixtures::writeFile(root + "/Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po", bootable());
     fixtures::writeFile(root + "/Game - Disk 1, Side A.woz",
                         fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true)));
-    fixtures::writeFile(root + "/Scores.po", dataDisk());
+    fixtures::writeFile(root + "/Scores.po", fixtures::volumes::proDos(fixtures::volumes::dataProDos()));
     fixtures::writeFile(root + "/notes.txt", "not a disk\n");
 }
 
