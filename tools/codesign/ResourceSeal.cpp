@@ -51,6 +51,21 @@ void seal(const SealItem &item, Sealed &sealed, const CopiedDigests *copied)
     }
 }
 
+// A thread is worth starting only for enough work: a small bundle (a batch
+// makes hundreds at once) is sealed on the calling thread alone, since
+// starting and ending threads costs it more than its few files do.
+size_t threadsFor(const std::vector<SealItem> &items)
+{
+    constexpr qint64 bytesPerThread = qint64(4) << 20;
+    constexpr size_t filesPerThread = 64;
+    qint64 bytes = 0;
+    for (const SealItem &item : items)
+        bytes += std::max<qint64>(item.size, 0);
+    const size_t worth = 1 + size_t(bytes / bytesPerThread) + items.size() / filesPerThread;
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    return std::min({worth, size_t(cores), std::max<size_t>(items.size(), 1)});
+}
+
 // Hashing is the whole cost of sealing, and files are independent: they are
 // handed out largest first, so the largest is never hashed alone at the end.
 std::vector<Sealed> digestAll(const std::vector<SealItem> &items, const CopiedDigests *copied)
@@ -80,8 +95,7 @@ std::vector<Sealed> digestAll(const std::vector<SealItem> &items, const CopiedDi
             }
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    runOnHelperThreads(std::min<size_t>(threads, items.size()), work);
+    runOnHelperThreads(threadsFor(items), work);
     if (firstError)
         std::rethrow_exception(firstError);
     return results;
