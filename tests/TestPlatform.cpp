@@ -1,5 +1,6 @@
 #include "platform/CopiedDigests.h"
 #include "platform/Error.h"
+#include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/FolderEntries.h"
 #include "platform/Process.h"
@@ -172,6 +173,52 @@ private slots:
         QVERIFY(!QFileInfo(dir.filePath("copy.po")).isSymLink());
         QCOMPARE(files::readAll(dir.filePath("copy.po")), QByteArray("disk bytes"));
         QVERIFY_THROWS_EXCEPTION(Error, files::copyFileContents(dir.path(), dir.filePath("folder.po")));
+    }
+
+    // Files copied along a tree arrive as copyFileContents makes them (a
+    // linked source is followed), only into folders the copy itself made,
+    // and a failure leaves nothing of the whole copy.
+    void copyAlongATree_data()
+    {
+        QTest::addColumn<QString>("alongside"); // the destination, below the copy
+        QTest::addColumn<QString>("error");     // empty: the copy succeeds
+        QTest::newRow("into a folder of the tree") << "Contents/Resources/disk.po" << QString();
+        QTest::newRow("into a link copied in a folder's place") << "Contents/Linked/disk.po"
+                                                                << "Invalid argument";
+        QTest::newRow("into no folder of the tree") << "Contents/Missing/disk.po"
+                                                    << "Invalid argument";
+        QTest::newRow("over a file of the tree") << "Contents/Resources/keep.bin"
+                                                 << "File exists";
+        QTest::newRow("from a missing source") << "Contents/Resources/missing.po"
+                                               << "No such file or directory";
+    }
+    void copyAlongATree()
+    {
+        QFETCH(QString, alongside);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString from = fixtures::makeTemplateBundle(dir.filePath("T.app"));
+        fixtures::writeFile(from + "/Contents/Resources/keep.bin", "template");
+        const QString outside = dir.filePath("outside");
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QFile::link(outside, from + "/Contents/Linked"));
+        const QString real = fixtures::writeFile(dir.filePath("real.po"), QByteArray(3 << 20, 'd'));
+        QVERIFY(QFile::link(real, dir.filePath("link.po")));
+        const QString source = dir.filePath(alongside.contains("missing") ? "missing.po" : "link.po");
+        const QString to = dir.filePath("Copy.app");
+        const QString description = fixtures::errorOf([&] {
+            files::copyAlong(from, to, {{source, to + "/" + alongside}});
+        });
+        QVERIFY(fixtures::entries(outside).isEmpty());
+        if (!error.isEmpty()) {
+            QVERIFY2(description.endsWith(error), qPrintable(description));
+            QVERIFY(!files::exists(to));
+            return;
+        }
+        QCOMPARE(description, QString());
+        QVERIFY(!QFileInfo(to + "/" + alongside).isSymLink());
+        QCOMPARE(files::readAll(to + "/" + alongside), files::readAll(real));
+        QCOMPARE(files::readAll(to + "/Contents/Resources/keep.bin"), QByteArray("template"));
     }
 
     void moveNeverReplaces_data()

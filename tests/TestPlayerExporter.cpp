@@ -1,6 +1,7 @@
 #include "bundle/PlayerExporter.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
+#include "platform/WorkProgress.h"
 #include "support/Fixtures.h"
 #include "support/Pictures.h"
 
@@ -16,6 +17,13 @@ using namespace brindle;
 using Arguments = PlayerExporter::ExportArguments;
 
 namespace {
+
+// A progress that only lets the work go on.
+class SilentProgress : public WorkProgress {
+public:
+    void begin(Step, qint64) override { }
+    void advance(qint64) override { }
+};
 
 struct Setup {
     QTemporaryDir dir;
@@ -159,6 +167,36 @@ private slots:
         Setup plain(fixtures::TemplateOptions{.extraResources = {"Demo.po"}});
         PlayerExporter::exportPlayer(plain.arguments({plain.disk("New.po")}));
         QVERIFY(files::exists(plain.out + "/Game.app/Contents/Resources/Demo.po"));
+    }
+
+    // Without a progress the disks are copied together with the template;
+    // with one, after it. Either way a disk the template's manifest names,
+    // whether the template holds it or not, is the player's own new disk.
+    void aDiskNamedLikeATemplateDiskIsTheNewOne_data()
+    {
+        QTest::addColumn<bool>("withProgress");
+        QTest::addColumn<bool>("templateHoldsIt");
+        QTest::newRow("copied with the template, listed only") << false << false;
+        QTest::newRow("copied with the template, listed and held") << false << true;
+        QTest::newRow("copied after the template, listed only") << true << false;
+        QTest::newRow("copied after the template, listed and held") << true << true;
+    }
+    void aDiskNamedLikeATemplateDiskIsTheNewOne()
+    {
+        QFETCH(bool, withProgress);
+        QFETCH(bool, templateHoldsIt);
+        PlayerManifest listed;
+        listed.diskFiles = {"Game.po", "Other.po"};
+        Setup s(fixtures::TemplateOptions{.playerJson = listed.encode(),
+                                          .extraResources = templateHoldsIt ? QStringList{"Game.po"} : QStringList{}});
+        const QString disk = s.disk("Game.po", 4 << 20);
+        Arguments a = s.arguments({disk});
+        SilentProgress progress;
+        if (withProgress)
+            a.progress = &progress;
+        PlayerExporter::exportPlayer(a);
+        QCOMPARE(files::readAll(s.out + "/Game.app/Contents/Resources/Game.po"), files::readAll(disk));
+        QCOMPARE(s.manifest().diskFiles, QStringList{"Game.po"});
     }
 
     // A template's manifest is not checked before its disks are removed: a

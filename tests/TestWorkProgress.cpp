@@ -1,6 +1,7 @@
 // What long jobs report to a progress and how they stop: copies, programs,
 // exports and updates. A stopped job leaves what a failed one leaves.
 #include "bundle/PlayerExporter.h"
+#include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/WorkProgress.h"

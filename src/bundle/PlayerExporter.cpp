@@ -9,6 +9,7 @@
 #include "model/PlayerDefaults.h"
 #include "platform/ContainedPaths.h"
 #include "platform/CopiedDigests.h"
+#include "platform/FileCopy.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -213,8 +214,9 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     return p;
 }
 
-// The disk images a template's own manifest lists do not belong in a new player.
-void removeTemplateDisks(const QString &resources)
+// The disk images a template's own manifest lists do not belong in a new
+// player; names in `ours` are this export's own disks, already copied.
+void removeTemplateDisks(const QString &resources, const QStringList &ours)
 {
     PlayerManifest templateManifest;
     try {
@@ -228,7 +230,7 @@ void removeTemplateDisks(const QString &resources)
     }
     for (const QString &name : templateManifest.diskFiles) {
         // Only bare names: a hostile manifest must not reach outside Resources.
-        if (fileNames::isBareFileName(name))
+        if (fileNames::isBareFileName(name) && !ours.contains(name))
             files::removeIgnoringErrors(resources + QLatin1Char('/') + name);
     }
 }
@@ -242,9 +244,9 @@ void removeCustomIcon(const QString &folder)
 }
 
 // What the template carries of another player: its disks and its startup snapshot.
-void removeTemplateContents(const QString &resources)
+void removeTemplateContents(const QString &resources, const QStringList &copiedDisks)
 {
-    removeTemplateDisks(resources);
+    removeTemplateDisks(resources, copiedDisks);
     const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
     if (files::exists(snapshotCopy))
         files::remove(snapshotCopy);
@@ -276,6 +278,33 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
     }
     for (qsizetype i = 0; i < disks.size(); ++i)
         files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i], progress, hashing);
+}
+
+// Without a progress to report each step to, and without a snapshot step
+// between them, the disks are copied on the template copy's threads, so the
+// largest file does not wait for the template's many small ones. That keeps
+// the outcome of copying them afterwards only while no file of the template
+// and none of the later steps takes a disk's place; otherwise they are
+// copied afterwards.
+bool disksGoAlongTemplate(const PlayerExporter::ExportArguments &a, const QStringList &diskFiles)
+{
+    if (a.progress || a.startupSnapshot)
+        return false;
+    const QString templateResources = bundleLayout::resourcesOf(a.templateBundle);
+    for (const QString &name : diskFiles) {
+        if (bundleLayout::isReservedResourceName(name) || files::exists(templateResources + QLatin1Char('/') + name))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<QString, QString>> diskCopies(const QStringList &disks, const QStringList &diskFiles,
+                                                    const QString &resources)
+{
+    std::vector<std::pair<QString, QString>> copies;
+    for (qsizetype i = 0; i < disks.size(); ++i)
+        copies.emplace_back(disks[i], resources + QLatin1Char('/') + diskFiles[i]);
+    return copies;
 }
 
 void writeIcon(const QByteArray &png, const QString &resources)
@@ -335,12 +364,18 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     CopiedDigests *const hashing = platformTools::signsInThisProcess(p.codesign) ? &copied : nullptr;
     if (hashing)
         leaveMainExecutableUnhashed(p.infoPlist, staging.path(), copied);
-    files::copy(a.templateBundle, staging.path(), progress, hashing);
     const QString resources = bundleLayout::resourcesOf(staging.path());
-    removeTemplateContents(resources);
+    const bool disksAlong = disksGoAlongTemplate(a, p.manifest.diskFiles);
+    if (disksAlong)
+        files::copyAlong(a.templateBundle, staging.path(), diskCopies(a.disks, p.manifest.diskFiles, resources),
+                         hashing);
+    else
+        files::copy(a.templateBundle, staging.path(), progress, hashing);
+    removeTemplateContents(resources, disksAlong ? p.manifest.diskFiles : QStringList());
     if (a.startupSnapshot)
         copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr, progress, hashing);
-    copyDisks(a.disks, p.manifest.diskFiles, resources, progress, hashing);
+    if (!disksAlong)
+        copyDisks(a.disks, p.manifest.diskFiles, resources, progress, hashing);
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
     files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);

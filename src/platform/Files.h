@@ -5,14 +5,10 @@
 
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 // File operations of the whole program. Every failure throws brindle::Error
 // naming the file(s) and the operating system's reason.
-namespace brindle {
-class CopiedDigests;
-class WorkProgress;
-} // namespace brindle
-
 namespace brindle::files {
 
 // True when anything is at the path, a dangling symbolic link included.
@@ -49,22 +45,10 @@ void writeAtomically(const QString &path, const QByteArray &data, qint64 size = 
 // flushed on its own.
 void writeInWorkFolder(const QString &path, const QByteArray &data);
 
-// Copies a file or a whole folder tree. Symbolic links are copied as links,
-// permission bits are kept, and nothing existing is ever replaced: the copy
-// fails when the destination (or anything inside it) already exists.
-// A progress hears of every piece of data copied and may stop the copy,
-// which then leaves nothing of itself behind. With `digests` (a copy into a
-// work folder, to be signed in this process), every file's bytes are hashed
-// on their way (see CopiedDigests), read once for both, and each file's
-// writing to the disk is started as soon as it is copied (flushTree then
-// has less to wait for).
-void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr, CopiedDigests *digests = nullptr);
-
-// Copies the bytes of one file (following a link to it) to a new file with
-// the same permission bits; fails when the destination exists. Holes in the
-// source stay holes in the copy (copy() keeps them too). `digests` as for copy().
-void copyFileContents(const QString &from, const QString &to, WorkProgress *progress = nullptr,
-                      CopiedDigests *digests = nullptr);
+// What is at a path that a write must never replace, as a person reads it
+// ("a device", "a pipe", "a socket", "not a file"); nothing for a file or a
+// link, which make way for a new file.
+std::optional<QString> irreplaceableKind(mode_t mode);
 
 // Removes a file, a link (not its target) or a whole tree.
 void remove(const QString &path);

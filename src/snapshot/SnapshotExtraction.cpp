@@ -5,6 +5,7 @@
 
 #include "lzfse/Lzfse.h"
 #include "model/BundleLayout.h"
+#include "platform/FileCopy.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Sha256.h"

@@ -9,6 +9,7 @@
 #include "platform/ContainedPaths.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/HelperThreads.h"
 #include "platform/PropertyList.h"
 
 #include <QFile>
@@ -80,6 +81,11 @@ void signBundle(const QString &bundlePath, bool durable, const CopiedDigests *co
     const struct stat executableStatus = statusOf(executable, false);
     if (!S_ISREG(executableStatus.st_mode))
         throw failure(executable, QStringLiteral("the main executable is not a regular file"));
+    // The resources are sealed on a thread of their own while the executable
+    // is read; the executable's faults are still the ones reported first.
+    const QString executableInBundle = QStringLiteral("MacOS/") + name;
+    std::future<QByteArray> sealing =
+        inBackground([&] { return resourceSeal(sealItems(bundle, executableInBundle), copied); });
     const QByteArray executableBytes = files::readAll(executable);
     const bool machO = macho::looksLikeMachO(executableBytes.left(8));
     if (machO)
@@ -92,7 +98,7 @@ void signBundle(const QString &bundlePath, bool durable, const CopiedDigests *co
     BoundFiles bound;
     bound.identifier = identifier.toUtf8();
     bound.infoPlist = infoBytes;
-    bound.codeResources = resourceSeal(sealItems(bundle, QStringLiteral("MacOS/") + name), copied);
+    bound.codeResources = sealing.get();
 
     QByteArray signedExecutable;
     SignatureFiles detached;

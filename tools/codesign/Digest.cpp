@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HelperThreads.h"
 #include "platform/Interrupted.h"
 #include "platform/ThreadDigests.h"
 
@@ -9,12 +10,14 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace brindle::codesign {
@@ -84,16 +87,29 @@ QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t page
     const size_t pages = (limit + pageSize - 1) / pageSize;
     const int size = hashSize(type);
     QByteArray out(qsizetype(pages * size_t(size)), Qt::Uninitialized);
-    EVP_MD_CTX *context = threadDigests::fresh(algorithmOf(type));
-    const EVP_MD *md = threadDigests::algorithm(algorithmOf(type));
-    for (size_t page = 0; page < pages; ++page) {
-        const size_t start = page * pageSize;
-        const size_t length = std::min(pageSize, limit - start);
-        unsigned int written = 0;
-        EVP_DigestInit_ex2(context, md, nullptr);
-        EVP_DigestUpdate(context, data + start, length);
-        EVP_DigestFinal_ex(context, reinterpret_cast<unsigned char *>(out.data()) + page * size_t(size), &written);
-    }
+    unsigned char *const hashes = reinterpret_cast<unsigned char *>(out.data());
+    // Pages are independent: each thread takes runs of them from a shared
+    // counter and writes their digests straight into their places.
+    constexpr size_t pagesPerRun = 256;
+    const size_t runs = (pages + pagesPerRun - 1) / pagesPerRun;
+    std::atomic<size_t> nextRun{0};
+    auto work = [&] {
+        EVP_MD_CTX *context = threadDigests::fresh(algorithmOf(type));
+        const EVP_MD *md = threadDigests::algorithm(algorithmOf(type));
+        for (size_t run = nextRun++; run < runs; run = nextRun++) {
+            const size_t last = std::min(pages, (run + 1) * pagesPerRun);
+            for (size_t page = run * pagesPerRun; page < last; ++page) {
+                const size_t start = page * pageSize;
+                const size_t length = std::min(pageSize, limit - start);
+                unsigned int written = 0;
+                EVP_DigestInit_ex2(context, md, nullptr);
+                EVP_DigestUpdate(context, data + start, length);
+                EVP_DigestFinal_ex(context, hashes + page * size_t(size), &written);
+            }
+        }
+    };
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    runOnHelperThreads(std::min<size_t>(runs, cores), work);
     return out;
 }
 

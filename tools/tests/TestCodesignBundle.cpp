@@ -9,6 +9,7 @@
 #include "BundleSigner.h"
 #include "Digest.h"
 #include "platform/CopiedDigests.h"
+#include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 
@@ -86,6 +87,33 @@ class TestCodesignBundle : public QObject {
     Q_OBJECT
 
 private slots:
+    // Pages are hashed by several threads in runs of pages: every page's
+    // digest must still be its own, in its place, the short last page too.
+    void pageDigestsAreEachPagesOwn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<qint64>("size");
+        for (const auto &[name, type] : {std::pair{"SHA-1", 1}, std::pair{"SHA-256", 2}}) {
+            for (const qint64 size : {qint64(0), qint64(1), qint64(4096), qint64(256 * 4096), qint64(256 * 4096 + 1),
+                                      qint64(1000 * 4096 + 17)})
+                QTest::addRow("%s, %lld bytes", name, qlonglong(size)) << type << size;
+        }
+    }
+    void pageDigestsAreEachPagesOwn()
+    {
+        QFETCH(int, type);
+        QFETCH(qint64, size);
+        QByteArray data(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            data[i] = char((i * 7919) >> 5);
+        const auto hashType = brindle::codesign::HashType(type);
+        const auto algorithm = type == 1 ? QCryptographicHash::Sha1 : QCryptographicHash::Sha256;
+        QByteArray expected;
+        for (qint64 at = 0; at < size; at += 4096)
+            expected += QCryptographicHash::hash(data.mid(at, 4096), algorithm);
+        QCOMPARE(brindle::codesign::pageHashes(hashType, data.constData(), size_t(size)), expected);
+    }
+
     void sealsExactlyTheBundlesFiles()
     {
         QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // with Python's zipfile (as a Mac's archive utility does it) and with unzip,
 // they give back the player's tree, modes, links and times, and its
 // signature still verifies.
+#include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"

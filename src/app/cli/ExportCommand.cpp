@@ -58,11 +58,12 @@ void exportPlayer(const QStringList &arguments)
     applySettings(chosen, settings);
     const PlayerExporter::ExportArguments request = PlayerExporter::exportArguments(chosen, templateBundle, output);
 
+    startupDiskWarning::Pending warning(chosen);
     if (namesArchive(output))
         exportToArchive(request, output);
     else
         PlayerExporter::exportPlayer(request);
-    startupDiskWarning::print(chosen);
+    warning.print();
 }
 
 } // namespace brindle::headless

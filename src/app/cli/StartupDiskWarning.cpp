@@ -5,6 +5,7 @@
 #include "disk/DiskContents.h"
 #include "model/DriveConfiguration.h"
 #include "platform/Error.h"
+#include "platform/HelperThreads.h"
 
 #include <QFileInfo>
 
@@ -50,9 +51,22 @@ std::optional<QString> forSettings(const PlayerSettings &settings)
     }
 }
 
-void print(const PlayerSettings &settings)
+Pending::Pending(const PlayerSettings &settings)
 {
-    if (const std::optional<QString> line = forSettings(settings))
+    m_line = inBackground([settings] { return forSettings(settings); });
+}
+
+Pending::~Pending()
+{
+    if (m_line.valid())
+        m_line.wait();
+}
+
+void Pending::print()
+{
+    if (!m_line.valid())
+        return;
+    if (const std::optional<QString> line = m_line.get())
         console::printLine(stderr, *line);
 }
 

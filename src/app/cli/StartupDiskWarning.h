@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 namespace brindle::startupDiskWarning {
@@ -15,8 +16,22 @@ namespace brindle::startupDiskWarning {
 // cannot be judged.
 std::optional<QString> forSettings(const PlayerSettings &settings);
 
-// Prints that line, when there is one. Never fails: a disk that cannot be
-// read is no reason to warn.
-void print(const PlayerSettings &settings);
+// That line, worked out on a thread of its own while the export or update
+// runs (which reads the same disk, so neither waits for the other), and
+// printed once it has ended. Never fails: a disk that cannot be read is no
+// reason to warn.
+class Pending {
+public:
+    explicit Pending(const PlayerSettings &settings);
+    Pending(const Pending &) = delete;
+    Pending &operator=(const Pending &) = delete;
+    ~Pending(); // waits for the judgement, printing nothing
+
+    // Prints the line, when there is one.
+    void print();
+
+private:
+    std::future<std::optional<QString>> m_line;
+};
 
 } // namespace brindle::startupDiskWarning

@@ -35,8 +35,9 @@ void updatePlayer(const QStringList &arguments)
     // The window trims its name fields as it saves.
     for (QString &name : *chosen.diskNames)
         name = name.trimmed();
+    startupDiskWarning::Pending warning(chosen);
     PlayerExporter::update(PlayerExporter::updateArguments(chosen, app));
-    startupDiskWarning::print(chosen);
+    warning.print();
 }
 
 } // namespace brindle::headless
