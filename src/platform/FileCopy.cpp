@@ -8,6 +8,7 @@
 #include "platform/FolderEntries.h"
 #include "platform/HelperThreads.h"
 #include "platform/Interrupted.h"
+#include "platform/LiveWork.h"
 #include "platform/PairDigest.h"
 #include "platform/WorkProgress.h"
 
@@ -268,7 +269,19 @@ struct TreeCopy {
 // Works on the file system's own bytes, so names that are not valid UTF-8
 // (common in old disk collections) are copied as they are. Makes folders and
 // links at once; the files and the folders' bits are left to `plan`.
-void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan)
+// The top folder of a copy is often a job's registered work folder. It is
+// made in one step as a termination signal's clean-up sees it: made before
+// that clean-up, it is removed by it; never made after it, where nothing
+// would remove it again.
+int makeCopyFolder(const QByteArray &to, bool top)
+{
+    std::optional<liveWork::HoldOff> oneStep;
+    if (top)
+        oneStep.emplace();
+    return ::mkdir(to.constData(), S_IRWXU);
+}
+
+void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan, bool top = false)
 {
     struct stat info;
     if (::lstat(from.constData(), &info) < 0)
@@ -279,7 +292,7 @@ void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan)
         plan.files.push_back({from, to, info});
     } else if (S_ISDIR(info.st_mode)) {
         // Created writable for the copy; the source's bits are applied at the end.
-        if (::mkdir(to.constData(), S_IRWXU) < 0)
+        if (makeCopyFolder(to, top) < 0)
             throwCopyError(from, to, errno);
         FolderEntries entries(from);
         const std::optional<std::vector<QByteArray>> names = entries.all();
@@ -369,7 +382,7 @@ void copyTree(const QByteArray &from, const QByteArray &to, const std::vector<st
               WorkProgress *progress, CopiedDigests *digests)
 {
     TreeCopy plan;
-    copyTreeShape(from, to, plan);
+    copyTreeShape(from, to, plan, true);
     // A file alongside goes only into a folder this copy has just made: a
     // link copied from the source in a folder's place leads elsewhere.
     QSet<QByteArray> madeFolders;
