@@ -3,8 +3,9 @@
 // work needs, each pair measured interleaved (A, B, B, A) in the same run:
 //  - a 40 MB / 500-file template and a 32 MB disk, against `cp -a` of the
 //    same tree and disk, against `cp -a` plus `openssl dgst -sha256` of
-//    every copied file, and (a figure only tracked: the export flushes its
-//    player to the disk) against `cp -a` plus `sync -d` of every copied file;
+//    every copied file, and (a figure only tracked: what a flush to the disk,
+//    as an update makes of its replacement, adds to a copy) against `cp -a`
+//    plus `sync -d` of every copied file;
 //  - with a startup snapshot of 64 disks of 8 MB and an 8 MB compressed
 //    machine state, against one `openssl dgst -sha256` pass over its entries;
 //  - with a 4000 x 3000 JPEG as icon, against ImageMagick's `convert`
@@ -143,8 +144,8 @@ void benchLargeTemplate(const QString &brindle, const QString &root, int rounds)
                 "every file",
                 "<= 0.8", "brindle --export", exporting, "cp -a + openssl dgst -sha256", shellStep(root, copyAndHash),
                 rounds);
-    // The export brings its player to the disk before moving it into place;
-    // the least a copy that does the same takes, for comparison only.
+    // An update brings its replacement to the disk before the swap; the
+    // least a copy that does the same takes, for comparison only.
     const auto copyAndFlush = [=](const QString &out) {
         return copy(out) + QString(" && find %1/Player.app -type f -exec sync -d {} +").arg(quoted(out));
     };

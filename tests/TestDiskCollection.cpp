@@ -102,6 +102,9 @@ void TestDiskCollection::folderBecomesTitles()
     write(QStringLiteral("ot1.woz"), fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
     options.meta = {{"title", "Oregon Trail"}, {"side", "Side B"}};
     write(QStringLiteral("ot2.woz"), fixtures::gcr::woz525(fixtures::volumes::dos33({"DATA"}, false), options));
+    // A title that would name a hidden player, or a path, is made a plain name.
+    options.meta = {{"title", ". .Secret/Files: Vol"}};
+    write(QStringLiteral("secret.woz"), fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
     write(QStringLiteral("readme.txt"), "notes\n");
     write(QStringLiteral(".hidden.po"), po);
     QVERIFY(::symlink("/etc/passwd", QFile::encodeName(root + QStringLiteral("/linked.po")).constData()) == 0);
@@ -116,7 +119,7 @@ void TestDiskCollection::folderBecomesTitles()
     QStringList names;
     for (const diskCollection::Title &title : plan.titles)
         names.append(title.name);
-    QCOMPARE(names.join(u'|'), QStringLiteral("Game|Game (2)|Marble Madness|Oregon Trail"));
+    QCOMPARE(names.join(u'|'), QStringLiteral("Game|Game (2)|Marble Madness|Oregon Trail|Secret-Files- Vol"));
 
     const diskCollection::Title &game = plan.titles[0];
     QCOMPARE(game.folder, root);

@@ -412,6 +412,10 @@ private slots:
             QCOMPARE(description, "Could not read \"" + a.disks.first() + "\": No such file or directory");
         if (failure == "folder disk")
             QCOMPARE(description, "Could not read \"" + a.disks.first() + "\": Is a directory");
+        if (failure == "inside template") // the player asked for, not a hidden work folder
+            QCOMPARE(description,
+                     QStringLiteral("Could not copy \"%1\" to \"%2\": Invalid argument")
+                         .arg(s.templateBundle, a.destination));
         QCOMPARE(s.outEntries(), outBefore); // no staging bundle, no new destination
         QCOMPARE(fixtures::treeState(a.destination), destinationBefore);
         QCOMPARE(fixtures::treeState(s.dir.filePath("in")), inputsBefore);

@@ -144,11 +144,12 @@ QString fileSafe(const QString &name)
         else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
             safe += c;
     }
+    // A leading dot would hide the player from the person's file manager; a
+    // name of dots alone would name the folder itself or its parent.
     safe = safe.trimmed();
-    // A name of dots alone would name the folder itself or its parent.
-    if (safe.isEmpty() || safe.count(QLatin1Char('.')) == safe.size())
-        return QStringLiteral("Untitled");
-    return safe;
+    while (safe.startsWith(QLatin1Char('.')))
+        safe = safe.mid(1).trimmed();
+    return safe.isEmpty() ? QStringLiteral("Untitled") : safe;
 }
 
 // A second title of one name gets " (2)", a third " (3)", in folder order.

@@ -66,6 +66,11 @@ Info of(const QString &path)
             info.doesNotStart = contents.startableReason;
     } catch (const Error &) {
     }
+    // Every disk ever shown in a long session would stay otherwise; far more
+    // than one player's rows fit before the cache starts again.
+    constexpr qsizetype cacheLimit = 100'000;
+    if (cache.size() >= cacheLimit)
+        cache.clear();
     cache.insert(path, Cached{file.size(), file.lastModified(), info});
     return info;
 }
