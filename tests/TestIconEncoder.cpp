@@ -1,4 +1,5 @@
 #include "bundle/IconEncoder.h"
+#include "bundle/IconImage.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PngEncoder.h"
 #include "platform/Files.h"
@@ -151,6 +152,40 @@ private slots:
         IconEncoder::writeICNS(input, path);
         QVERIFY(checkIcnsFile(path));
         QCOMPARE(fixtures::entries(dir.path()), QStringList{"Player.icns"});
+    }
+
+    // PNG bytes just encoded from an opaque picture are not decoded again
+    // for the icon file: what it holds must not differ by a bit from the
+    // icon file made of the same bytes arriving from elsewhere.
+    void iconFileOfBytesJustEncodedIsTheSame_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<bool>("otherEncodedSince");
+        QImage photo(1024, 1024, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb((x * 7) & 255, (y * 3) & 255, (x ^ y) & 255));
+        QImage gradient(600, 600, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 600; ++x)
+                gradient.setPixelColor(x, y, QColor(x * 255 / 599, y * 255 / 599, 90, 255 - x / 3));
+        QTest::newRow("opaque 1024") << photo << false;
+        QTest::newRow("opaque 600") << photo.scaled(600, 600) << false;
+        QTest::newRow("opaque, another picture encoded since") << photo << true;
+        QTest::newRow("with transparency") << gradient << false;
+    }
+    void iconFileOfBytesJustEncodedIsTheSame()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(bool, otherEncodedSince);
+        const QByteArray png = iconImage::pngData(picture);
+        if (otherEncodedSince)
+            QVERIFY(!iconImage::pngData(filled(64, 64, Qt::green)).isEmpty());
+        const QByteArray justEncoded = IconEncoder::encodeICNS(png);
+        const QByteArray fromElsewhere = IconEncoder::encodeICNS(QByteArray(png.constData(), png.size()));
+        QTemporaryDir dir;
+        QVERIFY(checkIcnsFile(fixtures::writeFile(dir.filePath("Player.icns"), justEncoded)));
+        QCOMPARE(justEncoded, fromElsewhere);
     }
 
     void stretchesNeitherCroppingNorPadding()

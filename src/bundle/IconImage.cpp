@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace brindle::iconImage {
 
@@ -191,14 +194,70 @@ QImage imageOrThrow(Decoded decoded)
 
 } // namespace
 
+namespace {
+
+bool isOpaque(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        if (!std::all_of(line, line + argb.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
+}
+
+// The last opaque picture made into PNG bytes here, with those bytes:
+// decoding them gives that picture back exactly, so the icon file made from
+// them next (the export's) takes it instead of decoding them again. Taken
+// once; a picture with transparency is never kept, as its colours would not
+// come back to the bit.
+class LastEncoded {
+public:
+    void keep(const QByteArray &png, const QImage &image)
+    {
+        const std::lock_guard lock(m_lock);
+        m_png = png;
+        m_image = image;
+    }
+    std::optional<QImage> take(const QByteArray &png)
+    {
+        const std::lock_guard lock(m_lock);
+        if (m_png.isEmpty() || m_png != png)
+            return std::nullopt;
+        m_png.clear();
+        return std::exchange(m_image, QImage());
+    }
+
+private:
+    std::mutex m_lock;
+    QByteArray m_png;
+    QImage m_image;
+};
+
+LastEncoded &lastEncoded()
+{
+    static LastEncoded last;
+    return last;
+}
+
+} // namespace
+
 QImage decodeOrThrow(const QByteArray &data)
 {
+    if (std::optional<QImage> known = lastEncoded().take(data))
+        return std::move(*known);
     return imageOrThrow(decode(data));
 }
 
 QByteArray pngData(const QImage &image)
 {
-    return pngEncoder::encode(image);
+    QByteArray png = pngEncoder::encode(image);
+    if (!png.isEmpty() && isOpaque(image))
+        lastEncoded().keep(png, normalised(image));
+    return png;
 }
 
 QByteArray centredIconPngFromFile(const QString &path)
