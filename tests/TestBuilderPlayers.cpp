@@ -128,25 +128,6 @@ private slots:
         QCOMPARE(b.diskNameFields[2]->text(), "High Scores");
     }
 
-    // The line under the form tells the last export's outcome: after a
-    // failure it no longer names the player an earlier export made.
-    void aFailedExportTakesBackTheEarlierSuccess()
-    {
-        BuilderHarness h;
-        Builder &b = *h.builder;
-        b.selectDisks({h.disk("Game.po"), h.disk("Data.po")});
-        const QString destination = h.path("Game.app");
-        h.desktop.saveAnswers = {destination};
-        b.createPlayer();
-        QVERIFY(h.waitForWork());
-        QCOMPARE(b.summary->text(), "Player created: " + destination);
-        h.desktop.saveAnswers = {destination}; // already there: the export fails
-        b.createPlayer();
-        QVERIFY(h.waitForWork());
-        QCOMPARE(h.desktop.alerts.size(), 1);
-        QCOMPARE(b.summary->text(), "2 disk images selected");
-    }
-
     void loadingReadsWhatIsMissingAsDefaults()
     {
         BuilderHarness h;

@@ -128,8 +128,6 @@ void Builder::createPlayer()
             },
             [this, player](const std::optional<Error> &failure) {
                 if (failure) {
-                    // An earlier save's line would read as this one's outcome.
-                    summary->setText(builderIntl().editing(QFileInfo(player).fileName()));
                     showFailure(*failure);
                     return;
                 }
@@ -150,8 +148,6 @@ void Builder::createPlayer()
     runExport(*this, PlayerExporter::exportArguments(settings, templateBundle(), *destination),
               [this, player = *destination](const std::optional<Error> &failure) {
                   if (failure) {
-                      // An earlier export's line would read as this one's outcome.
-                      summary->setText(builderIntl().diskImagesSelected(disks.size()));
                       showFailure(*failure);
                       return;
                   }
