@@ -3,6 +3,7 @@
 #include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/FolderEntries.h"
+#include "platform/LiveWork.h"
 #include "platform/Process.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListBounds.h"
@@ -14,14 +15,18 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <fcntl.h>
 #include <plist/plist.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace brindle;
@@ -219,6 +224,45 @@ private slots:
         QVERIFY(!QFileInfo(to + "/" + alongside).isSymLink());
         QCOMPARE(files::readAll(to + "/" + alongside), files::readAll(real));
         QCOMPARE(files::readAll(to + "/Contents/Resources/keep.bin"), QByteArray("template"));
+    }
+
+    // A work folder registered before a termination's clean-up, but made by
+    // a copy only after it, must not stay: the copy takes it away again and
+    // goes no further. In a child, which the clean-up leaves to its end.
+    void aWorkFolderCopiedAfterTheExitCleanUpDoesNotStay()
+    {
+        QTemporaryDir dir;
+        const QString from = fixtures::makeTemplateBundle(dir.filePath("T.app"));
+        const QString work = dir.filePath(".a2-export-copied-late.app");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            liveWork::add(work);
+            liveWork::removeAllForExit();
+            try {
+                files::copy(from, work);
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        // Until the child has ended (the copy went through) or sleeps for good.
+        QElapsedTimer waited;
+        waited.start();
+        bool ended = false;
+        int sleepingRounds = 0;
+        while (!ended && sleepingRounds < 3 && waited.elapsed() < 20000) {
+            QThread::msleep(5);
+            ended = ::waitpid(child, nullptr, WNOHANG) == child;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+            const bool sleeping = stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") S ");
+            sleepingRounds = sleeping ? sleepingRounds + 1 : 0;
+        }
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        QVERIFY2(!ended, "the copy went on after the clean-up");
+        QVERIFY(!files::exists(work));
     }
 
     void moveNeverReplaces_data()

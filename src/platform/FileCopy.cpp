@@ -269,16 +269,15 @@ struct TreeCopy {
 // Works on the file system's own bytes, so names that are not valid UTF-8
 // (common in old disk collections) are copied as they are. Makes folders and
 // links at once; the files and the folders' bits are left to `plan`.
-// The top folder of a copy is often a job's registered work folder. It is
-// made in one step as a termination signal's clean-up sees it: made before
-// that clean-up, it is removed by it; never made after it, where nothing
-// would remove it again.
+// The top folder of a copy is often a job's registered work folder, made
+// after it was registered: a termination's clean-up between the two would
+// pass it by and leave it behind for good.
 int makeCopyFolder(const QByteArray &to, bool top)
 {
-    std::optional<liveWork::HoldOff> oneStep;
-    if (top)
-        oneStep.emplace();
-    return ::mkdir(to.constData(), S_IRWXU);
+    const int made = ::mkdir(to.constData(), S_IRWXU);
+    if (made == 0 && top)
+        liveWork::madeOutsideHoldOff(QFile::decodeName(to));
+    return made;
 }
 
 void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan, bool top = false)

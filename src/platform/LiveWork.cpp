@@ -4,9 +4,11 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace brindle::liveWork {
@@ -28,6 +30,8 @@ std::vector<QString> &paths()
 // Both guarded by the registry lock.
 bool reportsOutcome = false;
 bool workInPlace = false;
+// Set, before anything is removed, once a termination's clean-up has begun.
+std::atomic<bool> cleanUpBegun{false};
 
 } // namespace
 
@@ -71,6 +75,15 @@ HoldOff::~HoldOff()
     registryLock().unlock();
 }
 
+void madeOutsideHoldOff(const QString &path) noexcept
+{
+    if (!cleanUpBegun)
+        return;
+    files::removeIgnoringErrors(path);
+    for (;;)
+        ::pause();
+}
+
 bool removeAllForExit() noexcept
 {
     registryLock().lock(); // never released: the program ends next
@@ -78,6 +91,7 @@ bool removeAllForExit() noexcept
         registryLock().unlock(); // the run finishes its clean-up and reports
         return false;
     }
+    cleanUpBegun = true;
     // Newest first: a work folder goes before the lock file that guards it.
     const std::vector<QString> &list = paths();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {

@@ -31,6 +31,12 @@ void reportOutcomeOnceInPlace();
 // place (the person's file now holds it).
 void markInPlace();
 
+// For a live work folder made outside a HoldOff (the top folder of a copy):
+// called right after making it. Once a termination's clean-up has begun, it
+// may have passed the folder by before it existed: the folder is removed
+// again and the call never returns, as the program is about to end.
+void madeOutsideHoldOff(const QString &path) noexcept;
+
 // Removes every live work path and keeps the registry locked for good, so
 // nothing new is added: the program is about to end. Each path is first
 // renamed aside, which makes every further write of the job through it fail
