@@ -1,5 +1,6 @@
 // --update and --info of the real brindle executable on players it made.
 #include "model/PlayerManifest.h"
+#include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "support/Fixtures.h"
@@ -404,6 +405,34 @@ private slots:
         const programs::Outcome r = s.run({"--update", "Game.bundle"});
         QCOMPARE(r.err, QString("Choose an Ostrel player app.\n"));
         QCOMPARE(r.exitCode, 1);
+    }
+
+    // A player asked for inside the folder it is copied from is refused
+    // before anything is written, naming the player as given.
+    void anOutputInsideWhatIsCopiedIsRefused_data()
+    {
+        QTest::addColumn<QString>("inside");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("the template") << "T.app"
+                                      << "T.app/Contents/Resources/P.app";
+        QTest::newRow("the startup snapshot") << "Start.a2snapshot"
+                                              << "Start.a2snapshot/P.app";
+    }
+    void anOutputInsideWhatIsCopiedIsRefused()
+    {
+        QFETCH(QString, inside);
+        QFETCH(QString, output);
+        Setup s;
+        s.snapshot("Start.a2snapshot", {"a.po"});
+        files::copy(programs::builtTemplate(), s.path("T.app"));
+        const auto before = fixtures::treeState(s.path(inside));
+        const programs::Outcome r = s.run({"--export", "a.po", "--template", s.path("T.app"), "--snapshot",
+                                           s.path("Start.a2snapshot"), "--output", s.path(output)});
+        QCOMPARE(
+            r.err,
+            QStringLiteral("Could not copy \"%1\" to \"%2\": Invalid argument\n").arg(s.path(inside), s.path(output)));
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(fixtures::treeState(s.path(inside)), before);
     }
 
     void infoOfAPlayer_data()

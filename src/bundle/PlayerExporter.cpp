@@ -211,10 +211,12 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     p.infoPlist = rewrittenInfoPlist(a.templateBundle, p.name, p.bundleIdentifier);
     // Found now, so a missing signer fails before anything is written.
     p.codesign = platformTools::codesign();
-    // The copy would go into itself; said of the player asked for, not of
-    // the hidden work folder beside it.
-    if (containedPaths::parentResolvesInside(a.templateBundle, a.destination))
-        throw Error::fromErrno(QStringLiteral("Could not copy"), a.templateBundle, a.destination, EINVAL);
+    // A copy would go into itself; said of the player asked for, not of the
+    // hidden work folder beside it.
+    for (const std::optional<QString> &copied : {std::optional<QString>(a.templateBundle), a.startupSnapshot}) {
+        if (copied && containedPaths::parentResolvesInside(*copied, a.destination))
+            throw Error::fromErrno(QStringLiteral("Could not copy"), *copied, a.destination, EINVAL);
+    }
     return p;
 }
 
