@@ -266,9 +266,6 @@ struct TreeCopy {
     std::vector<Folder> folders; // each after everything inside it
 };
 
-// Works on the file system's own bytes, so names that are not valid UTF-8
-// (common in old disk collections) are copied as they are. Makes folders and
-// links at once; the files and the folders' bits are left to `plan`.
 // The top folder of a copy is often a job's registered work folder, made
 // after it was registered: a termination's clean-up between the two would
 // pass it by and leave it behind for good.
@@ -280,6 +277,9 @@ int makeCopyFolder(const QByteArray &to, bool top)
     return made;
 }
 
+// Works on the file system's own bytes, so names that are not valid UTF-8
+// (common in old disk collections) are copied as they are. Makes folders and
+// links at once; the files and the folders' bits are left to `plan`.
 void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan, bool top = false)
 {
     struct stat info;
