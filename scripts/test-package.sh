@@ -29,6 +29,8 @@ test -x /usr/bin/brindle
 scripts/check-one-core.sh /usr/lib/brindle/libbrindle_core.so /usr/bin/brindle /usr/bin/brindle-codesign \
   /usr/bin/brindle-xattr /usr/lib/brindle/libbrindle_window.so /usr/lib/brindle/libbrindle_pictures.so \
   /usr/lib/brindle/libbrindle_iconsearch.so
+scripts/check-run-paths.sh /usr/bin/brindle /usr/bin/brindle-codesign /usr/bin/brindle-xattr /usr/lib/brindle/*.so \
+  "/usr/share/brindle/PlayerTemplate.app/Contents/MacOS/Ostrel Player"
 # The launcher finds the program and its icon.
 test -f /usr/share/applications/brindle.desktop
 test -f /usr/share/icons/hicolor/256x256/apps/brindle.png

@@ -584,10 +584,12 @@ private slots:
 
     void aMissingSignerIsNamedAndNothingIsLeft()
     {
-        // A copy of the program alone in a folder finds no signer beside it.
+        // A copy of the program alone in a folder finds no signer beside it;
+        // it finds its libraries where it looks for them, in ../lib/brindle.
         Setup s;
         const QString lonely = s.dir.filePath("bin/brindle");
         QDir().mkpath(s.dir.filePath("bin"));
+        QVERIFY(QFile::link(QStringLiteral(BRINDLE_BINARY_DIR "/lib"), s.dir.filePath("lib")));
         QVERIFY(QFile::copy(programs::brindle(), lonely));
         QFile::setPermissions(lonely, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
