@@ -192,10 +192,6 @@ QImage imageOrThrow(Decoded decoded)
     throw Error::failure(messageOf(decoded.problem));
 }
 
-} // namespace
-
-namespace {
-
 bool isOpaque(const QImage &image)
 {
     if (!image.hasAlphaChannel())

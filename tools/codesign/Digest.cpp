@@ -82,6 +82,11 @@ QByteArray digest(HashType type, const char *data, size_t size)
     return threadDigests::finish(context);
 }
 
+unsigned hashingCores()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+}
+
 QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t pageSize)
 {
     const size_t pages = (limit + pageSize - 1) / pageSize;
@@ -108,8 +113,7 @@ QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t page
             }
         }
     };
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    runOnHelperThreads(std::min<size_t>(runs, cores), work);
+    runOnHelperThreads(std::min<size_t>(runs, hashingCores()), work);
     return out;
 }
 

@@ -29,6 +29,9 @@ QByteArray pageHashes(HashType type, const char *data, size_t limit, size_t page
 
 using brindle::FileDigests;
 
+// The threads the signer spreads its hashing over: one a core, up to 16.
+unsigned hashingCores();
+
 // Both digests of a file's bytes, every byte read once. A large file is
 // hashed by two threads at once, one per digest, while the next part is read.
 FileDigests digestFile(const QString &path);

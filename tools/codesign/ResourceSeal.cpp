@@ -14,7 +14,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <thread>
 
 namespace brindle::codesign {
 
@@ -62,8 +61,7 @@ size_t threadsFor(const std::vector<SealItem> &items)
     for (const SealItem &item : items)
         bytes += std::max<qint64>(item.size, 0);
     const size_t worth = 1 + size_t(bytes / bytesPerThread) + items.size() / filesPerThread;
-    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    return std::min({worth, size_t(cores), std::max<size_t>(items.size(), 1)});
+    return std::min({worth, size_t(hashingCores()), std::max<size_t>(items.size(), 1)});
 }
 
 // Hashing is the whole cost of sealing, and files are independent: they are
