@@ -42,8 +42,9 @@ int main()
         QDir().mkpath(out);
         QElapsedTimer timer;
         timer.start();
-        PlayerExporter::exportPlayer(
-            {.disks = {disk}, .slot = 7, .templateBundle = app, .destination = out + "/Player.app"});
+        PlayerExporter::exportPlayer({.settings = {.disks = {disk}, .startupSlot = 7},
+                                      .templateBundle = app,
+                                      .destination = out + "/Player.app"});
         exportTimes.push_back(timer.nsecsElapsed() / 1e6);
 
         const QString copy = dir.filePath(QString("copy%1").arg(i));

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(extensions.contains("dsk") && extensions.contains("woz"));
         QCOMPARE(s.desktop.savePanels.first().filterName, "Disk images");
         QCOMPARE(QFileInfo(target).size(), size);
-        QVERIFY(s.builder.disks.isEmpty()); // the box was off: written, not added
+        QVERIFY(s.builder.disks().isEmpty()); // the box was off: written, not added
         QVERIFY(s.desktop.alerts.isEmpty());
         QVERIFY(s.formatMenuWhileOpen);
         QVERIFY(!s.builder.blankDiskFormatMenu);
@@ -106,8 +106,8 @@ private slots:
         s.answer({.capacity = 0});
         const QString target = s.filePath("Blank.po");
         QVERIFY(s.createAt(target));
-        QCOMPARE(s.builder.disks.size(), 3);
-        QCOMPARE(s.builder.disks.last(), target);
+        QCOMPARE(s.builder.disks().size(), 3);
+        QCOMPARE(s.builder.disks().last(), target);
         QCOMPARE(s.builder.mountChoices.size(), 3);
         QCOMPARE(s.builder.mountChoices.last()->currentIndex(), 0);
         QCOMPARE(s.builder.summary->text(), QStringLiteral("3 disk images selected"));
@@ -120,7 +120,7 @@ private slots:
         s.answer({.capacity = 1});
         const QString target = s.filePath("Work.2mg");
         QVERIFY(s.createAt(target));
-        QCOMPARE(s.builder.disks, QStringList{target});
+        QCOMPARE(s.builder.disks(), QStringList{target});
         QCOMPARE(s.builder.summary->text(), QStringLiteral("1 disk image selected"));
         QCOMPARE(s.builder.appName->text(), QStringLiteral("Work")); // the ordinary selection's name proposal
     }
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(s.desktop.alerts[0].informativeText,
                  QStringLiteral("Choose a new file instead of replacing a disk selected in this player."));
         QCOMPARE(files::readAll(chosen), before);
-        QCOMPARE(s.builder.disks, QStringList{chosen});
+        QCOMPARE(s.builder.disks(), QStringList{chosen});
     }
 
     void withASnapshotTheDiskIsWrittenButNotAdded()
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(s.createAt(target));
         QVERIFY(!s.addBoxEnabled);
         QVERIFY(QFileInfo::exists(target));
-        QCOMPARE(s.builder.disks, QStringList{disk});
+        QCOMPARE(s.builder.disks(), QStringList{disk});
     }
 
     void cancellingChangesNothing_data()
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(s.harness.waitForWork());
         QCOMPARE(s.desktop.suggestedNames.size(), atDialog ? 0 : 1);
         QCOMPARE(fixtures::treeState(QFileInfo(disk).path()), before);
-        QCOMPARE(s.builder.disks, QStringList{disk});
+        QCOMPARE(s.builder.disks(), QStringList{disk});
         QVERIFY(s.desktop.alerts.isEmpty());
         QVERIFY(!s.builder.blankDiskFormatMenu);
     }
@@ -202,7 +202,7 @@ private slots:
         QVERIFY(s.createAt(target));
         QCOMPARE(s.desktop.alerts.size(), 1);
         QVERIFY2(s.desktop.alerts[0].informativeText.contains(target), qPrintable(s.desktop.alerts[0].informativeText));
-        QVERIFY(s.builder.disks.isEmpty());
+        QVERIFY(s.builder.disks().isEmpty());
     }
 };
 

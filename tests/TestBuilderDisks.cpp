@@ -31,7 +31,7 @@ private slots:
         QVERIFY(panel.allowsMultiple);
         QVERIFY(panel.offersAllFiles);
         QCOMPARE(panel.extensions, QStringList({"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib"}));
-        QCOMPARE(b.disks, chosen);
+        QCOMPARE(b.disks(), chosen);
         QCOMPARE(b.slot->currentIndex(), 1); // an 800 KB first image starts from slot 5
         QCOMPARE(b.summary->text(), "3 disk images selected");
         QCOMPARE(b.appName->text(), "Lode Runner");
@@ -200,7 +200,7 @@ private slots:
         Builder &b = *h.builder;
         // Into an empty list: the disks become the list, with slot and name.
         b.appendDroppedDisks({h.disk("Big.hdv", 33553920), h.disk("Two.po")});
-        QCOMPARE(b.disks.size(), 2);
+        QCOMPARE(b.disks().size(), 2);
         QCOMPARE(b.slot->currentIndex(), 2);
         QCOMPARE(b.appName->text(), "Big");
 
@@ -218,8 +218,8 @@ private slots:
 
         const QString third = h.disk("Three.po");
         b.appendDroppedDisks({third, h.path("./Three.po")});
-        QCOMPARE(b.disks.size(), 3);
-        QCOMPARE(b.disks[2], third);
+        QCOMPARE(b.disks().size(), 3);
+        QCOMPARE(b.disks()[2], third);
         QCOMPARE(b.summary->text(), "3 disk images selected");
         QCOMPARE(b.mountChoices[0]->currentIndex(), 1);
         QCOMPARE(b.mountChoices[1]->currentIndex(), 3);

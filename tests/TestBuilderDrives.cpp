@@ -13,11 +13,11 @@ namespace {
 // Rows and pop-ups always match the disks and the listed drives.
 void checkRows(const Builder &b)
 {
-    QCOMPARE(b.diskNameFields.size(), b.disks.size());
-    QCOMPARE(b.mountChoices.size(), b.disks.size());
-    QCOMPARE(b.listedDrives, b.configuredDrives());
+    QCOMPARE(b.diskNameFields.size(), b.disks().size());
+    QCOMPARE(b.mountChoices.size(), b.disks().size());
+    QCOMPARE(b.listedDrives(), b.configuredDrives());
     for (const QComboBox *c : b.mountChoices)
-        QCOMPARE(c->count(), 1 + b.listedDrives.size());
+        QCOMPARE(c->count(), 1 + b.listedDrives().size());
 }
 
 } // namespace
@@ -95,14 +95,16 @@ private slots:
         b.selectDisks({h.disk("A.po")});
         QCOMPARE(b.speed->currentText(), "1.0 MHz");
         BuilderHarness::choose(b.speed, 2);
-        QVERIFY(b.hasChosenSpeed);
+        QVERIFY(b.hasChosenSpeed());
         BuilderHarness::choose(b.slot, 2);
         QCOMPARE(b.speed->currentText(), "8 MHz");
-        // A startup snapshot also keeps the speed where it is.
-        b.hasChosenSpeed = false;
+        // A startup snapshot also keeps the speed where it is, chosen or not.
+        b.newPlayer();
+        b.selectDisks({h.disk("A.po")});
+        QVERIFY(!b.hasChosenSpeed());
         b.setStartupSnapshot(h.path("S.a2snapshot"));
-        BuilderHarness::choose(b.slot, 0);
-        QCOMPARE(b.speed->currentText(), "8 MHz");
+        BuilderHarness::choose(b.slot, 2);
+        QCOMPARE(b.speed->currentText(), "1.0 MHz");
     }
 
     void driveChoicesTravelByRow()

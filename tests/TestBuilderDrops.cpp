@@ -61,7 +61,7 @@ private slots:
         const QString first = h.disk("Adventure.2mg", 819200);
         const QString second = h.disk("Data.po");
         QVERIFY(dropFiles(b, {first, second}));
-        QCOMPARE(b.disks, QStringList({first, second}));
+        QCOMPARE(b.disks(), QStringList({first, second}));
         QCOMPARE(b.slot->currentIndex(), 1); // slot 5, from the 3.5-inch first disk
         QCOMPARE(b.appName->text(), QStringLiteral("Adventure"));
         QCOMPARE(b.mountChoices.size(), 2);
@@ -78,7 +78,7 @@ private slots:
                                         QByteArray(143360, '\0'));
         drop << drop.first(); // once more: already in the list
         QVERIFY(dropFiles(b, drop));
-        QCOMPARE(b.disks, drop.mid(0, 1000));
+        QCOMPARE(b.disks(), drop.mid(0, 1000));
         QCOMPARE(b.mountChoices.size(), 1000);
         QCOMPARE(b.mountChoices[1]->currentIndex(), 0); // appended: not mounted
         QCOMPARE(b.appName->text(), QStringLiteral("0000"));
@@ -114,7 +114,7 @@ private slots:
         const QString notes = fixtures::writeFile(h.path("notes.dsk"), "shopping list\n");
         const QString picture = fixtures::writeFile(h.path("fake.po"), "\x89PNG\r\n\x1a\n and pixels");
         QVERIFY(dropFiles(b, {folder, text, notes, good, picture, player}));
-        QCOMPARE(b.disks, QStringList{good});
+        QCOMPARE(b.disks(), QStringList{good});
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].text, QStringLiteral("Could not update player"));
         QCOMPARE(h.desktop.alerts[0].informativeText,
@@ -134,9 +134,9 @@ private slots:
         const QString extra = h.disk("Extra.po");
         QVERIFY(dropFiles(b, {extra, app}));
         QCOMPARE(b.editingPlayer, std::optional<QString>(app));
-        QCOMPARE(b.disks.size(), 2);
-        QCOMPARE(fileName(b.disks[0]), QStringLiteral("Inside.po"));
-        QCOMPARE(b.disks[1], extra);
+        QCOMPARE(b.disks().size(), 2);
+        QCOMPARE(fileName(b.disks()[0]), QStringLiteral("Inside.po"));
+        QCOMPARE(b.disks()[1], extra);
         QVERIFY(h.desktop.alerts.isEmpty());
     }
 
@@ -149,13 +149,13 @@ private slots:
         // A square picture becomes the 1024 x 1024 icon at once; the second is ignored.
         const QString second = h.path("second.png");
         QVERIFY(fixtures::filled(50, 50, Qt::blue, QImage::Format_RGB32).save(second));
-        b.iconData.reset();
+        b.form.setIcon(std::nullopt);
         QVERIFY(dropFiles(b, {cover, second, h.disk("Along.po")}));
-        QVERIFY(b.iconData);
-        const QImage icon = QImage::fromData(*b.iconData, "PNG");
+        QVERIFY(b.iconData());
+        const QImage icon = QImage::fromData(*b.iconData(), "PNG");
         QCOMPARE(icon.size(), QSize(1024, 1024));
         QCOMPARE(QColor(icon.pixel(512, 512)), QColor(Qt::yellow));
-        QCOMPARE(b.disks.size(), 1);
+        QCOMPARE(b.disks().size(), 1);
         QVERIFY(h.desktop.alerts.isEmpty());
     }
 
@@ -165,10 +165,10 @@ private slots:
         Builder &b = *h.builder;
         QMimeData data;
         data.setImageData(fixtures::filled(20, 20, Qt::magenta, QImage::Format_RGB32));
-        b.iconData.reset();
+        b.form.setIcon(std::nullopt);
         QVERIFY(dropOnWindow(b, data));
-        QVERIFY(b.iconData);
-        QCOMPARE(QColor(QImage::fromData(*b.iconData, "PNG").pixel(10, 10)), QColor(Qt::magenta));
+        QVERIFY(b.iconData());
+        QCOMPARE(QColor(QImage::fromData(*b.iconData(), "PNG").pixel(10, 10)), QColor(Qt::magenta));
         QVERIFY(h.desktop.alerts.isEmpty());
     }
 
@@ -183,8 +183,8 @@ private slots:
         QApplication::setActiveWindow(b.window);
         b.paste();
         QCOMPARE(b.appName->text(), QString());
-        QVERIFY(b.iconData);
-        QCOMPARE(QImage::fromData(*b.iconData, "PNG").size(), QSize(1024, 1024));
+        QVERIFY(b.iconData());
+        QCOMPARE(QImage::fromData(*b.iconData(), "PNG").size(), QSize(1024, 1024));
         QVERIFY(h.desktop.alerts.isEmpty());
 
         h.desktop.alerts.clear();

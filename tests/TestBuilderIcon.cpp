@@ -82,9 +82,9 @@ private slots:
         QList<bool> answers;
         h.builder->selectIconImage(square, [&](bool taken) { answers << taken; });
         QCOMPARE(answers, QList<bool>{true});
-        QVERIFY(h.builder->iconData);
-        QVERIFY(
-            sameIcon(*h.builder->iconData, square.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        QVERIFY(h.builder->iconData());
+        QVERIFY(sameIcon(*h.builder->iconData(),
+                         square.scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         QVERIFY(!h.builder->iconPicker); // no window
         QCOMPARE(h.builder->iconPreview->pixmap().toImage().pixelColor(2, 30), QColor(Qt::red));
 
@@ -97,7 +97,7 @@ private slots:
     {
         BuilderHarness h;
         h.builder->selectIconImage(picture(512, 512), {});
-        const QByteArray before = *h.builder->iconData;
+        const QByteArray before = *h.builder->iconData();
 
         // Declined: false, and the icon stays.
         QList<bool> answers;
@@ -107,14 +107,14 @@ private slots:
         QVERIFY(answers.isEmpty());
         picker->window->close();
         QCOMPARE(answers, QList<bool>{false});
-        QCOMPARE(*h.builder->iconData, before);
+        QCOMPARE(*h.builder->iconData(), before);
 
         // Used: the icon is set before the answer comes.
         answers.clear();
         std::optional<QByteArray> iconWhenAnswered;
         h.builder->selectIconImage(picture(640, 480), [&](bool taken) {
             answers << taken;
-            iconWhenAnswered = h.builder->iconData;
+            iconWhenAnswered = h.builder->iconData();
         });
         picker = pickerOf(*h.builder);
         picker->crop->offset = QPointF(1000, 0); // all the way right: the red edge shows
@@ -122,8 +122,8 @@ private slots:
         picker->useCrop();
         QCOMPARE(answers, QList<bool>{true});
         QVERIFY(iconWhenAnswered && *iconWhenAnswered != before);
-        QCOMPARE(QImage::fromData(*h.builder->iconData).pixelColor(10, 500), QColor(Qt::red));
-        QCOMPARE(QImage::fromData(*h.builder->iconData).size(), QSize(1024, 1024));
+        QCOMPARE(QImage::fromData(*h.builder->iconData()).pixelColor(10, 500), QColor(Qt::red));
+        QCOMPARE(QImage::fromData(*h.builder->iconData()).size(), QSize(1024, 1024));
     }
 
     // A new picture replaces a crop window still open; its waiting drop hears "no".
@@ -144,24 +144,24 @@ private slots:
         BuilderHarness h;
         const QString square = fixtures::writeFile(h.path("square.png"), fixtures::encoded(picture(512, 512)));
         h.builder->acceptDroppedFiles({square});
-        QVERIFY(h.builder->iconData);
-        QCOMPARE(QImage::fromData(*h.builder->iconData).size(), QSize(1024, 1024));
+        QVERIFY(h.builder->iconData());
+        QCOMPARE(QImage::fromData(*h.builder->iconData()).size(), QSize(1024, 1024));
         QVERIFY(h.desktop.alerts.isEmpty());
         QVERIFY(!h.builder->iconPicker);
 
         // A wide picture pauses the drop until its crop window closes; declined, it is listed.
-        const QByteArray before = *h.builder->iconData;
+        const QByteArray before = *h.builder->iconData();
         const QString wide = fixtures::writeFile(h.path("wide.png"), fixtures::encoded(picture(640, 480)));
         const QString disk = h.disk("Game.po");
         h.builder->acceptDroppedFiles({wide, disk});
-        QCOMPARE(h.builder->disks, QStringList{disk}); // disks come before the picture
+        QCOMPARE(h.builder->disks(), QStringList{disk}); // disks come before the picture
         IconPicker *picker = pickerOf(*h.builder);
         QVERIFY(picker && picker->window->isVisible());
         QVERIFY(h.desktop.alerts.isEmpty());
         picker->window->close();
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].informativeText, "These files could not be handled:\n" + wide);
-        QCOMPARE(*h.builder->iconData, before);
+        QCOMPARE(*h.builder->iconData(), before);
     }
 
     void pastedPictures()
@@ -173,11 +173,11 @@ private slots:
         QVERIFY(picker && picker->window->isVisible());
         QCOMPARE(picker->crop->image->size(), QSize(640, 480));
         picker->useCrop();
-        QVERIFY(h.builder->iconData);
+        QVERIFY(h.builder->iconData());
 
         h.desktop.clipboard.setData("image/png", fixtures::encoded(picture(64, 64)));
         h.builder->paste();
-        QVERIFY(sameIcon(*h.builder->iconData,
+        QVERIFY(sameIcon(*h.builder->iconData(),
                          picture(64, 64).scaled(1024, 1024, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     }
 
@@ -213,8 +213,8 @@ private slots:
         QTest::mouseRelease(picker->crop, Qt::LeftButton, {}, QPoint(290, 150));
         QCOMPARE(picker->crop->offset, QPointF(140, 0));
         picker->useCrop();
-        QVERIFY(h.builder->iconData);
-        const QByteArray icon = *h.builder->iconData;
+        QVERIFY(h.builder->iconData());
+        const QByteArray icon = *h.builder->iconData();
 
         const QString player = h.exportPlayer({disk}, "Adventure");
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));

@@ -305,9 +305,9 @@ private slots:
         QVERIFY(h.desktop.alerts[0].informativeText.contains("Broken.a2snapshot"));
         QVERIFY(!h.desktop.alerts[0].informativeText.contains("Level.a2snapshot"));
         // The snapshot's disk, then the dropped disk after it.
-        QCOMPARE(b.disks.size(), 2);
-        QCOMPARE(QFileInfo(b.disks[0]).fileName(), "Game.po");
-        QCOMPARE(b.disks[1], disk);
+        QCOMPARE(b.disks().size(), 2);
+        QCOMPARE(QFileInfo(b.disks()[0]).fileName(), "Game.po");
+        QCOMPARE(b.disks()[1], disk);
         QCOMPARE(b.appName->text(), "Game");
     }
 

@@ -102,17 +102,17 @@ private slots:
         QCOMPARE(b.driveCounts[2]->currentIndex(), 2);
         QCOMPARE(b.slot->currentIndex(), 0);
         QCOMPARE(b.speed->currentText(), "8 MHz");
-        QVERIFY(b.hasChosenSpeed);
+        QVERIFY(b.hasChosenSpeed());
         QCOMPARE(b.memory->currentText(), "3 MB");
         QVERIFY(b.fullScreen->isChecked());
-        QCOMPARE(b.disks,
+        QCOMPARE(b.disks(),
                  QStringList({resourcesOf(destination) + "Lode Runner.po", resourcesOf(destination) + "Levels.po",
                               resourcesOf(destination) + "Scores.po"}));
         QCOMPARE(b.diskNameFields[1]->text(), "Level Disk");
         QCOMPARE(b.mountChoices[0]->currentIndex(), 1);
         QCOMPARE(b.mountChoices[1]->currentIndex(), 2);
         QCOMPARE(b.mountChoices[2]->currentIndex(), 3);
-        QVERIFY(!b.iconData);
+        QVERIFY(!b.iconData());
 
         // Change it and save in place.
         BuilderHarness::choose(b.memory, 8);
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(b.driveCounts[0]->currentIndex(), 2);
         QCOMPARE(b.window->windowTitle(), "Edit Game.app");
         // No icon in the player: the preview shows the player's desktop icon.
-        QVERIFY(!b.iconData);
+        QVERIFY(!b.iconData());
         QCOMPARE(b.iconPreview->pixmap().toImage().pixelColor(8, 8), QColor(Qt::magenta));
     }
 
@@ -191,9 +191,9 @@ private slots:
         QVERIFY(b.snapshotClearButton->isHidden());
         QVERIFY(b.speed->isEnabled() && b.memory->isEnabled());
         QCOMPARE(b.speed->currentText(), "2.8 MHz");
-        QCOMPARE(b.disks, QStringList());
+        QCOMPARE(b.disks(), QStringList());
         QCOMPARE(b.mountList->widget()->height(), 180);
-        QVERIFY(!b.editingPlayer && !b.hasChosenSpeed);
+        QVERIFY(!b.editingPlayer && !b.hasChosenSpeed());
     }
 
     void aFailedLoadChangesNothing_data()

@@ -114,10 +114,10 @@ private slots:
         QCOMPARE(mountItems(b), mounts);
         // The disks are the unpacked copies in the working folder.
         QVERIFY(b.snapshotDisksDirectory);
-        QCOMPARE(b.disks.size(), snapshot.disks.size());
-        for (int i = 0; i < b.disks.size(); ++i) {
-            QCOMPARE(b.disks[i], *b.snapshotDisksDirectory + "/" + snapshot.disks[i].name);
-            QVERIFY(QFileInfo(b.disks[i]).isFile());
+        QCOMPARE(b.disks().size(), snapshot.disks.size());
+        for (int i = 0; i < b.disks().size(); ++i) {
+            QCOMPARE(b.disks()[i], *b.snapshotDisksDirectory + "/" + snapshot.disks[i].name);
+            QVERIFY(QFileInfo(b.disks()[i]).isFile());
         }
         const QString working = *b.snapshotDisksDirectory;
         b.applicationWillTerminate();
@@ -172,7 +172,7 @@ private slots:
         BuilderHarness h;
         Builder &b = *h.builder;
         b.selectSnapshot(fixtures::writeSnapshot(h.path("One.a2snapshot")));
-        const QStringList disks = b.disks;
+        const QStringList disks = b.disks();
         BuilderHarness::choose(b.memory, 0);
         QTest::mouseClick(b.snapshotClearButton, Qt::LeftButton);
         QVERIFY(!b.startupSnapshot());
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(b.speed->toolTip(), QString());
         QCOMPARE(b.snapshotLabel->text(), "No snapshot — normal startup");
         QCOMPARE(b.snapshotLabel->toolTip(), QString());
-        QCOMPARE(b.disks, disks);
+        QCOMPARE(b.disks(), disks);
         QVERIFY(files::exists(*b.snapshotDisksDirectory));
 
         // Appending keeps the unpacked disks too; choosing new disks drops them.
@@ -189,7 +189,7 @@ private slots:
         const QString working = *b.snapshotDisksDirectory;
         b.appendDroppedDisks({h.disk("Added.po")});
         QVERIFY(!b.startupSnapshot());
-        QCOMPARE(b.disks.size(), 2);
+        QCOMPARE(b.disks().size(), 2);
         QVERIFY(files::exists(working));
         b.selectDisks({h.disk("Fresh.po")});
         QVERIFY(!files::exists(working));

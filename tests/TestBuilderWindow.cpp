@@ -99,8 +99,8 @@ private slots:
         QCOMPARE(b.configuredDrives(), (QList<DriveAddress>{{6, 0}}));
         // The mount list is built by the first rebuild, not by the launch.
         QVERIFY(b.mountList->widget() == nullptr);
-        QVERIFY(b.mountChoices.isEmpty() && b.diskNameFields.isEmpty() && b.listedDrives.isEmpty());
-        QVERIFY(b.disks.isEmpty());
+        QVERIFY(b.mountChoices.isEmpty() && b.diskNameFields.isEmpty() && b.listedDrives().isEmpty());
+        QVERIFY(b.disks().isEmpty());
         QVERIFY(h.desktop.alerts.isEmpty());
     }
 

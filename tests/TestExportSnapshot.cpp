@@ -50,21 +50,21 @@ struct Setup {
     }
     Arguments arguments(const QStringList &disks, const QString &snapshot)
     {
-        return Arguments{.disks = disks,
-                         .slot = 6,
+        return Arguments{.settings = {.disks = disks,
+                                      .diskNames = std::nullopt,
+                                      .drives = std::nullopt,
+                                      .mounts = std::nullopt,
+                                      .startupSlot = 6,
+                                      .speed = EmulationSpeed::oneMHz,
+                                      .expansionMemoryKB = 8192,
+                                      .startInFullScreen = false,
+                                      .icon = std::nullopt,
+                                      .startupSnapshot = snapshot,
+                                      .name = std::nullopt},
                          .templateBundle = templateBundle,
                          .destination = out + "/Game.app",
-                         .icon = std::nullopt,
-                         .displayName = std::nullopt,
-                         .mounts = std::nullopt,
-                         .diskNames = std::nullopt,
-                         .availableDrives = std::nullopt,
-                         .initialSpeed = EmulationSpeed::oneMHz,
-                         .startInFullScreen = false,
                          .bundleIdentifier = std::nullopt,
-                         .configurationRevision = std::nullopt,
-                         .startupSnapshot = snapshot,
-                         .expansionMemoryKB = 8192};
+                         .configurationRevision = std::nullopt};
     }
     QString app() const { return out + "/Game.app"; }
     PlayerManifest manifest() const
@@ -155,34 +155,34 @@ private slots:
         QTest::newRow("disks in another order") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.disks = {{"A.po"}};
-            a.disks = {s.disk("B.po"), s.disk("A.po")};
-            a.startupSnapshot = s.snapshot(d);
+            a.settings.disks = {s.disk("B.po"), s.disk("A.po")};
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << mismatch << 0;
         QTest::newRow("a disk the player lacks") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.disks = {{"Game.po"}, {"Side B.po"}};
-            a.startupSnapshot = s.snapshot(d);
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << mismatch << 0;
         QTest::newRow("disk names differing in case") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.disks = {{"GAME.po"}};
-            a.startupSnapshot = s.snapshot(d);
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << mismatch << 0;
         QTest::newRow("a drive the player lacks") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
-            d.mounts = {{0, {7, 0}}};
-            a.availableDrives = QList<DriveAddress>{{6, 0}, {6, 1}};
-            a.startupSnapshot = s.snapshot(d);
+            d.mounts = QList<DiskMount>{{0, {7, 0}}};
+            a.settings.drives = QList<DriveAddress>{{6, 0}, {6, 1}};
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << mismatch << 0;
         QTest::newRow("a drive the default mounts lack") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
-            d.mounts = {{0, {6, 1}}};
-            a.startupSnapshot = s.snapshot(d);
+            d.mounts = QList<DiskMount>{{0, {6, 1}}};
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << mismatch << 0;
         QTest::newRow("another emulator build") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.coreIdentity = QByteArray(64, 'D');
-            a.startupSnapshot = s.snapshot(d);
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << "This snapshot was saved by a different emulator build. Capture a new one with this player version."
                                                 << 0;
         QTest::newRow("template without core identity") << Change([](Setup &s, Arguments &) {
@@ -192,13 +192,13 @@ private slots:
         QTest::newRow("unsupported RAM size") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.memoryBytes = 2000000;
-            a.startupSnapshot = s.snapshot(d);
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << "This snapshot uses an unsupported RAM configuration."
                                               << 0;
         QTest::newRow("damaged disk") << Change([](Setup &s, Arguments &a) {
             SnapshotDescription d;
             d.damage = [](const QString &dir) { fixtures::flipByte(dir + "/Disks/Game.po", 1000); };
-            a.startupSnapshot = s.snapshot(d);
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << "The snapshot is incomplete or damaged: Game.po."
                                       << 0;
         QTest::newRow("damaged compressed state") << Change([](Setup &s, Arguments &a) {
@@ -206,11 +206,11 @@ private slots:
             const QByteArray state = fixtures::machineState(4096, fixtures::templateCoreIdentity(), 9437184);
             d.storedStreams["Machine.state"] = fixtures::StoredStream{fixtures::storedLzfseStream(state + "x"),
                                                                       state.size(), fixtures::sha256Hex(state)};
-            a.startupSnapshot = s.snapshot(d);
+            a.settings.startupSnapshot = s.snapshot(d);
         }) << "The compressed snapshot payload is damaged: Machine.state."
                                                   << 0;
         QTest::newRow("snapshot missing")
-            << Change([](Setup &s, Arguments &a) { a.startupSnapshot = s.dir.filePath("in/Gone.a2snapshot"); })
+            << Change([](Setup &s, Arguments &a) { a.settings.startupSnapshot = s.dir.filePath("in/Gone.a2snapshot"); })
             << "Could not read \"%1/in/Gone.a2snapshot\": No such file or directory" << 0;
     }
     void failsAndLeavesNothing()

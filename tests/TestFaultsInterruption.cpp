@@ -352,8 +352,8 @@ private slots:
         const brindle::PlayerSettings settings = brindle::playerReader::read(app).settings();
         brindle::files::setExchangeSupported(false);
         brindle::files::setMoveFaultInjector([&](const QString &, const QString &to) { return to == app ? EIO : 0; });
-        const QString error = fixtures::errorOf(
-            [&] { brindle::PlayerExporter::update(brindle::PlayerExporter::updateArguments(settings, app)); });
+        const QString error =
+            fixtures::errorOf([&] { brindle::PlayerExporter::update({.app = app, .settings = settings}); });
         brindle::files::setMoveFaultInjector({});
         brindle::files::setExchangeSupported(true);
         QVERIFY(error.contains("Input/output error"));

@@ -351,11 +351,9 @@ private slots:
         qputenv("BRINDLE_CODESIGN", signer.toUtf8());
         const QByteArray icon = encoded(filled(1024, 1024, QColor(200, 30, 90)));
         const QString disk = fixtures::makeDiskImage(dir.filePath("Game.po"), 143360);
-        PlayerExporter::exportPlayer({.disks = {disk},
-                                      .slot = 6,
+        PlayerExporter::exportPlayer({.settings = {.disks = {disk}, .startupSlot = 6, .icon = icon},
                                       .templateBundle = templateBundle,
-                                      .destination = dir.filePath("Game.app"),
-                                      .icon = icon});
+                                      .destination = dir.filePath("Game.app")});
         qunsetenv("BRINDLE_CODESIGN");
         const QString resources = dir.filePath("Game.app/Contents/Resources/");
         QCOMPARE(files::readAll(resources + "PlayerIcon.png"), icon);
@@ -369,10 +367,10 @@ private slots:
         const QString templateBundle = fixtures::makeTemplateBundle(
             dir.filePath("Template.app"), {.extraResources = {"PlayerIcon.png", "Player.icns"}});
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), dir.filePath("log"), 0).toUtf8());
-        PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("Game.po"), 143360)},
-                                      .slot = 6,
-                                      .templateBundle = templateBundle,
-                                      .destination = dir.filePath("Game.app")});
+        PlayerExporter::exportPlayer(
+            {.settings = {.disks = {fixtures::makeDiskImage(dir.filePath("Game.po"), 143360)}, .startupSlot = 6},
+             .templateBundle = templateBundle,
+             .destination = dir.filePath("Game.app")});
         qunsetenv("BRINDLE_CODESIGN");
         const QString resources = dir.filePath("Game.app/Contents/Resources/");
         QCOMPARE(files::readAll(resources + "PlayerIcon.png"), QByteArray("PlayerIcon.png"));
@@ -387,11 +385,12 @@ private slots:
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("in/sign"), log, 0).toUtf8());
         QDir().mkpath(dir.filePath("out"));
         const QString error = fixtures::errorOf([&] {
-            PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("in/Game.po"), 143360)},
-                                          .slot = 6,
-                                          .templateBundle = templateBundle,
-                                          .destination = dir.filePath("out/Game.app"),
-                                          .icon = QByteArray("GIF89a?")});
+            PlayerExporter::exportPlayer(
+                {.settings = {.disks = {fixtures::makeDiskImage(dir.filePath("in/Game.po"), 143360)},
+                              .startupSlot = 6,
+                              .icon = QByteArray("GIF89a?")},
+                 .templateBundle = templateBundle,
+                 .destination = dir.filePath("out/Game.app")});
         });
         qunsetenv("BRINDLE_CODESIGN");
         QCOMPARE(error, QString("The icon image is invalid."));

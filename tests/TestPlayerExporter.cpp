@@ -45,8 +45,9 @@ struct Setup {
     }
     Arguments arguments(const QStringList &disks, qint64 slot = 6, const QString &name = "Game.app")
     {
-        return Arguments{
-            .disks = disks, .slot = slot, .templateBundle = templateBundle, .destination = out + "/" + name};
+        return Arguments{.settings = {.disks = disks, .startupSlot = slot},
+                         .templateBundle = templateBundle,
+                         .destination = out + "/" + name};
     }
     PlayerManifest manifest(const QString &name = "Game.app")
     {
@@ -239,13 +240,13 @@ private slots:
         const QString a = s.disk("a.po"), b = s.disk("b.po"), c = s.disk("c.po");
 
         Arguments one = s.arguments({a}, 6, "One.app");
-        one.availableDrives = QList<DriveAddress>{{5, 0}};
+        one.settings.drives = QList<DriveAddress>{{5, 0}};
         PlayerExporter::exportPlayer(one);
         QCOMPARE(s.manifest("One.app").bootSlot, 5);
         QCOMPARE(s.manifest("One.app").initialMounts, (QList<DiskMount>{{0, {5, 0}}}));
 
         Arguments two = s.arguments({a}, 6, "Two.app");
-        two.availableDrives = QList<DriveAddress>{{5, 0}, {6, 0}};
+        two.settings.drives = QList<DriveAddress>{{5, 0}, {6, 0}};
         PlayerExporter::exportPlayer(two);
         QCOMPARE(s.manifest("Two.app").bootSlot, 6);
 
@@ -262,14 +263,14 @@ private slots:
         QCOMPARE(mounts.last(), (DiskMount{15, {7, 15}}));
 
         Arguments given = s.arguments({a, b}, 6, "Given.app");
-        given.mounts = QList<DiskMount>{{1, {6, 0}}};
-        given.diskNames = QStringList{"Side A", "Side B"};
+        given.settings.mounts = QList<DiskMount>{{1, {6, 0}}};
+        given.settings.diskNames = QStringList{"Side A", "Side B"};
         given.bundleIdentifier = "com.example.kept";
         given.configurationRevision = "REVISION";
-        given.displayName = "  Shown Name ";
-        given.initialSpeed = EmulationSpeed::unlimited;
-        given.startInFullScreen = true;
-        given.expansionMemoryKB = 0;
+        given.settings.name = "  Shown Name ";
+        given.settings.speed = EmulationSpeed::unlimited;
+        given.settings.startInFullScreen = true;
+        given.settings.expansionMemoryKB = 0;
         PlayerExporter::exportPlayer(given);
         const PlayerManifest m = s.manifest("Given.app");
         QCOMPARE(m.initialMounts, (QList<DiskMount>{{1, {6, 0}}}));
@@ -371,31 +372,31 @@ private slots:
         if (failure == "destination bundle")
             fixtures::makeTemplateBundle(a.destination);
         if (failure == "slash name")
-            a.displayName = "AC/DC";
+            a.settings.name = "AC/DC";
         if (failure == "empty name")
             a.destination = s.out + "/.app";
         if (failure == "same names")
-            a.disks = {s.disk("x/Game.po"), s.disk("y/Game.po")};
+            a.settings.disks = {s.disk("x/Game.po"), s.disk("y/Game.po")};
         if (failure == "slot 4")
-            a.slot = 4;
+            a.settings.startupSlot = 4;
         if (failure == "no disks")
-            a.disks.clear();
+            a.settings.disks.clear();
         if (failure.startsWith("empty mounts"))
-            a.mounts = QList<DiskMount>{};
+            a.settings.mounts = QList<DiskMount>{};
         if (failure == "empty mounts with drives")
-            a.availableDrives = QList<DriveAddress>{{6, 0}, {6, 1}};
+            a.settings.drives = QList<DriveAddress>{{6, 0}, {6, 1}};
         if (failure == "memory 8000")
-            a.expansionMemoryKB = 8000;
+            a.settings.expansionMemoryKB = 8000;
         if (failure == "reserved disk name")
-            a.disks = {s.disk("Player.json")};
+            a.settings.disks = {s.disk("Player.json")};
         if (failure == "missing disk")
-            a.disks = {s.dir.filePath("in/nothing.po")};
+            a.settings.disks = {s.dir.filePath("in/nothing.po")};
         if (failure == "folder disk") {
             QDir().mkpath(s.dir.filePath("in/folder.po"));
-            a.disks = {s.dir.filePath("in/folder.po")};
+            a.settings.disks = {s.dir.filePath("in/folder.po")};
         }
         if (failure == "template file name")
-            a.disks = {s.disk("Clash.po")};
+            a.settings.disks = {s.disk("Clash.po")};
         if (failure == "inside template")
             a.destination = s.templateBundle + "/Contents/Resources/Game.app";
         if (failure == "no template")
@@ -409,9 +410,9 @@ private slots:
         const QString description = fixtures::errorOf([&] { PlayerExporter::exportPlayer(a); });
         QVERIFY2(description.startsWith(error), qPrintable(description));
         if (failure == "missing disk")
-            QCOMPARE(description, "Could not read \"" + a.disks.first() + "\": No such file or directory");
+            QCOMPARE(description, "Could not read \"" + a.settings.disks.first() + "\": No such file or directory");
         if (failure == "folder disk")
-            QCOMPARE(description, "Could not read \"" + a.disks.first() + "\": Is a directory");
+            QCOMPARE(description, "Could not read \"" + a.settings.disks.first() + "\": Is a directory");
         if (failure == "inside template") // the player asked for, not a hidden work folder
             QCOMPARE(description,
                      QStringLiteral("Could not copy \"%1\" to \"%2\": Invalid argument")
@@ -458,7 +459,7 @@ private slots:
         files::removeIgnoringErrors(path);
         QVERIFY(QFile::link(outside, path));
         Arguments a = s.arguments({s.disk("Game.po")});
-        a.icon = fixtures::encoded(fixtures::filled(8, 8, Qt::blue));
+        a.settings.icon = fixtures::encoded(fixtures::filled(8, 8, Qt::blue));
         if (entry == "Contents/Info.plist") {
             // The export reads this one: read through the link, it would carry
             // a file from outside into the player.

@@ -75,8 +75,7 @@ struct Setup {
         QStringList disks;
         for (const QString &name : diskNames)
             disks.append(disk(name));
-        PlayerExporter::exportPlayer({.disks = disks,
-                                      .slot = 6,
+        PlayerExporter::exportPlayer({.settings = {.disks = disks, .startupSlot = 6},
                                       .templateBundle = originalTemplate,
                                       .destination = app,
                                       .bundleIdentifier = QString("com.example.game")});
@@ -93,7 +92,8 @@ struct Setup {
         QList<fixtures::SnapshotDisk> disks;
         for (const QString &name : snapshotDisks)
             disks.append(fixtures::SnapshotDisk{name});
-        fixtures::writeSnapshot(resources() + "Startup.a2snapshot", {.disks = disks, .mounts = {{0, {6, 0}}}});
+        fixtures::writeSnapshot(resources() + "Startup.a2snapshot",
+                                {.disks = disks, .mounts = QList<DiskMount>{{0, {6, 0}}}});
         PlayerManifest m = manifest();
         m.startupSnapshot = true;
         writeManifest(m);
@@ -108,17 +108,17 @@ struct Setup {
         for (const QString &name : diskNames)
             disks.append(disk(name));
         return {.app = app,
-                .disks = disks,
-                .slot = 6,
-                .icon = pngOf(Qt::darkGreen),
-                .displayName = "Renamed Game",
-                .mounts = {{0, {6, 0}}, {1, {6, 1}}},
-                .diskNames = {"Side A", "Side B"},
-                .availableDrives = {{6, 0}, {6, 1}},
-                .initialSpeed = EmulationSpeed::twoPointEightMHz,
-                .startInFullScreen = true,
-                .startupSnapshot = std::nullopt,
-                .expansionMemoryKB = 4096};
+                .settings = {.disks = disks,
+                             .diskNames = QStringList{"Side A", "Side B"},
+                             .drives = QList<DriveAddress>{{6, 0}, {6, 1}},
+                             .mounts = QList<DiskMount>{{0, {6, 0}}, {1, {6, 1}}},
+                             .startupSlot = 6,
+                             .speed = EmulationSpeed::twoPointEightMHz,
+                             .expansionMemoryKB = 4096,
+                             .startInFullScreen = true,
+                             .icon = pngOf(Qt::darkGreen),
+                             .startupSnapshot = std::nullopt,
+                             .name = "Renamed Game"}};
     }
 };
 
@@ -302,8 +302,8 @@ private slots:
         QCOMPARE(m.startInFullScreen, std::optional<bool>(true));
         QCOMPARE(m.expansionMemoryKB, std::optional<qint64>(4096));
         QCOMPARE(m.startupSnapshot, std::optional<bool>(false));
-        QCOMPARE(files::readAll(s.resources() + "New.po"), files::readAll(arguments.disks[0]));
-        QCOMPARE(files::readAll(s.resources() + "PlayerIcon.png"), *arguments.icon);
+        QCOMPARE(files::readAll(s.resources() + "New.po"), files::readAll(arguments.settings.disks[0]));
+        QCOMPARE(files::readAll(s.resources() + "PlayerIcon.png"), *arguments.settings.icon);
         QVERIFY(files::readAll(s.resources() + "Player.icns").startsWith("icns"));
         // The old player's disks never reach the new one, whichever template it came from.
         QVERIFY(!files::exists(s.resources() + "Old.po"));
@@ -399,15 +399,15 @@ private slots:
         } else if (breakage == "no plist") {
             files::remove(plist);
         } else if (breakage == "colon name") {
-            arguments.displayName = "Game: Part 2";
+            arguments.settings.name = "Game: Part 2";
         } else if (breakage == "missing disk") {
-            files::remove(arguments.disks[1]);
+            files::remove(arguments.settings.disks[1]);
         } else if (breakage == "bad icon") {
-            arguments.icon = QByteArray("not a picture");
+            arguments.settings.icon = QByteArray("not a picture");
         } else if (breakage == "sign fails") {
             s.setSigner(3);
         } else if (breakage == "no boot disk") {
-            arguments.mounts = {{0, {6, 1}}};
+            arguments.settings.mounts = QList<DiskMount>{{0, {6, 1}}};
         }
         const auto before = fixtures::treeState(s.players);
         const QString actual = fixtures::errorOf([&] { PlayerExporter::update(arguments); });
@@ -503,15 +503,15 @@ private slots:
         Setup s;
         s.exportOriginal();
         PlayerExporter::UpdateArguments arguments = s.update({"A.po", "B.po"});
-        arguments.startupSnapshot =
-            fixtures::writeSnapshot(s.dir.filePath("in/Level.a2snapshot"),
-                                    {.disks = {fixtures::SnapshotDisk{"A.po"}}, .mounts = {{0, {6, 0}}}});
+        arguments.settings.startupSnapshot = fixtures::writeSnapshot(
+            s.dir.filePath("in/Level.a2snapshot"),
+            {.disks = {fixtures::SnapshotDisk{"A.po"}}, .mounts = QList<DiskMount>{{0, {6, 0}}}});
         PlayerExporter::update(arguments);
         const PlayerManifest m = PlayerExporter::read(s.app);
         QCOMPARE(m.startupSnapshot, std::optional<bool>(true));
         QCOMPARE(m.expansionMemoryKB, std::optional<qint64>(8192)); // the snapshot's own memory size
         QCOMPARE(fixtures::treeState(s.resources() + "Startup.a2snapshot"),
-                 fixtures::treeState(*arguments.startupSnapshot));
+                 fixtures::treeState(*arguments.settings.startupSnapshot));
 
         // Updating it again without a snapshot drops the bundled one (the player is its own template).
         resources::setBuilderResourceDirForTesting(s.dir.filePath("elsewhere"));
@@ -549,9 +549,10 @@ private slots:
         if (withSnapshot) {
             // A snapshot of this disk taken by the real template's core.
             const QByteArray core = files::readAll(realTemplate + "/Contents/Resources/Snapshot-Core-ID.txt").trimmed();
-            snapshot = fixtures::writeSnapshot(
-                dir.filePath("in/Level.a2snapshot"),
-                {.disks = {fixtures::SnapshotDisk{"Lode Runner.po"}}, .mounts = {{0, {6, 0}}}, .coreIdentity = core});
+            snapshot = fixtures::writeSnapshot(dir.filePath("in/Level.a2snapshot"),
+                                               {.disks = {fixtures::SnapshotDisk{"Lode Runner.po"}},
+                                                .mounts = QList<DiskMount>{{0, {6, 0}}},
+                                                .coreIdentity = core});
             command << "--snapshot" << *snapshot;
         }
         process.start(brindle, command);
@@ -566,17 +567,17 @@ private slots:
                                                                        : dir.filePath("no-resources"));
         const QString second = fixtures::makeDiskImage(dir.filePath("Side B.po"), 143360, "B");
         PlayerExporter::update({.app = app,
-                                .disks = {disk, second},
-                                .slot = 6,
-                                .icon = pngOf(Qt::red),
-                                .displayName = "Lode Runner II",
-                                .mounts = {{0, {6, 0}}, {1, {6, 1}}},
-                                .diskNames = {"Front", "Back"},
-                                .availableDrives = {{6, 0}, {6, 1}},
-                                .initialSpeed = EmulationSpeed::oneMHz,
-                                .startInFullScreen = false,
-                                .startupSnapshot = snapshot,
-                                .expansionMemoryKB = 8192});
+                                .settings = {.disks = {disk, second},
+                                             .diskNames = QStringList{"Front", "Back"},
+                                             .drives = QList<DriveAddress>{{6, 0}, {6, 1}},
+                                             .mounts = QList<DiskMount>{{0, {6, 0}}, {1, {6, 1}}},
+                                             .startupSlot = 6,
+                                             .speed = EmulationSpeed::oneMHz,
+                                             .expansionMemoryKB = 8192,
+                                             .startInFullScreen = false,
+                                             .icon = pngOf(Qt::red),
+                                             .startupSnapshot = snapshot,
+                                             .name = "Lode Runner II"}});
         QCOMPARE(fixtures::entries(dir.path()).filter(QRegularExpression("^\\.|\\.app$")),
                  QStringList{"Lode Runner.app"});
         const PlayerManifest updated = PlayerExporter::read(app);

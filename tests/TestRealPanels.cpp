@@ -166,11 +166,12 @@ private slots:
         QTemporaryDir dir;
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), dir.filePath("log"), 0).toUtf8());
         const QString app = dir.filePath("Karateka.app");
-        PlayerExporter::exportPlayer({.disks = {fixtures::makeDiskImage(dir.filePath("Karateka.dsk"), 143360)},
-                                      .slot = 6,
-                                      .templateBundle = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE),
-                                      .destination = app,
-                                      .diskNames = QStringList{"Karateka Disk"}});
+        PlayerExporter::exportPlayer(
+            {.settings = {.disks = {fixtures::makeDiskImage(dir.filePath("Karateka.dsk"), 143360)},
+                          .diskNames = QStringList{"Karateka Disk"},
+                          .startupSlot = 6},
+             .templateBundle = QStringLiteral(BRINDLE_TEMPLATE_BUNDLE),
+             .destination = app});
         qunsetenv("BRINDLE_CODESIGN");
         const QString executable =
             *PropertyList::readFile(app + "/Contents/Info.plist").stringValue("CFBundleExecutable");

@@ -30,11 +30,10 @@ private slots:
         qputenv("BRINDLE_CODESIGN", fixtures::makeRecordingTool(dir.filePath("sign"), log, 0).toUtf8());
         const QString disk = fixtures::makeDiskImage(dir.filePath("Karateka.dsk"), 143360);
         const QString app = dir.filePath("Karateka.app");
-        PlayerExporter::exportPlayer({.disks = {disk},
-                                      .slot = 6,
-                                      .templateBundle = templateBundle,
-                                      .destination = app,
-                                      .diskNames = QStringList{"Karateka Disk"}});
+        PlayerExporter::exportPlayer(
+            {.settings = {.disks = {disk}, .diskNames = QStringList{"Karateka Disk"}, .startupSlot = 6},
+             .templateBundle = templateBundle,
+             .destination = app});
         qunsetenv("BRINDLE_CODESIGN");
 
         QProcess player;

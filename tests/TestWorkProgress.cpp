@@ -146,11 +146,9 @@ private slots:
         const QString templateBundle = fixtures::makeTemplateBundle(path("Template.app"));
         QDir().mkpath(path("out"));
         RecordingProgress progress;
-        PlayerExporter::exportPlayer({.disks = {disk},
-                                      .slot = 5,
+        PlayerExporter::exportPlayer({.settings = {.disks = {disk}, .startupSlot = 5, .icon = smallPng()},
                                       .templateBundle = templateBundle,
                                       .destination = path("out/Game.app"),
-                                      .icon = smallPng(),
                                       .progress = &progress});
         QCOMPARE(progress.steps(),
                  (QList<Step>{Step::checking, Step::copyingTemplate, Step::copyingDisks, Step::writingIcon,
@@ -187,11 +185,9 @@ private slots:
         progress.stopAfterBytes = afterBytes;
         QDir().mkpath(path("out"));
         const QString error = fixtures::errorOf([&] {
-            PlayerExporter::exportPlayer({.disks = {disk},
-                                          .slot = 6,
+            PlayerExporter::exportPlayer({.settings = {.disks = {disk}, .startupSlot = 6, .startupSnapshot = snapshot},
                                           .templateBundle = fixtures::makeTemplateBundle(path("Template.app")),
                                           .destination = path("out/Game.app"),
-                                          .startupSnapshot = snapshot,
                                           .progress = &progress});
         });
         QCOMPARE(error, workProgress::cancelled().description());
@@ -212,8 +208,7 @@ private slots:
         const QString disk = fixtures::writeDataFile(path("Game.po"), 20 << 20);
         QDir().mkpath(path("out"));
         const QString app = path("out/Game.app");
-        PlayerExporter::exportPlayer({.disks = {disk},
-                                      .slot = 6,
+        PlayerExporter::exportPlayer({.settings = {.disks = {disk}, .startupSlot = 6},
                                       .templateBundle = fixtures::makeTemplateBundle(path("Template.app")),
                                       .destination = app});
         const auto before = fixtures::treeState(app);
@@ -222,12 +217,12 @@ private slots:
         progress.stopAfterBytes = step == Step::copyingDisks ? 1 : 0;
         const QString error = fixtures::errorOf([&] {
             PlayerExporter::update({.app = app,
-                                    .disks = {disk},
-                                    .slot = 6,
-                                    .displayName = "Renamed",
-                                    .mounts = {{0, {6, 0}}},
-                                    .diskNames = {"Game"},
-                                    .availableDrives = {{{6, 0}}},
+                                    .settings = {.disks = {disk},
+                                                 .diskNames = QStringList{"Game"},
+                                                 .drives = QList<DriveAddress>{{6, 0}},
+                                                 .mounts = QList<DiskMount>{{0, {6, 0}}},
+                                                 .startupSlot = 6,
+                                                 .name = "Renamed"},
                                     .progress = &progress});
         });
         QCOMPARE(error, workProgress::cancelled().description());

@@ -3,6 +3,7 @@
 #include "bundle/RunningPlayer.h"
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
+#include "model/PlayerForm.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/LiveWork.h"
@@ -52,10 +53,10 @@ void replaceArchive(const Making &making, const PlayerExporter::ExportArguments 
 PlayerExporter::ExportArguments exportOf(const Making &making, const diskCollection::Title &title,
                                          const QString &output, WorkProgress *progress)
 {
-    PlayerExporter::ExportArguments arguments =
-        PlayerExporter::exportArguments(making.settings(title), making.templateBundle, output);
-    arguments.progress = progress;
-    return arguments;
+    return {.settings = making.settings(title),
+            .templateBundle = making.templateBundle,
+            .destination = output,
+            .progress = progress};
 }
 
 // The output is replaced as --update replaces a player: its identifier stays.
@@ -63,9 +64,7 @@ void updateInPlace(const Making &making, const diskCollection::Title &title, con
 {
     const PlayerSettings settings = making.updateSettings(title, app);
     runningPlayer::requireNotRunning(app, runningPrograms::executables());
-    PlayerExporter::UpdateArguments arguments = PlayerExporter::updateArguments(settings, app);
-    arguments.progress = progress;
-    PlayerExporter::update(arguments);
+    PlayerExporter::update({.app = app, .settings = settings, .progress = progress});
 }
 
 } // namespace
@@ -107,38 +106,69 @@ qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> boo
     return bootSlot ? *bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
 }
 
-PlayerSettings forTitle(const diskCollection::Title &title, const PlayerSettings &shared,
-                        std::optional<qint64> bootSlot)
-{
-    PlayerSettings settings = shared;
-    settings.disks.clear();
-    QStringList names;
-    for (const diskCollection::Disk &disk : title.disks) {
-        settings.disks.append(disk.path);
-        names.append(disk.name);
-    }
-    settings.diskNames = names;
-    settings.name = title.name;
-    settings.startupSlot = startupSlot(title, bootSlot);
+namespace {
 
-    const qint64 slot = settings.startupSlot;
+// A drive for each disk of the startup slot's kind, disk i of that kind in
+// drive i; a title whose first disk is of another kind still gets one drive.
+void giveDrivesByKind(PlayerForm &form, const diskCollection::Title &title)
+{
+    const qint64 slot = form.startupSlot();
+    const std::optional<int> kind = driveConfiguration::indexOfSlot(slot);
     const int most = driveConfiguration::maximumDrives(slot);
-    QList<DriveAddress> drives;
-    QList<DiskMount> mounts;
-    for (qsizetype i = 0; i < title.disks.size(); ++i) {
-        if (title.disks[i].kind != kindOfSlot(slot) || drives.size() >= most)
-            continue;
-        const DriveAddress drive{slot, qint64(drives.size())};
-        drives.append(drive);
-        mounts.append(DiskMount{i, drive});
+    if (!kind || most == 0)
+        return;
+    QList<std::optional<DriveAddress>> drives;
+    int used = 0;
+    for (const diskCollection::Disk &disk : title.disks) {
+        if (disk.kind == kindOfSlot(slot) && used < most)
+            drives.append(DriveAddress{slot, used++});
+        else
+            drives.append(std::nullopt);
     }
-    // A title whose first disk is of another kind than the slot asked for still gets one drive.
-    if (drives.isEmpty() && most > 0) {
-        drives.append(DriveAddress{slot, 0});
-        mounts.append(DiskMount{0, drives.first()});
+    if (used == 0 && !drives.isEmpty())
+        drives[0] = DriveAddress{slot, used++};
+    driveConfiguration::DriveCounts counts = {0, 0, 0};
+    counts[size_t(*kind)] = used;
+    form.forgetDriveChoices();
+    form.chooseDriveCounts(counts);
+    for (qsizetype i = 0; i < drives.size(); ++i)
+        form.setMountChoice(i, drives[i]);
+}
+
+} // namespace
+
+PlayerSettings forTitle(const diskCollection::Title &title, const Shared &shared)
+{
+    // The kinds were read when the collection was planned; nothing is read again.
+    PlayerForm form([&title](const QString &path) {
+        for (const diskCollection::Disk &disk : title.disks) {
+            if (disk.path == path)
+                return qint64(diskImageDevice::startupSlot(disk.kind));
+        }
+        return qint64(diskImageDevice::startupSlot(DiskImageDevice::fivePointTwoFiveInch));
+    });
+    QStringList paths;
+    for (const diskCollection::Disk &disk : title.disks)
+        paths.append(disk.path);
+    form.selectDisks(paths);
+    if (shared.startupSlot)
+        form.chooseStartupSlot(*shared.startupSlot);
+    if (shared.driveCounts) {
+        form.forgetDriveChoices();
+        form.chooseDriveCounts(*shared.driveCounts);
+    } else {
+        giveDrivesByKind(form, title);
     }
-    settings.drives = drives;
-    settings.mounts = mounts;
+    for (qsizetype i = 0; i < title.disks.size(); ++i)
+        form.setDiskName(i, title.disks[i].name);
+    form.setName(title.name);
+    if (shared.speed)
+        form.chooseSpeed(*shared.speed);
+    form.setExpansionMemoryKB(shared.expansionMemoryKB);
+    form.setStartInFullScreen(shared.startInFullScreen);
+    form.setIcon(shared.icon);
+    PlayerSettings settings = form.settings();
+    settings.startupSnapshot = shared.startupSnapshot;
     return settings;
 }
 

@@ -2,6 +2,8 @@
 
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskCollection.h"
+#include "model/DriveConfiguration.h"
+#include "model/PlayerDefaults.h"
 #include "model/PlayerSettings.h"
 #include "platform/WorkProgress.h"
 
@@ -32,13 +34,25 @@ struct Outcome {
 // of its first disk's kind.
 qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> bootSlot);
 
-// The settings of one title's player: `shared` (what every player gets:
-// speed, memory, screen, icon) with the title's disks in order and their
-// title-and-side names, its name, its startup slot, and as many drives of the
-// startup kind as it has disks of that kind (up to the kind's most), disk i
-// of that kind in drive i.
-PlayerSettings forTitle(const diskCollection::Title &title, const PlayerSettings &shared,
-                        std::optional<qint64> bootSlot);
+// What a run gives every title's player beside its disks and names.
+struct Shared {
+    std::optional<qint64> startupSlot;                          // none: the slot of the first disk's kind
+    std::optional<driveConfiguration::DriveCounts> driveCounts; // none: a drive per disk of the startup kind
+    std::optional<EmulationSpeed> speed;                        // none: the speed the startup slot picks
+    qint64 expansionMemoryKB = playerDefaults::expansionMemoryKB;
+    bool startInFullScreen = false;
+    std::optional<QByteArray> icon; // PNG data
+    std::optional<QString> startupSnapshot;
+};
+
+// The settings of one title's player, made through a PlayerForm as if a
+// person had chosen the title's disks in the window: the first disk picks
+// the startup slot (unless one is given) and with it the speed (unless one
+// is given); each disk gets its title-and-side name and the player the
+// title's name. Without drive counts the startup kind gets as many drives as
+// the title has disks of that kind (up to the kind's most), disk i of that
+// kind in drive i, and at least one drive holding the first disk.
+PlayerSettings forTitle(const diskCollection::Title &title, const Shared &shared);
 
 // How the players of one run are made.
 struct Making {

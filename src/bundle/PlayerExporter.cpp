@@ -85,46 +85,12 @@ QStringList diskFileNames(const QStringList &disks)
     return names;
 }
 
-// A machine with a single drive starts from that drive's slot, whatever slot was asked for.
-qint64 checkedBootSlot(const PlayerExporter::ExportArguments &a)
+PlayerManifest checkedManifest(const PlayerSettings &settings, const QStringList &diskFiles)
 {
-    const qint64 bootSlot =
-        a.availableDrives && a.availableDrives->size() == 1 ? a.availableDrives->first().slot : a.slot;
-    if (!playerDefaults::isStartupSlot(bootSlot) || a.disks.isEmpty())
-        throw Error::failure(
-            //: PlayerManifest: User-visible label, instruction, or error message.
-            text::localized("PlayerManifest", "Choose slot 5, 6 or 7 and at least one disk.", "chooseSlot56Or7"));
-    return bootSlot;
-}
-
-// Without mounts given, the disks fill the boot slot's drives in disk order.
-QList<DiskMount> initialMounts(const PlayerExporter::ExportArguments &a, qint64 bootSlot)
-{
-    if (a.mounts)
-        return *a.mounts;
-    QList<DiskMount> mounts;
-    const qint64 drivesInSlot = driveConfiguration::maximumDrives(bootSlot);
-    for (qint64 i = 0; i < a.disks.size() && i < drivesInSlot; ++i)
-        mounts.append(DiskMount{i, {bootSlot, i}});
-    return mounts;
-}
-
-PlayerManifest checkedManifest(const PlayerExporter::ExportArguments &a, const QStringList &diskFiles, qint64 bootSlot)
-{
-    PlayerManifest m;
-    m.configurationRevision = a.configurationRevision ? *a.configurationRevision : newUuidString();
-    m.startupSnapshot = a.startupSnapshot.has_value();
-    m.expansionMemoryKB = a.expansionMemoryKB;
-    m.startInFullScreen = a.startInFullScreen;
-    m.initialSpeed = a.initialSpeed;
-    m.availableDrives = a.availableDrives;
-    m.diskNames = a.diskNames;
-    m.initialMounts = initialMounts(a, bootSlot);
-    m.version = 1;
+    checkedBootSlot(settings);
+    PlayerManifest m = manifestFor(settings);
     m.diskFiles = diskFiles;
-    m.bootSlot = bootSlot;
-    m.bram1 = PlayerManifest::batteryRAM(bootSlot, false);
-    m.bram3 = PlayerManifest::batteryRAM(bootSlot, true);
+    m.startupSnapshot = settings.startupSnapshot.has_value();
     m.validate();
     return m;
 }
@@ -155,7 +121,7 @@ QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
     if (a.bundleIdentifier)
         return *a.bundleIdentifier;
     return PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
-        + PlayerManifest::normalizedName(QFileInfo(a.disks.first()).completeBaseName());
+        + PlayerManifest::normalizedName(QFileInfo(a.settings.disks.first()).completeBaseName());
 }
 
 // The inputs must be there before anything is written: a missing disk
@@ -168,7 +134,7 @@ void requireInputs(const PlayerExporter::ExportArguments &a)
     requireRealFolder(bundleLayout::resourcesOf(a.templateBundle));
     containedPaths::requireRealBundleFolders(a.templateBundle);
     containedPaths::requireNoLinkBelow(a.templateBundle, infoPlist);
-    for (const QString &disk : a.disks)
+    for (const QString &disk : a.settings.disks)
         files::requireReadableFile(disk);
     // The signer must name every file of the bundle as text.
     files::requireUtf8Names(a.templateBundle);
@@ -198,12 +164,12 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
 {
     ExportPlan p;
     requireNewDestination(a.destination);
-    p.name = PlayerManifest::checkedName(a.displayName ? *a.displayName : QFileInfo(a.destination).completeBaseName());
-    const QStringList diskFiles = diskFileNames(a.disks);
-    const qint64 bootSlot = checkedBootSlot(a);
-    p.manifest = checkedManifest(a, diskFiles, bootSlot);
-    if (a.startupSnapshot) {
-        fitStartupSnapshot(*a.startupSnapshot, a.templateBundle, p.manifest);
+    const PlayerSettings &settings = a.settings;
+    p.name = PlayerManifest::checkedName(settings.name ? *settings.name : QFileInfo(a.destination).completeBaseName());
+    p.manifest = checkedManifest(settings, diskFileNames(settings.disks));
+    p.manifest.configurationRevision = a.configurationRevision ? *a.configurationRevision : newUuidString();
+    if (settings.startupSnapshot) {
+        fitStartupSnapshot(*settings.startupSnapshot, a.templateBundle, p.manifest);
         p.xattr = platformTools::xattr();
     }
     p.bundleIdentifier = bundleIdentifierOf(a);
@@ -213,7 +179,7 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     p.codesign = platformTools::codesign();
     // A copy would go into itself; said of the player asked for, not of the
     // hidden work folder beside it.
-    for (const std::optional<QString> &copied : {std::optional<QString>(a.templateBundle), a.startupSnapshot}) {
+    for (const std::optional<QString> &copied : {std::optional<QString>(a.templateBundle), settings.startupSnapshot}) {
         if (copied && containedPaths::parentResolvesInside(*copied, a.destination))
             throw Error::fromErrno(QStringLiteral("Could not copy"), *copied, a.destination, EINVAL);
     }
@@ -294,7 +260,7 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
 // copied afterwards.
 bool disksGoAlongTemplate(const PlayerExporter::ExportArguments &a, const QStringList &diskFiles)
 {
-    if (a.progress || a.startupSnapshot)
+    if (a.progress || a.settings.startupSnapshot)
         return false;
     const QString templateResources = bundleLayout::resourcesOf(a.templateBundle);
     for (const QString &name : diskFiles) {
@@ -373,21 +339,21 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     const QString resources = bundleLayout::resourcesOf(staging.path());
     const bool disksAlong = disksGoAlongTemplate(a, p.manifest.diskFiles);
     if (disksAlong)
-        files::copyAlong(a.templateBundle, staging.path(), diskCopies(a.disks, p.manifest.diskFiles, resources),
-                         hashing);
+        files::copyAlong(a.templateBundle, staging.path(),
+                         diskCopies(a.settings.disks, p.manifest.diskFiles, resources), hashing);
     else
         files::copy(a.templateBundle, staging.path(), progress, hashing);
     removeTemplateContents(resources, disksAlong ? p.manifest.diskFiles : QStringList());
-    if (a.startupSnapshot)
-        copyStartupSnapshot(*a.startupSnapshot, resources, p.xattr, progress, hashing);
+    if (a.settings.startupSnapshot)
+        copyStartupSnapshot(*a.settings.startupSnapshot, resources, p.xattr, progress, hashing);
     if (!disksAlong)
-        copyDisks(a.disks, p.manifest.diskFiles, resources, progress, hashing);
+        copyDisks(a.settings.disks, p.manifest.diskFiles, resources, progress, hashing);
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
     files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
-    if (a.icon) {
+    if (a.settings.icon) {
         workProgress::begin(progress, WorkProgress::Step::writingIcon);
-        writeIcon(*a.icon, resources);
+        writeIcon(*a.settings.icon, resources);
     }
     signAdHoc(p.codesign, staging.path(), progress, copied);
     // The last moment to stop: after the move the player is there, whole.

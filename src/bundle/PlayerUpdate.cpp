@@ -96,6 +96,17 @@ void swapIn(const QString &app, const QString &replacement)
     replaceWithBackup(app, replacement, hiddenSibling(QFileInfo(app).absolutePath(), ".a2-backup-"));
 }
 
+// An update replaces every setting: one left out is empty, never the
+// exporter's default (which would name the player after its work folder).
+PlayerSettings completed(PlayerSettings settings)
+{
+    settings.name = settings.name.value_or(QString());
+    settings.mounts = settings.mounts.value_or(QList<DiskMount>());
+    settings.diskNames = settings.diskNames.value_or(QStringList());
+    settings.drives = settings.drives.value_or(QList<DriveAddress>());
+    return settings;
+}
+
 } // namespace
 
 void PlayerExporter::update(const UpdateArguments &a)
@@ -115,11 +126,12 @@ void PlayerExporter::update(const UpdateArguments &a)
     files::requirePathsFitWhenMoved(app, workPath);
     const RemoveOnExit updateBundle(workPath);
     // The old player is untouched until the new one is complete.
-    ExportArguments replacement = exportArguments(a.settings(), templateFor(app), updateBundle.path());
-    replacement.bundleIdentifier = identifier;
-    replacement.configurationRevision = newUuidString();
-    replacement.progress = a.progress;
-    exportPlayer(replacement);
+    exportPlayer({.settings = completed(a.settings),
+                  .templateBundle = templateFor(app),
+                  .destination = updateBundle.path(),
+                  .bundleIdentifier = identifier,
+                  .configurationRevision = newUuidString(),
+                  .progress = a.progress});
     // The swap gives up the old player, so the new one must be whole on the
     // disk first: a crash right after it must never leave empty files where
     // the person's player was. A new export replaces nothing and, as any

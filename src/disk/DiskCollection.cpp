@@ -2,6 +2,7 @@
 #include "text/Text.h"
 
 #include "disk/DiskContents.h"
+#include "disk/DiskImageDevice.h"
 #include "model/BundleLayout.h"
 #include "platform/Error.h"
 #include "platform/FolderEntries.h"
@@ -191,10 +192,7 @@ void addWarnings(Title &title)
 
 bool hasDiskImageExtension(const QString &name)
 {
-    static const QStringList extensions{QStringLiteral("woz"), QStringLiteral("2mg"), QStringLiteral("2img"),
-                                        QStringLiteral("po"),  QStringLiteral("do"),  QStringLiteral("dsk"),
-                                        QStringLiteral("hdv"), QStringLiteral("nib")};
-    return extensions.contains(QFileInfo(name).suffix().toLower());
+    return diskImageDevice::hasExtension(name);
 }
 
 Plan plan(const QString &folder)

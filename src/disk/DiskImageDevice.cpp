@@ -109,6 +109,17 @@ ImageHeader readHeader(int fd)
 
 } // namespace
 
+const QStringList &extensions()
+{
+    static const QStringList all = {"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib"};
+    return all;
+}
+
+bool hasExtension(const QString &name)
+{
+    return extensions().contains(QFileInfo(name).suffix().toLower());
+}
+
 DiskImageDevice detect(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +16,12 @@ enum class DiskImageDevice {
 };
 
 namespace diskImageDevice {
+
+// The name extensions of disk images, lower case, in the order the disk
+// panel offers them.
+const QStringList &extensions();
+// True when a file name ends in one of them, in any letter case.
+bool hasExtension(const QString &name);
 
 DiskImageDevice detect(const QString &path);
 // The kind that a regular file's content shows: a 2IMG header that holds

@@ -13,6 +13,17 @@ namespace brindle::playerDefaults {
 // Expansion memory of a player that names none, and the window's first choice.
 constexpr qint64 expansionMemoryKB = 8192;
 
+// The speed of a player that names none (an opened player without one, the
+// command line's export), and the speed the window picks for slot 6.
+constexpr EmulationSpeed speed = EmulationSpeed::oneMHz;
+
+// The speed the window picks for a startup slot until someone chooses one:
+// 1 MHz for 5.25-inch disks, 2.8 MHz for 3.5-inch and hard disks.
+constexpr EmulationSpeed speedForStartupSlot(qint64 slot)
+{
+    return slot == 6 ? EmulationSpeed::oneMHz : EmulationSpeed::twoPointEightMHz;
+}
+
 // The window's first choices for a new player: 2.8 MHz, starting up from
 // slot 6 with one 5.25-inch drive.
 constexpr EmulationSpeed newPlayerSpeed = EmulationSpeed::twoPointEightMHz;

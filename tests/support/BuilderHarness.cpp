@@ -161,7 +161,7 @@ QStringList visibleState(const Builder &b)
           << "memory: " + popUp(b.memory) << QStringLiteral("full screen: %1").arg(b.fullScreen->isChecked());
     for (const QComboBox *count : b.driveCounts)
         state << "drives: " + popUp(count);
-    state << "disks: " + b.disks.join('|');
+    state << "disks: " + b.disks().join('|');
     for (int i = 0; i < b.diskNameFields.size(); ++i)
         state << "row name: " + b.diskNameFields[i]->text() + " tip=" + b.diskNameFields[i]->toolTip();
     for (const QComboBox *choice : b.mountChoices)
@@ -174,7 +174,7 @@ QStringList visibleState(const Builder &b)
         pixels = QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
     }
     state << "icon: " + QCryptographicHash::hash(pixels, QCryptographicHash::Sha1).toHex();
-    state << "icon data: " + (b.iconData ? QString::number(b.iconData->size()) : QString("none"));
+    state << "icon data: " + (b.iconData() ? QString::number(b.iconData()->size()) : QString("none"));
     state << "editing: " + b.editingPlayer.value_or("none")
           << "startup snapshot: " + b.startupSnapshot().value_or("none");
     state << "snapshot disks: " + b.snapshotDisksDirectory.value_or("none");

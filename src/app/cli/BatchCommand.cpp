@@ -95,26 +95,20 @@ Request readRequest(const QStringList &arguments)
 
 // The command line's way of making each title's player: the given settings
 // on every player, an update keeping what the player has unless given.
-batchPlayers::Making makingOf(const Request &request, const PlayerSettings &shared)
+batchPlayers::Making makingOf(const Request &request, const batchPlayers::Shared &shared)
 {
     batchPlayers::Making making;
     making.templateBundle = request.templateBundle;
     making.outputDir = request.outputDir;
     making.replace = request.replace;
     const Settings &given = request.given;
-    making.settings = [&shared, &given](const diskCollection::Title &title) {
-        return batchPlayerSettings::forTitle(title, shared, given);
-    };
+    making.settings = [&shared](const diskCollection::Title &title) { return batchPlayers::forTitle(title, shared); };
     making.updateSettings = [&given](const diskCollection::Title &title, const QString &app) {
         PlayerSettings opened = playerReader::read(app).settings();
+        // The player's snapshot belongs to its old disks unless they still match in number.
         if (opened.disks.size() != title.disks.size())
             opened.startupSnapshot.reset();
-        try {
-            applySettings(opened, given);
-        } catch (const UsageError &usage) {
-            throw Error::failure(usage.message);
-        }
-        return batchPlayerSettings::forTitle(title, opened, given);
+        return batchPlayers::forTitle(title, batchPlayerSettings::forUpdate(opened, given));
     };
     if (request.zip)
         making.writeArchive = [](const PlayerExporter::ExportArguments &arguments, const QString &archive) {
@@ -244,8 +238,7 @@ int batchPlayers(const QStringList &arguments)
         throw Error::fromErrno(QStringLiteral("Could not create"), request.outputDir, errno);
 
     // What every player shares is read once: the icon is cropped once, not per title.
-    PlayerSettings shared;
-    applySettings(shared, request.given);
+    const batchPlayers::Shared shared = batchPlayerSettings::forNewPlayers(request.given);
     const batchPlayers::Making making = makingOf(request, shared);
 
     BatchRunner runner(plan.titles.size(), request.jobs);

@@ -1,22 +1,32 @@
 #include "app/cli/BatchPlayerSettings.h"
 
-#include "app/BatchPlayers.h"
 #include "app/cli/CommandLineSettings.h"
 
 namespace brindle::batchPlayerSettings {
 
-PlayerSettings forTitle(const diskCollection::Title &title, const PlayerSettings &shared,
-                        const commandLine::Settings &given)
+batchPlayers::Shared forNewPlayers(const commandLine::Settings &given)
 {
-    PlayerSettings settings = batchPlayers::forTitle(title, shared, given.bootSlot);
-    if (given.driveCounts) {
-        const commandLine::DriveChoice choice =
-            commandLine::drivesFor(*given.driveCounts, settings.startupSlot, settings.disks.size());
-        settings.startupSlot = choice.startupSlot;
-        settings.drives = choice.drives;
-        settings.mounts = choice.mounts;
-    }
-    return settings;
+    return batchPlayers::Shared{
+        .startupSlot = given.bootSlot,
+        .driveCounts = given.driveCounts,
+        .speed = given.speed,
+        .expansionMemoryKB = given.expansionMemoryKB.value_or(playerDefaults::expansionMemoryKB),
+        .startInFullScreen = given.startInFullScreen.value_or(false),
+        .icon = given.icon ? std::optional<QByteArray>(commandLine::iconFrom(*given.icon)) : std::nullopt,
+    };
+}
+
+batchPlayers::Shared forUpdate(const PlayerSettings &opened, const commandLine::Settings &given)
+{
+    return batchPlayers::Shared{
+        .startupSlot = given.bootSlot,
+        .driveCounts = given.driveCounts,
+        .speed = given.speed.value_or(opened.speed),
+        .expansionMemoryKB = given.expansionMemoryKB.value_or(opened.expansionMemoryKB),
+        .startInFullScreen = given.startInFullScreen.value_or(opened.startInFullScreen),
+        .icon = given.icon ? std::optional<QByteArray>(commandLine::iconFrom(*given.icon)) : opened.icon,
+        .startupSnapshot = opened.startupSnapshot,
+    };
 }
 
 } // namespace brindle::batchPlayerSettings

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "app/BatchPlayers.h"
 #include "app/cli/CommandLineOptions.h"
-#include "disk/DiskCollection.h"
 #include "model/PlayerSettings.h"
 
-// The settings of one title's player in --batch: those every batch gives a
-// title (batchPlayers::forTitle, from --boot-slot when given), with the
-// drives and mounts of --drives when it is given.
+// What --batch gives every title's player (batchPlayers::forTitle makes
+// each title's settings from it).
 namespace brindle::batchPlayerSettings {
 
-// `shared` holds what the command line gave for every player (speed,
-// memory, screen, icon), already applied to an empty settings value.
-PlayerSettings forTitle(const diskCollection::Title &title, const PlayerSettings &shared,
-                        const commandLine::Settings &given);
+// For new players: the given options; the icon is read and cropped here,
+// once for the whole run. Without --speed each title's disks pick the speed.
+batchPlayers::Shared forNewPlayers(const commandLine::Settings &given);
+
+// For replacing a title's existing player: what that player has, with the
+// given options over it; its speed stays unless one is given.
+batchPlayers::Shared forUpdate(const PlayerSettings &opened, const commandLine::Settings &given);
 
 } // namespace brindle::batchPlayerSettings

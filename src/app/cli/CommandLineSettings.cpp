@@ -3,13 +3,11 @@
 #include "app/DiskImageChoice.h"
 #include "bundle/PictureModule.h"
 #include "disk/DiskImageDevice.h"
-#include "model/DriveConfiguration.h"
+#include "model/PlayerForm.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/LibraryOutput.h"
 #include "text/Text.h"
-
-#include <QFileInfo>
 
 namespace brindle::commandLine {
 
@@ -35,6 +33,49 @@ bool isReadableFile(const QString &path)
     }
 }
 
+qint64 slotOfDisk(const QString &disk)
+{
+    return diskImageDevice::startupSlot(diskImageDevice::detect(disk));
+}
+
+// The given options, each as the window's control for it takes it; the
+// mounts are taken as given, after the form (see takeGivenMounts).
+void applyToForm(PlayerForm &form, const Settings &given)
+{
+    requireNamesFit(given, form.disks().size());
+    for (qsizetype i = 0; i < given.diskNames.size(); ++i)
+        form.setDiskName(i, given.diskNames[i]);
+    if (given.bootSlot)
+        form.chooseStartupSlot(*given.bootSlot);
+    if (given.driveCounts) {
+        // Counts given on a command line start every row afresh.
+        form.forgetDriveChoices();
+        form.chooseDriveCounts(*given.driveCounts);
+    }
+    if (given.speed)
+        form.chooseSpeed(*given.speed);
+    if (given.expansionMemoryKB)
+        form.setExpansionMemoryKB(*given.expansionMemoryKB);
+    if (given.startInFullScreen)
+        form.setStartInFullScreen(*given.startInFullScreen);
+    if (given.icon)
+        form.setIcon(iconFrom(*given.icon));
+    if (given.name)
+        form.setName(*given.name);
+    if (given.snapshot)
+        form.setStartupSnapshot(given.snapshot);
+    if (given.removeSnapshot)
+        form.setStartupSnapshot(std::nullopt);
+}
+
+// Mounts given one by one may name drives the counts do not configure; the
+// exporter's check names the fault.
+void takeGivenMounts(PlayerSettings &settings, const Settings &given)
+{
+    if (given.mounts)
+        settings.mounts = *given.mounts;
+}
+
 } // namespace
 
 void requireDiskImages(const QStringList &disks)
@@ -45,28 +86,6 @@ void requireDiskImages(const QStringList &disks)
     }
 }
 
-QStringList diskNamesFor(const QStringList &disks, const QStringList &givenNames)
-{
-    QStringList names;
-    for (qsizetype i = 0; i < disks.size(); ++i)
-        names.append(i < givenNames.size() ? givenNames[i] : QFileInfo(disks[i]).fileName());
-    return names;
-}
-
-DriveChoice drivesFor(const DriveCounts &counts, qint64 chosenSlot, qsizetype diskCount)
-{
-    DriveChoice choice;
-    choice.drives = driveConfiguration::configuredDrives(counts);
-    choice.startupSlot = driveConfiguration::bootSlot(chosenSlot, choice.drives);
-    // Fresh rows: nothing is remembered from before.
-    const QList<driveConfiguration::RememberedChoice> remembered;
-    for (qsizetype i = 0; i < diskCount; ++i) {
-        if (const auto drive = driveConfiguration::initialDrive(int(i), choice.startupSlot, remembered, choice.drives))
-            choice.mounts.append(DiskMount{i, *drive});
-    }
-    return choice;
-}
-
 QByteArray iconFrom(const QString &picture)
 {
     // libpng prints its errors itself; the program's own line says what failed.
@@ -74,60 +93,40 @@ QByteArray iconFrom(const QString &picture)
     return pictureModule::work().centredIconPngFromFile(picture);
 }
 
-void chooseDisks(PlayerSettings &settings, const QStringList &disks)
+PlayerSettings exportSettings(const QStringList &disks, const Settings &given)
 {
-    settings.disks = disks;
-    settings.diskNames = diskNamesFor(disks, {});
-    settings.startupSnapshot.reset();
-    chooseStartupSlot(settings, diskImageDevice::startupSlot(diskImageDevice::detect(disks.first())));
+    const std::optional<qint64> bootSlot = given.bootSlot;
+    PlayerForm form([bootSlot](const QString &disk) { return bootSlot ? *bootSlot : slotOfDisk(disk); });
+    form.selectDisks(disks);
+    applyToForm(form, given);
+
+    PlayerSettings settings = form.settings();
+    // What no option gave is the export's fixed value, not the window's choice.
+    if (!given.driveCounts) {
+        settings.drives.reset();
+        settings.mounts.reset();
+    }
+    if (given.diskNames.isEmpty())
+        settings.diskNames.reset();
+    settings.speed = given.speed.value_or(playerDefaults::speed);
+    settings.name = given.name;
+    takeGivenMounts(settings, given);
+    return settings;
 }
 
-void chooseStartupSlot(PlayerSettings &settings, qint64 slot)
+PlayerSettings updateSettings(const PlayerSettings &opened, const Settings &given)
 {
-    settings.startupSlot = slot;
-    // Without drives the exporter's defaults follow the slot by themselves.
-    if (!settings.drives)
-        return;
-    const DriveChoice choice =
-        drivesFor(driveConfiguration::countsForStartupSlot(slot), settings.startupSlot, settings.disks.size());
-    settings.startupSlot = choice.startupSlot;
-    settings.drives = choice.drives;
-    settings.mounts = choice.mounts;
-}
-
-void applySettings(PlayerSettings &settings, const Settings &given)
-{
-    requireNamesFit(given, settings.disks.size());
-    if (!given.diskNames.isEmpty()) {
-        QStringList names = settings.diskNames.value_or(diskNamesFor(settings.disks, {}));
-        for (qsizetype i = 0; i < given.diskNames.size(); ++i)
-            names[i] = given.diskNames[i];
-        settings.diskNames = names;
+    PlayerForm form(slotOfDisk);
+    form.open(opened);
+    if (!given.addedDisks.isEmpty()) {
+        const QString name = form.name();
+        form.selectDisks(given.addedDisks);
+        form.setName(name);
     }
-    if (given.bootSlot)
-        chooseStartupSlot(settings, *given.bootSlot);
-    if (given.driveCounts) {
-        const DriveChoice choice = drivesFor(*given.driveCounts, settings.startupSlot, settings.disks.size());
-        settings.startupSlot = choice.startupSlot;
-        settings.drives = choice.drives;
-        settings.mounts = choice.mounts;
-    }
-    if (given.mounts)
-        settings.mounts = *given.mounts;
-    if (given.speed)
-        settings.speed = *given.speed;
-    if (given.expansionMemoryKB)
-        settings.expansionMemoryKB = *given.expansionMemoryKB;
-    if (given.startInFullScreen)
-        settings.startInFullScreen = *given.startInFullScreen;
-    if (given.icon)
-        settings.icon = iconFrom(*given.icon);
-    if (given.name)
-        settings.name = *given.name;
-    if (given.snapshot)
-        settings.startupSnapshot = given.snapshot;
-    if (given.removeSnapshot)
-        settings.startupSnapshot.reset();
+    applyToForm(form, given);
+    PlayerSettings settings = form.settings();
+    takeGivenMounts(settings, given);
+    return settings;
 }
 
 } // namespace brindle::commandLine

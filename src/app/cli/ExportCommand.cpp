@@ -5,7 +5,6 @@
 #include "app/cli/StartupDiskWarning.h"
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
-#include "disk/DiskImageDevice.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "text/Text.h"
@@ -23,8 +22,8 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
     const QString name = QFileInfo(archive).completeBaseName();
     const RemoveOnExit work(QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
                             + QStringLiteral(".app"));
-    if (!request.displayName)
-        request.displayName = name;
+    if (!request.settings.name)
+        request.settings.name = name;
     request.destination = work.path();
     PlayerExporter::exportPlayer(request);
     playerArchive::write(work.path(), name + QStringLiteral(".app"), archive);
@@ -50,13 +49,9 @@ void exportPlayer(const QStringList &arguments)
     requireNamesFit(settings, disks.size());
     requireDiskImages(disks);
 
-    // Only what the command line gives is set; the exporter's defaults fill the rest.
-    PlayerSettings chosen{.disks = disks};
-    // The only read of a disk before the export itself.
-    chosen.startupSlot =
-        settings.bootSlot ? *settings.bootSlot : diskImageDevice::startupSlot(diskImageDevice::detect(disk));
-    applySettings(chosen, settings);
-    const PlayerExporter::ExportArguments request = PlayerExporter::exportArguments(chosen, templateBundle, output);
+    const PlayerSettings chosen = exportSettings(disks, settings);
+    const PlayerExporter::ExportArguments request{
+        .settings = chosen, .templateBundle = templateBundle, .destination = output};
 
     startupDiskWarning::Pending warning(chosen);
     if (namesArchive(output))

@@ -24,19 +24,13 @@ void updatePlayer(const QStringList &arguments)
     // A backup of this player that a killed update left goes back first.
     removeStaleWork(QFileInfo(app).absolutePath());
     // The player as opening it in the window shows it; fails as that does.
-    PlayerSettings chosen = playerReader::read(app).settings();
-    if (!settings.addedDisks.isEmpty()) {
-        requireDiskImages(settings.addedDisks);
-        chooseDisks(chosen, settings.addedDisks);
-    }
-    applySettings(chosen, settings);
+    const PlayerSettings opened = playerReader::read(app).settings();
+    requireDiskImages(settings.addedDisks);
+    const PlayerSettings chosen = updateSettings(opened, settings);
     runningPlayer::requireNotRunning(app, runningPrograms::executables());
 
-    // The window trims its name fields as it saves.
-    for (QString &name : *chosen.diskNames)
-        name = name.trimmed();
     startupDiskWarning::Pending warning(chosen);
-    PlayerExporter::update(PlayerExporter::updateArguments(chosen, app));
+    PlayerExporter::update({.app = app, .settings = chosen});
     warning.print();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DriveTypes.h"
+#include "model/PlayerForm.h"
 #include "model/PlayerSettings.h"
 #include "platform/Error.h"
 
@@ -44,17 +45,18 @@ namespace batchPlayers {
 struct Outcome;
 }
 
-// The windowed builder: the only holder of the player being configured.
-// Its controls are real widgets whose selected items are the settings; all
-// that waits for a person or reaches outside goes through `desktop`.
+// The windowed builder: a view of one PlayerForm, which holds the player
+// being configured and every rule of it. Each control shows a field of the
+// form and hands edits to it; the form reports back what changed. All that
+// waits for a person or reaches outside goes through `desktop`.
 //
 // Operations are grouped by concern, one file each:
 //   BuilderState.cpp        life cycle, the Alt-key watcher, the export-button
 //                           title, the error alert, the builder's resources
 //   BuilderWindow.cpp       every control made and placed, the menus, label
 //                           alignment and frame conversion
-//   BuilderSettings.cpp     the settings the controls hold, as one value
-//   BuilderDrives.cpp       drive counts, startup slot, automatic speed, disk rows
+//   BuilderFormView.cpp     the controls bound to the form: edits in, changes out
+//   BuilderDrives.cpp       the disk rows, and the drive operations as calls into the form
 //   BuilderDisks.cpp        choosing disks, replacing and adding to the list
 //   BuilderPlayers.cpp      opening a player, New Player
 //   BuilderCreatePlayer.cpp exporting, saving in place, temporary players
@@ -76,26 +78,24 @@ public:
     Desktop &desktop;
 
     AppAbout *const aboutPanel; // the About box and its credits window
+    // The player being configured, with its rules; the controls show it.
+    PlayerForm form;
     // --- State (construction values in brackets) -------------------------
     QMainWindow *window = nullptr;                 // [none] made once at launch
-    QStringList disks;                             // [empty] disk index = position
     std::optional<QString> snapshotDisksDirectory; // [none] unpacked snapshot disks
     QPushButton *snapshotClearButton;              // hidden exactly while no snapshot
     QLabel *snapshotLabel;
-    std::optional<QByteArray> iconData; // [none] PNG of the chosen icon
-    QPointer<QObject> iconPicker;       // [none] keeps the picker window alive
+    QPointer<QObject> iconPicker; // [none] keeps the picker window alive
     QLabel *iconPreview;
     QLabel *heading;
     QLineEdit *appName;
     QScrollArea *mountList;
-    QList<DriveAddress> listedDrives;  // what the mount pop-ups offer after item 0
     QList<QComboBox *> driveCounts;    // slot order; selected index = count
     QList<QLineEdit *> diskNameFields; // one per disk
     QList<QComboBox *> mountChoices;   // one per disk; 0 = not mounted
     QLabel *summary;
     QCheckBox *fullScreen;
-    QComboBox *speed; // EmulationSpeed cases in order
-    bool hasChosenSpeed = false;
+    QComboBox *speed;                     // EmulationSpeed cases in order
     QComboBox *slot;                      // slot order
     QComboBox *memory;                    // PlayerManifest::expansionMemoryChoices
     std::optional<QString> editingPlayer; // [none] player saved in place
@@ -104,9 +104,14 @@ public:
     QObject *modifierMonitor = nullptr;      // the Alt-key watcher
     QPointer<QComboBox> blankDiskFormatMenu; // while the blank-disk dialog is open
 
+    // The form's fields under the names the window's operations use.
+    const QStringList &disks() const { return form.disks(); } // disk index = position
+    const std::optional<QByteArray> &iconData() const { return form.icon(); }
+    const QList<DriveAddress> &listedDrives() const { return form.listedDrives(); }
+    bool hasChosenSpeed() const { return form.hasChosenSpeed(); }
     // The startup snapshot: a chosen snapshot or the one inside an edited
     // player. Setting it shows or hides `snapshotClearButton`.
-    const std::optional<QString> &startupSnapshot() const { return m_startupSnapshot; }
+    const std::optional<QString> &startupSnapshot() const { return form.startupSnapshot(); }
     void setStartupSnapshot(const std::optional<QString> &snapshot);
 
     // --- Life cycle ------------------------------------------------------
@@ -158,7 +163,6 @@ public:
     // --- Drives and mounts -----------------------------------------------
     QList<DriveAddress> configuredDrives() const;
     void rebuildMounts();
-    void updateAutomaticSpeed();
     // The slot of the selected `slot` item, none when nothing is selected.
     std::optional<qint64> selectedStartupSlot() const;
     // Selects the `slot` item of a startup slot (6, 5 or 7).
@@ -167,12 +171,8 @@ public:
     void selectDriveCounts(const std::array<int, 3> &counts);
 
     // --- Settings --------------------------------------------------------
-    // The settings the controls hold: the disks with their trimmed names and
-    // chosen drives, the configured drives, the startup slot, speed, memory,
-    // full screen, icon, snapshot and the app name as typed.
-    PlayerSettings chosenSettings() const;
-    // Puts settings on the controls and rebuilds the disk rows from them.
-    void showSettings(const PlayerSettings &settings);
+    // The settings the form holds (PlayerForm::settings).
+    PlayerSettings chosenSettings() const { return form.settings(); }
 
     // --- Players ---------------------------------------------------------
     bool loadPlayer(const QString &app, bool reportError);
@@ -189,8 +189,6 @@ public:
     // --- Disks -----------------------------------------------------------
     void selectDisks(const QStringList &paths);
     void appendDroppedDisks(const QStringList &paths);
-    // The disk image extensions, in order, lower case.
-    static const QStringList &diskImageExtensions();
 
     // --- Icons, drops and open requests (filled in by their own files) ----
     void selectIconImage(const QImage &image, std::function<void(bool)> completion);
@@ -231,6 +229,18 @@ public:
     static QImage defaultPlayerIcon();
 
 private:
+    // The controls follow the form: what changed is shown, the disk rows
+    // made afresh when the form made its rows afresh.
+    void showForm(PlayerForm::Changes changes);
+    // Every control hands its edits to the form (BuilderFormView.cpp).
+    void bindControls();
+    void makeDiskRows();
+    // The rows' names and drives as the form holds them, after an edit elsewhere.
+    void showRowChoices();
+    void showStartupDiskMarks();
+    // Set while the controls are being made to show the form, so their
+    // signals are not taken for a person's edits.
+    bool m_showingForm = false;
     // Makes every control of the form, unplaced; buildWindow places them.
     void makeControls(QWidget *form);
     // Starts decoding the default icon while the window is built.
@@ -264,7 +274,6 @@ private:
     // A fresh picker in `iconPicker`, replacing (and closing) the previous one.
     IconPicker *newIconPicker();
 
-    std::optional<QString> m_startupSnapshot;
     bool m_defaultIconPending = false;
     std::unique_ptr<QWidget> m_unplacedForm; // holds the controls until the window takes them
     QWidget *m_form = nullptr;               // the controls, once placed

@@ -4,6 +4,7 @@
 #include "app/window/Builder.h"
 #include "app/window/Desktop.h"
 #include "disk/BlankDiskImage.h"
+#include "disk/DiskImageDevice.h"
 #include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/WorkProgress.h"
@@ -47,7 +48,8 @@ void Builder::createBlankDisk()
     const bool addToPlayer = dialog.addToPlayer();
 
     // The format's own extension comes first; any disk image extension may stay.
-    const QStringList extensions = QStringList{blankDiskImage::fileExtension(kind, format)} + diskImageExtensions();
+    const QStringList extensions =
+        QStringList{blankDiskImage::fileExtension(kind, format)} + diskImageDevice::extensions();
     const std::optional<QString> chosen =
         desktop.runSavePanel(window,
                              //: Builder: User-visible label, instruction, or error message.
@@ -59,7 +61,7 @@ void Builder::createBlankDisk()
     if (!chosen || chosen->isEmpty())
         return;
     const QString destination = QFileInfo(*chosen).absoluteFilePath();
-    for (const QString &disk : disks) {
+    for (const QString &disk : disks()) {
         if (sameFile(destination, disk)) {
             //: Builder: User-visible label, instruction, or error message.
             showError(text::localized("Builder",
@@ -83,16 +85,13 @@ void Builder::createBlankDisk()
 
 void Builder::addBlankDisk(const QString &destination)
 {
-    if (disks.isEmpty()) {
+    if (disks().isEmpty()) {
         selectDisks({destination});
         return;
     }
-    disks.append(destination);
-    rebuildMounts();
-    if (!mountChoices.isEmpty())
-        mountChoices.last()->setCurrentIndex(0);
+    form.appendUnmountedDisk(destination);
     revealLastDiskRow();
-    summary->setText(builderIntl().diskImagesSelected(disks.size()));
+    summary->setText(builderIntl().diskImagesSelected(disks().size()));
 }
 
 } // namespace brindle

@@ -6,7 +6,6 @@
 #include "bundle/PlayerExporter.h"
 #include "bundle/RunningPlayer.h"
 #include "model/BundleLayout.h"
-#include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -42,25 +41,6 @@ QString bundleExecutable(const QString &bundle)
     return executable;
 }
 
-// The manifest the chosen settings would give, checked before anything is
-// built so that the window's own message comes first.
-PlayerManifest trialManifest(const PlayerSettings &settings, qint64 bootSlot)
-{
-    PlayerManifest trial;
-    trial.expansionMemoryKB = playerDefaults::expansionMemoryKB;
-    trial.startInFullScreen = settings.startInFullScreen;
-    trial.initialSpeed = settings.speed;
-    trial.availableDrives = settings.drives;
-    trial.diskNames = settings.diskNames;
-    trial.initialMounts = settings.mounts;
-    for (const QString &disk : settings.disks)
-        trial.diskFiles.append(QFileInfo(disk).fileName());
-    trial.bootSlot = bootSlot;
-    trial.bram1 = PlayerManifest::batteryRAM(bootSlot, false);
-    trial.bram3 = PlayerManifest::batteryRAM(bootSlot, true);
-    return trial;
-}
-
 // An export as long work of the window, reporting to its progress.
 void runExport(Builder &builder, const PlayerExporter::ExportArguments &arguments, Builder::WorkFinished finished)
 {
@@ -80,27 +60,9 @@ void Builder::createPlayer()
     if (isWorking())
         return; // the button is disabled meanwhile; a second press waits for nothing
     const bool altHeld = desktop.isAltHeld();
-    if (disks.isEmpty()) {
-        //: Builder: User-visible label, instruction, or error message.
-        showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
-        return;
-    }
-    PlayerSettings settings = chosenSettings();
+    PlayerSettings settings;
     try {
-        settings.name = PlayerManifest::checkedName(appName->text());
-    } catch (const Error &error) {
-        showError(error.description());
-        return;
-    }
-
-    const qint64 bootSlot = driveConfiguration::bootSlot(settings.startupSlot, *settings.drives);
-    if (!driveConfiguration::indexOfSlot(bootSlot) || settings.disks.isEmpty()) {
-        //: PlayerManifest: User-visible label, instruction, or error message.
-        showError(text::localized("PlayerManifest", "Choose slot 5, 6 or 7 and at least one disk.", "chooseSlot56Or7"));
-        return;
-    }
-    try {
-        trialManifest(settings, bootSlot).validate();
+        settings = form.checkedSettings();
     } catch (const Error &error) {
         showError(error.description());
         return;
@@ -119,12 +81,9 @@ void Builder::createPlayer()
             showError(error.description());
             return;
         }
-        const PlayerExporter::UpdateArguments update = PlayerExporter::updateArguments(settings, player);
         runLongWork(
-            [update](WorkProgress &progress) {
-                PlayerExporter::UpdateArguments reporting = update;
-                reporting.progress = &progress;
-                PlayerExporter::update(reporting);
+            [settings, player](WorkProgress &progress) {
+                PlayerExporter::update({.app = player, .settings = settings, .progress = &progress});
             },
             [this, player](const std::optional<Error> &failure) {
                 if (failure) {
@@ -145,7 +104,7 @@ void Builder::createPlayer()
                               .filterName = text::localized("Builder", "Players", "players")});
     if (!destination || destination->isEmpty())
         return;
-    runExport(*this, PlayerExporter::exportArguments(settings, templateBundle(), *destination),
+    runExport(*this, {.settings = settings, .templateBundle = templateBundle(), .destination = *destination},
               [this, player = *destination](const std::optional<Error> &failure) {
                   if (failure) {
                       showFailure(*failure);
@@ -174,9 +133,13 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
     settings.name = name;
     settings.mounts = mounts;
     settings.diskNames = diskNames;
-    PlayerExporter::ExportArguments preview = PlayerExporter::exportArguments(settings, templateBundle(), destination);
-    preview.bundleIdentifier = PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
-        + QStringLiteral("preview.") + newUuidString();
+    const PlayerExporter::ExportArguments preview{
+        .settings = settings,
+        .templateBundle = templateBundle(),
+        .destination = destination,
+        .bundleIdentifier = PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
+            + QStringLiteral("preview.") + newUuidString(),
+    };
     runExport(*this, preview, [this, folder, destination](std::optional<Error> failure) {
         if (!failure) {
             try {

@@ -4,17 +4,15 @@
 #include "disk/DiskTitles.h"
 #include "platform/Error.h"
 
-#include <QLineEdit>
-
 namespace brindle {
 
 void Builder::useDiskTitles()
 {
     // Only titles the disks carry (WOZ META) are used; a disk without one keeps its name.
-    for (qsizetype i = 0; i < disks.size() && i < diskNameFields.size(); ++i) {
+    for (qsizetype i = 0; i < disks().size(); ++i) {
         std::optional<DiskContents> contents;
         try {
-            contents = diskContents::read(disks[i]);
+            contents = diskContents::read(disks()[i]);
         } catch (const Error &) {
             continue;
         }
@@ -22,10 +20,9 @@ void Builder::useDiskTitles()
         if (title.isEmpty())
             continue;
         const diskTitles::Marks marks = diskTitles::fromMeta(title, contents->metaValue(QStringLiteral("side")));
-        diskNameFields[i]->setText(diskTitles::diskName(marks));
-        diskNameFields[i]->setCursorPosition(0);
+        form.setDiskName(i, diskTitles::diskName(marks));
         if (i == 0)
-            appName->setText(marks.title);
+            form.setName(marks.title);
     }
 }
 

@@ -6,37 +6,10 @@
 #include "disk/DiskImageDevice.h"
 #include "text/Intl.h"
 
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
-#include <QSet>
 
 namespace brindle {
-
-namespace {
-
-// The name a disk list proposes for the player: its first file's name
-// without the extension.
-QString defaultName(const QString &path)
-{
-    return QFileInfo(path).completeBaseName();
-}
-
-QString standardized(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-} // namespace
-
-const QStringList &Builder::diskImageExtensions()
-{
-    static const QStringList extensions = {"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib"};
-    return extensions;
-}
 
 void Builder::chooseDisks()
 {
@@ -45,7 +18,7 @@ void Builder::chooseDisks()
                              {.kind = Desktop::OpenPanel::Kind::files,
                               //: Builder: User-visible label, instruction, or error message.
                               .title = text::localized("Builder", "Choose Disks…", "chooseDisks"),
-                              .extensions = diskImageExtensions(),
+                              .extensions = diskImageDevice::extensions(),
                               //: Builder: User-visible label, instruction, or error message.
                               .filterName = text::localized("Builder", "Disk images", "diskImages"),
                               .allowsMultiple = true,
@@ -65,59 +38,25 @@ void Builder::selectDisks(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
-    clearSnapshot();
+    // A new list ends the snapshot and its unpacked disks.
+    form.clearSnapshot();
     removeSnapshotWorkingDisks();
-
-    const std::optional<QString> oldName =
-        disks.isEmpty() ? std::nullopt : std::optional<QString>(defaultName(disks.first()));
-    diskNameFields.clear();
-    mountChoices.clear();
-    disks = paths;
-    summary->setText(builderIntl().diskImagesSelected(disks.size()));
-
-    if (appName->text().isEmpty() || (oldName && appName->text() == *oldName))
-        appName->setText(defaultName(disks.first()));
-
-    selectStartupSlot(diskImageDevice::startupSlot(diskImageDevice::detect(disks.first())));
-    startupChanged();
+    form.selectDisks(paths);
+    summary->setText(builderIntl().diskImagesSelected(disks().size()));
 }
 
 void Builder::appendDroppedDisks(const QStringList &paths)
 {
-    QSet<QString> known;
-    for (const QString &disk : std::as_const(disks))
-        known.insert(standardized(disk));
-    QStringList kept;
-    for (const QString &path : paths) {
-        const QString form = standardized(path);
-        if (known.contains(form))
-            continue;
-        known.insert(form);
-        kept.append(path);
-    }
+    const QStringList kept = form.newDisksAmong(paths);
     if (kept.isEmpty())
         return;
-    if (disks.isEmpty()) {
+    if (disks().isEmpty()) {
         selectDisks(kept);
         return;
     }
-
-    QList<int> choices;
-    for (const QComboBox *choice : std::as_const(mountChoices))
-        choices.append(choice->currentIndex());
-    const int slotItem = slot->currentIndex();
-    const int speedItem = speed->currentIndex();
-
-    clearSnapshot();
-    disks.append(kept);
-    rebuildMounts();
-
-    slot->setCurrentIndex(slotItem);
-    speed->setCurrentIndex(speedItem);
-    for (int i = 0; i < mountChoices.size(); ++i)
-        mountChoices[i]->setCurrentIndex(i < choices.size() ? choices[i] : 0);
+    form.appendDisks(kept);
     revealLastDiskRow();
-    summary->setText(builderIntl().diskImagesSelected(disks.size()));
+    summary->setText(builderIntl().diskImagesSelected(disks().size()));
 }
 
 } // namespace brindle

@@ -1,5 +1,5 @@
-// Drive counts, the startup slot, the automatic speed and the rows of disk
-// names and initial drives, rebuilt whenever disks or drives change.
+// The rows of disk names and initial drives, made afresh whenever the form
+// makes its rows afresh, and the drive operations as calls into the form.
 #include "app/window/Builder.h"
 #include "app/window/DiskRowInfo.h"
 
@@ -7,6 +7,7 @@
 #include "model/DriveConfiguration.h"
 #include "text/Intl.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -34,23 +35,12 @@ QString driveTitle(const DriveAddress &address)
     return text::format(text::localized("PlayerManifest", "%1$@ Drive %2$ld", "drive"), {kind, shown});
 }
 
-QString fileName(const QString &path)
-{
-    return path.section(QLatin1Char('/'), -1);
-}
-
 } // namespace
 
 QList<DriveAddress> Builder::configuredDrives() const
 {
-    driveConfiguration::DriveCounts counts = {0, 0, 0};
-    for (qsizetype k = 0; k < qsizetype(counts.size()) && k < driveCounts.size(); ++k)
-        counts[size_t(k)] = std::max(0, driveCounts[k]->currentIndex());
-    QList<DriveAddress> drives = driveConfiguration::configuredDrives(counts);
     // Before the window is built there are no pop-ups and so no drives.
-    drives.removeIf(
-        [&](const DriveAddress &d) { return *driveConfiguration::indexOfSlot(d.slot) >= driveCounts.size(); });
-    return drives;
+    return driveCounts.isEmpty() ? QList<DriveAddress>() : form.configuredDrives();
 }
 
 std::optional<qint64> Builder::selectedStartupSlot() const
@@ -60,58 +50,61 @@ std::optional<qint64> Builder::selectedStartupSlot() const
 
 void Builder::selectStartupSlot(qint64 startupSlot)
 {
-    if (const std::optional<int> index = driveConfiguration::indexOfSlot(startupSlot))
-        slot->setCurrentIndex(*index);
+    form.selectStartupSlot(startupSlot);
 }
 
 void Builder::selectDriveCounts(const std::array<int, 3> &counts)
 {
-    for (qsizetype k = 0; k < driveCounts.size() && k < qsizetype(counts.size()); ++k)
-        driveCounts[k]->setCurrentIndex(counts[size_t(k)]);
+    form.selectDriveCounts(counts);
 }
 
 void Builder::rebuildMounts()
 {
-    const QList<DriveAddress> configured = configuredDrives();
-    if (const std::optional<qint64> single = driveConfiguration::startupSlotOfSingleDrive(configured))
-        selectStartupSlot(*single);
-    updateAutomaticSpeed();
+    // Rows emptied before a rebuild are forgotten by it, as the rows say.
+    if (mountChoices.isEmpty())
+        form.forgetDriveChoices();
+    if (diskNameFields.isEmpty())
+        form.forgetDiskNames();
+    form.rebuildMounts();
+}
 
+void Builder::makeDiskRows()
+{
+    const QStringList &disks = form.disks();
     const int height = std::max(visibleListHeight, rowHeight * int(disks.size()));
     auto *container = new QWidget;
     container->resize(540, height);
-
-    QList<driveConfiguration::RememberedChoice> remembered;
-    for (const QComboBox *choice : std::as_const(mountChoices))
-        remembered.append(driveConfiguration::driveOfMountItem(choice->currentIndex(), listedDrives));
-    listedDrives = configured;
-    QStringList rememberedNames;
-    for (const QLineEdit *field : std::as_const(diskNameFields))
-        rememberedNames.append(field->text());
     mountChoices.clear();
     diskNameFields.clear();
 
-    const qint64 startupSlot = selectedStartupSlot().value_or(6);
     //: Builder: User-visible label, instruction, or error message.
     QStringList driveTitles{text::localized("Builder", "Not initially mounted", "notInitiallyMounted")};
-    for (const DriveAddress &address : std::as_const(listedDrives))
+    for (const DriveAddress &address : form.listedDrives())
         driveTitles.append(driveTitle(address));
 
     for (int i = 0; i < disks.size(); ++i) {
         const int bottom = height - rowHeight * (i + 1) + 7;
-        auto *name =
-            new ElidedLineEdit(i < rememberedNames.size() ? rememberedNames[i] : fileName(disks[i]), container);
+        auto *name = new ElidedLineEdit(form.diskNames().value(i), container);
+        name->setObjectName(QStringLiteral("diskName%1").arg(i));
         const diskRowInfo::Info info = diskRowInfo::of(disks[i]);
         name->setToolTip(info.toolTip);
         name->setCursorPosition(0);
         name->setGeometry(frameFromBottomLeft(10, bottom, 278, 28, height));
+        connect(name, &QLineEdit::textChanged, this, [this, i](const QString &text) {
+            if (!m_showingForm)
+                form.setDiskName(i, text);
+        });
         diskNameFields.append(name);
 
         auto *choice = new QComboBox(container);
+        choice->setObjectName(QStringLiteral("diskDrive%1").arg(i));
         choice->addItems(driveTitles);
         choice->setGeometry(frameFromBottomLeft(296, bottom, 234, 28, height));
-        choice->setCurrentIndex(driveConfiguration::mountItem(
-            driveConfiguration::initialDrive(i, startupSlot, remembered, listedDrives), listedDrives));
+        choice->setCurrentIndex(driveConfiguration::mountItem(form.mountChoices().value(i), form.listedDrives()));
+        connect(choice, &QComboBox::currentIndexChanged, this, [this, i](int item) {
+            if (!m_showingForm)
+                form.setMountChoice(i, driveConfiguration::driveOfMountItem(item, form.listedDrives()));
+        });
         align(name, choice);
         mountChoices.append(choice);
         if (info.doesNotStart) {
@@ -123,19 +116,32 @@ void Builder::rebuildMounts()
                 //: Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.
                 text::localized("Builder", "This disk does not start: %1$@", "thisDiskDoesNotStart"),
                 {*info.doesNotStart}));
-            const auto showMark = [this, mark, choice] {
-                const std::optional<DriveAddress> drive =
-                    driveConfiguration::driveOfMountItem(choice->currentIndex(), listedDrives);
-                mark->setVisible(
-                    drive && selectedStartupSlot()
-                    && *drive == DriveAddress{driveConfiguration::bootSlot(*selectedStartupSlot(), listedDrives), 0});
-            };
-            showMark();
-            connect(choice, &QComboBox::currentIndexChanged, mark, showMark);
         }
     }
     mountList->setWidget(container); // deletes the previous rows
     orderFocus();
+}
+
+void Builder::showRowChoices()
+{
+    for (qsizetype row = 0; row < diskNameFields.size() && row < mountChoices.size(); ++row) {
+        if (diskNameFields[row]->text() != form.diskNames().value(row)) {
+            diskNameFields[row]->setText(form.diskNames().value(row));
+            diskNameFields[row]->setCursorPosition(0);
+        }
+        const int item = driveConfiguration::mountItem(form.mountChoices().value(row), form.listedDrives());
+        if (mountChoices[row]->currentIndex() != item)
+            mountChoices[row]->setCurrentIndex(item);
+    }
+}
+
+void Builder::showStartupDiskMarks()
+{
+    const std::optional<qsizetype> startupRow = form.diskInStartupDrive();
+    for (qsizetype row = 0; row < diskNameFields.size(); ++row) {
+        if (auto *mark = diskNameFields[row]->findChild<QAction *>(QStringLiteral("doesNotStartMark")))
+            mark->setVisible(startupRow == row);
+    }
 }
 
 void Builder::revealLastDiskRow()
@@ -144,31 +150,19 @@ void Builder::revealLastDiskRow()
     mountList->verticalScrollBar()->setValue(mountList->verticalScrollBar()->maximum());
 }
 
-void Builder::updateAutomaticSpeed()
-{
-    if (disks.isEmpty() || hasChosenSpeed || startupSnapshot() || !selectedStartupSlot())
-        return;
-    const EmulationSpeed automatic =
-        *selectedStartupSlot() == 6 ? EmulationSpeed::oneMHz : EmulationSpeed::twoPointEightMHz;
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(automatic)));
-}
-
 void Builder::startupChanged()
 {
-    mountChoices.clear();
-    for (int k = 0; k < driveCounts.size(); ++k)
-        driveCounts[k]->setCurrentIndex(k == slot->currentIndex() ? 1 : 0);
-    rebuildMounts();
+    form.startupChanged();
 }
 
 void Builder::drivesChanged()
 {
-    rebuildMounts();
+    form.drivesChanged();
 }
 
 void Builder::speedChanged()
 {
-    hasChosenSpeed = true;
+    form.speedChanged();
 }
 
 } // namespace brindle

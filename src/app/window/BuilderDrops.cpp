@@ -6,6 +6,7 @@
 #include "app/window/Desktop.h"
 #include "app/window/DropRouting.h"
 #include "app/window/PlayerDropView.h"
+#include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
 #include "platform/WorkProgress.h"
 
@@ -19,7 +20,7 @@ namespace brindle {
 
 void Builder::acceptDroppedFiles(const QStringList &paths)
 {
-    processDroppedFiles(dropRouting::sortDrop(paths, diskImageExtensions()), {});
+    processDroppedFiles(dropRouting::sortDrop(paths, diskImageDevice::extensions()), {});
 }
 
 void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
@@ -28,7 +29,7 @@ void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
     // builder weakly and ends quietly once it is gone.
     QPointer<Builder> self(this);
     auto handlers = std::make_shared<dropRouting::Handlers>();
-    handlers->diskExtensions = diskImageExtensions();
+    handlers->diskExtensions = diskImageDevice::extensions();
     handlers->openPlayer = [self](const QString &path) { return self && self->loadPlayer(path, false); };
     handlers->isDiskImage = diskImageChoice::isDiskImage;
     // Unpacked as long work; a stop is no failure to list.

@@ -96,18 +96,20 @@ void Builder::choosePlayersToMake(const QString &folder, const QString &outputFo
 
 void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace)
 {
-    // The window's settings as they stand; the snapshot belongs to its own disks.
-    PlayerSettings shared = chosenSettings();
-    shared.startupSnapshot.reset();
+    // The window's settings as they stand; a snapshot belongs to its own disks.
+    const batchPlayers::Shared shared{
+        .speed = form.speed(),
+        .expansionMemoryKB = form.expansionMemoryKB(),
+        .startInFullScreen = form.startInFullScreen(),
+        .icon = form.icon(),
+    };
     batchPlayers::Making making;
     making.templateBundle = templateBundle();
     making.outputDir = outputFolder;
     making.replace = replace;
-    making.settings = [shared](const diskCollection::Title &title) {
-        return batchPlayers::forTitle(title, shared, std::nullopt);
-    };
+    making.settings = [shared](const diskCollection::Title &title) { return batchPlayers::forTitle(title, shared); };
     making.updateSettings = [shared](const diskCollection::Title &title, const QString &) {
-        return batchPlayers::forTitle(title, shared, std::nullopt);
+        return batchPlayers::forTitle(title, shared);
     };
 
     auto run = std::make_shared<FolderRun>(FolderRun{plan, {}, false});

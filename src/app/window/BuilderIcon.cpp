@@ -118,15 +118,15 @@ IconPicker *Builder::newIconPicker()
 
 QString Builder::iconSearchName() const
 {
-    const QString name = appName->text().trimmed();
-    if (!name.isEmpty() || disks.isEmpty())
+    const QString name = form.name().trimmed();
+    if (!name.isEmpty() || disks().isEmpty())
         return name;
-    return QFileInfo(disks.first()).completeBaseName();
+    return PlayerForm::proposedName(disks().first());
 }
 
 void Builder::chooseIcon()
 {
-    if (disks.isEmpty()) {
+    if (disks().isEmpty()) {
         //: Builder: User-visible label, instruction, or error message.
         showError(text::localized("Builder", "Choose a disk first.", "chooseADiskFirst"));
         return;
@@ -175,7 +175,7 @@ void Builder::selectIconImage(const QImage &image, std::function<void(bool)> com
 
 void Builder::takeIcon(const QByteArray &png)
 {
-    iconData = png;
+    form.setIcon(png);
     showIcon(QImage::fromData(png, "PNG"));
 }
 

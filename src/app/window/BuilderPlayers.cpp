@@ -3,16 +3,11 @@
 
 #include "app/window/Desktop.h"
 #include "bundle/PlayerReader.h"
-#include "model/DriveConfiguration.h"
-#include "model/PlayerDefaults.h"
 #include "platform/Error.h"
 #include "text/Intl.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 
 namespace brindle {
@@ -30,24 +25,14 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
 
     // Nothing below can fail.
     removeSnapshotWorkingDisks();
-    // What the player holds is chosen already: the speed no longer follows the slot.
-    hasChosenSpeed = true;
-    showSettings(player.settings());
-    memory->setEnabled(!startupSnapshot());
-    speed->setEnabled(!startupSnapshot());
-    speed->setToolTip(
-        startupSnapshot()
-            //: Builder: User-visible label, instruction, or error message.
-            ? text::localized("Builder", "The startup snapshot restores its captured speed.", "snapshotSpeedHint")
-            : QString());
-    snapshotLabel->setToolTip(QString());
-    //: Builder: User-visible label, instruction, or error message.
-    snapshotLabel->setText(startupSnapshot()
-                               ? text::localized("Builder", "Bundled startup snapshot", "bundledStartupSnapshot")
-                               //: Builder: User-visible label, instruction, or error message.
-                               : text::localized("Builder", "No snapshot — normal startup", "normalStartup"));
+    form.open(player.settings());
+    if (startupSnapshot()) {
+        //: Builder: User-visible label, instruction, or error message.
+        snapshotLabel->setText(text::localized("Builder", "Bundled startup snapshot", "bundledStartupSnapshot"));
+        snapshotLabel->setToolTip(QString());
+    }
 
-    const QImage icon = iconData ? QImage::fromData(*iconData) : QImage();
+    const QImage icon = iconData() ? QImage::fromData(*iconData()) : QImage();
     if (!icon.isNull())
         showIcon(icon);
     else
@@ -82,17 +67,8 @@ void Builder::newPlayer()
 {
     editingPlayer.reset();
     removeSnapshotWorkingDisks();
-    clearSnapshot();
     showIcon(defaultPlayerIcon());
-    // The speed follows the disks again until someone chooses one.
-    hasChosenSpeed = false;
-    const qint64 startupSlot = playerDefaults::newPlayerStartupSlot;
-    showSettings(PlayerSettings{
-        .drives = driveConfiguration::configuredDrives(driveConfiguration::countsForStartupSlot(startupSlot)),
-        .startupSlot = startupSlot,
-        .speed = playerDefaults::newPlayerSpeed,
-        .name = QString(),
-    });
+    form.reset();
     //: Builder: User-visible label, instruction, or error message.
     heading->setText(text::localized("Builder", "Create a standalone Apple IIGS player", "createPlayerHeading"));
     refreshExportButton(desktop.isAltHeld());

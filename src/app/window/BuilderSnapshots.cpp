@@ -3,8 +3,6 @@
 #include "app/window/Builder.h"
 
 #include "app/window/Desktop.h"
-#include "model/DriveConfiguration.h"
-#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/PrivateFolders.h"
@@ -13,15 +11,11 @@
 #include "snapshot/SnapshotLayout.h"
 #include "text/Intl.h"
 
-#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 
 #include <QFile>
-
-#include <algorithm>
 
 namespace brindle {
 
@@ -125,60 +119,23 @@ void Builder::selectSnapshot(const QString &snapshotDir)
 void Builder::takeUnpackedSnapshot(std::unique_ptr<UnpackedSnapshot> unpacked)
 {
     const PlayerSnapshot &snapshot = unpacked->snapshot;
-    const QString &snapshotDir = unpacked->snapshotDir;
-    const qint64 memoryKB = unpacked->memoryKB;
-    selectDisks(unpacked->disks);
+    // The earlier snapshot's unpacked disks go with it.
+    removeSnapshotWorkingDisks();
+    form.takeSnapshot({.path = unpacked->snapshotDir,
+                       .disks = unpacked->disks,
+                       .gameName = snapshot.gameName,
+                       .expansionMemoryKB = unpacked->memoryKB,
+                       .mounts = snapshot.mounts});
     // From here on the folder is the Builder's; removeSnapshotWorkingDisks deletes it.
     snapshotDisksDirectory = std::exchange(unpacked->workFolder, QString());
-    appName->setText(snapshot.gameName);
-
-    const qsizetype memoryItem = PlayerManifest::expansionMemoryChoices().indexOf(memoryKB);
-    if (memoryItem >= 0)
-        memory->setCurrentIndex(int(memoryItem));
-
-    QList<DriveAddress> mounted;
-    for (const DiskMount &mount : snapshot.mounts)
-        mounted.append(mount.address);
-    selectDriveCounts(driveConfiguration::countsHolding(mounted));
-    if (!snapshot.mounts.isEmpty()) {
-        auto first = std::find_if(snapshot.mounts.begin(), snapshot.mounts.end(),
-                                  [](const DiskMount &m) { return m.diskIndex == 0; });
-        if (first == snapshot.mounts.end())
-            first = snapshot.mounts.begin();
-        selectStartupSlot(first->address.slot);
-    }
-    rebuildMounts();
-
-    const QList<DriveAddress> configured = configuredDrives();
-    for (int j = 0; j < mountChoices.size(); ++j) {
-        std::optional<DriveAddress> drive;
-        for (const DiskMount &mount : snapshot.mounts)
-            if (mount.diskIndex == j) {
-                drive = mount.address;
-                break;
-            }
-        mountChoices[j]->setCurrentIndex(driveConfiguration::mountItem(drive, configured));
-    }
-
-    memory->setEnabled(false);
-    setStartupSnapshot(snapshotDir);
-    speed->setEnabled(false);
-    //: Builder: User-visible label, instruction, or error message.
-    speed->setToolTip(
-        text::localized("Builder", "The startup snapshot restores its captured speed.", "snapshotSpeedHint"));
+    summary->setText(builderIntl().diskImagesSelected(disks().size()));
     snapshotLabel->setText(snapshot.title);
-    snapshotLabel->setToolTip(snapshotDir);
+    snapshotLabel->setToolTip(unpacked->snapshotDir);
 }
 
 void Builder::clearSnapshot()
 {
-    setStartupSnapshot(std::nullopt);
-    speed->setEnabled(true);
-    memory->setEnabled(true);
-    speed->setToolTip(QString());
-    //: Builder: User-visible label, instruction, or error message.
-    snapshotLabel->setText(text::localized("Builder", "No snapshot — normal startup", "normalStartup"));
-    snapshotLabel->setToolTip(QString());
+    form.clearSnapshot();
 }
 
 void Builder::removeSnapshotWorkingDisks()

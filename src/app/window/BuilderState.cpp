@@ -5,6 +5,7 @@
 #include "app/window/AppAbout.h"
 #include "app/window/Desktop.h"
 #include "app/window/LongWork.h"
+#include "disk/DiskImageDevice.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"
 
@@ -69,8 +70,10 @@ Builder::Builder(Desktop &desktop, QObject *parent)
     : QObject(parent)
     , desktop(desktop)
     , aboutPanel(new AppAbout({.runAlert = [&desktop](QMessageBox &alert) { desktop.runModal(alert); }}, this))
+    , form([](const QString &disk) { return diskImageDevice::startupSlot(diskImageDevice::detect(disk)); })
     , m_unplacedForm(std::make_unique<QWidget>())
 {
+    form.setListener([this](PlayerForm::Changes changes) { showForm(changes); });
     // The controls exist from the start; the window places them when it is built.
     makeControls(m_unplacedForm.get());
     loadDefaultIconEarly();
@@ -81,12 +84,6 @@ Builder::~Builder()
     if (m_work)
         m_work->stopAndWait(); // its work folder goes with it
     delete window;
-}
-
-void Builder::setStartupSnapshot(const std::optional<QString> &snapshot)
-{
-    m_startupSnapshot = snapshot;
-    snapshotClearButton->setHidden(!m_startupSnapshot.has_value());
 }
 
 QPoint Builder::placedOn(QRect frame, const QRect &available)

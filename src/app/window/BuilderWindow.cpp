@@ -251,11 +251,12 @@ void Builder::buildWindow()
     auto *artwork = new BuilderArtworkView(content);
     artwork->setGeometry(0, 0, artworkWidth, formHeight);
 
-    QWidget *form = m_unplacedForm.release();
-    form->setParent(content);
-    form->setGeometry(artworkWidth, 0, formWidth, formHeight);
-    placeControls(form);
-    m_form = form;
+    QWidget *page = m_unplacedForm.release();
+    page->setParent(content);
+    page->setGeometry(artworkWidth, 0, formWidth, formHeight);
+    placeControls(page);
+    m_form = page;
+    bindControls();
     buildWorkRow(content);
     orderFocus();
 
@@ -308,7 +309,6 @@ void Builder::placeControls(QWidget *form)
         speed->addItem(speedTitle(choice));
     speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(playerDefaults::newPlayerSpeed)));
     place(speed, 140, 462, 128, 28);
-    connect(speed, &QComboBox::activated, this, [this] { speedChanged(); });
 
     //: Builder: User-visible label, instruction, or error message.
     QLabel *memoryLabel =
@@ -325,7 +325,6 @@ void Builder::placeControls(QWidget *form)
     align(memoryLabel, memory);
     align(startUpLabel, slot);
     align(speedLabel, speed);
-    connect(slot, &QComboBox::activated, this, [this] { startupChanged(); });
 
     //: Builder: User-visible label, instruction, or error message.
     QLabel *appNameLabel = addLabel(form, text::localized("Builder", "App name:", "appName"), 28, 558, 110, 24);
@@ -355,7 +354,6 @@ void Builder::placeControls(QWidget *form)
         count->setCurrentIndex(
             driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot)[size_t(k)]);
         place(count, x + width + 6, 407, 172 - width, 28);
-        connect(count, &QComboBox::activated, this, [this] { drivesChanged(); });
         driveCounts.append(count);
         align(label, count);
     }
