@@ -2,6 +2,7 @@
 // against `cp -a` of the same template and disk, measured in the same run.
 #include "BenchRatio.h"
 #include "LargeTemplate.h"
+#include "Median.h"
 
 #include "bundle/PlayerExporter.h"
 #include "platform/Files.h"
@@ -11,21 +12,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace brindle;
-
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main()
 {

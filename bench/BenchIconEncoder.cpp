@@ -3,7 +3,7 @@
 #include "BenchRatio.h"
 #include "Median.h"
 
-#include "bundle/IconEncoder.h"
+#include "pictures/IconEncoder.h"
 #include "platform/Files.h"
 #include "support/Pictures.h"
 

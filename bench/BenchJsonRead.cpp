@@ -7,6 +7,7 @@
 // large runs must stay under 1 s (--info) and 0.2 s (the snapshot) on their
 // own; the ratios track how much the size itself costs.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "bundle/ManifestFile.h"
 #include "snapshot/PlayerSnapshot.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -57,8 +57,7 @@ double medianMs(const std::function<void()> &run, int rounds)
         run();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 void info(const QString &app)

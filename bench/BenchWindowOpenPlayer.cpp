@@ -4,6 +4,7 @@
 // shows one row of widgets per disk, and a time per disk that grows with the
 // count would leave the window frozen for minutes.
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include "app/window/Builder.h"
 #include "app/window/WindowedStart.h"
@@ -21,7 +22,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -81,12 +81,6 @@ double openingMilliseconds(Builder &builder, ScriptedDesktop &desktop, const QSt
     }
     settle();
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchRatio.h"
+#include "Median.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,13 +21,7 @@ struct Figures {
     std::vector<double> ms;
     double min() const { return *std::min_element(ms.begin(), ms.end()); }
     double max() const { return *std::max_element(ms.begin(), ms.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        const size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
+    double median() const { return ::median(ms); }
 };
 
 struct Program {

@@ -1,6 +1,6 @@
 // A picture from outside (a download, a file, a drop) decoded for an icon:
 // any bytes end in a picture within the working size or in a problem.
-#include "bundle/IconImage.h"
+#include "pictures/IconImage.h"
 
 #include <QCoreApplication>
 

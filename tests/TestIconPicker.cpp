@@ -1,5 +1,5 @@
-#include "bundle/IconImage.h"
 #include "iconpicker/IconPicker.h"
+#include "pictures/IconImage.h"
 #include "support/Fixtures.h"
 #include "support/LargePictures.h"
 #include "support/Pictures.h"

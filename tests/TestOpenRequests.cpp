@@ -1,6 +1,6 @@
-#include "app/SingleInstance.h"
 #include "app/window/Builder.h"
 #include "app/window/OpenRequests.h"
+#include "app/window/SingleInstance.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"

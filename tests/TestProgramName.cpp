@@ -1,4 +1,4 @@
-#include "app/ProgramName.h"
+#include "app/window/ProgramName.h"
 #include "support/Fixtures.h"
 
 #include <QTemporaryDir>

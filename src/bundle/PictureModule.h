@@ -5,8 +5,9 @@
 #include <QtPlugin>
 
 // Decoding and encoding pictures needs Qt Gui, which the headless forms that
-// make no picture never load: that work lives in the picture library, which
-// the window links and the core loads the first time a picture is made.
+// make no picture never load: that work lives in the picture library
+// (src/pictures), which the window links and the core loads the first time a
+// picture is made. This interface and its loader are the core's own.
 namespace brindle {
 
 class PictureWork {

@@ -1,6 +1,6 @@
 #include "iconpicker/IconPicker.h"
 
-#include "bundle/IconImage.h"
+#include "pictures/IconImage.h"
 #include "text/Intl.h"
 #include "text/Text.h"
 

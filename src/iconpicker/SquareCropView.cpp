@@ -1,7 +1,7 @@
 #include "iconpicker/SquareCropView.h"
 
-#include "bundle/IconImage.h"
-#include "bundle/SquareCrop.h"
+#include "pictures/IconImage.h"
+#include "pictures/SquareCrop.h"
 #include "text/Intl.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "app/window/AppAbout.h"
 
-#include "app/ProgramName.h"
+#include "app/window/ProgramName.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"

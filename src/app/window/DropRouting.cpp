@@ -1,6 +1,6 @@
 #include "app/window/DropRouting.h"
 
-#include "bundle/IconImage.h"
+#include "pictures/IconImage.h"
 #include "platform/Files.h"
 #include "text/Intl.h"
 

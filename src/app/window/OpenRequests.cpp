@@ -1,7 +1,7 @@
 #include "app/window/OpenRequests.h"
 
-#include "app/SingleInstance.h"
 #include "app/window/Builder.h"
+#include "app/window/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>

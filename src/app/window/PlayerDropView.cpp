@@ -1,7 +1,7 @@
 #include "app/window/PlayerDropView.h"
 
 #include "app/window/DropRouting.h"
-#include "bundle/IconImage.h"
+#include "pictures/IconImage.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,12 +1,12 @@
 #include "app/window/WindowedStart.h"
 
 #include "app/Console.h"
-#include "app/SingleInstance.h"
 #include "app/window/Builder.h"
 #include "app/window/FocusAfterDialogs.h"
 #include "app/window/OpenRequests.h"
 #include "app/window/QtDesktop.h"
 #include "app/window/QuitOnSignals.h"
+#include "app/window/SingleInstance.h"
 #include "iconpicker/IconSearchEngine.h"
 #include "platform/Resources.h"
 #include "text/Intl.h"

@@ -1,4 +1,4 @@
-#include "app/ProgramName.h"
+#include "app/window/ProgramName.h"
 
 #include "platform/Error.h"
 #include "platform/PropertyList.h"

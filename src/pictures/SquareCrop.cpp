@@ -1,4 +1,4 @@
-#include "bundle/SquareCrop.h"
+#include "pictures/SquareCrop.h"
 
 #include <QPainter>
 

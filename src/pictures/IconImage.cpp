@@ -1,7 +1,7 @@
-#include "bundle/IconImage.h"
+#include "pictures/IconImage.h"
 
-#include "bundle/PngEncoder.h"
-#include "bundle/SquareCrop.h"
+#include "pictures/PngEncoder.h"
+#include "pictures/SquareCrop.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"

@@ -1,7 +1,7 @@
-#include "bundle/IconEncoder.h"
+#include "pictures/IconEncoder.h"
 
-#include "bundle/IconImage.h"
-#include "bundle/PngEncoder.h"
+#include "pictures/IconImage.h"
+#include "pictures/PngEncoder.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "text/Intl.h"

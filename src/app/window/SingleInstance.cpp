@@ -1,4 +1,4 @@
-#include "app/SingleInstance.h"
+#include "app/window/SingleInstance.h"
 
 #include "platform/PrivateFolders.h"
 #include "platform/SocketPeer.h"

@@ -1,7 +1,7 @@
-// The picture library's entry for the core (see PictureModule.h).
-#include "bundle/IconEncoder.h"
-#include "bundle/IconImage.h"
+// The picture library's entry for the core (see bundle/PictureModule.h).
 #include "bundle/PictureModule.h"
+#include "pictures/IconEncoder.h"
+#include "pictures/IconImage.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "bundle/PngEncoder.h"
+#include "pictures/PngEncoder.h"
 
 #include <zlib.h>
 
