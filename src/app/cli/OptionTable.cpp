@@ -310,7 +310,8 @@ constexpr Option table[] = {
         .requiredIn = batchForm,
         .section = Section::batch,
         //: Builder: What the --output-dir option of --batch means.
-        .meaning = QT_TRANSLATE_NOOP3("Builder", "the folder the players go to, one per title", "theFolderThePlayersGoTo"),
+        .meaning =
+            QT_TRANSLATE_NOOP3("Builder", "the folder the players go to, one per title", "theFolderThePlayersGoTo"),
     },
     {
         .id = Word::jobs,
@@ -320,7 +321,8 @@ constexpr Option table[] = {
         .forms = batchForm,
         .section = Section::batch,
         //: Builder: What the --jobs option of --batch means.
-        .meaning = QT_TRANSLATE_NOOP3("Builder", "players made at once (default: the number of cores)", "playersMadeAtOnce"),
+        .meaning =
+            QT_TRANSLATE_NOOP3("Builder", "players made at once (default: the number of cores)", "playersMadeAtOnce"),
     },
     {
         .id = Word::zip,
@@ -336,7 +338,8 @@ constexpr Option table[] = {
         .forms = batchForm,
         .section = Section::batch,
         //: Builder: What the --dry-run option of --batch means.
-        .meaning = QT_TRANSLATE_NOOP3("Builder", "print the plan and write nothing (but the report)", "printThePlanAndWrite"),
+        .meaning =
+            QT_TRANSLATE_NOOP3("Builder", "print the plan and write nothing (but the report)", "printThePlanAndWrite"),
     },
     {
         .id = Word::replace,
@@ -365,7 +368,8 @@ constexpr Option table[] = {
         .forms = settingsForms,
         .section = Section::settings,
         //: Builder: User-visible label, instruction, or error message.
-        .meaning = QT_TRANSLATE_NOOP3("Builder", "one more disk (repeatable, in order)", "oneMoreDiskRepeatableInOrder"),
+        .meaning =
+            QT_TRANSLATE_NOOP3("Builder", "one more disk (repeatable, in order)", "oneMoreDiskRepeatableInOrder"),
         .read = readDisks,
     },
     {
@@ -525,14 +529,14 @@ QString valuesText(const Option &option)
     QStringList names;
     for (const Text &name : option.valueNames) {
         if (name.defaultText)
-            names.append(localized(name));
+            names.append(shown(name));
     }
     return names.join(QLatin1Char(' '));
 }
 
 } // namespace
 
-QString localized(Text text)
+QString shown(Text text)
 {
     return text.defaultText ? text::localized("Builder", text.defaultText, text.key) : QString();
 }
@@ -569,7 +573,7 @@ QString syntax(const Option &option)
 
 QString meaning(const Option &option)
 {
-    const QString text = localized(option.meaning);
+    const QString text = shown(option.meaning);
     if (!option.meaningArguments)
         return text;
     std::vector<text::Argument> arguments;
@@ -605,7 +609,7 @@ QString usageLine(Action action)
         return isSharedSetting(option) && (option.forms & form);
     });
     if (takesSettings)
-        parts.append(QLatin1Char('[') + localized(value::settingsName) + QLatin1Char(']'));
+        parts.append(QLatin1Char('[') + shown(value::settingsName) + QLatin1Char(']'));
     for (const Option &option : table) {
         if (option.action == Action::window && (option.forms & form) && !(option.requiredIn & form)
             && !isSharedSetting(option))

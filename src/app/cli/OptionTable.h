@@ -72,7 +72,7 @@ struct Text {
     const char *key = nullptr;
 };
 // The text for the user's language; empty for no text.
-QString localized(Text text);
+QString shown(Text text);
 
 // Where --help lists an option besides the usage lines.
 enum class Section {
