@@ -120,7 +120,7 @@ QString differences(const Words &found, const Words &expected)
     missing.sort();
     extra.sort();
     return QStringLiteral("missing: ") + missing.join(QLatin1Char(' ')) + QStringLiteral("; not in the table: ")
-           + extra.join(QLatin1Char(' '));
+        + extra.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -137,8 +137,8 @@ private slots:
         QTest::newRow("--help") << optionWordsIn(helpText()) << tableWords(any);
         QTest::newRow("manual: forms") << entryWords(manualSection(QStringLiteral("FORMS")))
                                        << tableWords(isActionWord);
-        QTest::newRow("manual: settings") << entryWords(manualSection(QStringLiteral("SETTINGS")))
-                                          << tableWords(isSetting);
+        QTest::newRow("manual: settings")
+            << entryWords(manualSection(QStringLiteral("SETTINGS"))) << tableWords(isSetting);
         QTest::newRow("completion: action words") << completionOffers(QString()) << tableWords(isActionWord);
     }
     void everyWordOfTheTableIsDocumented()
@@ -219,7 +219,8 @@ private slots:
                 for (int i = 0; i < option.values; ++i)
                     arguments.append(QStringLiteral("value"));
                 QTest::addRow("%s %s", action.word, option.word)
-                    << int(action.action) << arguments << QString::fromLatin1(option.word) << bool(option.forms & action.forms);
+                    << int(action.action) << arguments << QString::fromLatin1(option.word)
+                    << bool(option.forms & action.forms);
             }
         }
     }

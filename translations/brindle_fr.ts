@@ -139,12 +139,6 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
 <context>
     <name>Builder</name>
     <message>
-        <source>brindle --blank-disk KIND FORMAT PATH</source>
-        <comment>usageBlankDisk</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --blank-disk TYPE FORMAT CHEMIN</translation>
-    </message>
-    <message>
         <source>The option %1$@ needs three values (usage: %2$@).</source>
         <comment>theOptionNeedsThreeValuesUsage</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
