@@ -139,12 +139,6 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
 <context>
     <name>Builder</name>
     <message>
-        <source>brindle --blank-disk KIND FORMAT PATH</source>
-        <comment>usageBlankDisk</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --blank-disk ART FORMAT PFAD</translation>
-    </message>
-    <message>
         <source>The option %1$@ needs three values (usage: %2$@).</source>
         <comment>theOptionNeedsThreeValuesUsage</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
@@ -169,46 +163,10 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Aufruf:</translation>
     </message>
     <message>
-        <source>brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]</source>
-        <comment>usageExport</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --export DISK --template VORLAGE.app --output NAME.app|NAME.zip [EINSTELLUNGEN]</translation>
-    </message>
-    <message>
-        <source>brindle --update PLAYER.app [SETTINGS] [--no-snapshot]</source>
-        <comment>usageUpdate</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --update PLAYER.app [EINSTELLUNGEN] [--no-snapshot]</translation>
-    </message>
-    <message>
-        <source>brindle --info PLAYER.app</source>
-        <comment>usageInfo</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --info PLAYER.app</translation>
-    </message>
-    <message>
-        <source>brindle --pack PLAYER.app ARCHIVE.zip</source>
-        <comment>usagePack</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --pack PLAYER.app ARCHIV.zip</translation>
-    </message>
-    <message>
-        <source>brindle --inspect DISK...</source>
-        <comment>usageInspect</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --inspect DISK...</translation>
-    </message>
-    <message>
         <source>(what is on each disk, as JSON)</source>
         <comment>whatIsOnEachDiskAs</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>(was auf jeder Disk ist, als JSON)</translation>
-    </message>
-    <message>
-        <source>brindle --help | -h | --version</source>
-        <comment>usageHelp</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --help | -h | --version</translation>
     </message>
     <message>
         <source>brindle [PLAYER.app]</source>
@@ -229,22 +187,10 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Einstellungen:</translation>
     </message>
     <message>
-        <source>--disk PATH</source>
-        <comment>settingDisk</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--disk PFAD</translation>
-    </message>
-    <message>
         <source>one more disk (repeatable, in order)</source>
         <comment>oneMoreDiskRepeatableInOrder</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>eine weitere Disk (wiederholbar, der Reihe nach)</translation>
-    </message>
-    <message>
-        <source>--disk-name TEXT</source>
-        <comment>settingDiskName</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--disk-name TEXT</translation>
     </message>
     <message>
         <source>the name of the next disk in order (repeatable)</source>
@@ -253,22 +199,10 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>der Name der nächsten Disk der Reihe nach (wiederholbar)</translation>
     </message>
     <message>
-        <source>--drives A,B,C</source>
-        <comment>settingDrives</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--drives A,B,C</translation>
-    </message>
-    <message>
         <source>drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)</source>
         <comment>driveCountsOfSlot602</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>Laufwerke in Slot 6 (0–2), Slot 5 (0–2), Slot 7 (0–16)</translation>
-    </message>
-    <message>
-        <source>--mount D:S:N</source>
-        <comment>settingMount</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--mount D:S:N</translation>
     </message>
     <message>
         <source>disk D starts in slot S drive N, both counted from 1 (repeatable)</source>
@@ -277,34 +211,10 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Disk D startet in Slot S, Laufwerk N, beide ab 1 gezählt (wiederholbar)</translation>
     </message>
     <message>
-        <source>--speed SPEED</source>
-        <comment>settingSpeed</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--speed TEMPO</translation>
-    </message>
-    <message>
         <source>1, 2.8, 8 or unlimited</source>
         <comment>speedChoices</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>1, 2.8, 8 oder unlimited</translation>
-    </message>
-    <message>
-        <source>--memory KB</source>
-        <comment>settingMemory</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--memory KB</translation>
-    </message>
-    <message>
-        <source>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 or 14336</source>
-        <comment>memoryChoices</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 oder 14336</translation>
-    </message>
-    <message>
-        <source>--full-screen</source>
-        <comment>settingFullScreen</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--full-screen</translation>
     </message>
     <message>
         <source>start in full screen</source>
@@ -313,22 +223,10 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>im Vollbild starten</translation>
     </message>
     <message>
-        <source>--windowed</source>
-        <comment>settingWindowed</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--windowed</translation>
-    </message>
-    <message>
         <source>start in a window</source>
         <comment>startInAWindow</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>in einem Fenster starten</translation>
-    </message>
-    <message>
-        <source>--icon IMAGE</source>
-        <comment>settingIcon</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--icon BILD</translation>
     </message>
     <message>
         <source>the player&apos;s icon, cropped square from the centre</source>
@@ -337,52 +235,16 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>das Symbol des Players, quadratisch aus der Mitte beschnitten</translation>
     </message>
     <message>
-        <source>--name NAME</source>
-        <comment>settingName</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--name NAME</translation>
-    </message>
-    <message>
         <source>the player&apos;s name</source>
         <comment>thePlayersName</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>der Name des Players</translation>
     </message>
     <message>
-        <source>--boot-slot N</source>
-        <comment>settingBootSlot</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--boot-slot N</translation>
-    </message>
-    <message>
-        <source>the startup slot: 5, 6 or 7</source>
-        <comment>theStartupSlot56Or</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>der Start-Slot: 5, 6 oder 7</translation>
-    </message>
-    <message>
-        <source>--snapshot DIR</source>
-        <comment>settingSnapshot</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--snapshot ORDNER</translation>
-    </message>
-    <message>
         <source>a startup snapshot (.a2snapshot)</source>
         <comment>aStartupSnapshotA2Snapshot</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>ein Start-Schnappschuss (.a2snapshot)</translation>
-    </message>
-    <message>
-        <source>--no-snapshot</source>
-        <comment>settingNoSnapshot</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--no-snapshot</translation>
-    </message>
-    <message>
-        <source>remove the player&apos;s startup snapshot (--update only)</source>
-        <comment>removeThePlayersStartupSnapshotUpdate</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>den Start-Schnappschuss des Players entfernen (nur --update)</translation>
     </message>
     <message>
         <source>See brindle(1) for the details.</source>
@@ -1022,34 +884,10 @@ Möchten Sie es ersetzen?</translation>
         <translation>Fortfahren</translation>
     </message>
     <message>
-        <source>brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] [--zip] [--dry-run] [--replace] [--report FILE.json]</source>
-        <comment>usageBatch</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --batch ORDNER --template VORLAGE.app --output-dir ZIEL [EINSTELLUNGEN] [--jobs N] [--zip] [--dry-run] [--replace] [--report DATEI.json]</translation>
-    </message>
-    <message>
-        <source>Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon and --boot-slot):</source>
-        <comment>batchOptions</comment>
-        <extracomment>Builder: The heading of the --batch options; the option words stay as they are.</extracomment>
-        <translation>Stapel (--batch nimmt auch --drives, --speed, --memory, --full-screen, --windowed, --icon und --boot-slot):</translation>
-    </message>
-    <message>
-        <source>--output-dir OUT</source>
-        <comment>batchOutputDir</comment>
-        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
-        <translation>--output-dir ZIEL</translation>
-    </message>
-    <message>
         <source>the folder the players go to, one per title</source>
         <comment>theFolderThePlayersGoTo</comment>
         <extracomment>Builder: What the --output-dir option of --batch means.</extracomment>
         <translation>der Ordner für die Player, einer je Titel</translation>
-    </message>
-    <message>
-        <source>--jobs N</source>
-        <comment>batchJobs</comment>
-        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
-        <translation>--jobs N</translation>
     </message>
     <message>
         <source>players made at once (default: the number of cores)</source>
@@ -1058,22 +896,10 @@ Möchten Sie es ersetzen?</translation>
         <translation>gleichzeitig erstellte Player (Vorgabe: die Zahl der Kerne)</translation>
     </message>
     <message>
-        <source>--zip</source>
-        <comment>batchZip</comment>
-        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
-        <translation>--zip</translation>
-    </message>
-    <message>
         <source>zip archives instead of .app bundles</source>
         <comment>zipArchivesInsteadOfApp</comment>
         <extracomment>Builder: What the --zip option of --batch means.</extracomment>
         <translation>ZIP-Archive statt .app-Bundles</translation>
-    </message>
-    <message>
-        <source>--dry-run</source>
-        <comment>batchDryRun</comment>
-        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
-        <translation>--dry-run</translation>
     </message>
     <message>
         <source>print the plan and write nothing (but the report)</source>
@@ -1082,22 +908,10 @@ Möchten Sie es ersetzen?</translation>
         <translation>den Plan ausgeben und nichts schreiben (außer dem Bericht)</translation>
     </message>
     <message>
-        <source>--replace</source>
-        <comment>batchReplace</comment>
-        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
-        <translation>--replace</translation>
-    </message>
-    <message>
         <source>update existing players in place instead of skipping them</source>
         <comment>updateExistingPlayersInPlace</comment>
         <extracomment>Builder: What the --replace option of --batch means.</extracomment>
         <translation>vorhandene Player an Ort und Stelle aktualisieren, statt sie zu überspringen</translation>
-    </message>
-    <message>
-        <source>--report FILE.json</source>
-        <comment>batchReport</comment>
-        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
-        <translation>--report DATEI.json</translation>
     </message>
     <message>
         <source>the plan and every outcome as JSON</source>
@@ -1531,6 +1345,162 @@ Möchten Sie es ersetzen?</translation>
         <comment>theOptionNeedsAJsonFileName</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
         <translation>Die Option %1$@ braucht einen Dateinamen auf .json, nicht „%2$@“.</translation>
+    </message>
+    <message>
+        <source>Batch (%1$@ also takes %2$@ and %3$@):</source>
+        <comment>batchOptions</comment>
+        <extracomment>Builder: The heading of the --batch options. batch: the option word; settings: option words; last: an option word; keep the placeholders</extracomment>
+        <translation>Stapel (%1$@ nimmt auch %2$@ und %3$@):</translation>
+    </message>
+    <message>
+        <source>DISK</source>
+        <comment>valueDisk</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>DISK</translation>
+    </message>
+    <message>
+        <source>DISK...</source>
+        <comment>valueDisks</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>DISK...</translation>
+    </message>
+    <message>
+        <source>TEMPLATE.app</source>
+        <comment>valueTemplate</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>VORLAGE.app</translation>
+    </message>
+    <message>
+        <source>NAME.app|NAME.zip</source>
+        <comment>valueOutput</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>NAME.app|NAME.zip</translation>
+    </message>
+    <message>
+        <source>PLAYER.app</source>
+        <comment>valuePlayer</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>PLAYER.app</translation>
+    </message>
+    <message>
+        <source>ARCHIVE.zip</source>
+        <comment>valueArchive</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>ARCHIV.zip</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <comment>valueKind</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the kind of a blank disk.</extracomment>
+        <translation>ART</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <comment>valueFormat</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the format of a blank disk.</extracomment>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <comment>valuePath</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>PFAD</translation>
+    </message>
+    <message>
+        <source>FOLDER</source>
+        <comment>valueFolder</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the folder of a collection.</extracomment>
+        <translation>ORDNER</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <comment>valueOutputFolder</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the folder the players go to.</extracomment>
+        <translation>ZIEL</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <comment>valueNumber</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: a number.</extracomment>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>FILE.json</source>
+        <comment>valueReportFile</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>DATEI.json</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <comment>valueText</comment>
+        <extracomment>Builder: The name of a value in --help.</extracomment>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>A,B,C</source>
+        <comment>valueDriveCounts</comment>
+        <extracomment>Builder: The name of a value in --help: three drive counts.</extracomment>
+        <translation>A,B,C</translation>
+    </message>
+    <message>
+        <source>D:S:N</source>
+        <comment>valueMount</comment>
+        <extracomment>Builder: The name of a value in --help: disk, slot and drive.</extracomment>
+        <translation>D:S:N</translation>
+    </message>
+    <message>
+        <source>SPEED</source>
+        <comment>valueSpeed</comment>
+        <extracomment>Builder: The name of a value in --help.</extracomment>
+        <translation>TEMPO</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <comment>valueKilobytes</comment>
+        <extracomment>Builder: The name of a value in --help: kilobytes.</extracomment>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>IMAGE</source>
+        <comment>valueImage</comment>
+        <extracomment>Builder: The name of a value in --help: a picture file.</extracomment>
+        <translation>BILD</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <comment>valueName</comment>
+        <extracomment>Builder: The name of a value in --help: the player&apos;s name.</extracomment>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <comment>valueSnapshotFolder</comment>
+        <extracomment>Builder: The name of a value in --help: a snapshot folder.</extracomment>
+        <translation>ORDNER</translation>
+    </message>
+    <message>
+        <source>SETTINGS</source>
+        <comment>valueSettings</comment>
+        <extracomment>Builder: Stands for the settings in the usage lines of --help.</extracomment>
+        <translation>EINSTELLUNGEN</translation>
+    </message>
+    <message>
+        <source>%1$@ or %2$@</source>
+        <comment>memoryChoices</comment>
+        <extracomment>Builder: Formatted message. sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder</extracomment>
+        <translation>%1$@ oder %2$@</translation>
+    </message>
+    <message>
+        <source>the startup slot: %1$@ or %2$@</source>
+        <comment>theStartupSlot56Or</comment>
+        <extracomment>Builder: Formatted message. slots: runtime text; keep its placeholder; last: runtime text; keep its placeholder</extracomment>
+        <translation>der Start-Slot: %1$@ oder %2$@</translation>
+    </message>
+    <message>
+        <source>remove the player&apos;s startup snapshot (%1$@ only)</source>
+        <comment>removeThePlayersStartupSnapshotUpdate</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>den Start-Schnappschuss des Players entfernen (nur %1$@)</translation>
     </message>
 </context>
 <context>

@@ -139,12 +139,6 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
 <context>
     <name>Builder</name>
     <message>
-        <source>brindle --blank-disk KIND FORMAT PATH</source>
-        <comment>usageBlankDisk</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --blank-disk TYPE FORMAT CHEMIN</translation>
-    </message>
-    <message>
         <source>The option %1$@ needs three values (usage: %2$@).</source>
         <comment>theOptionNeedsThreeValuesUsage</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; usage: runtime text; keep its placeholder</extracomment>
@@ -169,46 +163,10 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>Usage&#xa0;:</translation>
     </message>
     <message>
-        <source>brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]</source>
-        <comment>usageExport</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --export DISQUE --template MODÈLE.app --output NOM.app|NOM.zip [RÉGLAGES]</translation>
-    </message>
-    <message>
-        <source>brindle --update PLAYER.app [SETTINGS] [--no-snapshot]</source>
-        <comment>usageUpdate</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --update LECTEUR.app [RÉGLAGES] [--no-snapshot]</translation>
-    </message>
-    <message>
-        <source>brindle --info PLAYER.app</source>
-        <comment>usageInfo</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --info LECTEUR.app</translation>
-    </message>
-    <message>
-        <source>brindle --pack PLAYER.app ARCHIVE.zip</source>
-        <comment>usagePack</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --pack LECTEUR.app ARCHIVE.zip</translation>
-    </message>
-    <message>
-        <source>brindle --inspect DISK...</source>
-        <comment>usageInspect</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --inspect DISQUE...</translation>
-    </message>
-    <message>
         <source>(what is on each disk, as JSON)</source>
         <comment>whatIsOnEachDiskAs</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>(le contenu de chaque disque, en JSON)</translation>
-    </message>
-    <message>
-        <source>brindle --help | -h | --version</source>
-        <comment>usageHelp</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --help | -h | --version</translation>
     </message>
     <message>
         <source>brindle [PLAYER.app]</source>
@@ -229,22 +187,10 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>Réglages&#xa0;:</translation>
     </message>
     <message>
-        <source>--disk PATH</source>
-        <comment>settingDisk</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--disk CHEMIN</translation>
-    </message>
-    <message>
         <source>one more disk (repeatable, in order)</source>
         <comment>oneMoreDiskRepeatableInOrder</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>un disque de plus (répétable, dans l’ordre)</translation>
-    </message>
-    <message>
-        <source>--disk-name TEXT</source>
-        <comment>settingDiskName</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--disk-name TEXTE</translation>
     </message>
     <message>
         <source>the name of the next disk in order (repeatable)</source>
@@ -253,22 +199,10 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>le nom du disque suivant dans l’ordre (répétable)</translation>
     </message>
     <message>
-        <source>--drives A,B,C</source>
-        <comment>settingDrives</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--drives A,B,C</translation>
-    </message>
-    <message>
         <source>drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)</source>
         <comment>driveCountsOfSlot602</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>nombre d’unités du slot 6 (0-2), du slot 5 (0-2), du slot 7 (0-16)</translation>
-    </message>
-    <message>
-        <source>--mount D:S:N</source>
-        <comment>settingMount</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--mount D:S:N</translation>
     </message>
     <message>
         <source>disk D starts in slot S drive N, both counted from 1 (repeatable)</source>
@@ -277,34 +211,10 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>le disque D démarre dans l’unité N du slot S, tous deux comptés à partir de 1 (répétable)</translation>
     </message>
     <message>
-        <source>--speed SPEED</source>
-        <comment>settingSpeed</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--speed VITESSE</translation>
-    </message>
-    <message>
         <source>1, 2.8, 8 or unlimited</source>
         <comment>speedChoices</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>1, 2.8, 8 ou unlimited</translation>
-    </message>
-    <message>
-        <source>--memory KB</source>
-        <comment>settingMemory</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--memory KO</translation>
-    </message>
-    <message>
-        <source>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 or 14336</source>
-        <comment>memoryChoices</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 ou 14336</translation>
-    </message>
-    <message>
-        <source>--full-screen</source>
-        <comment>settingFullScreen</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--full-screen</translation>
     </message>
     <message>
         <source>start in full screen</source>
@@ -313,22 +223,10 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>démarrer en plein écran</translation>
     </message>
     <message>
-        <source>--windowed</source>
-        <comment>settingWindowed</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--windowed</translation>
-    </message>
-    <message>
         <source>start in a window</source>
         <comment>startInAWindow</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>démarrer dans une fenêtre</translation>
-    </message>
-    <message>
-        <source>--icon IMAGE</source>
-        <comment>settingIcon</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--icon IMAGE</translation>
     </message>
     <message>
         <source>the player&apos;s icon, cropped square from the centre</source>
@@ -337,52 +235,16 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>l’icône du lecteur, recadrée en carré depuis le centre</translation>
     </message>
     <message>
-        <source>--name NAME</source>
-        <comment>settingName</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--name NOM</translation>
-    </message>
-    <message>
         <source>the player&apos;s name</source>
         <comment>thePlayersName</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>le nom du lecteur</translation>
     </message>
     <message>
-        <source>--boot-slot N</source>
-        <comment>settingBootSlot</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--boot-slot N</translation>
-    </message>
-    <message>
-        <source>the startup slot: 5, 6 or 7</source>
-        <comment>theStartupSlot56Or</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>le slot de démarrage&#xa0;: 5, 6 ou 7</translation>
-    </message>
-    <message>
-        <source>--snapshot DIR</source>
-        <comment>settingSnapshot</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--snapshot DOSSIER</translation>
-    </message>
-    <message>
         <source>a startup snapshot (.a2snapshot)</source>
         <comment>aStartupSnapshotA2Snapshot</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>un instantané de démarrage (.a2snapshot)</translation>
-    </message>
-    <message>
-        <source>--no-snapshot</source>
-        <comment>settingNoSnapshot</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>--no-snapshot</translation>
-    </message>
-    <message>
-        <source>remove the player&apos;s startup snapshot (--update only)</source>
-        <comment>removeThePlayersStartupSnapshotUpdate</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>retirer l’instantané de démarrage du lecteur (--update seulement)</translation>
     </message>
     <message>
         <source>See brindle(1) for the details.</source>
@@ -1022,34 +884,10 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <translation>Continuer</translation>
     </message>
     <message>
-        <source>brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] [--zip] [--dry-run] [--replace] [--report FILE.json]</source>
-        <comment>usageBatch</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>brindle --batch DOSSIER --template MODÈLE.app --output-dir SORTIE [RÉGLAGES] [--jobs N] [--zip] [--dry-run] [--replace] [--report FICHIER.json]</translation>
-    </message>
-    <message>
-        <source>Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon and --boot-slot):</source>
-        <comment>batchOptions</comment>
-        <extracomment>Builder: The heading of the --batch options; the option words stay as they are.</extracomment>
-        <translation>Lot (--batch accepte aussi --drives, --speed, --memory, --full-screen, --windowed, --icon et --boot-slot)&#xa0;:</translation>
-    </message>
-    <message>
-        <source>--output-dir OUT</source>
-        <comment>batchOutputDir</comment>
-        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
-        <translation>--output-dir SORTIE</translation>
-    </message>
-    <message>
         <source>the folder the players go to, one per title</source>
         <comment>theFolderThePlayersGoTo</comment>
         <extracomment>Builder: What the --output-dir option of --batch means.</extracomment>
         <translation>le dossier des lecteurs, un par titre</translation>
-    </message>
-    <message>
-        <source>--jobs N</source>
-        <comment>batchJobs</comment>
-        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
-        <translation>--jobs N</translation>
     </message>
     <message>
         <source>players made at once (default: the number of cores)</source>
@@ -1058,22 +896,10 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <translation>lecteurs créés à la fois (par défaut&#xa0;: le nombre de cœurs)</translation>
     </message>
     <message>
-        <source>--zip</source>
-        <comment>batchZip</comment>
-        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
-        <translation>--zip</translation>
-    </message>
-    <message>
         <source>zip archives instead of .app bundles</source>
         <comment>zipArchivesInsteadOfApp</comment>
         <extracomment>Builder: What the --zip option of --batch means.</extracomment>
         <translation>archives zip au lieu de paquets .app</translation>
-    </message>
-    <message>
-        <source>--dry-run</source>
-        <comment>batchDryRun</comment>
-        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
-        <translation>--dry-run</translation>
     </message>
     <message>
         <source>print the plan and write nothing (but the report)</source>
@@ -1082,22 +908,10 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <translation>afficher le plan sans rien écrire (sauf le rapport)</translation>
     </message>
     <message>
-        <source>--replace</source>
-        <comment>batchReplace</comment>
-        <extracomment>Builder: A --batch option; the option word stays as it is.</extracomment>
-        <translation>--replace</translation>
-    </message>
-    <message>
         <source>update existing players in place instead of skipping them</source>
         <comment>updateExistingPlayersInPlace</comment>
         <extracomment>Builder: What the --replace option of --batch means.</extracomment>
         <translation>mettre à jour sur place les lecteurs existants au lieu de les ignorer</translation>
-    </message>
-    <message>
-        <source>--report FILE.json</source>
-        <comment>batchReport</comment>
-        <extracomment>Builder: A --batch option and its value; the option word stays as it is.</extracomment>
-        <translation>--report FICHIER.json</translation>
     </message>
     <message>
         <source>the plan and every outcome as JSON</source>
@@ -1531,6 +1345,162 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>theOptionNeedsAJsonFileName</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
         <translation>L’option %1$@ attend un nom de fichier en .json, pas «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Batch (%1$@ also takes %2$@ and %3$@):</source>
+        <comment>batchOptions</comment>
+        <extracomment>Builder: The heading of the --batch options. batch: the option word; settings: option words; last: an option word; keep the placeholders</extracomment>
+        <translation>Lot (%1$@ accepte aussi %2$@ et %3$@)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>DISK</source>
+        <comment>valueDisk</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>DISQUE</translation>
+    </message>
+    <message>
+        <source>DISK...</source>
+        <comment>valueDisks</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>DISQUE...</translation>
+    </message>
+    <message>
+        <source>TEMPLATE.app</source>
+        <comment>valueTemplate</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>MODÈLE.app</translation>
+    </message>
+    <message>
+        <source>NAME.app|NAME.zip</source>
+        <comment>valueOutput</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>NOM.app|NOM.zip</translation>
+    </message>
+    <message>
+        <source>PLAYER.app</source>
+        <comment>valuePlayer</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>LECTEUR.app</translation>
+    </message>
+    <message>
+        <source>ARCHIVE.zip</source>
+        <comment>valueArchive</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>ARCHIVE.zip</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <comment>valueKind</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the kind of a blank disk.</extracomment>
+        <translation>TYPE</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <comment>valueFormat</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the format of a blank disk.</extracomment>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <comment>valuePath</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>CHEMIN</translation>
+    </message>
+    <message>
+        <source>FOLDER</source>
+        <comment>valueFolder</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the folder of a collection.</extracomment>
+        <translation>DOSSIER</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <comment>valueOutputFolder</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: the folder the players go to.</extracomment>
+        <translation>SORTIE</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <comment>valueNumber</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help: a number.</extracomment>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>FILE.json</source>
+        <comment>valueReportFile</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>FICHIER.json</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <comment>valueText</comment>
+        <extracomment>Builder: The name of a value in --help.</extracomment>
+        <translation>TEXTE</translation>
+    </message>
+    <message>
+        <source>A,B,C</source>
+        <comment>valueDriveCounts</comment>
+        <extracomment>Builder: The name of a value in --help: three drive counts.</extracomment>
+        <translation>A,B,C</translation>
+    </message>
+    <message>
+        <source>D:S:N</source>
+        <comment>valueMount</comment>
+        <extracomment>Builder: The name of a value in --help: disk, slot and drive.</extracomment>
+        <translation>D:S:N</translation>
+    </message>
+    <message>
+        <source>SPEED</source>
+        <comment>valueSpeed</comment>
+        <extracomment>Builder: The name of a value in --help.</extracomment>
+        <translation>VITESSE</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <comment>valueKilobytes</comment>
+        <extracomment>Builder: The name of a value in --help: kilobytes.</extracomment>
+        <translation>KO</translation>
+    </message>
+    <message>
+        <source>IMAGE</source>
+        <comment>valueImage</comment>
+        <extracomment>Builder: The name of a value in --help: a picture file.</extracomment>
+        <translation>IMAGE</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <comment>valueName</comment>
+        <extracomment>Builder: The name of a value in --help: the player&apos;s name.</extracomment>
+        <translation>NOM</translation>
+    </message>
+    <message>
+        <source>DIR</source>
+        <comment>valueSnapshotFolder</comment>
+        <extracomment>Builder: The name of a value in --help: a snapshot folder.</extracomment>
+        <translation>DOSSIER</translation>
+    </message>
+    <message>
+        <source>SETTINGS</source>
+        <comment>valueSettings</comment>
+        <extracomment>Builder: Stands for the settings in the usage lines of --help.</extracomment>
+        <translation>RÉGLAGES</translation>
+    </message>
+    <message>
+        <source>%1$@ or %2$@</source>
+        <comment>memoryChoices</comment>
+        <extracomment>Builder: Formatted message. sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder</extracomment>
+        <translation>%1$@ ou %2$@</translation>
+    </message>
+    <message>
+        <source>the startup slot: %1$@ or %2$@</source>
+        <comment>theStartupSlot56Or</comment>
+        <extracomment>Builder: Formatted message. slots: runtime text; keep its placeholder; last: runtime text; keep its placeholder</extracomment>
+        <translation>le slot de démarrage&#xa0;: %1$@ ou %2$@</translation>
+    </message>
+    <message>
+        <source>remove the player&apos;s startup snapshot (%1$@ only)</source>
+        <comment>removeThePlayersStartupSnapshotUpdate</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
+        <translation>retirer l’instantané de démarrage du lecteur (%1$@ seulement)</translation>
     </message>
 </context>
 <context>

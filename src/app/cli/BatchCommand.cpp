@@ -7,6 +7,7 @@
 #include "app/cli/BatchProgress.h"
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
+#include "app/cli/OptionTable.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
@@ -33,6 +34,8 @@ namespace brindle::headless {
 namespace {
 
 using namespace commandLine;
+using optionTable::word;
+using optionTable::Word;
 
 constexpr qint64 mostJobs = 256;
 
@@ -57,15 +60,14 @@ constexpr std::chrono::seconds stopWaitLimit(10);
 Request readRequest(const QStringList &arguments)
 {
     Request request;
-    request.folder =
-        absolutePath(requiredValue(arguments, QStringLiteral("--batch"), batchUsage()), QStringLiteral("--batch"));
-    request.templateBundle = absolutePath(requiredValue(arguments, QStringLiteral("--template"), batchUsage()),
-                                          QStringLiteral("--template"));
-    request.outputDir = absolutePath(requiredValue(arguments, QStringLiteral("--output-dir"), batchUsage()),
-                                     QStringLiteral("--output-dir"));
+    request.folder = absolutePath(requiredValue(arguments, word(Word::batch), batchUsage()), word(Word::batch));
+    request.templateBundle =
+        absolutePath(requiredValue(arguments, word(Word::templateBundle), batchUsage()), word(Word::templateBundle));
+    request.outputDir =
+        absolutePath(requiredValue(arguments, word(Word::outputDir), batchUsage()), word(Word::outputDir));
     request.given = readSettings(arguments, Action::batch);
     request.jobs = QThread::idealThreadCount();
-    if (const std::optional<QString> jobs = optionValue(arguments, QStringLiteral("--jobs"))) {
+    if (const std::optional<QString> jobs = optionValue(arguments, word(Word::jobs))) {
         const std::optional<qint64> count = parseSignedDecimal(*jobs);
         if (!count || *count < 1 || *count > mostJobs)
             throw UsageError(text::format(
@@ -75,11 +77,11 @@ Request readRequest(const QStringList &arguments)
                 {qlonglong(mostJobs), *jobs}));
         request.jobs = int(*count);
     }
-    request.zip = hasFlag(arguments, QStringLiteral("--zip"));
-    request.dryRun = hasFlag(arguments, QStringLiteral("--dry-run"));
-    request.replace = hasFlag(arguments, QStringLiteral("--replace"));
-    if (const std::optional<QString> report = optionValue(arguments, QStringLiteral("--report"))) {
-        request.report = absolutePath(*report, QStringLiteral("--report"));
+    request.zip = hasFlag(arguments, word(Word::zip));
+    request.dryRun = hasFlag(arguments, word(Word::dryRun));
+    request.replace = hasFlag(arguments, word(Word::replace));
+    if (const std::optional<QString> report = optionValue(arguments, word(Word::report))) {
+        request.report = absolutePath(*report, word(Word::report));
         // The report replaces what is there: a slip of the name must not
         // replace a disk image of the collection, not even in a dry run.
         if (QFileInfo(*request.report).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) != 0)
@@ -88,7 +90,7 @@ Request readRequest(const QStringList &arguments)
                                                           "The option %1$@ needs a file name ending in .json, not "
                                                           "\"%2$@\".",
                                                           "theOptionNeedsAJsonFileName"),
-                                          {QStringLiteral("--report"), *report}));
+                                          {word(Word::report), *report}));
     }
     return request;
 }

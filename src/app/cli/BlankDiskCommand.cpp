@@ -1,6 +1,7 @@
 #include "app/cli/BlankDiskCommand.h"
 
 #include "app/Console.h"
+#include "app/cli/OptionTable.h"
 #include "platform/Error.h"
 #include "text/Text.h"
 
@@ -12,12 +13,11 @@ namespace brindle::blankDiskCommand {
 
 namespace {
 
-const QString blankDiskOption = QStringLiteral("--blank-disk");
+const QString blankDiskOption = commandLine::actionWord(commandLine::Action::blankDisk);
 
 QString blankDiskUsage()
 {
-    //: Builder: User-visible label, instruction, or error message.
-    return text::localized("Builder", "brindle --blank-disk KIND FORMAT PATH", "usageBlankDisk");
+    return commandLine::optionTable::usageLine(commandLine::Action::blankDisk);
 }
 
 template <typename Case, size_t N>

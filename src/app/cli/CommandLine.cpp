@@ -4,6 +4,7 @@
 #include "app/cli/BlankDiskCommand.h"
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/HeadlessCommands.h"
+#include "app/cli/OptionTable.h"
 #include "platform/Error.h"
 #include "platform/LibraryOutput.h"
 #include "platform/LiveWork.h"
@@ -25,61 +26,22 @@ bool isHeadless(const QStringList &arguments)
     }
 }
 
-// The usage lines and settings are table entries, so a translation may
-// rename the placeholders (DISK, PATH) but keeps the option words.
+// The usage lines and options come from the option table; a translation may
+// rename the value names (DISK, PATH) but keeps the option words.
 QString helpText()
 {
+    using optionTable::Section;
     QStringList lines;
     //: Builder: User-visible label, instruction, or error message.
     lines << text::localized("Builder", "Usage:", "usage");
     // Each form of the command, some with a remark; the remarks line up.
-    const std::pair<QString, QString> forms[] = {
-        {
-            exportUsage(),
-            QString(),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "brindle --update PLAYER.app [SETTINGS] [--no-snapshot]", "usageUpdate"),
-            QString(),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "brindle --info PLAYER.app", "usageInfo"),
-            QString(),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "brindle --pack PLAYER.app ARCHIVE.zip", "usagePack"),
-            QString(),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "brindle --blank-disk KIND FORMAT PATH", "usageBlankDisk"),
-            QString(),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "brindle --inspect DISK...", "usageInspect"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "(what is on each disk, as JSON)", "whatIsOnEachDiskAs"),
-        },
-        {
-            batchUsage(),
-            QString(),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "brindle --help | -h | --version", "usageHelp"),
-            QString(),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "brindle [PLAYER.app]", "usageWindow"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "(the window)", "theWindow"),
-        },
-    };
+    QList<optionTable::UsageLine> forms = optionTable::usageLines();
+    forms.append({
+        //: Builder: User-visible label, instruction, or error message.
+        text::localized("Builder", "brindle [PLAYER.app]", "usageWindow"),
+        //: Builder: User-visible label, instruction, or error message.
+        text::localized("Builder", "(the window)", "theWindow"),
+    });
     qsizetype remarkColumn = 32;
     for (const auto &[form, remark] : forms) {
         if (!remark.isEmpty())
@@ -90,146 +52,30 @@ QString helpText()
     lines << QString();
     //: Builder: User-visible label, instruction, or error message.
     lines << text::localized("Builder", "Settings:", "settings");
-    const std::pair<QString, QString> settings[] = {
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--disk PATH", "settingDisk"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "one more disk (repeatable, in order)", "oneMoreDiskRepeatableInOrder"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--disk-name TEXT", "settingDiskName"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "the name of the next disk in order (repeatable)", "theNameOfTheNextDisk"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--drives A,B,C", "settingDrives"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)",
-                            "driveCountsOfSlot602"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--mount D:S:N", "settingMount"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "disk D starts in slot S drive N, both counted from 1 (repeatable)",
-                            "diskDStartsInSlotS"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--speed SPEED", "settingSpeed"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "1, 2.8, 8 or unlimited", "speedChoices"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--memory KB", "settingMemory"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "0, 256, 512, 1024, 2048, 3072, 4096, 6144, 8192, 10240, 12288 or 14336",
-                            "memoryChoices"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--full-screen", "settingFullScreen"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "start in full screen", "startInFullScreenSetting"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--windowed", "settingWindowed"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "start in a window", "startInAWindow"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--icon IMAGE", "settingIcon"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "the player's icon, cropped square from the centre",
-                            "thePlayersIconCroppedSquareFrom"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--name NAME", "settingName"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "the player's name", "thePlayersName"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--boot-slot N", "settingBootSlot"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "the startup slot: 5, 6 or 7", "theStartupSlot56Or"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--snapshot DIR", "settingSnapshot"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "a startup snapshot (.a2snapshot)", "aStartupSnapshotA2Snapshot"),
-        },
-        {
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "--no-snapshot", "settingNoSnapshot"),
-            //: Builder: User-visible label, instruction, or error message.
-            text::localized("Builder", "remove the player's startup snapshot (--update only)",
-                            "removeThePlayersStartupSnapshotUpdate"),
-        },
-    };
     // The settings and the batch options line up in one column, the settings' widest.
     qsizetype column = 0;
-    for (const auto &[syntax, meaning] : settings)
-        column = std::max(column, syntax.size());
-    const auto appendOptions = [&lines, column](const auto &options) {
-        for (const auto &[syntax, meaning] : options)
-            lines << QStringLiteral("  ") + syntax.leftJustified(column + 5) + meaning;
+    QStringList batchSettings;
+    for (const optionTable::Option &option : optionTable::options()) {
+        if (option.section != Section::settings)
+            continue;
+        column = std::max(column, optionTable::syntax(option).size());
+        if (option.forms & optionTable::batchForm)
+            batchSettings.append(QLatin1String(option.word));
+    }
+    const auto appendOptions = [&lines, column](Section section) {
+        for (const optionTable::Option &option : optionTable::options()) {
+            if (option.section == section)
+                lines << QStringLiteral("  ") + optionTable::syntax(option).leftJustified(column + 5)
+                        + optionTable::meaning(option);
+        }
     };
-    appendOptions(settings);
+    appendOptions(Section::settings);
     lines << QString();
-    //: Builder: The heading of the --batch options; the option words stay as they are.
-    lines << text::localized("Builder",
-                             "Batch (--batch also takes --drives, --speed, --memory, --full-screen, --windowed, --icon "
-                             "and --boot-slot):",
-                             "batchOptions");
-    const std::pair<QString, QString> batch[] = {
-        {
-            //: Builder: A --batch option and its value; the option word stays as it is.
-            text::localized("Builder", "--output-dir OUT", "batchOutputDir"),
-            //: Builder: What the --output-dir option of --batch means.
-            text::localized("Builder", "the folder the players go to, one per title", "theFolderThePlayersGoTo"),
-        },
-        {
-            //: Builder: A --batch option and its value; the option word stays as it is.
-            text::localized("Builder", "--jobs N", "batchJobs"),
-            //: Builder: What the --jobs option of --batch means.
-            text::localized("Builder", "players made at once (default: the number of cores)", "playersMadeAtOnce"),
-        },
-        {
-            //: Builder: A --batch option; the option word stays as it is.
-            text::localized("Builder", "--zip", "batchZip"),
-            //: Builder: What the --zip option of --batch means.
-            text::localized("Builder", "zip archives instead of .app bundles", "zipArchivesInsteadOfApp"),
-        },
-        {
-            //: Builder: A --batch option; the option word stays as it is.
-            text::localized("Builder", "--dry-run", "batchDryRun"),
-            //: Builder: What the --dry-run option of --batch means.
-            text::localized("Builder", "print the plan and write nothing (but the report)", "printThePlanAndWrite"),
-        },
-        {
-            //: Builder: A --batch option; the option word stays as it is.
-            text::localized("Builder", "--replace", "batchReplace"),
-            //: Builder: What the --replace option of --batch means.
-            text::localized("Builder", "update existing players in place instead of skipping them",
-                            "updateExistingPlayersInPlace"),
-        },
-        {
-            //: Builder: A --batch option and its value; the option word stays as it is.
-            text::localized("Builder", "--report FILE.json", "batchReport"),
-            //: Builder: What the --report option of --batch means.
-            text::localized("Builder", "the plan and every outcome as JSON", "thePlanAndEveryOutcome"),
-        },
-    };
-    appendOptions(batch);
+    const QStringList shared = optionTable::commaListAndLast(batchSettings);
+    //: Builder: The heading of the --batch options. batch: the option word; settings: option words; last: an option word; keep the placeholders
+    lines << text::format(text::localized("Builder", "Batch (%1$@ also takes %2$@ and %3$@):", "batchOptions"),
+                          {actionWord(Action::batch), shared[0], shared[1]});
+    appendOptions(Section::batch);
     lines << QString();
     //: Builder: User-visible label, instruction, or error message.
     lines << text::localized("Builder", "See brindle(1) for the details.", "seeBrindle1ForTheDetails");

@@ -1,109 +1,16 @@
 #include "app/cli/CommandLineOptions.h"
 
+#include "app/cli/OptionTable.h"
 #include "model/PlayerDefaults.h"
-#include "model/PlayerManifest.h"
 #include "text/Text.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <limits>
 
 namespace brindle::commandLine {
 
 namespace {
-
-enum ActionBit : unsigned {
-    exportBit = 1u << 0,
-    updateBit = 1u << 1,
-    infoBit = 1u << 2,
-    packBit = 1u << 3,
-    blankDiskBit = 1u << 4,
-    helpBit = 1u << 5,
-    versionBit = 1u << 6,
-    inspectBit = 1u << 7,
-    batchBit = 1u << 8,
-};
-constexpr unsigned settingsForms = exportBit | updateBit;
-// The settings that mean the same for every player of a batch.
-constexpr unsigned sharedSettingsForms = settingsForms | batchBit;
-
-struct OptionWord {
-    const char *word;
-    int values;     // arguments taken after the word
-    unsigned forms; // the actions it belongs to
-};
-
-// Every option word. The action words come first, in the order conflicts are named.
-constexpr OptionWord optionWords[] = {
-    {"--export", 1, exportBit},
-    {"--update", 1, updateBit},
-    {"--info", 1, infoBit},
-    {"--pack", 2, packBit},
-    {"--blank-disk", 3, blankDiskBit},
-    {"--inspect", 0, inspectBit},
-    {"--batch", 1, batchBit},
-    {"--help", 0, helpBit},
-    {"-h", 0, helpBit},
-    {"--version", 0, versionBit},
-    {"--template", 1, exportBit | batchBit},
-    {"--output", 1, exportBit},
-    {"--output-dir", 1, batchBit},
-    {"--jobs", 1, batchBit},
-    {"--zip", 0, batchBit},
-    {"--dry-run", 0, batchBit},
-    {"--replace", 0, batchBit},
-    {"--report", 1, batchBit},
-    {"--disk", 1, settingsForms},
-    {"--disk-name", 1, settingsForms},
-    {"--drives", 1, sharedSettingsForms},
-    {"--mount", 1, settingsForms},
-    {"--speed", 1, sharedSettingsForms},
-    {"--memory", 1, sharedSettingsForms},
-    {"--full-screen", 0, sharedSettingsForms},
-    {"--windowed", 0, sharedSettingsForms},
-    {"--icon", 1, sharedSettingsForms},
-    {"--name", 1, settingsForms},
-    {"--boot-slot", 1, sharedSettingsForms},
-    {"--snapshot", 1, settingsForms},
-    {"--no-snapshot", 0, updateBit},
-};
-
-struct ActionEntry {
-    Action action;
-    const char *word;
-    unsigned bit;
-};
-constexpr ActionEntry actionEntries[] = {
-    {Action::exportPlayer, "--export", exportBit},
-    {Action::update, "--update", updateBit},
-    {Action::info, "--info", infoBit},
-    {Action::pack, "--pack", packBit},
-    {Action::blankDisk, "--blank-disk", blankDiskBit},
-    {Action::inspect, "--inspect", inspectBit},
-    {Action::batch, "--batch", batchBit},
-    {Action::help, "--help", helpBit},
-    {Action::help, "-h", helpBit},
-    {Action::version, "--version", versionBit},
-};
-
-const OptionWord *optionWord(const QString &argument)
-{
-    for (const OptionWord &option : optionWords) {
-        if (argument == QLatin1String(option.word))
-            return &option;
-    }
-    return nullptr;
-}
-
-unsigned bitOf(Action action)
-{
-    for (const ActionEntry &entry : actionEntries) {
-        if (entry.action == action)
-            return entry.bit;
-    }
-    return 0;
-}
 
 bool isDigits(QStringView text)
 {
@@ -127,14 +34,6 @@ std::optional<qint64> boundedNumber(QStringView text, qint64 minimum, qint64 max
     return value;
 }
 
-UsageError optionsConflict(const QString &first, const QString &second)
-{
-    //: Builder: Formatted message. first: runtime text; keep its placeholder; second: runtime text; keep its placeholder
-    return UsageError(text::format(
-        text::localized("Builder", "The options %1$@ and %2$@ cannot be used together.", "theOptionsAndCannotBeUsed"),
-        {first, second}));
-}
-
 UsageError valueMissing(const QString &option)
 {
     //: Builder: Formatted message. option: runtime text; keep its placeholder
@@ -150,7 +49,17 @@ UsageError optionDoesNotApply(const QString &option, const QString &action)
                      {option, action}));
 }
 
-[[noreturn]] void malformed(const QString &option, const QString &value, const QString &expected)
+} // namespace
+
+UsageError optionsConflict(const QString &first, const QString &second)
+{
+    //: Builder: Formatted message. first: runtime text; keep its placeholder; second: runtime text; keep its placeholder
+    return UsageError(text::format(
+        text::localized("Builder", "The options %1$@ and %2$@ cannot be used together.", "theOptionsAndCannotBeUsed"),
+        {first, second}));
+}
+
+void refuseMalformed(const QString &option, const QString &value, const QString &expected)
 {
     //: Builder: Formatted message. option: runtime text; keep its placeholder; expected: runtime text; keep its placeholder; value: runtime text; keep its placeholder
     throw UsageError(
@@ -158,68 +67,23 @@ UsageError optionDoesNotApply(const QString &option, const QString &action)
                      {option, expected, value}));
 }
 
-template <typename Parser>
-auto parsedOption(const QStringList &arguments, const QString &option, Parser parse, const QString &expected)
-    -> decltype(parse(QString()))
-{
-    const std::optional<QString> text = optionValue(arguments, option);
-    if (!text)
-        return std::nullopt;
-    auto value = parse(*text);
-    if (!value)
-        malformed(option, *text, expected);
-    return value;
-}
-
-// An expansion RAM size the window does not offer: the window's own message,
-// then the sizes the option takes.
-[[noreturn]] void unsupportedMemory(qint64 kilobytes)
-{
-    PlayerManifest trial;
-    trial.expansionMemoryKB = kilobytes;
-    QString message;
-    try {
-        trial.validate(); // its first rule is the supported size
-    } catch (const Error &error) {
-        message = error.description();
-    }
-    QStringList sizes;
-    for (qint64 choice : PlayerManifest::expansionMemoryChoices())
-        sizes.append(QString::number(choice));
-    const QString last = sizes.takeLast();
-    //: Builder: Formatted message. option: runtime text; keep its placeholder; sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder
-    throw UsageError(message + QLatin1Char('\n')
-                     + text::format(text::localized("Builder", "The option %1$@ takes a size in KB: %2$@ or %3$@.",
-                                                    "theOptionTakesASizeIn"),
-                                    {QStringLiteral("--memory"), sizes.join(QStringLiteral(", ")), last}));
-}
-
-} // namespace
-
 QString actionWord(Action action)
 {
-    for (const ActionEntry &entry : actionEntries) {
-        if (entry.action == action)
-            return QLatin1String(entry.word);
+    for (const optionTable::Option &option : optionTable::options()) {
+        if (option.action == action && action != Action::window)
+            return QLatin1String(option.word);
     }
     return QString();
 }
 
 QString exportUsage()
 {
-    //: Builder: User-visible label, instruction, or error message.
-    return text::localized("Builder",
-                           "brindle --export DISK --template TEMPLATE.app --output NAME.app|NAME.zip [SETTINGS]",
-                           "usageExport");
+    return optionTable::usageLine(Action::exportPlayer);
 }
 
 QString batchUsage()
 {
-    //: Builder: User-visible label, instruction, or error message.
-    return text::localized("Builder",
-                           "brindle --batch FOLDER --template TEMPLATE.app --output-dir OUT [SETTINGS] [--jobs N] "
-                           "[--zip] [--dry-run] [--replace] [--report FILE.json]",
-                           "usageBatch");
+    return optionTable::usageLine(Action::batch);
 }
 
 QString requiredValue(const QStringList &arguments, const QString &option, const QString &usage)
@@ -246,17 +110,17 @@ QString absolutePath(const QString &path, const QString &option)
 Action requestedAction(const QStringList &arguments)
 {
     const QStringList words = arguments.mid(1);
-    if (words.contains(QLatin1String("--export")))
+    if (words.contains(actionWord(Action::exportPlayer)))
         return Action::exportPlayer;
-    std::optional<ActionEntry> found;
-    for (const ActionEntry &entry : actionEntries) {
-        if (!words.contains(QLatin1String(entry.word)))
+    const optionTable::Option *found = nullptr;
+    for (const optionTable::Option &option : optionTable::options()) {
+        if (option.action == Action::window || !words.contains(QLatin1String(option.word)))
             continue;
-        if (found && found->action == entry.action)
+        if (found && found->action == option.action)
             continue; // -h beside --help
         if (found)
-            throw optionsConflict(QLatin1String(found->word), QLatin1String(entry.word));
-        found = entry;
+            throw optionsConflict(QLatin1String(found->word), QLatin1String(option.word));
+        found = &option;
     }
     return found ? found->action : Action::window;
 }
@@ -381,18 +245,21 @@ std::optional<qint64> parseMemory(const QString &text)
 
 void requireOnlyOptionsOf(const QStringList &arguments, Action action)
 {
-    const unsigned bit = bitOf(action);
+    const unsigned form = optionTable::formOf(action);
     const QString ownWord = actionWord(action);
     if (action == Action::exportPlayer) {
         // An export keeps ignoring arguments it does not know; it refuses only
         // settings that contradict what it does.
-        if (hasFlag(arguments, QStringLiteral("--no-snapshot")))
-            throw optionDoesNotApply(QStringLiteral("--no-snapshot"), QStringLiteral("--export"));
+        for (const optionTable::Option &option : optionTable::options()) {
+            if (option.section == optionTable::Section::settings && !(option.forms & form)
+                && hasFlag(arguments, QLatin1String(option.word)))
+                throw optionDoesNotApply(QLatin1String(option.word), ownWord);
+        }
         return;
     }
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        const OptionWord *option = optionWord(argument);
+        const optionTable::Option *option = optionTable::find(argument);
         if (!option) {
             if (argument.startsWith(QLatin1String("--")))
                 //: Builder: Formatted message. option: runtime text; keep its placeholder
@@ -405,7 +272,7 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action)
                                              "theArgumentIsNotTheValue"),
                              {argument, ownWord}));
         }
-        if (!(option->forms & bit))
+        if (!(option->forms & form))
             throw optionDoesNotApply(argument, ownWord);
         i += option->values;
     }
@@ -415,59 +282,10 @@ Settings readSettings(const QStringList &arguments, Action action)
 {
     requireOnlyOptionsOf(arguments, action);
     Settings settings;
-    for (const QString &disk : optionValues(arguments, QStringLiteral("--disk")))
-        settings.addedDisks.append(absolutePath(disk, QStringLiteral("--disk")));
-    // Names are trimmed as the window trims its name fields.
-    for (const QString &name : optionValues(arguments, QStringLiteral("--disk-name")))
-        settings.diskNames.append(name.trimmed());
-    settings.driveCounts =
-        parsedOption(arguments, QStringLiteral("--drives"), parseDriveCounts,
-                     //: Builder: User-visible label, instruction, or error message.
-                     text::localized("Builder", "three drive counts A,B,C (0-2, 0-2, 0-16)", "threeDriveCountsABC02"));
-    const QStringList mountTexts = optionValues(arguments, QStringLiteral("--mount"));
-    if (!mountTexts.isEmpty()) {
-        QList<DiskMount> mounts;
-        for (const QString &text : mountTexts) {
-            const std::optional<DiskMount> mount = parseMount(text);
-            if (!mount)
-                malformed(
-                    QStringLiteral("--mount"), text,
-                    //: Builder: User-visible label, instruction, or error message.
-                    text::localized("Builder", "DISK:SLOT:DRIVE, disk and drive from 1", "diskSlotDriveDiskAndDrive"));
-            mounts.append(*mount);
-        }
-        // Mounts are listed in disk order, as the window collects them.
-        std::stable_sort(mounts.begin(), mounts.end(),
-                         [](const DiskMount &a, const DiskMount &b) { return a.diskIndex < b.diskIndex; });
-        settings.mounts = mounts;
+    for (const optionTable::Option &option : optionTable::options()) {
+        if (option.read)
+            option.read(arguments, settings);
     }
-    settings.speed = parsedOption(arguments, QStringLiteral("--speed"), parseSpeed,
-                                  //: Builder: User-visible label, instruction, or error message.
-                                  text::localized("Builder", "1, 2.8, 8 or unlimited", "speedChoices"));
-    settings.expansionMemoryKB = parsedOption(arguments, QStringLiteral("--memory"), parseMemory,
-                                              //: Builder: User-visible label, instruction, or error message.
-                                              text::localized("Builder", "a size in KB", "aSizeInKb"));
-    if (settings.expansionMemoryKB && !PlayerManifest::expansionMemoryChoices().contains(*settings.expansionMemoryKB))
-        unsupportedMemory(*settings.expansionMemoryKB);
-
-    const bool fullScreen = hasFlag(arguments, QStringLiteral("--full-screen"));
-    const bool windowed = hasFlag(arguments, QStringLiteral("--windowed"));
-    if (fullScreen && windowed)
-        throw optionsConflict(QStringLiteral("--full-screen"), QStringLiteral("--windowed"));
-    if (fullScreen || windowed)
-        settings.startInFullScreen = fullScreen;
-
-    if (const std::optional<QString> icon = optionValue(arguments, QStringLiteral("--icon")))
-        settings.icon = absolutePath(*icon, QStringLiteral("--icon"));
-    settings.name = optionValue(arguments, QStringLiteral("--name"));
-    settings.bootSlot = parsedOption(arguments, QStringLiteral("--boot-slot"), parseSignedDecimal,
-                                     //: Builder: User-visible label, instruction, or error message.
-                                     text::localized("Builder", "a decimal slot number", "aDecimalSlotNumber"));
-    if (const std::optional<QString> snapshot = optionValue(arguments, QStringLiteral("--snapshot")))
-        settings.snapshot = absolutePath(*snapshot, QStringLiteral("--snapshot"));
-    settings.removeSnapshot = hasFlag(arguments, QStringLiteral("--no-snapshot"));
-    if (settings.snapshot && settings.removeSnapshot)
-        throw optionsConflict(QStringLiteral("--snapshot"), QStringLiteral("--no-snapshot"));
     return settings;
 }
 

@@ -85,6 +85,11 @@ Settings readSettings(const QStringList &arguments, Action action);
 // `readSettings` does this for exports and updates.
 void requireOnlyOptionsOf(const QStringList &arguments, Action action);
 
+// A usage failure naming two options that cannot be used together.
+UsageError optionsConflict(const QString &first, const QString &second);
+// Throws the usage failure of a malformed value: `option` needs `expected`.
+[[noreturn]] void refuseMalformed(const QString &option, const QString &value, const QString &expected);
+
 // The action word of an action, for messages.
 QString actionWord(Action action);
 
