@@ -155,8 +155,8 @@ void PlayerForm::appendDisks(const QStringList &paths)
     m_startupSlot = slot;
     m_speed = speed;
     for (qsizetype i = 0; i < m_choices.size(); ++i)
-        m_choices[i] = i < choices.size() && (!choices[i] || m_listed.contains(*choices[i])) ? choices.value(i)
-                                                                                           : std::nullopt;
+        m_choices[i] =
+            i < choices.size() && (!choices[i] || m_listed.contains(*choices[i])) ? choices.value(i) : std::nullopt;
     report(changes | Change::startupSlot | Change::speed);
 }
 

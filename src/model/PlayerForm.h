@@ -29,10 +29,10 @@ namespace brindle {
 class PlayerForm {
 public:
     enum class Change {
-        disks = 1 << 0,      // the disk list
-        rows = 1 << 1,       // the disk rows made afresh: names, drive choices, offered drives
-        rowChoice = 1 << 2,  // one row's name or drive, as edited there
-        drives = 1 << 3,     // the drive counts
+        disks = 1 << 0,     // the disk list
+        rows = 1 << 1,      // the disk rows made afresh: names, drive choices, offered drives
+        rowChoice = 1 << 2, // one row's name or drive, as edited there
+        drives = 1 << 3,    // the drive counts
         startupSlot = 1 << 4,
         speed = 1 << 5,
         memory = 1 << 6,
@@ -171,7 +171,8 @@ private:
     QStringList m_names;
     QList<std::optional<DriveAddress>> m_choices;
     QList<DriveAddress> m_listed;
-    driveConfiguration::DriveCounts m_counts = driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot);
+    driveConfiguration::DriveCounts m_counts =
+        driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot);
     qint64 m_startupSlot = playerDefaults::newPlayerStartupSlot;
     EmulationSpeed m_speed = playerDefaults::newPlayerSpeed;
     bool m_hasChosenSpeed = false;
