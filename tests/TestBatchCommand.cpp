@@ -83,6 +83,8 @@ class TestBatchCommand : public QObject {
 private slots:
     void dryRunPrintsThePlanAndWritesNothing();
     void makesAPlayerForEveryTitle();
+    void eachTitlesDisksPickItsSpeed_data();
+    void eachTitlesDisksPickItsSpeed();
     void resumesAndReplaces();
     void zipArchives();
     void failuresAreSummedUp();
@@ -138,6 +140,32 @@ void TestBatchCommand::makesAPlayerForEveryTitle()
     for (const auto &title : parsed["titles"])
         QVERIFY(title["outcome"] == "made");
     QVERIFY(parsed["skipped"][0]["reason"] == "Not a disk image.");
+}
+
+void TestBatchCommand::eachTitlesDisksPickItsSpeed_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("tower");  // the 3.5-inch title
+    QTest::addColumn<int>("marble"); // the 5.25-inch title
+    // The raw values of Player.json: 1 MHz is 1, 2.8 MHz 2, 8 MHz 3.
+    QTest::newRow("no speed: as the window picks for the disks") << QStringList{} << 2 << 1;
+    QTest::newRow("a speed given: every title") << QStringList{"--speed", "8"} << 3 << 3;
+    QTest::newRow("a startup slot given: its speed") << QStringList{"--boot-slot", "7"} << 2 << 2;
+}
+
+void TestBatchCommand::eachTitlesDisksPickItsSpeed()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, tower);
+    QFETCH(int, marble);
+    Collection c;
+    writeSmallCollection(c);
+    const programs::Outcome r = c.run(options);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const nlohmann::json towerInfo = infoOf(c.out + QStringLiteral("/Tower.app"), c.dir.path());
+    const nlohmann::json marbleInfo = infoOf(c.out + QStringLiteral("/Marble Madness.app"), c.dir.path());
+    QVERIFY2(towerInfo["initialSpeed"] == tower, towerInfo.dump().c_str());
+    QVERIFY2(marbleInfo["initialSpeed"] == marble, marbleInfo.dump().c_str());
 }
 
 void TestBatchCommand::resumesAndReplaces()

@@ -90,8 +90,8 @@ private slots:
         QTest::newRow("3.5-inch") << QStringList{"/d/Game.po", "/d/Extra.dsk", "/d/More.po"} << qint64(5)
                                   << Counts{0, 1, 0} << Choices{in(5, 0), none, none}
                                   << EmulationSpeed::twoPointEightMHz;
-        QTest::newRow("hard disk") << QStringList{"/d/System.hdv"} << qint64(7) << Counts{0, 0, 1}
-                                   << Choices{in(7, 0)} << EmulationSpeed::twoPointEightMHz;
+        QTest::newRow("hard disk") << QStringList{"/d/System.hdv"} << qint64(7) << Counts{0, 0, 1} << Choices{in(7, 0)}
+                                   << EmulationSpeed::twoPointEightMHz;
     }
     void disksChooseSlotDrivesAndSpeed()
     {
@@ -256,8 +256,8 @@ private slots:
         QTest::addColumn<Counts>("counts");
         QTest::addColumn<qint64>("slot");
         QTest::addColumn<Choices>("choices");
-        QTest::newRow("hard disks 1 and 4")
-            << QList<DiskMount>{{0, {7, 0}}, {1, {7, 3}}} << Counts{0, 0, 4} << qint64(7) << Choices{in(7, 0), in(7, 3)};
+        QTest::newRow("hard disks 1 and 4") << QList<DiskMount>{{0, {7, 0}}, {1, {7, 3}}} << Counts{0, 0, 4}
+                                            << qint64(7) << Choices{in(7, 0), in(7, 3)};
         QTest::newRow("only disk 1, in slot 5")
             << QList<DiskMount>{{1, {5, 0}}} << Counts{0, 1, 0} << qint64(5) << Choices{none, in(5, 0)};
         QTest::newRow("no mounts: the first disk's slot")
@@ -314,9 +314,8 @@ private slots:
         QTest::addColumn<Choices>("choices");
         QTest::addColumn<QString>("error");
         QTest::newRow("sound") << "Game" << Counts{1, 0, 0} << Choices{in(6, 0)} << QString();
-        QTest::newRow("a slash in the name")
-            << "A/B" << Counts{1, 0, 0} << Choices{in(6, 0)}
-            << "Enter an app name without slashes, colons or control characters.";
+        QTest::newRow("a slash in the name") << "A/B" << Counts{1, 0, 0} << Choices{in(6, 0)}
+                                             << "Enter an app name without slashes, colons or control characters.";
         QTest::newRow("no disk in the startup drive")
             << "Game" << Counts{1, 0, 0} << Choices{none}
             << "Mount a boot disk in drive 1 of the startup slot, and assign each image to a separate drive.";

@@ -138,7 +138,7 @@ PlayerSettings OpenedPlayer::settings() const
         .diskNames = manifest.diskNames ? *manifest.diskNames : manifest.diskFiles,
         .drives = driveConfiguration::configuredDrives(driveConfiguration::countsHolding(manifest.drives())),
         .startupSlot = manifest.bootSlot,
-        .speed = manifest.initialSpeed.value_or(EmulationSpeed::oneMHz),
+        .speed = manifest.initialSpeed.value_or(playerDefaults::speed),
         .expansionMemoryKB = manifest.expansionMemoryKB.value_or(playerDefaults::expansionMemoryKB),
         .startInFullScreen = manifest.startInFullScreen.value_or(false),
         .icon = icon,
