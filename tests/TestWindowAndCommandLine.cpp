@@ -77,8 +77,7 @@ private slots:
         QTest::addColumn<QString>("commandLineSays");
 
         QTest::newRow("5.25-inch disks, two drives, names, speed and memory")
-            << QList<Disk>{{"A.dsk"}, {"B.dsk"}}
-            << WindowChoices([](Builder &b) {
+            << QList<Disk>{{"A.dsk"}, {"B.dsk"}} << WindowChoices([](Builder &b) {
                    BuilderHarness::choose(b.driveCounts[0], 2);
                    BuilderHarness::choose(b.mountChoices[1], 2);
                    setName(b, 0, "Side A");
@@ -86,36 +85,33 @@ private slots:
                    BuilderHarness::choose(b.speed, 2);
                    BuilderHarness::choose(b.memory, 6);
                })
-            << QStringList{"--drives",    "2,0,0",  "--disk-name", "Side A", "--disk-name", "Side B",
-                           "--speed",     "8",      "--memory",    "4096"}
+            << QStringList{"--drives", "2,0,0",   "--disk-name", "Side A",   "--disk-name",
+                           "Side B",   "--speed", "8",           "--memory", "4096"}
             << QStringList{} << QString();
         QTest::newRow("3.5-inch disk first, startup from the hard disk")
-            << QList<Disk>{{"Game.po", 819200}, {"Hard.hdv", 32 << 20}}
-            << WindowChoices([](Builder &b) {
+            << QList<Disk>{{"Game.po", 819200}, {"Hard.hdv", 32 << 20}} << WindowChoices([](Builder &b) {
                    BuilderHarness::choose(b.slot, 2);
                    BuilderHarness::choose(b.mountChoices[0], 0);
                    BuilderHarness::choose(b.mountChoices[1], 1);
                })
-            << QStringList{"--boot-slot", "7",      "--drives",    "0,0,1",   "--mount",     "2:7:1",
+            << QStringList{"--boot-slot", "7",       "--drives",    "0,0,1",    "--mount", "2:7:1",
                            "--disk-name", "Game.po", "--disk-name", "Hard.hdv", "--speed", "2.8"}
             << QStringList{} << QString();
         QTest::newRow("drives of two kinds, a disk in each")
-            << QList<Disk>{{"Game.po", 819200}, {"Side.dsk"}}
-            << WindowChoices([](Builder &b) {
+            << QList<Disk>{{"Game.po", 819200}, {"Side.dsk"}} << WindowChoices([](Builder &b) {
                    BuilderHarness::choose(b.driveCounts[0], 1);
                    BuilderHarness::choose(b.mountChoices[1], 1);
                    BuilderHarness::choose(b.memory, 0);
                    b.fullScreen->setChecked(true);
                })
-            << QStringList{"--drives",    "1,1,0",   "--mount",     "1:5:1",    "--mount",  "2:6:1",
-                           "--disk-name", "Game.po", "--disk-name", "Side.dsk", "--speed",  "2.8",
-                           "--memory",    "0",       "--full-screen"}
+            << QStringList{"--drives", "1,1,0",       "--mount",  "1:5:1",       "--mount",
+                           "2:6:1",    "--disk-name", "Game.po",  "--disk-name", "Side.dsk",
+                           "--speed",  "2.8",         "--memory", "0",           "--full-screen"}
             << QStringList{} << QString();
         // Without options --export stores no drives or names, and starts at 1 MHz.
         QTest::newRow("--export alone: a 3.5-inch disk")
             << QList<Disk>{{"Game.po", 819200}} << WindowChoices([](Builder &) {}) << QStringList{}
-            << QStringList{"initialSpeed", "availableDrives", "diskNames"}
-            << QString(R"({"initialSpeed":1})");
+            << QStringList{"initialSpeed", "availableDrives", "diskNames"} << QString(R"({"initialSpeed":1})");
         QTest::newRow("--export alone: two 5.25-inch disks")
             << QList<Disk>{{"A.dsk"}, {"B.dsk"}} << WindowChoices([](Builder &) {}) << QStringList{}
             << QStringList{"availableDrives", "diskNames", "initialMounts"}
@@ -150,7 +146,8 @@ private slots:
             arguments << "--disk" << disk;
         const QString fromCommandLine = h.path("Line/Game.app");
         QVERIFY(QDir().mkpath(h.path("Line")));
-        arguments << "--template" << h.resources + "/PlayerTemplate.app" << "--output" << fromCommandLine;
+        arguments << "--template" << h.resources + "/PlayerTemplate.app"
+                  << "--output" << fromCommandLine;
         const programs::Outcome outcome = programs::run(programs::brindle(), arguments + options);
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
 

@@ -199,22 +199,10 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>der Name der nächsten Disk der Reihe nach (wiederholbar)</translation>
     </message>
     <message>
-        <source>drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)</source>
-        <comment>driveCountsOfSlot602</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>Laufwerke in Slot 6 (0–2), Slot 5 (0–2), Slot 7 (0–16)</translation>
-    </message>
-    <message>
         <source>disk D starts in slot S drive N, both counted from 1 (repeatable)</source>
         <comment>diskDStartsInSlotS</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>Disk D startet in Slot S, Laufwerk N, beide ab 1 gezählt (wiederholbar)</translation>
-    </message>
-    <message>
-        <source>1, 2.8, 8 or unlimited</source>
-        <comment>speedChoices</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>1, 2.8, 8 oder unlimited</translation>
     </message>
     <message>
         <source>start in full screen</source>
@@ -323,12 +311,6 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <comment>theArgumentIsNotTheValue</comment>
         <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder; action: runtime text; keep its placeholder</extracomment>
         <translation>Das Argument „%1$@“ ist nicht der Wert einer Option von %2$@.</translation>
-    </message>
-    <message>
-        <source>three drive counts A,B,C (0-2, 0-2, 0-16)</source>
-        <comment>threeDriveCountsABC02</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>drei Laufwerkszahlen A,B,C (0–2, 0–2, 0–16)</translation>
     </message>
     <message>
         <source>DISK:SLOT:DRIVE, disk and drive from 1</source>
@@ -1501,6 +1483,18 @@ Möchten Sie es ersetzen?</translation>
         <comment>removeThePlayersStartupSnapshotUpdate</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
         <translation>den Start-Schnappschuss des Players entfernen (nur %1$@)</translation>
+    </message>
+    <message>
+        <source>three drive counts A,B,C (0-%1$@, 0-%2$@, 0-%3$@)</source>
+        <comment>threeDriveCountsABC02</comment>
+        <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
+        <translation>drei Laufwerkszahlen A,B,C (0–%1$@, 0–%2$@, 0–%3$@)</translation>
+    </message>
+    <message>
+        <source>drive counts of slot 6 (0-%1$@), slot 5 (0-%2$@), slot 7 (0-%3$@)</source>
+        <comment>driveCountsOfSlot602</comment>
+        <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
+        <translation>Laufwerke in Slot 6 (0–%1$@), Slot 5 (0–%2$@), Slot 7 (0–%3$@)</translation>
     </message>
 </context>
 <context>

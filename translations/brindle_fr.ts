@@ -199,22 +199,10 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>le nom du disque suivant dans l’ordre (répétable)</translation>
     </message>
     <message>
-        <source>drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)</source>
-        <comment>driveCountsOfSlot602</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>nombre d’unités du slot 6 (0-2), du slot 5 (0-2), du slot 7 (0-16)</translation>
-    </message>
-    <message>
         <source>disk D starts in slot S drive N, both counted from 1 (repeatable)</source>
         <comment>diskDStartsInSlotS</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>le disque D démarre dans l’unité N du slot S, tous deux comptés à partir de 1 (répétable)</translation>
-    </message>
-    <message>
-        <source>1, 2.8, 8 or unlimited</source>
-        <comment>speedChoices</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>1, 2.8, 8 ou unlimited</translation>
     </message>
     <message>
         <source>start in full screen</source>
@@ -323,12 +311,6 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <comment>theArgumentIsNotTheValue</comment>
         <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder; action: runtime text; keep its placeholder</extracomment>
         <translation>L’argument «&#xa0;%1$@&#xa0;» n’est la valeur d’aucune option de %2$@.</translation>
-    </message>
-    <message>
-        <source>three drive counts A,B,C (0-2, 0-2, 0-16)</source>
-        <comment>threeDriveCountsABC02</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>trois nombres d’unités A,B,C (0-2, 0-2, 0-16)</translation>
     </message>
     <message>
         <source>DISK:SLOT:DRIVE, disk and drive from 1</source>
@@ -1501,6 +1483,18 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>removeThePlayersStartupSnapshotUpdate</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder</extracomment>
         <translation>retirer l’instantané de démarrage du lecteur (%1$@ seulement)</translation>
+    </message>
+    <message>
+        <source>three drive counts A,B,C (0-%1$@, 0-%2$@, 0-%3$@)</source>
+        <comment>threeDriveCountsABC02</comment>
+        <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
+        <translation>trois nombres d’unités A,B,C (0-%1$@, 0-%2$@, 0-%3$@)</translation>
+    </message>
+    <message>
+        <source>drive counts of slot 6 (0-%1$@), slot 5 (0-%2$@), slot 7 (0-%3$@)</source>
+        <comment>driveCountsOfSlot602</comment>
+        <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
+        <translation>nombre d’unités du slot 6 (0-%1$@), du slot 5 (0-%2$@), du slot 7 (0-%3$@)</translation>
     </message>
 </context>
 <context>

@@ -101,9 +101,9 @@ QString stateText(State state)
     return QString();
 }
 
-qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> bootSlot)
+qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> startupSlot)
 {
-    return bootSlot ? *bootSlot : diskImageDevice::startupSlot(title.disks.first().kind);
+    return startupSlot ? *startupSlot : diskImageDevice::startupSlot(title.disks.first().kind);
 }
 
 namespace {

@@ -30,9 +30,9 @@ struct Outcome {
     QString message;
 };
 
-// The slot a title starts from: `bootSlot` when one is given, else the slot
+// The slot a title starts from: `startupSlot` when one is given, else the slot
 // of its first disk's kind.
-qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> bootSlot);
+qint64 startupSlot(const diskCollection::Title &title, std::optional<qint64> startupSlot);
 
 // What a run gives every title's player beside its disks and names.
 struct Shared {

@@ -137,7 +137,7 @@ nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Pl
         t["name"] = title.name.toStdString();
         t["folder"] = title.folder.toStdString();
         t["output"] = outputOf(request, title).toStdString();
-        t["slot"] = batchPlayers::startupSlot(title, request.given.bootSlot);
+        t["slot"] = batchPlayers::startupSlot(title, request.given.startupSlot);
         nlohmann::ordered_json disks = nlohmann::ordered_json::array();
         for (const diskCollection::Disk &disk : title.disks) {
             nlohmann::ordered_json d;
@@ -176,7 +176,7 @@ void writeReport(const Request &request, const diskCollection::Plan &plan, const
 void printPlan(const Request &request, const diskCollection::Plan &plan)
 {
     for (const diskCollection::Title &title : plan.titles) {
-        const qint64 slot = batchPlayers::startupSlot(title, request.given.bootSlot);
+        const qint64 slot = batchPlayers::startupSlot(title, request.given.startupSlot);
         const int disks = int(title.disks.size());
         console::printLine(stdout,
                            text::format(

@@ -7,7 +7,7 @@ namespace brindle::batchPlayerSettings {
 batchPlayers::Shared forNewPlayers(const commandLine::Settings &given)
 {
     return batchPlayers::Shared{
-        .startupSlot = given.bootSlot,
+        .startupSlot = given.startupSlot,
         .driveCounts = given.driveCounts,
         .speed = given.speed,
         .expansionMemoryKB = given.expansionMemoryKB.value_or(playerDefaults::expansionMemoryKB),
@@ -19,7 +19,7 @@ batchPlayers::Shared forNewPlayers(const commandLine::Settings &given)
 batchPlayers::Shared forUpdate(const PlayerSettings &opened, const commandLine::Settings &given)
 {
     return batchPlayers::Shared{
-        .startupSlot = given.bootSlot,
+        .startupSlot = given.startupSlot,
         .driveCounts = given.driveCounts,
         .speed = given.speed.value_or(opened.speed),
         .expansionMemoryKB = given.expansionMemoryKB.value_or(opened.expansionMemoryKB),

@@ -225,16 +225,23 @@ std::optional<DiskMount> parseMount(const QString &text)
     return DiskMount{*disk - 1, DriveAddress{*slot, *drive - 1}};
 }
 
+QString speedWord(EmulationSpeed speed)
+{
+    switch (speed) {
+    case EmulationSpeed::oneMHz: return QStringLiteral("1");
+    case EmulationSpeed::twoPointEightMHz: return QStringLiteral("2.8");
+    case EmulationSpeed::eightMHz: return QStringLiteral("8");
+    case EmulationSpeed::unlimited: return QStringLiteral("unlimited");
+    }
+    return QString();
+}
+
 std::optional<EmulationSpeed> parseSpeed(const QString &text)
 {
-    if (text == QLatin1String("1"))
-        return EmulationSpeed::oneMHz;
-    if (text == QLatin1String("2.8"))
-        return EmulationSpeed::twoPointEightMHz;
-    if (text == QLatin1String("8"))
-        return EmulationSpeed::eightMHz;
-    if (text == QLatin1String("unlimited"))
-        return EmulationSpeed::unlimited;
+    for (EmulationSpeed speed : emulationSpeed::allCases()) {
+        if (text == speedWord(speed))
+            return speed;
+    }
     return std::nullopt;
 }
 

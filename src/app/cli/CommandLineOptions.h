@@ -58,8 +58,10 @@ using driveConfiguration::DriveCounts;
 // Option values in their command-line forms; nullopt when malformed.
 std::optional<DriveCounts> parseDriveCounts(const QString &text); // "A,B,C": 0-2, 0-2, 0-16
 std::optional<DiskMount> parseMount(const QString &text);         // "D:S:N", disk and drive from 1
-std::optional<EmulationSpeed> parseSpeed(const QString &text);    // 1, 2.8, 8 or unlimited
-std::optional<qint64> parseMemory(const QString &text);           // decimal KB
+std::optional<EmulationSpeed> parseSpeed(const QString &text);    // a speedWord
+// How the command line spells a speed: the MHz ("1", "2.8", "8") or "unlimited".
+QString speedWord(EmulationSpeed speed);
+std::optional<qint64> parseMemory(const QString &text); // decimal KB
 
 // The settings an export or an update takes, each present only when given.
 struct Settings {
@@ -72,7 +74,7 @@ struct Settings {
     std::optional<bool> startInFullScreen;   // --full-screen or --windowed
     std::optional<QString> icon;             // --icon, absolute
     std::optional<QString> name;             // --name, as given
-    std::optional<qint64> bootSlot;          // --boot-slot
+    std::optional<qint64> startupSlot;       // --boot-slot
     std::optional<QString> snapshot;         // --snapshot, absolute
     bool removeSnapshot = false;             // --no-snapshot
 };

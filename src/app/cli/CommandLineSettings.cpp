@@ -45,8 +45,8 @@ void applyToForm(PlayerForm &form, const Settings &given)
     requireNamesFit(given, form.disks().size());
     for (qsizetype i = 0; i < given.diskNames.size(); ++i)
         form.setDiskName(i, given.diskNames[i]);
-    if (given.bootSlot)
-        form.chooseStartupSlot(*given.bootSlot);
+    if (given.startupSlot)
+        form.chooseStartupSlot(*given.startupSlot);
     if (given.driveCounts) {
         // Counts given on a command line start every row afresh.
         form.forgetDriveChoices();
@@ -95,8 +95,8 @@ QByteArray iconFrom(const QString &picture)
 
 PlayerSettings exportSettings(const QStringList &disks, const Settings &given)
 {
-    const std::optional<qint64> bootSlot = given.bootSlot;
-    PlayerForm form([bootSlot](const QString &disk) { return bootSlot ? *bootSlot : slotOfDisk(disk); });
+    const std::optional<qint64> startupSlot = given.startupSlot;
+    PlayerForm form([startupSlot](const QString &disk) { return startupSlot ? *startupSlot : slotOfDisk(disk); });
     form.selectDisks(disks);
     applyToForm(form, given);
 

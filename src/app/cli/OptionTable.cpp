@@ -84,6 +84,23 @@ QStringList memoryChoices()
     return commaListAndLast(sizes);
 }
 
+QStringList speedChoices()
+{
+    QStringList words;
+    for (EmulationSpeed speed : emulationSpeed::allCases())
+        words.append(speedWord(speed));
+    return commaListAndLast(words);
+}
+
+// The most drives of each kind, in slot order.
+QStringList driveMaxima()
+{
+    QStringList most;
+    for (int count : playerDefaults::mostDrives)
+        most.append(QString::number(count));
+    return most;
+}
+
 QStringList startupSlots()
 {
     QStringList numbers;
@@ -131,8 +148,10 @@ void readDrives(const QStringList &arguments, Settings &settings)
 {
     settings.driveCounts =
         parsedOption(arguments, Word::drives, parseDriveCounts,
-                     //: Builder: User-visible label, instruction, or error message.
-                     text::localized("Builder", "three drive counts A,B,C (0-2, 0-2, 0-16)", "threeDriveCountsABC02"));
+                     //: Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them
+                     text::format(text::localized("Builder", "three drive counts A,B,C (0-%1$@, 0-%2$@, 0-%3$@)",
+                                                  "threeDriveCountsABC02"),
+                                  {driveMaxima()[0], driveMaxima()[1], driveMaxima()[2]}));
 }
 
 void readMounts(const QStringList &arguments, Settings &settings)
@@ -158,9 +177,11 @@ void readMounts(const QStringList &arguments, Settings &settings)
 
 void readSpeed(const QStringList &arguments, Settings &settings)
 {
-    settings.speed = parsedOption(arguments, Word::speed, parseSpeed,
-                                  //: Builder: User-visible label, instruction, or error message.
-                                  text::localized("Builder", "1, 2.8, 8 or unlimited", "speedChoices"));
+    const QStringList speeds = speedChoices();
+    settings.speed = parsedOption(
+        arguments, Word::speed, parseSpeed,
+        //: Builder: Formatted message. sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder
+        text::format(text::localized("Builder", "%1$@ or %2$@", "memoryChoices"), {speeds[0], speeds[1]}));
 }
 
 void readMemory(const QStringList &arguments, Settings &settings)
@@ -201,9 +222,9 @@ void readName(const QStringList &arguments, Settings &settings)
 
 void readBootSlot(const QStringList &arguments, Settings &settings)
 {
-    settings.bootSlot = parsedOption(arguments, Word::bootSlot, parseSignedDecimal,
-                                     //: Builder: User-visible label, instruction, or error message.
-                                     text::localized("Builder", "a decimal slot number", "aDecimalSlotNumber"));
+    settings.startupSlot = parsedOption(arguments, Word::bootSlot, parseSignedDecimal,
+                                        //: Builder: User-visible label, instruction, or error message.
+                                        text::localized("Builder", "a decimal slot number", "aDecimalSlotNumber"));
 }
 
 void readSnapshot(const QStringList &arguments, Settings &settings)
@@ -391,9 +412,10 @@ constexpr Option table[] = {
         .values = 1,
         .forms = sharedSettingsForms,
         .section = Section::settings,
-        //: Builder: User-visible label, instruction, or error message.
-        .meaning = QT_TRANSLATE_NOOP3("Builder", "drive counts of slot 6 (0-2), slot 5 (0-2), slot 7 (0-16)",
+        //: Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them
+        .meaning = QT_TRANSLATE_NOOP3("Builder", "drive counts of slot 6 (0-%1$@), slot 5 (0-%2$@), slot 7 (0-%3$@)",
                                       "driveCountsOfSlot602"),
+        .meaningArguments = driveMaxima,
         .read = readDrives,
     },
     {
@@ -415,8 +437,9 @@ constexpr Option table[] = {
         .values = 1,
         .forms = sharedSettingsForms,
         .section = Section::settings,
-        //: Builder: User-visible label, instruction, or error message.
-        .meaning = QT_TRANSLATE_NOOP3("Builder", "1, 2.8, 8 or unlimited", "speedChoices"),
+        //: Builder: Formatted message. sizes: runtime text; keep its placeholder; last: runtime text; keep its placeholder
+        .meaning = QT_TRANSLATE_NOOP3("Builder", "%1$@ or %2$@", "memoryChoices"),
+        .meaningArguments = speedChoices,
         .read = readSpeed,
     },
     {
