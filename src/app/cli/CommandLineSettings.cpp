@@ -1,4 +1,5 @@
 #include "app/cli/CommandLineSettings.h"
+#include "app/cli/OptionTable.h"
 
 #include "app/DiskImageChoice.h"
 #include "bundle/PictureModule.h"
@@ -11,6 +12,9 @@
 
 namespace brindle::commandLine {
 
+using commandLine::optionTable::Word;
+using commandLine::optionTable::word;
+
 void requireNamesFit(const Settings &settings, qsizetype diskCount)
 {
     if (settings.diskNames.size() > diskCount)
@@ -18,7 +22,7 @@ void requireNamesFit(const Settings &settings, qsizetype diskCount)
         throw UsageError(
             text::format(text::localized("Builder", "The option %1$@ is given %2$ld times for %3$ld disks.",
                                          "theOptionIsGivenTimesFor"),
-                         {QStringLiteral("--disk-name"), qlonglong(settings.diskNames.size()), qlonglong(diskCount)}));
+                         {word(Word::diskName), qlonglong(settings.diskNames.size()), qlonglong(diskCount)}));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessCommands.h"
+#include "app/cli/OptionTable.h"
 
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
@@ -13,6 +14,9 @@
 #include <QFileInfo>
 
 namespace brindle::headless {
+
+using commandLine::optionTable::Word;
+using commandLine::optionTable::word;
 
 using namespace commandLine;
 
@@ -32,18 +36,18 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
 void exportPlayer(const QStringList &arguments)
 {
     const QString disk =
-        absolutePath(requiredValue(arguments, QStringLiteral("--export"), exportUsage()), QStringLiteral("--export"));
-    const QString templateBundle = absolutePath(requiredValue(arguments, QStringLiteral("--template"), exportUsage()),
-                                                QStringLiteral("--template"));
-    const QString outputValue = requiredValue(arguments, QStringLiteral("--output"), exportUsage());
-    const QString output = absolutePath(outputValue, QStringLiteral("--output"));
+        absolutePath(requiredValue(arguments, word(Word::exportPlayer), exportUsage()), word(Word::exportPlayer));
+    const QString templateBundle =
+        absolutePath(requiredValue(arguments, word(Word::templateBundle), exportUsage()), word(Word::templateBundle));
+    const QString outputValue = requiredValue(arguments, word(Word::output), exportUsage());
+    const QString output = absolutePath(outputValue, word(Word::output));
     // Anything else would be a folder that no panel or command opens again as a player.
     if (!namesArchive(output) && !namesPlayer(output))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
         throw UsageError(text::format(
             text::localized("Builder", "The option %1$@ needs a name ending in .app or .zip, not \"%2$@\".",
                             "theOptionNeedsANameEnding"),
-            {QStringLiteral("--output"), outputValue}));
+            {word(Word::output), outputValue}));
     const Settings settings = readSettings(arguments, Action::exportPlayer);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());

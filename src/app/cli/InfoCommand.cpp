@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessCommands.h"
+#include "app/cli/OptionTable.h"
 
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
@@ -12,12 +13,15 @@
 
 namespace brindle::headless {
 
+using commandLine::optionTable::Word;
+using commandLine::optionTable::word;
+
 void printInfo(const QStringList &arguments)
 {
     using namespace commandLine;
-    const std::optional<QString> value = optionValue(arguments, QStringLiteral("--info"));
+    const std::optional<QString> value = optionValue(arguments, word(Word::info));
     requireOnlyOptionsOf(arguments, Action::info);
-    const QString player = QDir::cleanPath(absolutePath(*value, QStringLiteral("--info")));
+    const QString player = QDir::cleanPath(absolutePath(*value, word(Word::info)));
 
     // Read as the window opens a player: every check, then the property list.
     const OpenedPlayer opened = playerReader::read(player);

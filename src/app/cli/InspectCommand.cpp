@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessCommands.h"
+#include "app/cli/OptionTable.h"
 #include "text/Text.h"
 
 #include "app/Console.h"
@@ -13,6 +14,9 @@
 #include <cstdio>
 
 namespace brindle::headless {
+
+using commandLine::optionTable::Word;
+using commandLine::optionTable::word;
 
 namespace {
 
@@ -46,7 +50,7 @@ QStringList disksOf(const QStringList &arguments)
     QStringList disks;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (argument == QLatin1String("--inspect"))
+        if (argument == word(Word::inspect))
             continue;
         if (argument.startsWith(QLatin1String("--")))
             requireOnlyOptionsOf({arguments.first(), argument}, Action::inspect);

@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessCommands.h"
+#include "app/cli/OptionTable.h"
 
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
@@ -14,6 +15,9 @@
 #include <cstdio>
 
 namespace brindle::headless {
+
+using commandLine::optionTable::Word;
+using commandLine::optionTable::word;
 
 void requireNoArchiveAt(const QString &archive)
 {
@@ -37,16 +41,16 @@ bool namesPlayer(const QString &path)
 void packPlayer(const QStringList &arguments)
 {
     using namespace commandLine;
-    const QStringList values = optionValues(arguments, QStringLiteral("--pack"), 2);
+    const QStringList values = optionValues(arguments, word(Word::pack), 2);
     requireOnlyOptionsOf(arguments, Action::pack);
-    const QString player = QDir::cleanPath(absolutePath(values[0], QStringLiteral("--pack")));
-    const QString archive = QDir::cleanPath(absolutePath(values[1], QStringLiteral("--pack")));
+    const QString player = QDir::cleanPath(absolutePath(values[0], word(Word::pack)));
+    const QString archive = QDir::cleanPath(absolutePath(values[1], word(Word::pack)));
     if (!namesArchive(archive))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
         throw UsageError(text::format(
             text::localized("Builder", "The option %1$@ needs an archive name ending in .zip, not \"%2$@\".",
                             "theOptionNeedsAnArchiveName"),
-            {QStringLiteral("--pack"), values[1]}));
+            {word(Word::pack), values[1]}));
 
     requireNoArchiveAt(archive);
     // An update of the player waits for the archive, or the archive for it:

@@ -1,4 +1,5 @@
 #include "app/cli/HeadlessCommands.h"
+#include "app/cli/OptionTable.h"
 
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
@@ -14,12 +15,15 @@
 
 namespace brindle::headless {
 
+using commandLine::optionTable::Word;
+using commandLine::optionTable::word;
+
 void updatePlayer(const QStringList &arguments)
 {
     using namespace commandLine;
-    const std::optional<QString> value = optionValue(arguments, QStringLiteral("--update"));
+    const std::optional<QString> value = optionValue(arguments, word(Word::update));
     const Settings settings = readSettings(arguments, Action::update);
-    const QString app = QDir::cleanPath(absolutePath(*value, QStringLiteral("--update")));
+    const QString app = QDir::cleanPath(absolutePath(*value, word(Word::update)));
 
     // A backup of this player that a killed update left goes back first.
     removeStaleWork(QFileInfo(app).absolutePath());
