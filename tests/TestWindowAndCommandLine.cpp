@@ -4,6 +4,7 @@
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
+#include "support/SnapshotFixture.h"
 
 #include "platform/Files.h"
 
@@ -164,6 +165,49 @@ private slots:
             else
                 QVERIFY2(!lineManifest.contains(key.toStdString()), qPrintable(key));
         }
+    }
+
+    // A snapshot fixes the machine; the command line names it as the window took it.
+    void aSnapshotWritesTheSamePlayer()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString snapshot = fixtures::writeSnapshot(
+            h.path("Level.a2snapshot"),
+            {.disks = {fixtures::SnapshotDisk{"Game.po", {}, false, 819200}, fixtures::SnapshotDisk{"Data.dsk"}},
+             .mounts = {{0, {5, 0}}, {1, {6, 1}}},
+             .gameName = "Captured",
+             .memoryBytes = 5242880}); // 4 MiB of expansion RAM
+        b.selectSnapshot(snapshot);
+        const QString fromWindow = h.path("Window/Captured.app");
+        QVERIFY(QDir().mkpath(h.path("Window")));
+        h.desktop.saveAnswers.append(fromWindow);
+        b.createPlayer();
+        QVERIFY(h.waitForWork());
+        QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
+
+        // The same disks as the window unpacked them.
+        const QString fromCommandLine = h.path("Line/Captured.app");
+        QVERIFY(QDir().mkpath(h.path("Line")));
+        const QStringList arguments{"--export",    b.disks()[0],
+                                    "--disk",      b.disks()[1],
+                                    "--snapshot",  snapshot,
+                                    "--name",      "Captured",
+                                    "--drives",    "2,1,0",
+                                    "--mount",     "1:5:1",
+                                    "--mount",     "2:6:2",
+                                    "--disk-name", "Game.po",
+                                    "--disk-name", "Data.dsk",
+                                    "--speed",     "2.8",
+                                    "--template",  h.resources + "/PlayerTemplate.app",
+                                    "--output",    fromCommandLine};
+        const programs::Outcome outcome = programs::run(programs::brindle(), arguments);
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+
+        const Json windowManifest = manifestOf(fromWindow);
+        QVERIFY(windowManifest["startupSnapshot"] == true);
+        QVERIFY(windowManifest["expansionMemoryKB"] == 4096);
+        QCOMPARE(differences(windowManifest, manifestOf(fromCommandLine)), QStringList());
     }
 };
 
