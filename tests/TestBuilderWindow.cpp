@@ -36,23 +36,24 @@ QRect bottomLeftFrame(const QWidget *w)
     return QRect(w->x(), 760 - w->y() - w->height(), w->width(), w->height());
 }
 
-QWidget *findButton(const Builder &b, const QString &text)
+// A control of the window by its object name.
+template <typename T = QWidget>
+T *named(const Builder &b, const QString &name)
 {
-    for (QPushButton *button : b.window->findChildren<QPushButton *>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
+    return b.window->findChild<T *>(name);
 }
 
-QLabel *findLabel(const Builder &b, const QString &text)
-{
-    for (QLabel *label : b.window->findChildren<QLabel *>())
-        if (label->text() == text)
-            return label;
-    return nullptr;
-}
+// How a placed control may differ from the frame it is given.
+enum class Fit {
+    exact,
+    widensToText,          // as wide as its text where that is wider
+    widensToTextAndMargin, // as wide as its text and 4 points where that is wider
+    givesWayToLabel,       // starts 6 points after its label and keeps its right edge
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Fit)
 
 class TestBuilderWindow : public QObject {
     Q_OBJECT
@@ -104,42 +105,179 @@ private slots:
         QVERIFY(h.desktop.alerts.isEmpty());
     }
 
+    // In every language shipped, so that the longer texts take their widening.
     void controlsSitAtTheirFrames_data()
     {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("frame");
-        QTest::newRow("heading") << "heading" << QRect(28, 700, 560, 32);
-        QTest::newRow("Choose Disks") << "Choose Disks…" << QRect(28, 658, 160, 32);
-        QTest::newRow("app name") << "appName" << QRect(140, 555, 452, 28);
-        QTest::newRow("slot") << "slot" << QRect(140, 508, 452, 28);
-        QTest::newRow("speed") << "speed" << QRect(140, 462, 128, 28);
-        QTest::newRow("memory") << "memory" << QRect(398, 462, 194, 28);
-        QTest::newRow("mount list") << "mountList" << QRect(28, 198, 564, 180);
-        QTest::newRow("icon preview") << "iconPreview" << QRect(28, 76, 64, 64);
-        QTest::newRow("Choose Player Icon") << "Choose Player Icon…" << QRect(108, 92, 210, 32);
-        QTest::newRow("full screen") << "fullScreen" << QRect(28, 30, 280, 24);
-        QTest::newRow("export button") << "exportButton" << QRect(402, 25, 190, 34);
-        QTest::newRow("clear snapshot") << "snapshotClearButton" << QRect(558, 614, 28, 24);
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("frame"); // origin at the form's bottom left
+        QTest::addColumn<Fit>("fit");
+        QTest::addColumn<QString>("centredOn"); // the control a label is centred on
+        QTest::addColumn<QString>("label");     // the label a pop-up gives way to
+        for (const QString language : {"en", "de", "fr"}) {
+            const auto row = [&](const char *name, QRect frame, Fit fit = Fit::exact, const QString &centredOn = {},
+                                 const QString &label = {}) {
+                QTest::addRow("%s: %s", qPrintable(language), name)
+                    << language << QString(name) << frame << fit << centredOn << label;
+            };
+            row("heading", QRect(28, 700, 560, 32));
+            row("chooseDisksButton", QRect(28, 658, 160, 32));
+            row("summary", QRect(212, 658, 380, 32), Fit::exact, "chooseDisksButton");
+            row("snapshotButton", QRect(28, 610, 160, 32), Fit::widensToText);
+            row("snapshotLabel", QRect(212, 614, 334, 24), Fit::exact, "snapshotButton");
+            row("snapshotClearButton", QRect(558, 614, 28, 24));
+            row("snapshotSeparator", QRect(28, 598, 564, 1));
+            row("appNameLabel", QRect(28, 558, 110, 24), Fit::exact, "appName");
+            row("appName", QRect(140, 555, 452, 28));
+            row("startupSlotLabel", QRect(28, 511, 110, 24), Fit::exact, "startupSlot");
+            row("startupSlot", QRect(140, 508, 452, 28));
+            row("speedLabel", QRect(28, 465, 110, 24), Fit::exact, "speed");
+            row("speed", QRect(140, 462, 128, 28));
+            row("memoryLabel", QRect(284, 465, 112, 24), Fit::exact, "memory");
+            row("memory", QRect(398, 462, 194, 28));
+            row("driveCountLabel0", QRect(28, 410, 102, 24), Fit::widensToTextAndMargin, "driveCount0");
+            row("driveCount0", QRect(136, 407, 70, 28), Fit::givesWayToLabel, {}, "driveCountLabel0");
+            row("driveCountLabel1", QRect(218, 410, 102, 24), Fit::widensToTextAndMargin, "driveCount1");
+            row("driveCount1", QRect(326, 407, 70, 28), Fit::givesWayToLabel, {}, "driveCountLabel1");
+            row("driveCountLabel2", QRect(408, 410, 102, 24), Fit::widensToTextAndMargin, "driveCount2");
+            row("driveCount2", QRect(516, 407, 70, 28), Fit::givesWayToLabel, {}, "driveCountLabel2");
+            row("diskListLabel", QRect(28, 379, 564, 24));
+            row("mountList", QRect(28, 198, 564, 180));
+            row("diskListHint", QRect(28, 146, 450, 40));
+            row("iconPreview", QRect(28, 76, 64, 64));
+            row("chooseIconButton", QRect(108, 92, 210, 32));
+            row("exportSeparator", QRect(28, 66, 564, 1));
+            row("fullScreen", QRect(28, 30, 280, 24));
+            row("exportButton", QRect(402, 25, 190, 34));
+        }
     }
     void controlsSitAtTheirFrames()
     {
-        QFETCH(QString, control);
+        QFETCH(QString, language);
+        QFETCH(QString, name);
         QFETCH(QRect, frame);
+        QFETCH(Fit, fit);
+        QFETCH(QString, centredOn);
+        QFETCH(QString, label);
+        const QString tables = QStringLiteral(BRINDLE_BINARY_DIR "/share/brindle/translations");
+        if (language != "en" && !QFile::exists(tables + "/brindle_" + language + ".qm"))
+            QSKIP("the translations are not built");
+        text::loadTables(language == "en" ? QString() : tables, QLocale(language));
+        const auto defaults = qScopeGuard([] { text::loadTables(QString(), QLocale::c()); });
         BuilderHarness h;
         const Builder &b = *h.builder;
-        const QHash<QString, QWidget *> fields = {{"heading", b.heading},
-                                                  {"appName", b.appName},
-                                                  {"slot", b.slot},
-                                                  {"speed", b.speed},
-                                                  {"memory", b.memory},
-                                                  {"mountList", b.mountList},
-                                                  {"iconPreview", b.iconPreview},
-                                                  {"fullScreen", b.fullScreen},
-                                                  {"exportButton", b.exportButton},
-                                                  {"snapshotClearButton", b.snapshotClearButton}};
-        QWidget *widget = fields.contains(control) ? fields[control] : findButton(b, control);
-        QVERIFY2(widget, qPrintable(control));
-        QCOMPARE(bottomLeftFrame(widget), frame);
+        QCOMPARE(b.window->findChildren<QWidget *>(name).size(), 1);
+        QWidget *widget = named(b, name);
+        QCOMPARE(widget->parentWidget(), b.heading->parentWidget());
+        const QRect placed = bottomLeftFrame(widget);
+
+        QRect expected = frame;
+        switch (fit) {
+        case Fit::exact: break;
+        case Fit::widensToText: expected.setWidth(std::max(frame.width(), widget->sizeHint().width())); break;
+        case Fit::widensToTextAndMargin:
+            expected.setWidth(std::max(frame.width(), widget->sizeHint().width() + 4));
+            break;
+        case Fit::givesWayToLabel: {
+            const QWidget *beside = named(b, label);
+            QVERIFY2(beside, qPrintable(label));
+            expected.setLeft(beside->x() + beside->width() + 6);
+            break;
+        }
+        }
+        if (centredOn.isEmpty()) {
+            QCOMPARE(placed, expected);
+            return;
+        }
+        // Centred on its control: the frame's x and width, its own height.
+        const QWidget *control = named(b, centredOn);
+        QVERIFY2(control, qPrintable(centredOn));
+        QCOMPARE(placed.x(), expected.x());
+        QCOMPARE(placed.width(), expected.width());
+        const QRect own = widget->geometry();
+        const QRect on = control->geometry();
+        QVERIFY2(qAbs(2 * own.top() + own.height() - (2 * on.top() + on.height())) <= 1,
+                 qPrintable(QString("%1 at %2+%3, %4 at %5+%6")
+                                .arg(name)
+                                .arg(own.top())
+                                .arg(own.height())
+                                .arg(centredOn)
+                                .arg(on.top())
+                                .arg(on.height())));
+        const auto *text = qobject_cast<const QLabel *>(widget);
+        QVERIFY(text);
+        if (text->wordWrap()) // room for its lines, and more for a status that wraps
+            QVERIFY(own.height() >= text->heightForWidth(own.width()));
+        else
+            QCOMPARE(own.height(), text->sizeHint().height());
+    }
+
+    void theBuildersControlsAreTheNamedOnes()
+    {
+        BuilderHarness h;
+        const Builder &b = *h.builder;
+        const QList<QPair<QString, QWidget *>> fields = {{"heading", b.heading},
+                                                         {"summary", b.summary},
+                                                         {"snapshotLabel", b.snapshotLabel},
+                                                         {"snapshotClearButton", b.snapshotClearButton},
+                                                         {"appName", b.appName},
+                                                         {"startupSlot", b.slot},
+                                                         {"speed", b.speed},
+                                                         {"memory", b.memory},
+                                                         {"driveCount0", b.driveCounts[0]},
+                                                         {"driveCount1", b.driveCounts[1]},
+                                                         {"driveCount2", b.driveCounts[2]},
+                                                         {"mountList", b.mountList},
+                                                         {"iconPreview", b.iconPreview},
+                                                         {"fullScreen", b.fullScreen},
+                                                         {"exportButton", b.exportButton}};
+        for (const auto &[name, field] : fields)
+            QVERIFY2(named(b, name) == field, qPrintable(name));
+    }
+
+    void labelsAndButtonsShowTheirTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Choose Disks") << "chooseDisksButton"
+                                      << "Choose Disks…";
+        QTest::newRow("Startup Snapshot") << "snapshotButton"
+                                          << "Startup Snapshot…";
+        QTest::newRow("Choose Player Icon") << "chooseIconButton"
+                                            << "Choose Player Icon…";
+        QTest::newRow("app name") << "appNameLabel"
+                                  << "App name:";
+        QTest::newRow("start up") << "startupSlotLabel"
+                                  << "Start up from:";
+        QTest::newRow("speed") << "speedLabel"
+                               << "Initial speed:";
+        QTest::newRow("memory") << "memoryLabel"
+                                << "Expansion RAM:";
+        QTest::newRow("5.25-inch drives") << "driveCountLabel0"
+                                          << "5.25-inch drives:";
+        QTest::newRow("3.5-inch drives") << "driveCountLabel1"
+                                         << "3.5-inch drives:";
+        QTest::newRow("SmartPort drives") << "driveCountLabel2"
+                                          << "SmartPort drives:";
+        QTest::newRow("disk list") << "diskListLabel"
+                                   << "Disk names and initial drives";
+        QTest::newRow("hint under the list")
+            << "diskListHint"
+            << "Leave extra images unmounted; swap them into a drive later through the Disks menu.";
+    }
+    void labelsAndButtonsShowTheirTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        BuilderHarness h;
+        QWidget *widget = named(*h.builder, name);
+        QVERIFY2(widget, qPrintable(name));
+        if (const auto *button = qobject_cast<QAbstractButton *>(widget))
+            QCOMPARE(button->text(), text);
+        else if (const auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(label->text(), text);
+        else
+            QFAIL(qPrintable(name + " shows no text"));
     }
 
     void windowIsFixedWithTheArtworkBesideTheForm()
@@ -236,20 +374,19 @@ private slots:
     {
         BuilderHarness h;
         const Builder &b = *h.builder;
-        const QList<QPair<QString, QWidget *>> pairs = {{"App name:", b.appName},
-                                                        {"Start up from:", b.slot},
-                                                        {"Initial speed:", b.speed},
-                                                        {"Expansion RAM:", b.memory}};
-        for (const auto &[text, control] : pairs) {
-            QLabel *label = findLabel(b, text);
-            QVERIFY2(label, qPrintable(text));
-            QVERIFY2(qAbs(label->geometry().center().y() - control->geometry().center().y()) <= 1, qPrintable(text));
+        const QList<QPair<QString, QWidget *>> pairs = {{"appNameLabel", b.appName},
+                                                        {"startupSlotLabel", b.slot},
+                                                        {"speedLabel", b.speed},
+                                                        {"memoryLabel", b.memory}};
+        for (const auto &[name, control] : pairs) {
+            QLabel *label = named<QLabel>(b, name);
+            QVERIFY2(label, qPrintable(name));
+            QVERIFY2(qAbs(label->geometry().center().y() - control->geometry().center().y()) <= 1, qPrintable(name));
         }
-        QVERIFY(qAbs(b.summary->geometry().center().y() - findButton(b, "Choose Disks…")->geometry().center().y())
-                <= 1);
-        QCOMPARE(findLabel(b, "App name:")->x(), 28);
-        QCOMPARE(findLabel(b, "Expansion RAM:")->x(), 284);
-        QCOMPARE(findLabel(b, "Expansion RAM:")->width(), 112);
+        QVERIFY(qAbs(b.summary->geometry().center().y() - named(b, "chooseDisksButton")->geometry().center().y()) <= 1);
+        QCOMPARE(named(b, "appNameLabel")->x(), 28);
+        QCOMPARE(named(b, "memoryLabel")->x(), 284);
+        QCOMPARE(named(b, "memoryLabel")->width(), 112);
     }
 
     void driveCountGroupsSizeTheirLabels()
@@ -258,8 +395,9 @@ private slots:
         const Builder &b = *h.builder;
         const QStringList texts = {"5.25-inch drives:", "3.5-inch drives:", "SmartPort drives:"};
         for (int k = 0; k < 3; ++k) {
-            QLabel *label = findLabel(b, texts[k]);
+            QLabel *label = named<QLabel>(b, QString("driveCountLabel%1").arg(k));
             QVERIFY2(label, qPrintable(texts[k]));
+            QCOMPARE(label->text(), texts[k]);
             const int width = std::max(102, label->sizeHint().width() + 4);
             QCOMPARE(label->x(), 28 + 190 * k);
             QCOMPARE(label->width(), width);
@@ -287,11 +425,11 @@ private slots:
         if (diskCount > 0)
             b.selectDisks(paths);
         QList<QWidget *> expected{
-            findButton(b, "Choose Disks…"), findButton(b, "Startup Snapshot…"), b.appName, b.slot, b.speed, b.memory};
+            named(b, "chooseDisksButton"), named(b, "snapshotButton"), b.appName, b.slot, b.speed, b.memory};
         expected << b.driveCounts[0] << b.driveCounts[1] << b.driveCounts[2];
         for (int i = 0; i < diskCount; ++i)
             expected << b.diskNameFields[i] << b.mountChoices[i];
-        expected << findButton(b, "Choose Player Icon…") << b.fullScreen << b.exportButton;
+        expected << named(b, "chooseIconButton") << b.fullScreen << b.exportButton;
         expected << expected.first(); // and round again
 
         expected.first()->setFocus(Qt::TabFocusReason);
@@ -475,8 +613,7 @@ private slots:
         QVERIFY(b.summary->heightForWidth(b.summary->width()) > b.summary->fontMetrics().lineSpacing());
         QVERIFY2(b.summary->height() >= b.summary->heightForWidth(b.summary->width()),
                  qPrintable(QString::number(b.summary->height())));
-        QVERIFY(qAbs(b.summary->geometry().center().y() - findButton(b, "Choose Disks…")->geometry().center().y())
-                <= 1);
+        QVERIFY(qAbs(b.summary->geometry().center().y() - named(b, "chooseDisksButton")->geometry().center().y()) <= 1);
 
         // A disk name too long for its field keeps its end in view until it is edited.
         const QString disk = h.disk("Marble Madness Construction Set and Tournament Edition.2mg", 819200);

@@ -1,9 +1,10 @@
 // The menu bar and the window: every control placed at its frame, with its
-// text, tooltip and action. Frames are given with the origin at the bottom
-// left of the form, as the layout was drawn, and converted in one place.
+// text, tooltip and action. The frames are in BuilderFrames.h, with the
+// origin at the bottom left of the form, and converted in one place.
 #include "app/window/Builder.h"
 
 #include "app/window/BuilderArtworkView.h"
+#include "app/window/BuilderFrames.h"
 #include "app/window/ElidedLabel.h"
 #include "app/window/MenuMnemonics.h"
 #include "app/window/PlayerDropView.h"
@@ -34,19 +35,29 @@ namespace brindle {
 
 namespace {
 
-constexpr int formWidth = 620;
-constexpr int formHeight = 760;
-constexpr int artworkWidth = 383;
+using builderFrames::artworkWidth;
+using builderFrames::formHeight;
+using builderFrames::formWidth;
+using builderFrames::Frame;
 
-void place(QWidget *widget, int x, int y, int width, int height)
+// A placed control takes its frame's name, so that it can be found by it.
+void place(QWidget *widget, const Frame &frame)
 {
-    widget->setGeometry(Builder::frameFromBottomLeft(x, y, width, height, formHeight));
+    widget->setObjectName(QLatin1String(frame.name));
+    widget->setGeometry(Builder::frameFromBottomLeft(frame.x, frame.y, frame.width, frame.height, formHeight));
 }
 
-QLabel *addLabel(QWidget *form, const QString &text, int x, int y, int width, int height)
+// A frame made wide enough for a text that does not fit it.
+Frame widenedTo(Frame frame, int width)
+{
+    frame.width = std::max(frame.width, width);
+    return frame;
+}
+
+QLabel *addLabel(QWidget *form, const QString &text, const Frame &frame)
 {
     auto *label = new QLabel(text, form);
-    place(label, x, y, width, height);
+    place(label, frame);
     return label;
 }
 
@@ -82,14 +93,14 @@ QString speedTitle(EmulationSpeed speed)
     return {};
 }
 
-QFrame *addSeparator(QWidget *form, int y)
+QFrame *addSeparator(QWidget *form, const Frame &frame)
 {
     auto *line = new QFrame(form);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     line->setLineWidth(1);
     line->setForegroundRole(QPalette::Mid);
-    place(line, 28, y, 564, 1);
+    place(line, frame);
     return line;
 }
 
@@ -273,14 +284,14 @@ void Builder::placeControls(QWidget *form)
     headingFont.setBold(true);
     headingFont.setPixelSize(20);
     heading->setFont(headingFont);
-    place(heading, 28, 700, 560, 32);
+    place(heading, builderFrames::heading);
 
     summary->setWordWrap(true);
-    place(summary, 212, 658, 380, 32);
+    place(summary, builderFrames::summary);
     //: Builder: User-visible label, instruction, or error message.
     auto *chooseDisksButton = new QPushButton(text::localized("Builder", "Choose Disks…", "chooseDisks"), form);
     m_chooseDisksButton = chooseDisksButton;
-    place(chooseDisksButton, 28, 658, 160, 32);
+    place(chooseDisksButton, builderFrames::chooseDisksButton);
     connect(chooseDisksButton, &QPushButton::clicked, this, [this] { chooseDisks(); });
     align(summary, chooseDisksButton);
     // Room for the two lines a long status wraps into, still centred on the button.
@@ -293,7 +304,7 @@ void Builder::placeControls(QWidget *form)
 
     //: Builder: User-visible label, instruction, or error message.
     QLabel *startUpLabel =
-        addLabel(form, text::localized("Builder", "Start up from:", "startUpFrom"), 28, 511, 110, 24);
+        addLabel(form, text::localized("Builder", "Start up from:", "startUpFrom"), builderFrames::startupSlotLabel);
     //: Builder: User-visible label, instruction, or error message.
     slot->addItem(text::localized("Builder", "Slot 6 — 5.25-inch floppy", "bootFloppy525"));
     //: Builder: User-visible label, instruction, or error message.
@@ -301,18 +312,19 @@ void Builder::placeControls(QWidget *form)
     //: Builder: User-visible label, instruction, or error message.
     slot->addItem(text::localized("Builder", "Slot 7 — hard disk / SmartPort", "bootSmartPort"));
     slot->setCurrentIndex(*driveConfiguration::indexOfSlot(playerDefaults::newPlayerStartupSlot));
-    place(slot, 140, 508, 452, 28);
+    place(slot, builderFrames::startupSlot);
 
     //: Builder: User-visible label, instruction, or error message.
-    QLabel *speedLabel = addLabel(form, text::localized("Builder", "Initial speed:", "initialSpeed"), 28, 465, 110, 24);
+    QLabel *speedLabel =
+        addLabel(form, text::localized("Builder", "Initial speed:", "initialSpeed"), builderFrames::speedLabel);
     for (EmulationSpeed choice : emulationSpeed::allCases())
         speed->addItem(speedTitle(choice));
     speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(playerDefaults::newPlayerSpeed)));
-    place(speed, 140, 462, 128, 28);
+    place(speed, builderFrames::speed);
 
     //: Builder: User-visible label, instruction, or error message.
     QLabel *memoryLabel =
-        addLabel(form, text::localized("Builder", "Expansion RAM:", "expansionRam"), 284, 465, 112, 24);
+        addLabel(form, text::localized("Builder", "Expansion RAM:", "expansionRam"), builderFrames::memoryLabel);
     for (qint64 kilobytes : PlayerManifest::expansionMemoryChoices())
         memory->addItem(memoryTitle(kilobytes));
     memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
@@ -321,21 +333,22 @@ void Builder::placeControls(QWidget *form)
                                        "Additional RAM beyond the ROM model's built-in memory. "
                                        "ROM 01 starts with 256 KB; ROM 03 has about 1 MB.",
                                        "expansionRAMHint"));
-    place(memory, 398, 462, 194, 28);
+    place(memory, builderFrames::memory);
     align(memoryLabel, memory);
     align(startUpLabel, slot);
     align(speedLabel, speed);
 
     //: Builder: User-visible label, instruction, or error message.
-    QLabel *appNameLabel = addLabel(form, text::localized("Builder", "App name:", "appName"), 28, 558, 110, 24);
+    QLabel *appNameLabel =
+        addLabel(form, text::localized("Builder", "App name:", "appName"), builderFrames::appNameLabel);
     //: Builder: User-visible label, instruction, or error message.
     appName->setPlaceholderText(text::localized("Builder", "Name of the exported app", "appNamePlaceholder"));
-    place(appName, 140, 555, 452, 28);
+    place(appName, builderFrames::appName);
     align(appNameLabel, appName);
 
     //: Builder: User-visible label, instruction, or error message.
-    addLabel(form, text::localized("Builder", "Disk names and initial drives", "diskNamesAndInitialDrives"), 28, 379,
-             564, 24);
+    addLabel(form, text::localized("Builder", "Disk names and initial drives", "diskNamesAndInitialDrives"),
+             builderFrames::diskListLabel);
 
     //: Floppy drive size used in a UI label. Preserve the numeric size.
     const QString kinds[3] = {text::localized("Common", "5.25-inch", "floppy525Type"),
@@ -344,16 +357,21 @@ void Builder::placeControls(QWidget *form)
     for (int k = 0; k < 3; ++k) {
         //: Builder: User-visible label, instruction, or error message.
         auto *label = new QLabel(text::format(text::localized("Builder", "%1$@ drives:", "drives"), {kinds[k]}), form);
-        const int width = std::max(102, naturalWidth(label) + 4);
-        const int x = 28 + 190 * k;
-        place(label, x, 410, width, 24);
+        const Frame labelFrame = widenedTo(builderFrames::driveCountLabels[size_t(k)],
+                                           naturalWidth(label) + builderFrames::driveCountLabelMargin);
+        place(label, labelFrame);
+        // What the label took beyond its frame, the pop-up beside it gives up.
+        const int taken = labelFrame.width - builderFrames::driveCountLabels[size_t(k)].width;
+        Frame countFrame = builderFrames::driveCounts[size_t(k)];
+        countFrame.x += taken;
+        countFrame.width -= taken;
         auto *count = new QComboBox(form);
         const int most = driveConfiguration::maximumDrives(*driveConfiguration::slotAtIndex(k));
         for (int n = 0; n <= most; ++n)
             count->addItem(QString::number(n));
         count->setCurrentIndex(
             driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot)[size_t(k)]);
-        place(count, x + width + 6, 407, 172 - width, 28);
+        place(count, countFrame);
         driveCounts.append(count);
         align(label, count);
     }
@@ -364,7 +382,7 @@ void Builder::placeControls(QWidget *form)
     mountList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mountList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mountList->setWidgetResizable(false);
-    place(mountList, 28, 198, 564, 180);
+    place(mountList, builderFrames::mountList);
 
     auto *hint = addLabel(form,
                           //: Builder: User-visible label, instruction, or error message.
@@ -372,23 +390,23 @@ void Builder::placeControls(QWidget *form)
                                           "Leave extra images unmounted; swap them into a drive "
                                           "later through the Disks menu.",
                                           "unmountedDisksHint"),
-                          28, 146, 450, 40);
+                          builderFrames::diskListHint);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     iconPreview->setAlignment(Qt::AlignCenter);
-    place(iconPreview, 28, 76, 64, 64);
+    place(iconPreview, builderFrames::iconPreview);
     showDefaultIconWhenLoaded();
     //: Builder: User-visible label, instruction, or error message.
     auto *chooseIconButton =
         new QPushButton(text::localized("Builder", "Choose Player Icon…", "choosePlayerIcon"), form);
     m_chooseIconButton = chooseIconButton;
-    place(chooseIconButton, 108, 92, 210, 32);
+    place(chooseIconButton, builderFrames::chooseIconButton);
     connect(chooseIconButton, &QPushButton::clicked, this, [this] { chooseIcon(); });
 
-    place(fullScreen, 28, 30, 280, 24);
+    place(fullScreen, builderFrames::fullScreen);
 
-    place(exportButton, 402, 25, 190, 34);
+    place(exportButton, builderFrames::exportButton);
     exportButton->setDefault(true);
     connect(exportButton, &QPushButton::clicked, this, [this] { createPlayer(); });
 
@@ -399,9 +417,9 @@ void Builder::placeControls(QWidget *form)
         text::localized("Builder", "Optional: restore the captured speed and disk state on every launch.",
                         "startupSnapshotHint"));
     m_snapshotButton = snapshotButton;
-    place(snapshotButton, 28, 610, std::max(160, naturalWidth(snapshotButton)), 32);
+    place(snapshotButton, widenedTo(builderFrames::snapshotButton, naturalWidth(snapshotButton)));
     connect(snapshotButton, &QPushButton::clicked, this, [this] { chooseSnapshot(); });
-    place(snapshotLabel, 212, 614, 334, 24);
+    place(snapshotLabel, builderFrames::snapshotLabel);
     align(snapshotLabel, snapshotButton);
 
     snapshotClearButton->setFlat(true);
@@ -413,12 +431,12 @@ void Builder::placeControls(QWidget *form)
     //: Builder: User-visible label, instruction, or error message.
     snapshotClearButton->setToolTip(
         text::localized("Builder", "Remove startup snapshot and use normal startup", "removeSnapshotHint"));
-    place(snapshotClearButton, 558, 614, 28, 24);
+    place(snapshotClearButton, builderFrames::snapshotClearButton);
     snapshotClearButton->setHidden(!startupSnapshot().has_value());
     connect(snapshotClearButton, &QPushButton::clicked, this, [this] { clearSnapshot(); });
 
-    addSeparator(form, 598);
-    addSeparator(form, 66);
+    addSeparator(form, builderFrames::snapshotSeparator);
+    addSeparator(form, builderFrames::exportSeparator);
 }
 
 void Builder::orderFocus()
