@@ -27,6 +27,12 @@ PlayerForm::PlayerForm(SlotOfDisk slotOfDisk)
     : m_slotOfDisk(std::move(slotOfDisk))
 { }
 
+PlayerForm::Changes PlayerForm::everyFieldButRows()
+{
+    return Changes(Change::disks) | Change::drives | Change::startupSlot | Change::speed | Change::memory
+        | Change::fullScreen | Change::name | Change::snapshot | Change::icon;
+}
+
 void PlayerForm::report(Changes changes)
 {
     if (changes && m_listener)
@@ -400,8 +406,7 @@ void PlayerForm::setStartupSnapshot(const std::optional<QString> &snapshot)
 
 void PlayerForm::open(const PlayerSettings &settings)
 {
-    Changes changes = Change::disks | Change::drives | Change::startupSlot | Change::speed | Change::memory
-        | Change::fullScreen | Change::name | Change::snapshot | Change::icon;
+    Changes changes = everyFieldButRows();
     // What the player holds is chosen already: the speed no longer follows the slot.
     m_hasChosenSpeed = true;
     m_disks = settings.disks;
@@ -425,8 +430,7 @@ void PlayerForm::open(const PlayerSettings &settings)
 
 void PlayerForm::reset()
 {
-    Changes changes = Change::disks | Change::drives | Change::startupSlot | Change::speed | Change::memory
-        | Change::fullScreen | Change::name | Change::snapshot | Change::icon;
+    Changes changes = everyFieldButRows();
     m_hasChosenSpeed = false;
     m_disks.clear();
     forgetRows();

@@ -42,6 +42,8 @@ public:
         icon = 1 << 10,
     };
     Q_DECLARE_FLAGS(Changes, Change)
+    // Every field but the rows, for a view that shows the form for the first time.
+    static Changes everyFieldButRows();
 
     // The startup slot a disk image suits (its kind's slot).
     using SlotOfDisk = std::function<qint64(const QString &path)>;

@@ -268,6 +268,8 @@ void Builder::buildWindow()
     placeControls(page);
     m_form = page;
     bindControls();
+    // The controls show the form's first choices; its rows are made at the first rebuild.
+    showForm(PlayerForm::everyFieldButRows());
     buildWorkRow(content);
     orderFocus();
 
@@ -311,7 +313,6 @@ void Builder::placeControls(QWidget *form)
     slot->addItem(text::localized("Builder", "Slot 5 — 3.5-inch floppy", "bootFloppy35"));
     //: Builder: User-visible label, instruction, or error message.
     slot->addItem(text::localized("Builder", "Slot 7 — hard disk / SmartPort", "bootSmartPort"));
-    slot->setCurrentIndex(*driveConfiguration::indexOfSlot(playerDefaults::newPlayerStartupSlot));
     place(slot, builderFrames::startupSlot);
 
     //: Builder: User-visible label, instruction, or error message.
@@ -319,7 +320,6 @@ void Builder::placeControls(QWidget *form)
         addLabel(form, text::localized("Builder", "Initial speed:", "initialSpeed"), builderFrames::speedLabel);
     for (EmulationSpeed choice : emulationSpeed::allCases())
         speed->addItem(speedTitle(choice));
-    speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(playerDefaults::newPlayerSpeed)));
     place(speed, builderFrames::speed);
 
     //: Builder: User-visible label, instruction, or error message.
@@ -327,7 +327,6 @@ void Builder::placeControls(QWidget *form)
         addLabel(form, text::localized("Builder", "Expansion RAM:", "expansionRam"), builderFrames::memoryLabel);
     for (qint64 kilobytes : PlayerManifest::expansionMemoryChoices())
         memory->addItem(memoryTitle(kilobytes));
-    memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
     //: Builder: User-visible label, instruction, or error message.
     memory->setToolTip(text::localized("Builder",
                                        "Additional RAM beyond the ROM model's built-in memory. "
@@ -369,8 +368,6 @@ void Builder::placeControls(QWidget *form)
         const int most = driveConfiguration::maximumDrives(*driveConfiguration::slotAtIndex(k));
         for (int n = 0; n <= most; ++n)
             count->addItem(QString::number(n));
-        count->setCurrentIndex(
-            driveConfiguration::countsForStartupSlot(playerDefaults::newPlayerStartupSlot)[size_t(k)]);
         place(count, countFrame);
         driveCounts.append(count);
         align(label, count);
