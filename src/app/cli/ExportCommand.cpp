@@ -1,12 +1,10 @@
 #include "app/cli/HeadlessCommands.h"
 
+#include "app/ArchiveExport.h"
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
 #include "app/cli/StartupDiskWarning.h"
-#include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
-#include "platform/Uuid.h"
-#include "platform/WorkFolder.h"
 #include "text/Text.h"
 
 #include <QDir>
@@ -15,19 +13,6 @@
 namespace brindle::headless {
 
 using namespace commandLine;
-
-void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive)
-{
-    requireNoArchiveAt(archive);
-    const QString name = QFileInfo(archive).completeBaseName();
-    const RemoveOnExit work(QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
-                            + QStringLiteral(".app"));
-    if (!request.settings.name)
-        request.settings.name = name;
-    request.destination = work.path();
-    PlayerExporter::exportPlayer(request);
-    playerArchive::write(work.path(), name + QStringLiteral(".app"), archive);
-}
 
 void exportPlayer(const QStringList &arguments)
 {
@@ -55,7 +40,7 @@ void exportPlayer(const QStringList &arguments)
 
     startupDiskWarning::Pending warning(chosen);
     if (namesArchive(output))
-        exportToArchive(request, output);
+        archiveExport::exportToArchive(request, output);
     else
         PlayerExporter::exportPlayer(request);
     warning.print();

@@ -1,5 +1,6 @@
 #include "app/cli/HeadlessCommands.h"
 
+#include "app/ArchiveExport.h"
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerArchive.h"
@@ -14,14 +15,6 @@
 #include <cstdio>
 
 namespace brindle::headless {
-
-void requireNoArchiveAt(const QString &archive)
-{
-    if (files::exists(archive))
-        //: PlayerExporter: User-visible label, instruction, or error message.
-        throw Error::failure(
-            text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
-}
 
 bool namesArchive(const QString &path)
 {
@@ -48,7 +41,7 @@ void packPlayer(const QStringList &arguments)
                             "theOptionNeedsAnArchiveName"),
             {QStringLiteral("--pack"), values[1]}));
 
-    requireNoArchiveAt(archive);
+    archiveExport::requireNoArchiveAt(archive);
     // An update of the player waits for the archive, or the archive for it:
     // never the old file list with the new files.
     const FolderLock reading(player, FolderLock::Mode::shared);
