@@ -111,6 +111,7 @@ void FolderPlanDialog::addSharedSettings(const QStringList &speedTitles, const Q
         //: Builder: The title of the settings every player of New Players from Folder shares.
         text::localized("Builder", "Every player", "folderPlanEveryPlayer"), this);
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint); // pop-ups as wide as their longest title
 
     m_speed = new QComboBox(group);
     //: Builder: The first speed of New Players from Folder: each title's disks pick its speed.
