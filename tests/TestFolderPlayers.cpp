@@ -1,17 +1,22 @@
 // File > New Players from Folder over the scripted desktop: the plan table
-// and what unticking it makes, the whole flow with the window's settings,
-// existing players skipped or updated, and Cancel in the middle.
+// and what unticking it makes, the whole flow with the settings the plan
+// sets (never the form's), archives, existing players skipped or updated,
+// and Cancel in the middle.
 #include "app/window/Builder.h"
 #include "app/window/FolderPlanDialog.h"
 #include "app/window/FolderPlanModel.h"
 
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
+#include "model/BundleLayout.h"
+#include "model/PlayerManifest.h"
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
 #include "support/GcrEncoder.h"
+#include "support/Pictures.h"
 #include "support/VolumeFixtures.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <zip.h>
 
 using namespace brindle;
 
@@ -39,6 +46,68 @@ void writeCollection(const QString &root)
                         fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true)));
     fixtures::writeFile(root + "/Scores.po", fixtures::volumes::proDos(fixtures::volumes::dataProDos()));
     fixtures::writeFile(root + "/notes.txt", "not a disk\n");
+}
+
+// One title that starts from a 5.25-inch disk and one from a 3.5-inch disk.
+void writeTwoKinds(const QString &root)
+{
+    fixtures::writeFile(root + "/Game - Disk 1, Side A.woz",
+                        fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true)));
+    fixtures::volumes::ProDosVolume big = fixtures::volumes::startableProDos();
+    big.totalBlocks = 1600;
+    fixtures::writeFile(root + "/Tower [Disk 1].po", fixtures::volumes::proDos(big));
+}
+
+// The manifest of the player inside a zip archive; empty when it is not there.
+QByteArray manifestInArchive(const QString &archive, const QString &app)
+{
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    if (!zip)
+        return {};
+    const QByteArray name = (app + "/" + bundleLayout::resourcesPath + "/" + bundleLayout::manifestName).toUtf8();
+    QByteArray data;
+    zip_stat_t info;
+    if (zip_stat(zip, name.constData(), 0, &info) == 0) {
+        if (zip_file_t *file = zip_fopen(zip, name.constData(), 0)) {
+            data.resize(qsizetype(info.size));
+            if (zip_fread(file, data.data(), info.size) != zip_int64_t(info.size))
+                data.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_discard(zip);
+    return data;
+}
+
+int speedItem(EmulationSpeed speed)
+{
+    return int(emulationSpeed::allCases().indexOf(speed)) + 1; // after "as the disks suit"
+}
+
+int memoryItem(qint64 kilobytes)
+{
+    return int(PlayerManifest::expansionMemoryChoices().indexOf(kilobytes));
+}
+
+// The form shows what the plan must not take.
+void setFormToOtherValues(BuilderHarness &h)
+{
+    h.builder->speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::unlimited)));
+    h.builder->memory->setCurrentIndex(memoryItem(1024));
+    h.builder->fullScreen->setChecked(true);
+    QByteArray icon;
+    QBuffer buffer(&icon);
+    buffer.open(QIODevice::WriteOnly);
+    fixtures::filled(1024, 1024, Qt::yellow).save(&buffer, "PNG");
+    h.builder->form.setIcon(icon);
+}
+
+QStringList itemTexts(const QComboBox &box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts.append(box.itemText(i));
+    return texts;
 }
 
 QStringList column(const QAbstractItemModel &model, int column)
@@ -105,7 +174,11 @@ class TestFolderPlayers : public QObject {
 
 private slots:
     void planTableShowsAndTrimsThePlan();
-    void makesTheTickedTitlesWithTheWindowsSettings();
+    void planOffersTheSharedSettings();
+    void makesTheTickedTitlesWithThePlansSettings();
+    void sharedSettingsReachEveryPlayer_data();
+    void sharedSettingsReachEveryPlayer();
+    void archivesInsteadOfApps();
     void existingPlayers_data();
     void existingPlayers();
     void cancelledChoicesMakeNothing_data();
@@ -149,7 +222,7 @@ void TestFolderPlayers::planTableShowsAndTrimsThePlan()
     QCOMPARE(model.playersToMake(), 2);
 
     // The dialog: Make Players only while something is to be made, the left-out file with its reason.
-    FolderPlanDialog dialog(nullptr, dir.filePath("c"), dir.filePath("out"), new FolderPlanModel(plan, {}));
+    FolderPlanDialog dialog(nullptr, dir.filePath("c"), dir.filePath("out"), new FolderPlanModel(plan, {}), {}, {});
     QVERIFY(dialog.makeButton()->isEnabled());
     QVERIFY(!dialog.replaceBox()->isEnabled()); // nothing is there to replace
     for (int row = 0; row < 3; ++row)
@@ -160,14 +233,16 @@ void TestFolderPlayers::planTableShowsAndTrimsThePlan()
     QCOMPARE(leftOut->toPlainText(), dir.filePath("c/notes.txt") + ": Not a disk image.");
 }
 
-void TestFolderPlayers::makesTheTickedTitlesWithTheWindowsSettings()
+void TestFolderPlayers::makesTheTickedTitlesWithThePlansSettings()
 {
     BuilderHarness h;
     FolderFlow flow(h);
     writeCollection(flow.collection);
-    h.builder->speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::eightMHz)));
-    h.builder->fullScreen->setChecked(true);
-    flow.onPlan = [](FolderPlanDialog &plan) { plan.model()->setTicked(rowOf(*plan.model(), "Scores"), false); };
+    flow.onPlan = [](FolderPlanDialog &plan) {
+        plan.model()->setTicked(rowOf(*plan.model(), "Scores"), false);
+        plan.speedBox()->setCurrentIndex(speedItem(EmulationSpeed::eightMHz));
+        plan.fullScreenBox()->setChecked(true);
+    };
     QVERIFY(flow.run());
 
     QCOMPARE(h.desktop.openPanels.size(), 2);
@@ -193,38 +268,185 @@ void TestFolderPlayers::makesTheTickedTitlesWithTheWindowsSettings()
     QCOMPARE(*marble.manifest.startInFullScreen, true);
 }
 
+void TestFolderPlayers::planOffersTheSharedSettings()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    setFormToOtherValues(h);
+    flow.accept = false;
+    std::optional<FolderPlanSettings> shown;
+    QStringList speeds;
+    QStringList memories;
+    flow.onPlan = [&](FolderPlanDialog &plan) {
+        shown = plan.settings();
+        speeds = itemTexts(*plan.speedBox());
+        memories = itemTexts(*plan.memoryBox());
+        QCOMPARE(plan.memoryBox()->currentText(), QString("8 MB"));
+    };
+    h.desktop.openAnswers = {{flow.collection}, {flow.out}};
+    h.builder->newPlayersFromFolder();
+    QVERIFY(h.waitForWork());
+    QVERIFY(shown);
+
+    // The form's own titles, after the choice that leaves the speed to the disks.
+    QCOMPARE(speeds, QStringList({"As the disks suit (1.0 or 2.8 MHz)", "1.0 MHz", "2.8 MHz", "8 MHz", "Unlimited"}));
+    QCOMPARE(memories, itemTexts(*h.builder->memory));
+    QCOMPARE(memories.size(), PlayerManifest::expansionMemoryChoices().size());
+    // Its first values are its own, whatever the form shows.
+    QVERIFY(!shown->speed);
+    QCOMPARE(shown->expansionMemoryKB, qint64(8192));
+    QCOMPARE(shown->startInFullScreen, false);
+    QCOMPARE(shown->archives, false);
+}
+
+void TestFolderPlayers::sharedSettingsReachEveryPlayer_data()
+{
+    QTest::addColumn<int>("speed"); // an item of the plan's speed pop-up
+    QTest::addColumn<qint64>("memoryKB");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::addColumn<EmulationSpeed>("gameSpeed");  // 5.25-inch
+    QTest::addColumn<EmulationSpeed>("towerSpeed"); // 3.5-inch
+    QTest::newRow("as the disks suit, first values")
+        << 0 << qint64(8192) << false << EmulationSpeed::oneMHz << EmulationSpeed::twoPointEightMHz;
+    QTest::newRow("8 MHz, 4 MB, full screen") << speedItem(EmulationSpeed::eightMHz) << qint64(4096) << true
+                                              << EmulationSpeed::eightMHz << EmulationSpeed::eightMHz;
+    QTest::newRow("1.0 MHz, no expansion")
+        << speedItem(EmulationSpeed::oneMHz) << qint64(0) << false << EmulationSpeed::oneMHz << EmulationSpeed::oneMHz;
+}
+
+void TestFolderPlayers::sharedSettingsReachEveryPlayer()
+{
+    QFETCH(int, speed);
+    QFETCH(qint64, memoryKB);
+    QFETCH(bool, fullScreen);
+    QFETCH(EmulationSpeed, gameSpeed);
+    QFETCH(EmulationSpeed, towerSpeed);
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeTwoKinds(flow.collection);
+    setFormToOtherValues(h);
+    flow.onPlan = [&](FolderPlanDialog &plan) {
+        plan.speedBox()->setCurrentIndex(speed);
+        plan.memoryBox()->setCurrentIndex(memoryItem(memoryKB));
+        plan.fullScreenBox()->setChecked(fullScreen);
+    };
+    QVERIFY(flow.run());
+    QCOMPARE(players(flow.out), QStringList({"Game.app", "Tower.app"}));
+
+    const OpenedPlayer game = playerReader::read(flow.out + "/Game.app");
+    const OpenedPlayer tower = playerReader::read(flow.out + "/Tower.app");
+    QCOMPARE(game.manifest.bootSlot, qint64(6));
+    QCOMPARE(tower.manifest.bootSlot, qint64(5));
+    QCOMPARE(*game.manifest.initialSpeed, gameSpeed);
+    QCOMPARE(*tower.manifest.initialSpeed, towerSpeed);
+    for (const OpenedPlayer *player : {&game, &tower}) {
+        QCOMPARE(*player->manifest.expansionMemoryKB, memoryKB);
+        QCOMPARE(*player->manifest.startInFullScreen, fullScreen);
+        QVERIFY(!player->icon); // nor the form's icon
+    }
+    // The form is as it was.
+    QCOMPARE(h.builder->speed->currentText(), QString("Unlimited"));
+    QCOMPARE(h.builder->memory->currentText(), QString("1 MB"));
+}
+
+void TestFolderPlayers::archivesInsteadOfApps()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    QVERIFY(flow.run()); // apps first: they are not the archives' outputs
+
+    QStringList notes;
+    bool replaceOffered = true;
+    flow.summaries.clear();
+    flow.onPlan = [&](FolderPlanDialog &plan) {
+        QCOMPARE(column(*plan.model(), FolderPlanModel::notesColumn)[0], QString("exists, skipped"));
+        plan.archiveBox()->setChecked(true);
+        notes = column(*plan.model(), FolderPlanModel::notesColumn);
+        replaceOffered = plan.replaceBox()->isEnabled();
+    };
+    QVERIFY(flow.run());
+    QCOMPARE(notes[0], QString());
+    QVERIFY(!replaceOffered);
+    QVERIFY2(flow.summaries[0].startsWith("Made 3, updated 0, skipped 0, failed 0"), qPrintable(flow.summaries[0]));
+    QCOMPARE(
+        players(flow.out),
+        QStringList({"Game.app", "Game.zip", "Marble Madness.app", "Marble Madness.zip", "Scores.app", "Scores.zip"}));
+    const PlayerManifest made =
+        PlayerManifest::decode(manifestInArchive(flow.out + "/Marble Madness.zip", "Marble Madness.app"));
+    QCOMPARE(made.diskFiles.size(), 2);
+    QCOMPARE(*made.initialSpeed, EmulationSpeed::oneMHz);
+
+    // The archives are there now: they are updated, each replaced whole.
+    flow.summaries.clear();
+    flow.onPlan = [&](FolderPlanDialog &plan) {
+        plan.archiveBox()->setChecked(true);
+        notes = column(*plan.model(), FolderPlanModel::notesColumn);
+        plan.replaceBox()->setChecked(true);
+        plan.speedBox()->setCurrentIndex(speedItem(EmulationSpeed::eightMHz));
+        plan.fullScreenBox()->setChecked(true);
+    };
+    QVERIFY(flow.run());
+    QCOMPARE(notes[0], QString("exists, skipped"));
+    QVERIFY2(flow.summaries[0].startsWith("Made 0, updated 3, skipped 0, failed 0"), qPrintable(flow.summaries[0]));
+    QCOMPARE(players(flow.out).size(), 6);
+    const PlayerManifest updated =
+        PlayerManifest::decode(manifestInArchive(flow.out + "/Marble Madness.zip", "Marble Madness.app"));
+    QCOMPARE(*updated.initialSpeed, EmulationSpeed::eightMHz);
+    QCOMPARE(*updated.startInFullScreen, true);
+    QCOMPARE(*playerReader::read(flow.out + "/Marble Madness.app").manifest.initialSpeed, EmulationSpeed::oneMHz);
+}
+
 void TestFolderPlayers::existingPlayers_data()
 {
     QTest::addColumn<bool>("replace");
-    QTest::newRow("skipped") << false;
-    QTest::newRow("updated in place") << true;
+    QTest::addColumn<int>("speed"); // of the second run's plan
+    QTest::addColumn<EmulationSpeed>("speedAfter");
+    QTest::newRow("skipped") << false << speedItem(EmulationSpeed::unlimited) << EmulationSpeed::eightMHz;
+    QTest::newRow("updated in place") << true << speedItem(EmulationSpeed::unlimited) << EmulationSpeed::unlimited;
+    // "As the disks suit" leaves an update its own speed.
+    QTest::newRow("updated, keeping its speed") << true << 0 << EmulationSpeed::eightMHz;
 }
 
 void TestFolderPlayers::existingPlayers()
 {
     QFETCH(bool, replace);
+    QFETCH(int, speed);
+    QFETCH(EmulationSpeed, speedAfter);
     BuilderHarness h;
     FolderFlow flow(h);
     writeCollection(flow.collection);
+    flow.onPlan = [](FolderPlanDialog &plan) {
+        plan.speedBox()->setCurrentIndex(speedItem(EmulationSpeed::eightMHz));
+        plan.memoryBox()->setCurrentIndex(memoryItem(4096));
+        plan.fullScreenBox()->setChecked(true);
+    };
     QVERIFY(flow.run());
     const OpenedPlayer before = playerReader::read(flow.out + "/Game.app");
+    QCOMPARE(*before.manifest.initialSpeed, EmulationSpeed::eightMHz);
 
-    h.builder->speed->setCurrentIndex(int(emulationSpeed::allCases().indexOf(EmulationSpeed::unlimited)));
+    setFormToOtherValues(h);
     flow.summaries.clear();
     QStringList notes;
     flow.onPlan = [&](FolderPlanDialog &plan) {
         QVERIFY(plan.replaceBox()->isEnabled());
         plan.replaceBox()->setChecked(replace);
+        plan.speedBox()->setCurrentIndex(speed);
         notes = column(*plan.model(), FolderPlanModel::notesColumn);
     };
     QVERIFY(flow.run());
     QCOMPARE(notes[0], replace ? QString("exists, will be updated") : QString("exists, skipped"));
     const OpenedPlayer after = playerReader::read(flow.out + "/Game.app");
     QCOMPARE(after.bundleIdentifier, before.bundleIdentifier);
+    QCOMPARE(*after.manifest.initialSpeed, speedAfter);
     if (replace) {
         QVERIFY2(flow.summaries[0].startsWith("Made 0, updated 3, skipped 0, failed 0"), qPrintable(flow.summaries[0]));
-        QCOMPARE(*after.manifest.initialSpeed, EmulationSpeed::unlimited);
         QVERIFY(after.manifest.configurationRevision != before.manifest.configurationRevision);
+        // The plan's memory and full screen, as it shows them, whatever the form's.
+        QCOMPARE(*after.manifest.expansionMemoryKB, qint64(8192));
+        QCOMPARE(*after.manifest.startInFullScreen, false);
+        QVERIFY(!after.icon);
     } else {
         QVERIFY2(flow.summaries[0].startsWith("Made 0, updated 0, skipped 3, failed 0"), qPrintable(flow.summaries[0]));
         QVERIFY(flow.summaries[0].contains("\nskipped Game: exists\n"));

@@ -1496,6 +1496,36 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
         <translation>Laufwerke in Slot 6 (0–%1$@), Slot 5 (0–%2$@), Slot 7 (0–%3$@)</translation>
     </message>
+    <message>
+        <source>An updated player keeps its own speed unless one is chosen above; it takes the expansion RAM and full screen set here.</source>
+        <comment>folderPlanUpdateNote</comment>
+        <extracomment>Builder: Below the choice of New Players from Folder to update existing players: which settings an update changes.</extracomment>
+        <translation>Ein aktualisierter Player behält sein eigenes Tempo, außer oben ist eines gewählt; RAM-Erweiterung und Vollbild erhält er wie hier eingestellt.</translation>
+    </message>
+    <message>
+        <source>Every player</source>
+        <comment>folderPlanEveryPlayer</comment>
+        <extracomment>Builder: The title of the settings every player of New Players from Folder shares.</extracomment>
+        <translation>Für jeden Player</translation>
+    </message>
+    <message>
+        <source>As the disks suit (1.0 or 2.8 MHz)</source>
+        <comment>folderPlanSpeedAsDisksSuit</comment>
+        <extracomment>Builder: The first speed of New Players from Folder: each title&apos;s disks pick its speed.</extracomment>
+        <translation>Wie es zu den Disketten passt (1,0 oder 2,8 MHz)</translation>
+    </message>
+    <message>
+        <source>As the disks suit: 1.0 MHz for a title that starts from a 5.25-inch disk, 2.8 MHz for a 3.5-inch or hard disk.</source>
+        <comment>folderPlanSpeedHint</comment>
+        <extracomment>Builder: The tip of the speed of New Players from Folder.</extracomment>
+        <translation>Wie es zu den Disketten passt: 1,0 MHz für einen Titel, der von einer 5,25-Zoll-Diskette startet, 2,8 MHz für eine 3,5-Zoll-Diskette oder Festplatte.</translation>
+    </message>
+    <message>
+        <source>Write each player as a zip archive instead of an app</source>
+        <comment>folderPlanArchives</comment>
+        <extracomment>Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.</extracomment>
+        <translation>Jeden Player als ZIP-Archiv statt als App schreiben</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -1496,6 +1496,36 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
         <translation>nombre d’unités du slot 6 (0-%1$@), du slot 5 (0-%2$@), du slot 7 (0-%3$@)</translation>
     </message>
+    <message>
+        <source>An updated player keeps its own speed unless one is chosen above; it takes the expansion RAM and full screen set here.</source>
+        <comment>folderPlanUpdateNote</comment>
+        <extracomment>Builder: Below the choice of New Players from Folder to update existing players: which settings an update changes.</extracomment>
+        <translation>Un lecteur mis à jour garde sa propre vitesse, sauf si une vitesse est choisie ci-dessus&#xa0;; il prend l’extension RAM et le plein écran réglés ici.</translation>
+    </message>
+    <message>
+        <source>Every player</source>
+        <comment>folderPlanEveryPlayer</comment>
+        <extracomment>Builder: The title of the settings every player of New Players from Folder shares.</extracomment>
+        <translation>Pour chaque lecteur</translation>
+    </message>
+    <message>
+        <source>As the disks suit (1.0 or 2.8 MHz)</source>
+        <comment>folderPlanSpeedAsDisksSuit</comment>
+        <extracomment>Builder: The first speed of New Players from Folder: each title&apos;s disks pick its speed.</extracomment>
+        <translation>Selon les disques (1,0 ou 2,8&#xa0;MHz)</translation>
+    </message>
+    <message>
+        <source>As the disks suit: 1.0 MHz for a title that starts from a 5.25-inch disk, 2.8 MHz for a 3.5-inch or hard disk.</source>
+        <comment>folderPlanSpeedHint</comment>
+        <extracomment>Builder: The tip of the speed of New Players from Folder.</extracomment>
+        <translation>Selon les disques&#xa0;: 1,0&#xa0;MHz pour un titre qui démarre d’un disque 5,25&#xa0;pouces, 2,8&#xa0;MHz pour un disque 3,5&#xa0;pouces ou un disque dur.</translation>
+    </message>
+    <message>
+        <source>Write each player as a zip archive instead of an app</source>
+        <comment>folderPlanArchives</comment>
+        <extracomment>Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.</extracomment>
+        <translation>Écrire chaque lecteur en archive zip au lieu d’une app</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

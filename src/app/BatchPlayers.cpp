@@ -9,6 +9,7 @@
 #include "platform/LiveWork.h"
 #include "platform/RunningPrograms.h"
 #include "platform/Uuid.h"
+#include "platform/WorkFolder.h"
 #include "text/Text.h"
 
 #include <QFile>
@@ -31,23 +32,19 @@ DiskImageDevice kindOfSlot(qint64 slot)
     }
 }
 
-// A zip archive is replaced whole: the new one is written beside it and renamed over it.
+// A zip archive is replaced whole: the new one is written in a hidden folder
+// beside it under the archive's own name (its top folder is named after the
+// archive) and renamed over it.
 void replaceArchive(const Making &making, const PlayerExporter::ExportArguments &arguments, const QString &archive)
 {
-    const QString fresh =
-        QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-batch-") + newUuidString() + QStringLiteral(".zip");
-    liveWork::add(fresh);
-    try {
-        making.writeArchive(arguments, fresh);
-        const liveWork::HoldOff holdOff;
-        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData()) != 0)
-            throw Error::fromErrno(QStringLiteral("Could not move"), fresh, archive, errno);
-        liveWork::forget(fresh);
-    } catch (...) {
-        files::removeIgnoringErrors(fresh);
-        liveWork::forget(fresh);
-        throw;
-    }
+    const RemoveOnExit work(QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-batch-") + newUuidString());
+    if (::mkdir(QFile::encodeName(work.path()).constData(), 0700) != 0)
+        throw Error::fromErrno(QStringLiteral("Could not create"), work.path(), errno);
+    const QString fresh = work.path() + QLatin1Char('/') + QFileInfo(archive).fileName();
+    making.writeArchive(arguments, fresh);
+    const liveWork::HoldOff holdOff;
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData()) != 0)
+        throw Error::fromErrno(QStringLiteral("Could not move"), fresh, archive, errno);
 }
 
 PlayerExporter::ExportArguments exportOf(const Making &making, const diskCollection::Title &title,

@@ -1,5 +1,6 @@
 #include "app/cli/HeadlessCommands.h"
 
+#include "app/ArchiveExport.h"
 #include "app/BatchPlayers.h"
 #include "app/BatchRunner.h"
 #include "app/Console.h"
@@ -113,9 +114,7 @@ batchPlayers::Making makingOf(const Request &request, const batchPlayers::Shared
         return batchPlayers::forTitle(title, batchPlayerSettings::forUpdate(opened, given));
     };
     if (request.zip)
-        making.writeArchive = [](const PlayerExporter::ExportArguments &arguments, const QString &archive) {
-            exportToArchive(arguments, archive);
-        };
+        making.writeArchive = archiveExport::exportToArchive;
     return making;
 }
 

@@ -1,13 +1,11 @@
 #include "app/cli/HeadlessCommands.h"
 #include "app/cli/OptionTable.h"
 
+#include "app/ArchiveExport.h"
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
 #include "app/cli/StartupDiskWarning.h"
-#include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
-#include "platform/Uuid.h"
-#include "platform/WorkFolder.h"
 #include "text/Text.h"
 
 #include <QDir>
@@ -19,19 +17,6 @@ using commandLine::optionTable::Word;
 using commandLine::optionTable::word;
 
 using namespace commandLine;
-
-void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive)
-{
-    requireNoArchiveAt(archive);
-    const QString name = QFileInfo(archive).completeBaseName();
-    const RemoveOnExit work(QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
-                            + QStringLiteral(".app"));
-    if (!request.settings.name)
-        request.settings.name = name;
-    request.destination = work.path();
-    PlayerExporter::exportPlayer(request);
-    playerArchive::write(work.path(), name + QStringLiteral(".app"), archive);
-}
 
 void exportPlayer(const QStringList &arguments)
 {
@@ -59,7 +44,7 @@ void exportPlayer(const QStringList &arguments)
 
     startupDiskWarning::Pending warning(chosen);
     if (namesArchive(output))
-        exportToArchive(request, output);
+        archiveExport::exportToArchive(request, output);
     else
         PlayerExporter::exportPlayer(request);
     warning.print();

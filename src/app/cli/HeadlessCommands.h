@@ -26,12 +26,6 @@ int inspectDisks(const QStringList &arguments);
 // title of a collection; returns 1 when any failed.
 int batchPlayers(const QStringList &arguments);
 
-// Exports the player in a hidden bundle beside `archive` and writes only the
-// archive; the bundle is removed on every way out.
-void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive);
-
-// Throws "That archive already exists." when anything is at `archive`.
-void requireNoArchiveAt(const QString &archive);
 // True for a path that names a zip archive rather than a bundle.
 bool namesArchive(const QString &path);
 // True for a path that names a player bundle (*.app).

@@ -1,6 +1,7 @@
 #include "app/cli/HeadlessCommands.h"
 #include "app/cli/OptionTable.h"
 
+#include "app/ArchiveExport.h"
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerArchive.h"
@@ -18,14 +19,6 @@ namespace brindle::headless {
 
 using commandLine::optionTable::Word;
 using commandLine::optionTable::word;
-
-void requireNoArchiveAt(const QString &archive)
-{
-    if (files::exists(archive))
-        //: PlayerExporter: User-visible label, instruction, or error message.
-        throw Error::failure(
-            text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
-}
 
 bool namesArchive(const QString &path)
 {
@@ -52,7 +45,7 @@ void packPlayer(const QStringList &arguments)
                             "theOptionNeedsAnArchiveName"),
             {word(Word::pack), values[1]}));
 
-    requireNoArchiveAt(archive);
+    archiveExport::requireNoArchiveAt(archive);
     // An update of the player waits for the archive, or the archive for it:
     // never the old file list with the new files.
     const FolderLock reading(player, FolderLock::Mode::shared);

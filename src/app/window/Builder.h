@@ -44,6 +44,7 @@ struct Plan;
 namespace batchPlayers {
 struct Outcome;
 }
+struct FolderPlanSettings;
 
 // The windowed builder: a view of one PlayerForm, which holds the player
 // being configured and every rule of it. Each control shows a field of the
@@ -260,10 +261,12 @@ private:
     // Scrolls the disk list to its last row, where added disks go.
     void revealLastDiskRow();
     // The steps of New Players from Folder: a folder panel (the chosen
-    // folder, or none when cancelled), the plan, the making, the summary.
+    // folder, or none when cancelled), the plan with the settings every
+    // player shares, the making, the summary.
     QStringList chooseFolder(const QString &title);
     void choosePlayersToMake(const QString &folder, const QString &outputFolder, const diskCollection::Plan &plan);
-    void makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace);
+    void makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace,
+                           const FolderPlanSettings &settings);
     void showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,
                            bool stopped);
     void placeControls(QWidget *form);

@@ -1,18 +1,21 @@
 // File > New Players from Folder: a player for every title of a collection
-// folder, made with the window's settings as they stand, a few at once, as
+// folder, made with the settings its plan shows (not the form's), a few at once, as
 // long work with its progress and Cancel; then the output folder is
 // revealed and what became of each is shown.
 #include "app/window/Builder.h"
 
+#include "app/ArchiveExport.h"
 #include "app/BatchPlayers.h"
 #include "app/BatchRunner.h"
 #include "app/window/AlertText.h"
 #include "app/window/Desktop.h"
 #include "app/window/FolderPlanDialog.h"
+#include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
 #include "platform/WorkProgress.h"
 #include "text/Text.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -85,32 +88,48 @@ void Builder::choosePlayersToMake(const QString &folder, const QString &outputFo
         showError(text::localized("Builder", "There are no disk images in this folder.", "noDiskImagesInFolder"));
         return;
     }
-    QList<bool> exists;
-    for (const diskCollection::Title &title : plan.titles)
-        exists.append(batchPlayers::somethingAt(batchPlayers::outputOf(outputFolder, title, false)));
-    FolderPlanDialog dialog(window, folder, outputFolder, new FolderPlanModel(plan, exists));
+    // The pop-ups read as the form's do.
+    QStringList speedTitles;
+    for (int i = 0; i < speed->count(); ++i)
+        speedTitles.append(speed->itemText(i));
+    QStringList memoryTitles;
+    for (int i = 0; i < memory->count(); ++i)
+        memoryTitles.append(memory->itemText(i));
+    // The dialog finds which outputs are there, as apps or as archives.
+    FolderPlanDialog dialog(window, folder, outputFolder, new FolderPlanModel(plan, {}), speedTitles, memoryTitles);
     if (desktop.runModal(dialog) != QDialog::Accepted)
         return;
-    makeFolderPlayers(outputFolder, dialog.model()->chosenPlan(), dialog.model()->isReplacing());
+    makeFolderPlayers(outputFolder, dialog.model()->chosenPlan(), dialog.model()->isReplacing(), dialog.settings());
 }
 
-void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace)
+void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace,
+                                const FolderPlanSettings &settings)
 {
-    // The window's settings as they stand; a snapshot belongs to its own disks.
+    // No icon and no snapshot: a snapshot belongs to its own disks.
     const batchPlayers::Shared shared{
-        .speed = form.speed(),
-        .expansionMemoryKB = form.expansionMemoryKB(),
-        .startInFullScreen = form.startInFullScreen(),
-        .icon = form.icon(),
+        .speed = settings.speed,
+        .expansionMemoryKB = settings.expansionMemoryKB,
+        .startInFullScreen = settings.startInFullScreen,
     };
     batchPlayers::Making making;
     making.templateBundle = templateBundle();
     making.outputDir = outputFolder;
     making.replace = replace;
     making.settings = [shared](const diskCollection::Title &title) { return batchPlayers::forTitle(title, shared); };
-    making.updateSettings = [shared](const diskCollection::Title &title, const QString &) {
-        return batchPlayers::forTitle(title, shared);
+    // An updated player keeps what the plan does not set, as --batch --replace
+    // keeps what is not given: its speed unless one is chosen, its icon, and
+    // its snapshot while its disks still match in number.
+    making.updateSettings = [shared](const diskCollection::Title &title, const QString &app) {
+        const PlayerSettings opened = playerReader::read(app).settings();
+        batchPlayers::Shared kept = shared;
+        kept.speed = shared.speed.value_or(opened.speed);
+        kept.icon = opened.icon;
+        if (opened.disks.size() == title.disks.size())
+            kept.startupSnapshot = opened.startupSnapshot;
+        return batchPlayers::forTitle(title, kept);
     };
+    if (settings.archives)
+        making.writeArchive = archiveExport::exportToArchive;
 
     auto run = std::make_shared<FolderRun>(FolderRun{plan, {}, false});
     const int mostAtOnce = QThread::idealThreadCount();

@@ -1,14 +1,21 @@
 #include "app/window/FolderPlanDialog.h"
 
+#include "app/BatchPlayers.h"
+#include "model/PlayerManifest.h"
 #include "text/Text.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,8 +23,10 @@
 namespace brindle {
 
 FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const QString &outputFolder,
-                                   FolderPlanModel *model)
+                                   FolderPlanModel *model, const QStringList &speedTitles,
+                                   const QStringList &memoryTitles)
     : QDialog(parent)
+    , m_outputFolder(outputFolder)
     , m_model(model)
 {
     model->setParent(this);
@@ -61,12 +70,24 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
         layout->addWidget(list);
     }
 
+    addSharedSettings(speedTitles, memoryTitles);
+
     m_replace = new QCheckBox(
         //: Builder: A choice of New Players from Folder: players already there are updated instead of skipped.
         text::localized("Builder", "Update players that are already there", "folderPlanReplace"), this);
-    m_replace->setEnabled(model->hasExisting());
     connect(m_replace, &QCheckBox::toggled, model, &FolderPlanModel::setReplacing);
     layout->addWidget(m_replace);
+    m_updateNote = new QLabel(
+        //: Builder: Below the choice of New Players from Folder to update existing players: which settings an update changes.
+        text::localized("Builder",
+                        "An updated player keeps its own speed unless one is chosen above; it takes the expansion "
+                        "RAM and full screen set here.",
+                        "folderPlanUpdateNote"),
+        this);
+    m_updateNote->setWordWrap(true);
+    m_updateNote->setContentsMargins(m_replace->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6, 0, 0, 0);
+    layout->addWidget(m_updateNote);
+    refreshExisting();
 
     auto *buttons = new QDialogButtonBox(this);
     //: Builder: The button of the plan of New Players from Folder that makes the players.
@@ -81,7 +102,79 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
 
     connect(model, &FolderPlanModel::choiceChanged, this, [this] { refreshMakeButton(); });
     refreshMakeButton();
-    resize(860, 520);
+    resize(860, 620);
+}
+
+void FolderPlanDialog::addSharedSettings(const QStringList &speedTitles, const QStringList &memoryTitles)
+{
+    auto *group = new QGroupBox(
+        //: Builder: The title of the settings every player of New Players from Folder shares.
+        text::localized("Builder", "Every player", "folderPlanEveryPlayer"), this);
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint); // pop-ups as wide as their longest title
+
+    m_speed = new QComboBox(group);
+    //: Builder: The first speed of New Players from Folder: each title's disks pick its speed.
+    m_speed->addItem(text::localized("Builder", "As the disks suit (1.0 or 2.8 MHz)", "folderPlanSpeedAsDisksSuit"));
+    //: Builder: The tip of the speed of New Players from Folder.
+    m_speed->setToolTip(text::localized("Builder",
+                                        "As the disks suit: 1.0 MHz for a title that starts from a 5.25-inch disk, "
+                                        "2.8 MHz for a 3.5-inch or hard disk.",
+                                        "folderPlanSpeedHint"));
+    m_speed->addItems(speedTitles);
+    m_speed->setCurrentIndex(0);
+    //: Builder: User-visible label, instruction, or error message.
+    form->addRow(text::localized("Builder", "Initial speed:", "initialSpeed"), m_speed);
+
+    m_memory = new QComboBox(group);
+    m_memory->addItems(memoryTitles);
+    m_memory->setCurrentIndex(int(PlayerManifest::expansionMemoryChoices().indexOf(playerDefaults::expansionMemoryKB)));
+    //: Builder: User-visible label, instruction, or error message.
+    form->addRow(text::localized("Builder", "Expansion RAM:", "expansionRam"), m_memory);
+
+    //: Builder: User-visible label, instruction, or error message.
+    m_fullScreen = new QCheckBox(text::localized("Builder", "Start in full screen", "startInFullScreen"), group);
+    m_archives = new QCheckBox(
+        //: Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.
+        text::localized("Builder", "Write each player as a zip archive instead of an app", "folderPlanArchives"),
+        group);
+    auto *boxes = new QHBoxLayout;
+    boxes->addWidget(m_fullScreen);
+    boxes->addSpacing(24);
+    boxes->addWidget(m_archives);
+    boxes->addStretch(1);
+    form->addRow(boxes);
+    group->setLayout(form);
+    layout()->addWidget(group);
+    connect(m_archives, &QCheckBox::toggled, this, [this] { refreshExisting(); });
+}
+
+QList<bool> FolderPlanDialog::outputsThere(const QString &outputFolder, const diskCollection::Plan &plan, bool archives)
+{
+    QList<bool> there;
+    for (const diskCollection::Title &title : plan.titles)
+        there.append(batchPlayers::somethingAt(batchPlayers::outputOf(outputFolder, title, archives)));
+    return there;
+}
+
+FolderPlanSettings FolderPlanDialog::settings() const
+{
+    FolderPlanSettings chosen;
+    if (m_speed->currentIndex() > 0)
+        chosen.speed = emulationSpeed::allCases().value(m_speed->currentIndex() - 1);
+    chosen.expansionMemoryKB =
+        PlayerManifest::expansionMemoryChoices().value(m_memory->currentIndex(), playerDefaults::expansionMemoryKB);
+    chosen.startInFullScreen = m_fullScreen->isChecked();
+    chosen.archives = m_archives->isChecked();
+    return chosen;
+}
+
+// The outputs there are apps or archives as the zip choice says; only they can be updated.
+void FolderPlanDialog::refreshExisting()
+{
+    m_model->setExisting(outputsThere(m_outputFolder, m_model->plan(), m_archives->isChecked()));
+    m_replace->setEnabled(m_model->hasExisting());
+    m_updateNote->setEnabled(m_model->hasExisting());
 }
 
 void FolderPlanDialog::showEvent(QShowEvent *event)

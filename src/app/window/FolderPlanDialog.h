@@ -1,38 +1,74 @@
 #pragma once
 
 #include "app/window/FolderPlanModel.h"
+#include "model/DriveTypes.h"
+#include "model/PlayerDefaults.h"
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 
 namespace brindle {
 
+// What every player of one New Players from Folder run shares, as its plan
+// sets it; the window's own form plays no part.
+struct FolderPlanSettings {
+    std::optional<EmulationSpeed> speed; // none: each title's disks pick it (an update keeps the player's)
+    qint64 expansionMemoryKB = playerDefaults::expansionMemoryKB;
+    bool startInFullScreen = false;
+    bool archives = false; // each player is written as OUT/<title>.zip
+};
+
 // The plan of New Players from Folder, shown before anything is made: the
 // two folders, a table of the titles to untick, the files left out with
-// their reasons, the choice to replace existing players, and the buttons to
-// make the players or cancel.
+// their reasons, the settings every player shares, the choice to replace
+// existing players, and the buttons to make the players or cancel.
 class FolderPlanDialog : public QDialog {
     Q_OBJECT
 public:
-    FolderPlanDialog(QWidget *parent, const QString &folder, const QString &outputFolder, FolderPlanModel *model);
+    // The speed and memory pop-ups take the titles of the window's own:
+    // `speedTitles` in emulationSpeed::allCases() order, `memoryTitles` in
+    // PlayerManifest::expansionMemoryChoices() order.
+    FolderPlanDialog(QWidget *parent, const QString &folder, const QString &outputFolder, FolderPlanModel *model,
+                     const QStringList &speedTitles, const QStringList &memoryTitles);
+
+    // Per title of `plan`, whether its output (a player, or an archive) is in `outputFolder`.
+    static QList<bool> outputsThere(const QString &outputFolder, const diskCollection::Plan &plan, bool archives);
 
     FolderPlanModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
+    QComboBox *speedBox() const { return m_speed; }
+    QComboBox *memoryBox() const { return m_memory; }
+    QCheckBox *fullScreenBox() const { return m_fullScreen; }
+    QCheckBox *archiveBox() const { return m_archives; }
     QCheckBox *replaceBox() const { return m_replace; }
     QPushButton *makeButton() const { return m_make; }
+
+    FolderPlanSettings settings() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void addSharedSettings(const QStringList &speedTitles, const QStringList &memoryTitles);
+    void refreshExisting();
     void refreshMakeButton();
 
+    QString m_outputFolder;
     FolderPlanModel *m_model;
     QTableView *m_table;
+    QComboBox *m_speed = nullptr;
+    QComboBox *m_memory = nullptr;
+    QCheckBox *m_fullScreen = nullptr;
+    QCheckBox *m_archives = nullptr;
     QCheckBox *m_replace;
+    QLabel *m_updateNote = nullptr;
     QPushButton *m_make;
 };
 

@@ -122,6 +122,17 @@ void FolderPlanModel::setReplacing(bool replacing)
     emit choiceChanged();
 }
 
+void FolderPlanModel::setExisting(QList<bool> exists)
+{
+    exists.resize(m_plan.titles.size());
+    if (exists == m_exists)
+        return;
+    m_exists = std::move(exists);
+    if (!m_plan.titles.isEmpty())
+        emit dataChanged(index(0, notesColumn), index(int(m_plan.titles.size()) - 1, notesColumn));
+    emit choiceChanged();
+}
+
 diskCollection::Plan FolderPlanModel::chosenPlan() const
 {
     // Gathered in a vector and copied whole: appending to the QList would

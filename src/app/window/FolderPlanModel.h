@@ -34,6 +34,8 @@ public:
     void setReplacing(bool replacing);
     bool isReplacing() const { return m_replacing; }
     bool hasExisting() const { return m_exists.contains(true); }
+    // Which outputs are there, per title: they change with the kind of output.
+    void setExisting(QList<bool> exists);
 
     // The ticked titles, in the plan's order, with the plan's skipped files.
     diskCollection::Plan chosenPlan() const;
