@@ -169,6 +169,11 @@ PlayerSettings forTitle(const diskCollection::Title &title, const Shared &shared
     return settings;
 }
 
+std::optional<QString> keptSnapshot(const PlayerSettings &opened, const diskCollection::Title &title)
+{
+    return opened.disks.size() == title.disks.size() ? opened.startupSnapshot : std::nullopt;
+}
+
 QString outputOf(const QString &outputDir, const diskCollection::Title &title, bool archive)
 {
     return outputDir + QLatin1Char('/') + title.name + (archive ? QStringLiteral(".zip") : QStringLiteral(".app"));

@@ -54,6 +54,11 @@ struct Shared {
 // kind in drive i, and at least one drive holding the first disk.
 PlayerSettings forTitle(const diskCollection::Title &title, const Shared &shared);
 
+// The startup snapshot an existing player keeps when a title replaces it:
+// its own while its disks still match the title's in number (a snapshot
+// belongs to its disks), else none.
+std::optional<QString> keptSnapshot(const PlayerSettings &opened, const diskCollection::Title &title);
+
 // How the players of one run are made.
 struct Making {
     QString templateBundle;

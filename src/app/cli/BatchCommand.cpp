@@ -108,9 +108,7 @@ batchPlayers::Making makingOf(const Request &request, const batchPlayers::Shared
     making.settings = [&shared](const diskCollection::Title &title) { return batchPlayers::forTitle(title, shared); };
     making.updateSettings = [&given](const diskCollection::Title &title, const QString &app) {
         PlayerSettings opened = playerReader::read(app).settings();
-        // The player's snapshot belongs to its old disks unless they still match in number.
-        if (opened.disks.size() != title.disks.size())
-            opened.startupSnapshot.reset();
+        opened.startupSnapshot = batchPlayers::keptSnapshot(opened, title);
         return batchPlayers::forTitle(title, batchPlayerSettings::forUpdate(opened, given));
     };
     if (request.zip)

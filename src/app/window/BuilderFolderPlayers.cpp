@@ -124,8 +124,7 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
         batchPlayers::Shared kept = shared;
         kept.speed = shared.speed.value_or(opened.speed);
         kept.icon = opened.icon;
-        if (opened.disks.size() == title.disks.size())
-            kept.startupSnapshot = opened.startupSnapshot;
+        kept.startupSnapshot = batchPlayers::keptSnapshot(opened, title);
         return batchPlayers::forTitle(title, kept);
     };
     if (settings.archives)
