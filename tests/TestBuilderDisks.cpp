@@ -47,22 +47,13 @@ private slots:
         QVERIFY(h.desktop.alerts.isEmpty());
     }
 
-    void aFileThatIsNoDiskImageIsRefused_data()
+    void aFileNotNamedAsADiskIsRefused()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("content");
-        QTest::newRow("a picture") << "fake.png" << QByteArray("\x89PNG\r\n\x1a\n and some pixels");
-        QTest::newRow("a text named as a disk") << "notes.dsk" << QByteArray("shopping list\n");
-        QTest::newRow("an empty file") << "empty.po" << QByteArray();
-    }
-    void aFileThatIsNoDiskImageIsRefused()
-    {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, content);
         BuilderHarness h;
         Builder &b = *h.builder;
         const QString disk = h.disk("Karateka.dsk");
-        const QString other = fixtures::writeFile(h.path(name), content);
+        // A real floppy's size, but a picture's name.
+        const QString other = fixtures::writeFile(h.path("cover.png"), QByteArray(143360, 'x'));
         const QStringList before = visibleState(b);
         h.desktop.openAnswers = {{disk, other}};
         b.chooseDisks();
@@ -76,6 +67,35 @@ private slots:
                  "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch floppy or a hard "
                  "disk.");
         QCOMPARE(visibleState(b), before);
+    }
+
+    void aDiskFileWhoseContentIsNoDiskIsTakenAndMarked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a text named as a disk")
+            << "notes.dsk" << QByteArray("shopping list\n")
+            << "Not a disk image: 14 bytes are no floppy's size and not whole 512-byte blocks past 800 KB.";
+        QTest::newRow("an empty file") << "empty.po" << QByteArray() << "Not a disk image: it is empty.";
+    }
+    void aDiskFileWhoseContentIsNoDiskIsTakenAndMarked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString disk = h.disk("Karateka.dsk");
+        const QString other = fixtures::writeFile(h.path(name), content);
+        h.desktop.openAnswers = {{disk, other}};
+        b.chooseDisks();
+        QVERIFY(h.desktop.alerts.isEmpty());
+        QCOMPARE(b.disks(), (QStringList{disk, other}));
+        QVERIFY(!b.diskNameFields[0]->findChild<QAction *>("notADiskImageMark"));
+        const QAction *mark = b.diskNameFields[1]->findChild<QAction *>("notADiskImageMark");
+        QVERIFY(mark && mark->isVisible());
+        QCOMPARE(mark->toolTip(), why);
     }
 
     void theNameFollowsTheDisksUntilTyped_data()

@@ -6,6 +6,7 @@
 #include "support/Pictures.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -110,16 +111,22 @@ private slots:
         const QString player = h.path("Broken.app");
         QVERIFY(QDir().mkpath(player + "/Contents"));
         const QString good = h.disk("Good.po");
-        // Named as disks, but a text and a picture by their content.
+        // Named as disks, but a text and a picture by their content: taken, and
+        // their rows say what they are.
         const QString notes = fixtures::writeFile(h.path("notes.dsk"), "shopping list\n");
         const QString picture = fixtures::writeFile(h.path("fake.po"), "\x89PNG\r\n\x1a\n and pixels");
         QVERIFY(dropFiles(b, {folder, text, notes, good, picture, player}));
-        QCOMPARE(b.disks(), QStringList{good});
+        QCOMPARE(b.disks(), (QStringList{notes, good, picture}));
+        for (int row : {0, 2}) {
+            const QAction *mark = b.diskNameFields[row]->findChild<QAction *>("notADiskImageMark");
+            QVERIFY2(mark && mark->isVisible(), qPrintable(b.disks()[row]));
+            QVERIFY2(mark->toolTip().startsWith("Not a disk image: "), qPrintable(mark->toolTip()));
+        }
+        QVERIFY(!b.diskNameFields[1]->findChild<QAction *>("notADiskImageMark"));
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts[0].text, QStringLiteral("Could not update player"));
         QCOMPARE(h.desktop.alerts[0].informativeText,
-                 "These files could not be handled:\n" + player + "\n" + folder + "\n" + text + "\n" + notes + "\n"
-                     + picture);
+                 "These files could not be handled:\n" + player + "\n" + folder + "\n" + text);
         QVERIFY(!b.editingPlayer);
     }
 

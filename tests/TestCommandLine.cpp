@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -431,16 +432,15 @@ private slots:
         QCOMPARE(s.entries(), before);
     }
 
-    // A file whose content is no disk image is refused however it is named
-    // as a disk, as the window's disk panel refuses it; a folder keeps the
-    // export's own message, and a real disk goes through.
-    void onlyDiskImagesBecomeDisks_data()
+    // A disk named on the command line is packed as it is; one whose content
+    // shows no disk image gets a warning naming it and why, and the export
+    // goes on. A folder keeps the export's own message.
+    void namedDisksArePackedAsTheyAre_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("message");
-        const QString refusal = "Choose a disk image file: WOZ, 2IMG, or a raw image of a 5.25-inch or 3.5-inch "
-                                "floppy or a hard disk.";
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("error");
         // A 2IMG header promising 800 KB of ProDOS blocks at offset 64, cut after 4 KB.
         QByteArray twoImg(64, '\0');
         twoImg.replace(0, 8, "2IMGBRND");
@@ -450,19 +450,30 @@ private slots:
         twoImg[21] = char(0x06);
         twoImg[24] = 64;
         twoImg.replace(28, 4, QByteArray("\x00\x80\x0c\x00", 4));
-        QTest::newRow("a picture") << "fake.png" << QByteArray("\x89PNG\r\n\x1a\n and some pixels") << refusal;
-        QTest::newRow("a text named as a disk") << "notes.dsk" << QByteArray("shopping list\n") << refusal;
-        QTest::newRow("a truncated 2IMG") << "cut.2mg" << twoImg + QByteArray(4096 - 64, 'x') << refusal;
-        QTest::newRow("an empty file") << "empty.po" << QByteArray() << refusal;
-        QTest::newRow("a folder") << "folder.dsk" << QByteArray() << "Could not read \"%1/folder.dsk\": Is a directory";
-        QTest::newRow("a whole 2IMG") << "whole.2mg" << twoImg + QByteArray(819200, 'x') << "";
-        QTest::newRow("a 140 KB disk") << "real.dsk" << QByteArray(143360, 'x') << "";
+        const QString noSize = "%1 bytes are no floppy's size and not whole 512-byte blocks past 800 KB.";
+        QTest::newRow("a picture") << "fake.png" << QByteArray("\x89PNG\r\n\x1a\n and some pixels") << noSize.arg(24)
+                                   << "";
+        QTest::newRow("a text named as a disk") << "notes.dsk" << QByteArray("shopping list\n") << noSize.arg(14) << "";
+        QTest::newRow("20,000 bytes") << "odd.dsk" << QByteArray(20000, 'x') << noSize.arg(QLocale().toString(20000))
+                                      << "";
+        QTest::newRow("a truncated 2IMG")
+            << "cut.2mg" << twoImg + QByteArray(4096 - 64, 'x') << "its 2IMG header does not hold together."
+            << "";
+        QTest::newRow("an empty file") << "empty.po" << QByteArray() << "it is empty."
+                                       << "";
+        QTest::newRow("a folder") << "folder.dsk" << QByteArray() << ""
+                                  << "Could not read \"%1/folder.dsk\": Is a directory";
+        QTest::newRow("a whole 2IMG") << "whole.2mg" << twoImg + QByteArray(819200, 'x') << ""
+                                      << "";
+        QTest::newRow("a 140 KB disk") << "real.dsk" << QByteArray(143360, 'x') << ""
+                                       << "";
     }
-    void onlyDiskImagesBecomeDisks()
+    void namedDisksArePackedAsTheyAre()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
-        QFETCH(QString, message);
+        QFETCH(QString, warning);
+        QFETCH(QString, error);
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("a.po"), 143360);
         if (QTest::currentDataTag() == QLatin1String("a folder"))
@@ -472,24 +483,43 @@ private slots:
         const QStringList player{"--template", "Template.app", "--output", "P.app"};
         QCOMPARE(s.run(QStringList{"--export", "a.po"} + player).exitCode, 0);
         const auto playerBefore = fixtures::treeState(s.dir.filePath("P.app"));
-        const QStringList before = s.entries();
         const QList<QStringList> forms = {
             {"--export", name, "--template", "Template.app", "--output", "G1.app"},
             {"--export", "a.po", "--disk", name, "--template", "Template.app", "--output", "G2.app"},
             {"--update", "P.app", "--disk", name},
         };
         for (const QStringList &form : forms) {
+            const QStringList before = s.entries();
             const programs::Outcome r = s.run(form);
-            if (message.isEmpty()) {
-                QVERIFY2(r.exitCode == 0, qPrintable(form.join(' ') + ": " + r.err));
+            if (!error.isEmpty()) {
+                QCOMPARE(r.err, error.arg(s.dir.path()) + "\n");
+                QCOMPARE(r.exitCode, 1);
+                QCOMPARE(r.out, QString());
+                QCOMPARE(s.entries(), before);
+                QCOMPARE(fixtures::treeState(s.dir.filePath("P.app")), playerBefore);
                 continue;
             }
-            QCOMPARE(r.err, (message.contains("%1") ? message.arg(s.dir.path()) : message) + "\n");
-            QCOMPARE(r.exitCode, 1);
-            QCOMPARE(r.out, QString());
-            QCOMPARE(s.entries(), before);
-            QCOMPARE(fixtures::treeState(s.dir.filePath("P.app")), playerBefore);
+            QVERIFY2(r.exitCode == 0, qPrintable(form.join(' ') + ": " + r.err));
+            const QString warned =
+                "Warning: \"" + name + "\" is packed as it is, but its content shows no disk image: " + warning + "\n";
+            QCOMPARE(r.err, warning.isEmpty() ? QString() : warned);
         }
+        // The disk went in byte for byte.
+        if (error.isEmpty())
+            QCOMPARE(files::readAll(s.dir.filePath("G1.app/Contents/Resources/" + name)), content);
+    }
+
+    // The disk's content decides nothing before the export's own checks: a
+    // bad name is reported first, as for any disk.
+    void theNameIsCheckedFirstWhateverTheDisk()
+    {
+        Setup s;
+        fixtures::writeFile(s.dir.filePath("notes.dsk"), "shopping list\n");
+        const programs::Outcome r =
+            s.run({"--export", "notes.dsk", "--template", "Template.app", "--output", "G.app", "--name", "a/b"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.endsWith("Enter an app name without slashes, colons or control characters.\n"),
+                 qPrintable(r.err));
     }
 
     void iconCroppedFromTheCentre()

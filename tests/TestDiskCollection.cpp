@@ -106,6 +106,8 @@ void TestDiskCollection::folderBecomesTitles()
     options.meta = {{"title", ". .Secret/Files: Vol"}};
     write(QStringLiteral("secret.woz"), fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
     write(QStringLiteral("readme.txt"), "notes\n");
+    // Named as a disk, a text by its content: found by the walk, it is no title.
+    write(QStringLiteral("Not A Disk (1985)(Fake).dsk"), "not a disk at all\n");
     write(QStringLiteral(".hidden.po"), po);
     QVERIFY(::symlink("/etc/passwd", QFile::encodeName(root + QStringLiteral("/linked.po")).constData()) == 0);
     QVERIFY(::symlink("..", QFile::encodeName(root + QStringLiteral("/Other/up")).constData()) == 0);
@@ -144,12 +146,15 @@ void TestDiskCollection::folderBecomesTitles()
     for (const diskCollection::Skipped &file : plan.skipped)
         skipped.append(QFileInfo(file.path).fileName() + QStringLiteral(": ") + file.reason);
     skipped.sort();
-    QCOMPARE(skipped.size(), 4);
-    QVERIFY2(skipped[0].startsWith(QStringLiteral("bad")) && skipped[0].endsWith(QStringLiteral("not valid UTF-8.")),
+    QCOMPARE(skipped.size(), 5);
+    QCOMPARE(skipped[0],
+             QStringLiteral("Not A Disk (1985)(Fake).dsk: Not a disk image: 18 bytes are no floppy's "
+                            "size and not whole 512-byte blocks past 800 KB."));
+    QVERIFY2(skipped[1].startsWith(QStringLiteral("bad")) && skipped[1].endsWith(QStringLiteral("not valid UTF-8.")),
              qPrintable(skipped.join(u'|')));
-    QCOMPARE(skipped[1], QStringLiteral("linked.po: A link, not followed."));
-    QCOMPARE(skipped[2], QStringLiteral("readme.txt: Not a disk image."));
-    QCOMPARE(skipped[3], QStringLiteral("up: A link, not followed."));
+    QCOMPARE(skipped[2], QStringLiteral("linked.po: A link, not followed."));
+    QCOMPARE(skipped[3], QStringLiteral("readme.txt: Not a disk image."));
+    QCOMPARE(skipped[4], QStringLiteral("up: A link, not followed."));
 }
 
 // Players made into a folder inside the collection, as a second run finds

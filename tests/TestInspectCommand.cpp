@@ -103,17 +103,21 @@ void TestInspectCommand::unreadableDiskFailsButOthersPrint()
     Folder f;
     f.write("boots.po", bootable());
     f.write("text.txt", "not a disk\n");
-    const programs::Outcome r = f.run({"--inspect", "missing.po", "boots.po", "text.txt"});
+    f.write("empty.po", "");
+    const programs::Outcome r = f.run({"--inspect", "missing.po", "boots.po", "text.txt", "empty.po"});
     QCOMPARE(r.exitCode, 1);
     const QStringList lines = r.out.trimmed().split(u'\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     const nlohmann::json missing = parsedLine(lines[0]);
     QVERIFY(QString::fromStdString(missing["error"].get<std::string>()).startsWith("Could not read \"missing.po\""));
     QVERIFY(!parsedLine(lines[1]).contains("error"));
-    // A file that is not a disk image reads; it just holds nothing known.
+    // A file whose content shows no disk image is no disk, whatever its name.
     const nlohmann::json text = parsedLine(lines[2]);
-    QVERIFY(text["fileSystem"] == "unknown");
-    QVERIFY(text["startable"].is_null());
+    QVERIFY(text["path"] == "text.txt");
+    QVERIFY(text["error"]
+            == "Not a disk image: 11 bytes are no floppy's size and not whole 512-byte blocks past 800 KB.");
+    QVERIFY(!text.contains("kind"));
+    QVERIFY(parsedLine(lines[3])["error"] == "Not a disk image: it is empty.");
 }
 
 void TestInspectCommand::usageFailures_data()

@@ -1526,6 +1526,60 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.</extracomment>
         <translation>Jeden Player als ZIP-Archiv statt als App schreiben</translation>
     </message>
+    <message>
+        <source>Warning: &quot;%1$@&quot; is packed as it is, but its content shows no disk image: %2$@</source>
+        <comment>warningPackedAsItIs</comment>
+        <extracomment>Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.</extracomment>
+        <translation>Warnung: „%1$@“ wird so verpackt, wie es ist, aber sein Inhalt zeigt kein Disk-Image: %2$@</translation>
+    </message>
+    <message>
+        <source>Not a disk image: %1$@</source>
+        <comment>notADiskImageBecause</comment>
+        <extracomment>Builder: Why a file is taken for no disk image; %1$@ is the reason.</extracomment>
+        <translation>Kein Disk-Image: %1$@</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1$@).</source>
+        <comment>itCannotBeRead</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$@ is the system&apos;s reason.</extracomment>
+        <translation>es lässt sich nicht lesen (%1$@).</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <comment>itIsNotARegularFile</comment>
+        <extracomment>Builder: Why a file is no disk image.</extracomment>
+        <translation>es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>it is empty.</source>
+        <comment>itIsEmpty</comment>
+        <extracomment>Builder: Why a file is no disk image.</extracomment>
+        <translation>es ist leer.</translation>
+    </message>
+    <message>
+        <source>its 2IMG header does not hold together.</source>
+        <comment>its2ImgHeaderDoesNotHold</comment>
+        <extracomment>Builder: Why a file is no disk image.</extracomment>
+        <translation>sein 2IMG-Kopf ist nicht stimmig.</translation>
+    </message>
+    <message>
+        <source>%1$ld bytes are not 35 to 40 whole NIB tracks.</source>
+        <comment>bytesAreNotWholeNibTracks</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
+        <translation>%1$ld Bytes sind nicht 35 bis 40 ganze NIB-Spuren.</translation>
+    </message>
+    <message>
+        <source>%1$ld bytes are not whole 512-byte blocks.</source>
+        <comment>bytesAreNotWholeBlocks</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
+        <translation>%1$ld Bytes sind keine ganzen 512-Byte-Blöcke.</translation>
+    </message>
+    <message>
+        <source>%1$ld bytes are no floppy&apos;s size and not whole 512-byte blocks past 800 KB.</source>
+        <comment>bytesAreNoFloppySize</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
+        <translation>%1$ld Bytes sind keine Diskettengröße und keine ganzen 512-Byte-Blöcke über 800 KB.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

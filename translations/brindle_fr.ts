@@ -1526,6 +1526,60 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.</extracomment>
         <translation>Écrire chaque lecteur en archive zip au lieu d’une app</translation>
     </message>
+    <message>
+        <source>Warning: &quot;%1$@&quot; is packed as it is, but its content shows no disk image: %2$@</source>
+        <comment>warningPackedAsItIs</comment>
+        <extracomment>Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.</extracomment>
+        <translation>Avertissement : « %1$@ » est empaqueté tel quel, mais son contenu ne montre aucune image disque : %2$@</translation>
+    </message>
+    <message>
+        <source>Not a disk image: %1$@</source>
+        <comment>notADiskImageBecause</comment>
+        <extracomment>Builder: Why a file is taken for no disk image; %1$@ is the reason.</extracomment>
+        <translation>Pas une image disque : %1$@</translation>
+    </message>
+    <message>
+        <source>it cannot be read (%1$@).</source>
+        <comment>itCannotBeRead</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$@ is the system&apos;s reason.</extracomment>
+        <translation>il ne peut pas être lu (%1$@).</translation>
+    </message>
+    <message>
+        <source>it is not a regular file.</source>
+        <comment>itIsNotARegularFile</comment>
+        <extracomment>Builder: Why a file is no disk image.</extracomment>
+        <translation>ce n’est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>it is empty.</source>
+        <comment>itIsEmpty</comment>
+        <extracomment>Builder: Why a file is no disk image.</extracomment>
+        <translation>il est vide.</translation>
+    </message>
+    <message>
+        <source>its 2IMG header does not hold together.</source>
+        <comment>its2ImgHeaderDoesNotHold</comment>
+        <extracomment>Builder: Why a file is no disk image.</extracomment>
+        <translation>son en-tête 2IMG n’est pas cohérent.</translation>
+    </message>
+    <message>
+        <source>%1$ld bytes are not 35 to 40 whole NIB tracks.</source>
+        <comment>bytesAreNotWholeNibTracks</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
+        <translation>%1$ld octets ne font pas 35 à 40 pistes NIB entières.</translation>
+    </message>
+    <message>
+        <source>%1$ld bytes are not whole 512-byte blocks.</source>
+        <comment>bytesAreNotWholeBlocks</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
+        <translation>%1$ld octets ne font pas des blocs entiers de 512 octets.</translation>
+    </message>
+    <message>
+        <source>%1$ld bytes are no floppy&apos;s size and not whole 512-byte blocks past 800 KB.</source>
+        <comment>bytesAreNoFloppySize</comment>
+        <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
+        <translation>%1$ld octets ne sont ni la taille d’une disquette ni des blocs entiers de 512 octets au-delà de 800 Ko.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -5,9 +5,9 @@
 
 namespace brindle::diskImageChoice {
 
-bool isDiskImage(const QString &path)
+bool hasDiskImageName(const QString &path)
 {
-    return diskImageDevice::recognize(path).has_value();
+    return diskImageDevice::hasExtension(path);
 }
 
 QString notADiskImageText()

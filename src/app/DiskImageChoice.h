@@ -2,15 +2,16 @@
 
 #include <QString>
 
-// Which files a person may choose as a player's disks, however they name
-// them: the window's panel and drops, and the command line.
+// Which files a person may choose as a player's disks: by name in the
+// window's panel and drops (what the content says is shown on the disk's
+// row), whatever they name on the command line (with a warning when the
+// content shows no disk image).
 namespace brindle::diskImageChoice {
 
-// Whether the file's content shows a disk image (`diskImageDevice::recognize`),
-// whatever its name says.
-bool isDiskImage(const QString &path);
+// Whether the file is named as a disk image (one of the disk-image extensions).
+bool hasDiskImageName(const QString &path);
 
-// What refuses a chosen file whose content is no disk image.
+// What refuses a chosen file not named as a disk image.
 QString notADiskImageText();
 
 } // namespace brindle::diskImageChoice

@@ -103,6 +103,10 @@ Read readDisk(const Found &found)
 {
     Read read{found, std::nullopt, QString()};
     try {
+        // Found by walking a folder, a file is a disk only when its content shows one.
+        const diskImageDevice::Judgement judgement = diskImageDevice::judge(found.path);
+        if (!judgement.kind)
+            throw Error::failure(judgement.refusal());
         const DiskContents contents = diskContents::read(found.path);
         Disk disk;
         disk.path = found.path;

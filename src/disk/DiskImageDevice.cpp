@@ -2,11 +2,13 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/Interrupted.h"
+#include "text/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -149,44 +151,88 @@ DiskImageDevice detect(const QString &path)
     return kindForSize(fileSize, fallback);
 }
 
-std::optional<DiskImageDevice> recognize(const QString &path)
+QString Judgement::refusal() const
+{
+    if (kind)
+        return QString();
+    //: Builder: Why a file is taken for no disk image; %1$@ is the reason.
+    return text::format(text::localized("Builder", "Not a disk image: %1$@", "notADiskImageBecause"), {reason});
+}
+
+Judgement judge(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return std::nullopt;
+        //: Builder: Why a file is no disk image; %1$@ is the system's reason.
+        return {std::nullopt,
+                text::format(text::localized("Builder", "it cannot be read (%1$@).", "itCannotBeRead"),
+                             {QString::fromLocal8Bit(std::strerror(errno))})};
     const FileDescriptor file(fd);
     struct stat status { };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
-        return std::nullopt;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        //: Builder: Why a file is no disk image.
+        return {std::nullopt, text::localized("Builder", "it is not a regular file.", "itIsNotARegularFile")};
+    if (status.st_size <= 0)
+        //: Builder: Why a file is no disk image.
+        return {std::nullopt, text::localized("Builder", "it is empty.", "itIsEmpty")};
     const uint64_t fileSize = uint64_t(status.st_size);
+    const qlonglong shownSize = qlonglong(fileSize);
     const ImageHeader header = readHeader(fd);
 
-    if (header.isTwoImg())
-        return twoImgKind(header.bytes.data(), header.length, fileSize, DiskImageDevice::threePointFiveInch);
+    if (header.isTwoImg()) {
+        if (const auto kind =
+                twoImgKind(header.bytes.data(), header.length, fileSize, DiskImageDevice::threePointFiveInch))
+            return {kind, QString()};
+        //: Builder: Why a file is no disk image.
+        return {std::nullopt,
+                text::localized("Builder", "its 2IMG header does not hold together.", "its2ImgHeaderDoesNotHold")};
+    }
     if (header.isWoz())
-        return detectWoz(fd, fileSize);
+        return {detectWoz(fd, fileSize), QString()};
 
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("nib")) {
         // 35 to 40 tracks of 6,656 nibbles.
         constexpr uint64_t track = 6656;
-        const bool wholeTracks = fileSize % track == 0 && fileSize / track >= 35 && fileSize / track <= 40;
-        return wholeTracks ? std::optional(DiskImageDevice::fivePointTwoFiveInch) : std::nullopt;
+        if (fileSize % track == 0 && fileSize / track >= 35 && fileSize / track <= 40)
+            return {DiskImageDevice::fivePointTwoFiveInch, QString()};
+        return {std::nullopt,
+                //: Builder: Why a file is no disk image; %1$ld is its size in bytes.
+                text::format(text::localized("Builder", "%1$ld bytes are not 35 to 40 whole NIB tracks.",
+                                             "bytesAreNotWholeNibTracks"),
+                             {shownSize})};
     }
     constexpr uint64_t block = 512;
-    if (extension == QLatin1String("hdv"))
-        return fileSize % block == 0 ? std::optional(DiskImageDevice::smartPortHardDisk) : std::nullopt;
+    if (extension == QLatin1String("hdv")) {
+        if (fileSize % block == 0)
+            return {DiskImageDevice::smartPortHardDisk, QString()};
+        return {std::nullopt,
+                //: Builder: Why a file is no disk image; %1$ld is its size in bytes.
+                text::format(
+                    text::localized("Builder", "%1$ld bytes are not whole 512-byte blocks.", "bytesAreNotWholeBlocks"),
+                    {shownSize})};
+    }
     switch (fileSize) {
     case 116480:
     case 143360:
     case 163840:
     case 409600:
-    case 819200: return kindForSize(fileSize, DiskImageDevice::fivePointTwoFiveInch);
+    case 819200: return {kindForSize(fileSize, DiskImageDevice::fivePointTwoFiveInch), QString()};
     default: break;
     }
     if (fileSize > 819200 && fileSize % block == 0)
-        return DiskImageDevice::smartPortHardDisk;
-    return std::nullopt;
+        return {DiskImageDevice::smartPortHardDisk, QString()};
+    return {std::nullopt,
+            //: Builder: Why a file is no disk image; %1$ld is its size in bytes.
+            text::format(text::localized("Builder",
+                                         "%1$ld bytes are no floppy's size and not whole 512-byte blocks past 800 KB.",
+                                         "bytesAreNoFloppySize"),
+                         {shownSize})};
+}
+
+std::optional<DiskImageDevice> recognize(const QString &path)
+{
+    return judge(path).kind;
 }
 
 int startupSlot(DiskImageDevice device)

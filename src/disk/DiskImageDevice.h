@@ -24,11 +24,24 @@ const QStringList &extensions();
 bool hasExtension(const QString &name);
 
 DiskImageDevice detect(const QString &path);
-// The kind that a regular file's content shows: a 2IMG header that holds
-// together, a WOZ header, or the size of a raw image (one of the floppy
-// sizes, or whole 512-byte blocks past 800 KB; a NIB file's whole tracks).
-// None for anything else (a picture, a text, an empty or unreadable file),
-// whatever the file's name says.
+// The one judgement of whether a file is a disk image, by its content: a
+// 2IMG header that holds together, a WOZ header, or the size of a raw image
+// (one of the floppy sizes, 13-sector ones included, or whole 512-byte
+// blocks past 800 KB; a NIB file's whole tracks; an HDV file's whole
+// blocks). Anything else (a picture, a text, an empty or unreadable file) is
+// no disk image whatever its name says, and the judgement says why.
+// Who chose the file decides what follows: a file named on the command line
+// is packed with a warning, one chosen in the window is taken with a mark, one
+// found by walking a folder is skipped, and --inspect reports it as an error.
+struct Judgement {
+    std::optional<DiskImageDevice> kind; // none: not a disk image
+    QString reason;                      // why not, as a clause; empty for a disk image
+
+    // "Not a disk image: <reason>"; empty for a disk image.
+    QString refusal() const;
+};
+Judgement judge(const QString &path);
+// The kind of a file the judgement takes for a disk image; none for any other.
 std::optional<DiskImageDevice> recognize(const QString &path);
 int startupSlot(DiskImageDevice device);
 // The kind's word in the JSON reports of the command line.

@@ -1,7 +1,7 @@
 #include "app/cli/CommandLineSettings.h"
 #include "app/cli/OptionTable.h"
 
-#include "app/DiskImageChoice.h"
+#include "app/Console.h"
 #include "bundle/PictureModule.h"
 #include "disk/DiskImageDevice.h"
 #include "model/PlayerForm.h"
@@ -9,6 +9,10 @@
 #include "platform/Files.h"
 #include "platform/LibraryOutput.h"
 #include "text/Text.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace brindle::commandLine {
 
@@ -82,11 +86,21 @@ void takeGivenMounts(PlayerSettings &settings, const Settings &given)
 
 } // namespace
 
-void requireDiskImages(const QStringList &disks)
+void warnOfUnrecognizedDisks(const QStringList &disks)
 {
     for (const QString &disk : disks) {
-        if (isReadableFile(disk) && !diskImageChoice::isDiskImage(disk))
-            throw Error::failure(diskImageChoice::notADiskImageText());
+        if (!isReadableFile(disk))
+            continue;
+        const diskImageDevice::Judgement judgement = diskImageDevice::judge(disk);
+        if (!judgement.kind)
+            console::printLine(
+                stderr,
+                //: Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.
+                text::format(text::localized("Builder",
+                                             "Warning: \"%1$@\" is packed as it is, but its content shows no disk "
+                                             "image: %2$@",
+                                             "warningPackedAsItIs"),
+                             {QFileInfo(disk).fileName(), judgement.reason}));
     }
 }
 

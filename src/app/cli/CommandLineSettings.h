@@ -14,10 +14,11 @@ namespace brindle::commandLine {
 // A usage failure when more disk names are given than there are disks.
 void requireNamesFit(const Settings &settings, qsizetype diskCount);
 
-// Refuses a disk the person named whose content is no disk image, as the
-// window's disk panel does. A missing or unreadable file or a folder is left
-// to the export, which names it with the system's reason.
-void requireDiskImages(const QStringList &disks);
+// A disk the person named is packed as it is; one whose content shows no
+// disk image gets one warning line on standard error, naming it and why. A
+// missing or unreadable file or a folder is left to the export, which names
+// it with the system's reason.
+void warnOfUnrecognizedDisks(const QStringList &disks);
 
 // The 1024 x 1024 PNG icon of a picture, cropped as the crop view first shows it.
 QByteArray iconFrom(const QString &picture);

@@ -36,7 +36,7 @@ void exportPlayer(const QStringList &arguments)
     const Settings settings = readSettings(arguments, Action::exportPlayer);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());
-    requireDiskImages(disks);
+    warnOfUnrecognizedDisks(disks);
 
     const PlayerSettings chosen = exportSettings(disks, settings);
     const PlayerExporter::ExportArguments request{

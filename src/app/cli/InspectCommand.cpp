@@ -8,6 +8,7 @@
 #include "disk/DiskContents.h"
 #include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -31,6 +32,11 @@ Inspected inspect(const QString &path)
     nlohmann::ordered_json &object = result.object;
     object["path"] = path.toStdString();
     try {
+        // A file that cannot be read says so with the system's reason.
+        files::requireReadableFile(path);
+        const diskImageDevice::Judgement judgement = diskImageDevice::judge(path);
+        if (!judgement.kind)
+            throw Error::failure(judgement.refusal());
         const DiskContents contents = diskContents::read(path);
         const DiskImageDevice kind = diskImageDevice::detect(path);
         object["kind"] = diskImageDevice::kindName(kind).toStdString();

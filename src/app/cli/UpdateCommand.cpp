@@ -29,7 +29,7 @@ void updatePlayer(const QStringList &arguments)
     removeStaleWork(QFileInfo(app).absolutePath());
     // The player as opening it in the window shows it; fails as that does.
     const PlayerSettings opened = playerReader::read(app).settings();
-    requireDiskImages(settings.addedDisks);
+    warnOfUnrecognizedDisks(settings.addedDisks);
     const PlayerSettings chosen = updateSettings(opened, settings);
     runningPlayer::requireNotRunning(app, runningPrograms::executables());
 

@@ -23,10 +23,11 @@ void Builder::chooseDisks()
                               .filterName = text::localized("Builder", "Disk images", "diskImages"),
                               .allowsMultiple = true,
                               .offersAllFiles = true,
-                              .accepts = diskImageChoice::isDiskImage,
+                              .accepts = diskImageChoice::hasDiskImageName,
                               .refusal = diskImageChoice::notADiskImageText()});
-    // Whatever the panel let through, no picture or text becomes a disk.
-    if (!std::all_of(chosen.begin(), chosen.end(), diskImageChoice::isDiskImage)) {
+    // Whatever the panel let through, only files named as disks become disks;
+    // what their content says is shown on their rows.
+    if (!std::all_of(chosen.begin(), chosen.end(), diskImageChoice::hasDiskImageName)) {
         showError(diskImageChoice::notADiskImageText());
         return;
     }

@@ -107,7 +107,13 @@ void Builder::makeDiskRows()
         });
         align(name, choice);
         mountChoices.append(choice);
-        if (info.doesNotStart) {
+        if (info.notADiskImage) {
+            // Taken as chosen, and marked: its content shows no disk image.
+            auto *mark =
+                name->addAction(name->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+            mark->setObjectName(QStringLiteral("notADiskImageMark"));
+            mark->setToolTip(*info.notADiskImage);
+        } else if (info.doesNotStart) {
             // A mark inside the name field, shown while the disk is in the startup drive; it never blocks anything.
             auto *mark =
                 name->addAction(name->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);

@@ -31,7 +31,6 @@ void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
     auto handlers = std::make_shared<dropRouting::Handlers>();
     handlers->diskExtensions = diskImageDevice::extensions();
     handlers->openPlayer = [self](const QString &path) { return self && self->loadPlayer(path, false); };
-    handlers->isDiskImage = diskImageChoice::isDiskImage;
     // Unpacked as long work; a stop is no failure to list.
     handlers->selectSnapshotLater = [self](const QString &path, std::function<void(bool)> taken) {
         if (!self)

@@ -1,6 +1,7 @@
 #include "app/window/DiskRowInfo.h"
 
 #include "disk/DiskContents.h"
+#include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
 #include "text/Text.h"
 
@@ -58,7 +59,10 @@ Info of(const QString &path)
     const auto found = cache.constFind(path);
     if (found != cache.cend() && found->size == file.size() && found->modified == file.lastModified())
         return found->info;
-    Info info{file.fileName(), std::nullopt};
+    Info info{file.fileName(), std::nullopt, std::nullopt};
+    const diskImageDevice::Judgement judgement = diskImageDevice::judge(path);
+    if (!judgement.kind)
+        info.notADiskImage = judgement.refusal();
     try {
         const DiskContents contents = diskContents::read(path);
         info.toolTip = describe(file.fileName(), contents);

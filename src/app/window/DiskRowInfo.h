@@ -12,6 +12,7 @@ namespace brindle::diskRowInfo {
 struct Info {
     QString toolTip; // the file name, then what the contents tell
     std::optional<QString> doesNotStart;
+    std::optional<QString> notADiskImage; // why the content shows no disk image
 };
 
 // Reads the disk's contents once per path, size and modification time;

@@ -158,8 +158,8 @@ void process(const std::shared_ptr<const Handlers> &handlers, QStringList paths,
             unhandled << path;
             continue;
         case Kind::diskImage:
-            // A picture or a text named as a disk is no disk.
-            if (files::isRegularFile(path) && (!h.isDiskImage || h.isDiskImage(path)))
+            // A file named as a disk is taken as one; its row shows what its content says.
+            if (files::isRegularFile(path))
                 disks << path;
             else
                 unhandled << path;

@@ -31,8 +31,6 @@ struct Handlers {
     // it was taken (or stopped: then it is not listed as unusable). When set,
     // it is used rather than selectSnapshot and the drop waits for it.
     std::function<void(const QString &, std::function<void(bool)>)> selectSnapshotLater;
-    // What a disk image file must also be, by its content; unset: any regular file.
-    std::function<bool(const QString &)> isDiskImage;
     // Appends disk images in order; one call may carry many of them.
     std::function<void(const QStringList &)> appendDisks;
     // Offers a picture as the icon; the completion tells whether it became
