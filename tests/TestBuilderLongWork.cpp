@@ -138,6 +138,7 @@ private slots:
         QCOMPARE(workState(b), idle);
 
         b.createPlayer();
+        h.desktop.altHeld = false; // let go once the button is pressed
         QVERIFY(signer.waitUntilSigning());
         QCOMPARE(workState(b), whileWorking);
         QVERIFY(b.workCancelButton->isEnabled());
@@ -151,7 +152,18 @@ private slots:
         QVERIFY(h.waitForWork());
         QCOMPARE(workState(b), idle);
         QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
-        QCOMPARE(visibleState(b), before);
+        // Only the line under the form says that nothing was made or changed;
+        // the edits stay in the form, marked as unsaved.
+        QStringList expected = before;
+        const QString cancelled = kind == "export" ? "Cancelled: no player was created."
+            : kind == "save"                       ? "Save cancelled: the player was not changed."
+                                                   : QString();
+        for (QString &line : expected) {
+            if (!cancelled.isEmpty() && line.startsWith("summary: "))
+                line = "summary: " + cancelled;
+        }
+        QCOMPARE(visibleState(b), expected);
+        QVERIFY(b.window->isWindowModified());
         QVERIFY(h.desktop.revealed.isEmpty());
         QVERIFY(h.desktop.starts.isEmpty());
         QCOMPARE(fixtures::previewFolders(), QStringList());
@@ -255,7 +267,7 @@ private slots:
         b.createPlayer();
         QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
-        QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
+        QCOMPARE(h.desktop.alerts[0].text, "Could not create player");
         QCOMPARE(h.desktop.alerts[0].informativeText, "Could not sign the exported player.");
         QCOMPARE(stateAtAlert, idle);
         QVERIFY(!files::exists(h.path("Game.app")));

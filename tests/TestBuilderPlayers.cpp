@@ -70,9 +70,11 @@ private slots:
         QCOMPARE(h.desktop.savePanels.first().extensions, QStringList({"app"})); // added to a bare typed name
         QCOMPARE(h.desktop.savePanels.first().filterName, "Players");
         QCOMPARE(h.desktop.revealed, QStringList({destination}));
-        // A new export is not opened for editing; the status line says where it went.
+        // A new export is not opened for editing; the status line says where it
+        // went, and the title no longer marks the form as unsaved.
         QStringList expected = before;
         expected.replaceInStrings(QRegularExpression("^summary: .*"), "summary: Player created: " + destination);
+        expected.replaceInStrings(QRegularExpression("^title: Brindle\\*$"), "title: Brindle");
         QCOMPARE(visibleState(b), expected);
         const PlayerManifest written = manifestOf(destination);
         QCOMPARE(written.diskFiles, QStringList({"Lode Runner.po", "Levels.po", "Scores.po"}));
@@ -92,7 +94,7 @@ private slots:
         QCOMPARE(h.desktop.openPanels.last().extensions, QStringList({"app"}));
         QVERIFY(h.desktop.alerts.isEmpty());
         QCOMPARE(b.editingPlayer, destination);
-        QCOMPARE(b.window->windowTitle(), "Edit Lode Runner.app");
+        QCOMPARE(shownTitle(*b.window), "Edit Lode Runner.app");
         QCOMPARE(b.heading->text(), "Edit this Apple IIGS player");
         QCOMPARE(b.summary->text(), "Editing Lode Runner.app");
         QCOMPARE(b.exportButton->text(), "Save");
@@ -154,7 +156,7 @@ private slots:
         QVERIFY(!b.fullScreen->isChecked());
         QCOMPARE(b.diskNameFields[0]->text(), "Game.po");
         QCOMPARE(b.driveCounts[0]->currentIndex(), 2);
-        QCOMPARE(b.window->windowTitle(), "Edit Game.app");
+        QCOMPARE(shownTitle(*b.window), "Edit Game.app");
         // No icon in the player: the preview shows the player's desktop icon.
         QVERIFY(!b.iconData());
         QCOMPARE(b.iconPreview->pixmap().toImage().pixelColor(8, 8), QColor(Qt::magenta));
@@ -185,7 +187,7 @@ private slots:
         h.desktop.altHeld = false;
         b.applicationDidBecomeActive();
         QStringList fresh = visibleState(b);
-        QCOMPARE(b.window->windowTitle(), "Brindle");
+        QCOMPARE(shownTitle(*b.window), "Brindle");
         QCOMPARE(b.summary->text(), "Choose disks, or drop an existing player here to edit it.");
         QCOMPARE(b.exportButton->text(), "Create Player…");
         QVERIFY(b.snapshotClearButton->isHidden());
@@ -234,7 +236,7 @@ private slots:
         QVERIFY(h.desktop.alerts.isEmpty());
         QVERIFY(!b.loadPlayer(app, true));
         QCOMPARE(h.desktop.alerts.size(), 1);
-        QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
+        QCOMPARE(h.desktop.alerts[0].text, "Could not open player");
         if (!message.isEmpty())
             QCOMPARE(h.desktop.alerts[0].informativeText, message);
         QCOMPARE(visibleState(b), before);

@@ -131,9 +131,10 @@ private slots:
         h.desktop.altHeld = true;
         const QStringList before = visibleState(b);
         b.createPlayer();
+        h.desktop.altHeld = false; // let go once the button is pressed
         QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
-        QCOMPARE(h.desktop.alerts[0].text, "Could not update player");
+        QCOMPARE(h.desktop.alerts[0].text, "Could not create player");
         QVERIFY(h.desktop.starts.isEmpty());
         QCOMPARE(fixtures::previewFolders(), QStringList());
         QCOMPARE(visibleState(b), before);

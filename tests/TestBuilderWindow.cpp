@@ -63,7 +63,7 @@ private slots:
         BuilderHarness h;
         const Builder &b = *h.builder;
         QVERIFY(b.window->isVisible());
-        QCOMPARE(b.window->windowTitle(), "Brindle");
+        QCOMPARE(shownTitle(*b.window), "Brindle");
         QCOMPARE(b.heading->text(), "Create a standalone Apple IIGS player");
         QCOMPARE(b.summary->text(), "Choose disk images to package.");
         QCOMPARE(b.exportButton->text(), "Create Player…");
@@ -464,8 +464,8 @@ private slots:
         QCOMPARE(menus, QStringList({"&Brindle", "&File", "&Edit"}));
         QCOMPARE(items,
                  QStringList({"&About Brindle ", "---", "&Quit Ctrl+Q", "&New Player Ctrl+N", "&Open Player… Ctrl+O",
-                              "New &Blank Disk Image… ", "New &Players from Folder… ", "&Paste Ctrl+V",
-                              "&Use Disk Titles "}));
+                              "New &Blank Disk Image… ", "New &Players from Folder… ", "---", "&Run Now Ctrl+R",
+                              "&Paste Ctrl+V", "&Use Disk Titles "}));
     }
 
     void menuLettersAreChosenFromTheText_data()
@@ -558,6 +558,19 @@ private slots:
         QCOMPARE(b.exportButton->text(), "Run Now");
         h.desktop.altHeld = false;
         QApplication::sendEvent(qApp, &activate);
+        QCOMPARE(b.exportButton->text(), released);
+        // Alt pressed here and let go over another window: leaving forgets it,
+        // and the pointer coming back asks the keyboard again.
+        QTest::keyPress(b.appName, Qt::Key_Alt, Qt::AltModifier);
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QApplication::sendEvent(qApp, &deactivate);
+        QCOMPARE(b.exportButton->text(), released);
+        h.desktop.altHeld = true;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(b.window, &enter);
+        QCOMPARE(b.exportButton->text(), "Run Now");
+        h.desktop.altHeld = false;
+        QApplication::sendEvent(b.window, &enter);
         QCOMPARE(b.exportButton->text(), released);
     }
 

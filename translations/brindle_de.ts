@@ -1580,6 +1580,66 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
         <translation>%1$ld Bytes sind keine Diskettengröße und keine ganzen 512-Byte-Blöcke über 800 KB.</translation>
     </message>
+    <message>
+        <source>Save cancelled: the player was not changed.</source>
+        <comment>saveCancelled</comment>
+        <extracomment>Builder: The line under the form after a save was cancelled; the edits are still in the form.</extracomment>
+        <translation>Speichern abgebrochen: Der Player wurde nicht verändert.</translation>
+    </message>
+    <message>
+        <source>Cancelled: no player was created.</source>
+        <comment>createCancelled</comment>
+        <extracomment>Builder: The line under the form after creating a player was cancelled.</extracomment>
+        <translation>Abgebrochen: Es wurde kein Player erstellt.</translation>
+    </message>
+    <message>
+        <source>Could not create player</source>
+        <comment>couldNotCreatePlayer</comment>
+        <extracomment>Builder: The heading of the alert when a new or temporary player could not be made.</extracomment>
+        <translation>Player konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Could not save changes</source>
+        <comment>couldNotSaveChanges</comment>
+        <extracomment>Builder: The heading of the alert when the changes to an opened player could not be saved.</extracomment>
+        <translation>Änderungen konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Could not open player</source>
+        <comment>couldNotOpenPlayer</comment>
+        <extracomment>Builder: The heading of the alert when a player could not be opened.</extracomment>
+        <translation>Player konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to %1$@?</source>
+        <comment>saveChangesTo</comment>
+        <extracomment>Builder: Question before edits of an opened player are given up; %1$@ is the player&apos;s file name.</extracomment>
+        <translation>Möchten Sie die Änderungen an %1$@ speichern?</translation>
+    </message>
+    <message>
+        <source>Do you want to create the player “%1$@” first?</source>
+        <comment>createPlayerFirst</comment>
+        <extracomment>Builder: Question before a new player that was never saved is given up; %1$@ is its name.</extracomment>
+        <translation>Möchten Sie den Player „%1$@“ zuerst erstellen?</translation>
+    </message>
+    <message>
+        <source>Your changes are lost if you don&apos;t save them.</source>
+        <comment>changesLostUnlessSaved</comment>
+        <extracomment>Builder: Below the question whether to save changes.</extracomment>
+        <translation>Ihre Änderungen gehen verloren, wenn Sie sie nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <comment>dontSave</comment>
+        <extracomment>Builder: Button of the question whether to save changes: gives them up.</extracomment>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>cancelUnsaved</comment>
+        <extracomment>Builder: Button of the question whether to save changes: keeps everything as it is.</extracomment>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

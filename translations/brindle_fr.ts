@@ -1530,13 +1530,13 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <source>Warning: &quot;%1$@&quot; is packed as it is, but its content shows no disk image: %2$@</source>
         <comment>warningPackedAsItIs</comment>
         <extracomment>Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.</extracomment>
-        <translation>Avertissement : « %1$@ » est empaqueté tel quel, mais son contenu ne montre aucune image disque : %2$@</translation>
+        <translation>Avertissement&#xa0;: «&#xa0;%1$@&#xa0;» est empaqueté tel quel, mais son contenu ne montre aucune image disque&#xa0;: %2$@</translation>
     </message>
     <message>
         <source>Not a disk image: %1$@</source>
         <comment>notADiskImageBecause</comment>
         <extracomment>Builder: Why a file is taken for no disk image; %1$@ is the reason.</extracomment>
-        <translation>Pas une image disque : %1$@</translation>
+        <translation>Pas une image disque&#xa0;: %1$@</translation>
     </message>
     <message>
         <source>it cannot be read (%1$@).</source>
@@ -1579,6 +1579,66 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>bytesAreNoFloppySize</comment>
         <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
         <translation>%1$ld octets ne sont ni la taille d’une disquette ni des blocs entiers de 512 octets au-delà de 800 Ko.</translation>
+    </message>
+    <message>
+        <source>Save cancelled: the player was not changed.</source>
+        <comment>saveCancelled</comment>
+        <extracomment>Builder: The line under the form after a save was cancelled; the edits are still in the form.</extracomment>
+        <translation>Enregistrement annulé : le lecteur n’a pas été modifié.</translation>
+    </message>
+    <message>
+        <source>Cancelled: no player was created.</source>
+        <comment>createCancelled</comment>
+        <extracomment>Builder: The line under the form after creating a player was cancelled.</extracomment>
+        <translation>Annulé : aucun lecteur n’a été créé.</translation>
+    </message>
+    <message>
+        <source>Could not create player</source>
+        <comment>couldNotCreatePlayer</comment>
+        <extracomment>Builder: The heading of the alert when a new or temporary player could not be made.</extracomment>
+        <translation>Impossible de créer le lecteur</translation>
+    </message>
+    <message>
+        <source>Could not save changes</source>
+        <comment>couldNotSaveChanges</comment>
+        <extracomment>Builder: The heading of the alert when the changes to an opened player could not be saved.</extracomment>
+        <translation>Impossible d’enregistrer les modifications</translation>
+    </message>
+    <message>
+        <source>Could not open player</source>
+        <comment>couldNotOpenPlayer</comment>
+        <extracomment>Builder: The heading of the alert when a player could not be opened.</extracomment>
+        <translation>Impossible d’ouvrir le lecteur</translation>
+    </message>
+    <message>
+        <source>Do you want to save the changes to %1$@?</source>
+        <comment>saveChangesTo</comment>
+        <extracomment>Builder: Question before edits of an opened player are given up; %1$@ is the player&apos;s file name.</extracomment>
+        <translation>Voulez-vous enregistrer les modifications de %1$@ ?</translation>
+    </message>
+    <message>
+        <source>Do you want to create the player “%1$@” first?</source>
+        <comment>createPlayerFirst</comment>
+        <extracomment>Builder: Question before a new player that was never saved is given up; %1$@ is its name.</extracomment>
+        <translation>Voulez-vous d’abord créer le lecteur « %1$@ » ?</translation>
+    </message>
+    <message>
+        <source>Your changes are lost if you don&apos;t save them.</source>
+        <comment>changesLostUnlessSaved</comment>
+        <extracomment>Builder: Below the question whether to save changes.</extracomment>
+        <translation>Vos modifications seront perdues si vous ne les enregistrez pas.</translation>
+    </message>
+    <message>
+        <source>Don&apos;t Save</source>
+        <comment>dontSave</comment>
+        <extracomment>Builder: Button of the question whether to save changes: gives them up.</extracomment>
+        <translation>Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <comment>cancelUnsaved</comment>
+        <extracomment>Builder: Button of the question whether to save changes: keeps everything as it is.</extracomment>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>

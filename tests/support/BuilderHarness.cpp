@@ -55,6 +55,13 @@ bool ScriptedDesktop::askToStopWork(QWidget *, const QString &text, const QStrin
     return !stopWorkAnswers.isEmpty() && stopWorkAnswers.takeFirst();
 }
 
+Desktop::UnsavedChanges ScriptedDesktop::askToSaveChanges(QWidget *, const QString &text,
+                                                          const QString &informativeText)
+{
+    saveChangesQuestions.append(text + '|' + informativeText);
+    return saveChangesAnswers.isEmpty() ? UnsavedChanges::discard : saveChangesAnswers.takeFirst();
+}
+
 int ScriptedDesktop::runModal(QDialog &dialog)
 {
     return modal ? modal(dialog) : 0;
@@ -143,6 +150,12 @@ QList<int> mountItems(const Builder &b)
     return items;
 }
 
+QString shownTitle(const QWidget &window)
+{
+    QString title = window.windowTitle();
+    return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
+}
+
 QStringList visibleState(const Builder &b)
 {
     auto popUp = [](const QComboBox *c) {
@@ -153,7 +166,7 @@ QStringList visibleState(const Builder &b)
             .arg(c->toolTip());
     };
     QStringList state;
-    state << "title: " + b.window->windowTitle() << "heading: " + b.heading->text() << "summary: " + b.summary->text()
+    state << "title: " + shownTitle(*b.window) << "heading: " + b.heading->text() << "summary: " + b.summary->text()
           << "button: " + b.exportButton->text()
           << "snapshot: " + b.snapshotLabel->text() + " tip=" + b.snapshotLabel->toolTip()
           << QStringLiteral("clear hidden: %1").arg(b.snapshotClearButton->isHidden())

@@ -53,6 +53,10 @@ public:
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
     bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText, const QString &stopTitle,
                        const QString &goOnTitle) override;
+    // One per question whether to save changes; none left: don't save.
+    QList<UnsavedChanges> saveChangesAnswers;
+    QStringList saveChangesQuestions;
+    UnsavedChanges askToSaveChanges(QWidget *parent, const QString &text, const QString &informativeText) override;
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override { return altHeld; }
     void revealFile(const QString &path) override { revealed.append(path); }
@@ -86,6 +90,9 @@ struct BuilderHarness {
     // results are shown); false when it is still running after 30 seconds.
     [[nodiscard]] bool waitForWork();
 };
+
+// A window's title as the desktop shows it: the modified mark as "*".
+QString shownTitle(const QWidget &window);
 
 // Everything the window shows, one line per fact, so a changed state shows
 // up as a readable difference.

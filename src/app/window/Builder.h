@@ -128,8 +128,19 @@ public:
 
     // --- Shared operations -----------------------------------------------
     void refreshExportButton(bool altHeld);
-    // The one error alert: "Could not update player" with `message` below it.
-    void showError(const QString &message);
+    // What an alert's heading says could not be done.
+    enum class Failure { updatingPlayer, creatingPlayer, savingChanges, openingPlayer };
+    // The one error alert: its heading ("Could not update player", "Could not
+    // create player", …) with `message` below it.
+    void showError(const QString &message, Failure what = Failure::updatingPlayer);
+    // True when the form holds edits that were never saved: of an opened
+    // player, or of a new one that has disks.
+    bool hasUnsavedChanges() const;
+    // Before the form is given up: with unsaved changes, asks whether to save
+    // them. Don't Save runs `proceed` at once; Save saves first and runs
+    // `afterSaving` once the save has ended well; Cancel keeps everything.
+    // Without unsaved changes `proceed` runs at once.
+    void settleUnsavedChanges(const std::function<void()> &proceed, const std::function<void()> &afterSaving);
     // Centres a label vertically on a control, keeping its x and width.
     static void align(QWidget *label, const QWidget *control);
     // A frame given with its origin at the bottom left of a container
@@ -143,6 +154,9 @@ public:
     void showAbout();
     void newPlayer();
     void openPlayerPanel();
+    // File > New Player and Open Player…: the same, once unsaved changes are settled.
+    void requestNewPlayer();
+    void requestOpenPlayer();
     void createBlankDisk();
     // File > New Players from Folder: a collection folder and an output
     // folder chosen, the plan shown to untick titles, then a player a title
@@ -158,6 +172,11 @@ public:
     void drivesChanged();
     void chooseIcon();
     void createPlayer();
+    // File > Run Now (and the main button with Alt held): a temporary player of these settings.
+    void runNow();
+    // Exports the new player (asking where) or saves the opened one; then
+    // `then` with whether it was saved.
+    void savePlayer(std::function<void(bool saved)> then);
     void chooseSnapshot();
     void clearSnapshot();
 
@@ -218,7 +237,7 @@ public:
     // How the program ends once a quit is decided (tests replace it).
     std::function<void()> quitProgram;
     // Shows `failure` in the error alert unless it is the cancellation.
-    void showFailure(const Error &failure);
+    void showFailure(const Error &failure, Failure what = Failure::updatingPlayer);
     QWidget *workRow = nullptr;      // in the status line while work runs
     QLabel *workStep = nullptr;      // the step, as a person reads it
     QProgressBar *workBar = nullptr; // the share of the step done
@@ -242,6 +261,11 @@ private:
     // Set while the controls are being made to show the form, so their
     // signals are not taken for a person's edits.
     bool m_showingForm = false;
+    // Set while the form is replaced whole (a player opened, a new player):
+    // that is no edit.
+    bool m_replacingForm = false;
+    // The window title, with the modified mark's place.
+    void setTitle(const QString &title);
     // Makes every control of the form, unplaced; buildWindow places them.
     void makeControls(QWidget *form);
     // Starts decoding the default icon while the window is built.

@@ -59,18 +59,39 @@ void Builder::createPlayer()
 {
     if (isWorking())
         return; // the button is disabled meanwhile; a second press waits for nothing
-    const bool altHeld = desktop.isAltHeld();
+    if (desktop.isAltHeld())
+        runNow();
+    else
+        savePlayer({});
+}
+
+void Builder::runNow()
+{
+    if (isWorking())
+        return;
     PlayerSettings settings;
     try {
         settings = form.checkedSettings();
     } catch (const Error &error) {
-        showError(error.description());
+        showError(error.description(), Failure::creatingPlayer);
         return;
     }
+    runTemporaryPlayer(*settings.name, *settings.mounts, *settings.diskNames);
+}
 
-    if (altHeld) {
-        runTemporaryPlayer(*settings.name, *settings.mounts, *settings.diskNames);
-        return;
+void Builder::savePlayer(std::function<void(bool saved)> then)
+{
+    const auto done = [then](bool saved) {
+        if (then)
+            then(saved);
+    };
+    const Failure failing = editingPlayer ? Failure::savingChanges : Failure::creatingPlayer;
+    PlayerSettings settings;
+    try {
+        settings = form.checkedSettings();
+    } catch (const Error &error) {
+        showError(error.description(), failing);
+        return done(false);
     }
 
     if (editingPlayer) {
@@ -78,20 +99,26 @@ void Builder::createPlayer()
         try {
             runningPlayer::requireNotRunning(player, desktop.runningExecutables());
         } catch (const Error &error) {
-            showError(error.description());
-            return;
+            showError(error.description(), failing);
+            return done(false);
         }
         runLongWork(
             [settings, player](WorkProgress &progress) {
                 PlayerExporter::update({.app = player, .settings = settings, .progress = &progress});
             },
-            [this, player](const std::optional<Error> &failure) {
+            [this, player, done](const std::optional<Error> &failure) {
                 if (failure) {
-                    showFailure(*failure);
-                    return;
+                    showFailure(*failure, Failure::savingChanges);
+                    //: Builder: The line under the form after a save was cancelled; the edits are still in the form.
+                    const QString cancelled =
+                        text::localized("Builder", "Save cancelled: the player was not changed.", "saveCancelled");
+                    if (workProgress::isCancellation(*failure))
+                        summary->setText(cancelled);
+                    return done(false);
                 }
                 loadPlayer(player, true);
                 summary->setText(builderIntl().savedChangesTo(QFileInfo(player).fileName()));
+                done(true);
             });
         return;
     }
@@ -103,19 +130,26 @@ void Builder::createPlayer()
                               //: Builder: User-visible label, instruction, or error message.
                               .filterName = text::localized("Builder", "Players", "players")});
     if (!destination || destination->isEmpty())
-        return;
+        return done(false);
     runExport(*this, {.settings = settings, .templateBundle = templateBundle(), .destination = *destination},
-              [this, player = *destination](const std::optional<Error> &failure) {
+              [this, player = *destination, done](const std::optional<Error> &failure) {
                   if (failure) {
-                      showFailure(*failure);
-                      return;
+                      showFailure(*failure, Failure::creatingPlayer);
+                      //: Builder: The line under the form after creating a player was cancelled.
+                      const QString cancelled =
+                          text::localized("Builder", "Cancelled: no player was created.", "createCancelled");
+                      if (workProgress::isCancellation(*failure))
+                          summary->setText(cancelled);
+                      return done(false);
                   }
                   // Said in the window too: the file manager may not be there to show it.
                   summary->setText(
                       //: Builder: Formatted message. path: runtime text; keep its placeholder
                       text::format(text::localized("Builder", "Player created: %1$@", "playerCreatedAt"),
                                    {QDir::toNativeSeparators(QFileInfo(player).absoluteFilePath())}));
+                  window->setWindowModified(false);
                   desktop.revealFile(player);
+                  done(true);
               });
 }
 
@@ -125,7 +159,7 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
     try {
         folder = privateFolders::makeTemporary(QStringLiteral("a2-preview-"));
     } catch (const Error &error) {
-        showError(error.description());
+        showError(error.description(), Failure::creatingPlayer);
         return;
     }
     const QString destination = folder + QLatin1Char('/') + name + QStringLiteral(".app");
@@ -151,7 +185,7 @@ void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mo
             }
         }
         files::removeIgnoringErrors(folder); // a stopped run too
-        showFailure(*failure);
+        showFailure(*failure, Failure::creatingPlayer);
     });
 }
 

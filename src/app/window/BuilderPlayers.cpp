@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScopedValueRollback>
 
 namespace brindle {
 
@@ -19,13 +20,17 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
         player = playerReader::read(app);
     } catch (const Error &error) {
         if (reportError)
-            showError(error.description());
+            showError(error.description(), Failure::openingPlayer);
         return false;
     }
 
     // Nothing below can fail.
     removeSnapshotWorkingDisks();
-    form.open(player.settings());
+    {
+        const QScopedValueRollback replacing(m_replacingForm, true);
+        form.open(player.settings());
+    }
+    window->setWindowModified(false);
     if (startupSnapshot()) {
         //: Builder: User-visible label, instruction, or error message.
         snapshotLabel->setText(text::localized("Builder", "Bundled startup snapshot", "bundledStartupSnapshot"));
@@ -43,7 +48,7 @@ bool Builder::loadPlayer(const QString &app, bool reportError)
     heading->setText(text::localized("Builder", "Edit this Apple IIGS player", "editThisAppleIigsPlayer"));
     editingPlayer = app;
     refreshExportButton(desktop.isAltHeld());
-    window->setWindowTitle(builderIntl().edit(bundle.fileName()));
+    setTitle(builderIntl().edit(bundle.fileName()));
     summary->setText(builderIntl().editing(bundle.fileName()));
     window->raise();
     window->activateWindow();
@@ -63,17 +68,31 @@ void Builder::openPlayerPanel()
         loadPlayer(chosen.first(), true);
 }
 
+void Builder::requestNewPlayer()
+{
+    settleUnsavedChanges([this] { newPlayer(); }, [this] { newPlayer(); });
+}
+
+void Builder::requestOpenPlayer()
+{
+    settleUnsavedChanges([this] { openPlayerPanel(); }, [this] { openPlayerPanel(); });
+}
+
 void Builder::newPlayer()
 {
     editingPlayer.reset();
     removeSnapshotWorkingDisks();
     showIcon(defaultPlayerIcon());
-    form.reset();
+    {
+        const QScopedValueRollback replacing(m_replacingForm, true);
+        form.reset();
+    }
+    window->setWindowModified(false);
     //: Builder: User-visible label, instruction, or error message.
     heading->setText(text::localized("Builder", "Create a standalone Apple IIGS player", "createPlayerHeading"));
     refreshExportButton(desktop.isAltHeld());
     //: Builder: User-visible label, instruction, or error message.
-    window->setWindowTitle(text::localized("Builder", "Brindle", "brindle"));
+    setTitle(text::localized("Builder", "Brindle", "brindle"));
     summary->setText(
         //: Builder: User-visible label, instruction, or error message.
         text::localized("Builder", "Choose disks, or drop an existing player here to edit it.", "emptyPlayerHint"));

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -55,6 +56,17 @@ protected:
             if (watched == qApp)
                 m_builder->applicationDidBecomeActive();
             break;
+        // Alt may be let go over another window, where no key event reaches
+        // the builder: leaving forgets it, coming back asks the keyboard.
+        case QEvent::ApplicationDeactivate:
+            if (watched == qApp)
+                m_builder->refreshExportButton(false);
+            break;
+        case QEvent::Enter:
+        case QEvent::WindowActivate:
+            if (watched == m_builder->window)
+                m_builder->refreshExportButton(m_builder->desktop.isAltHeld());
+            break;
         default: break;
         }
         return false;
@@ -73,7 +85,12 @@ Builder::Builder(Desktop &desktop, QObject *parent)
     , form([](const QString &disk) { return diskImageDevice::startupSlot(diskImageDevice::detect(disk)); })
     , m_unplacedForm(std::make_unique<QWidget>())
 {
-    form.setListener([this](PlayerForm::Changes changes) { showForm(changes); });
+    form.setListener([this](PlayerForm::Changes changes) {
+        showForm(changes);
+        // Every change of the form is an edit until it is saved.
+        if (window && !m_replacingForm)
+            window->setWindowModified(true);
+    });
     // The controls exist from the start; the window places them when it is built.
     makeControls(m_unplacedForm.get());
     loadDefaultIconEarly();
@@ -155,10 +172,70 @@ void Builder::refreshExportButton(bool altHeld)
 #endif
 }
 
-void Builder::showError(const QString &message)
+void Builder::showError(const QString &message, Failure what)
 {
-    //: Builder: User-visible label, instruction, or error message.
-    desktop.showAlert(window, text::localized("Builder", "Could not update player", "couldNotUpdatePlayer"), message);
+    QString heading;
+    switch (what) {
+    case Failure::updatingPlayer:
+        //: Builder: User-visible label, instruction, or error message.
+        heading = text::localized("Builder", "Could not update player", "couldNotUpdatePlayer");
+        break;
+    case Failure::creatingPlayer:
+        //: Builder: The heading of the alert when a new or temporary player could not be made.
+        heading = text::localized("Builder", "Could not create player", "couldNotCreatePlayer");
+        break;
+    case Failure::savingChanges:
+        //: Builder: The heading of the alert when the changes to an opened player could not be saved.
+        heading = text::localized("Builder", "Could not save changes", "couldNotSaveChanges");
+        break;
+    case Failure::openingPlayer:
+        //: Builder: The heading of the alert when a player could not be opened.
+        heading = text::localized("Builder", "Could not open player", "couldNotOpenPlayer");
+        break;
+    }
+    desktop.showAlert(window, heading, message);
+}
+
+void Builder::setTitle(const QString &title)
+{
+    window->setWindowTitle(title + QStringLiteral("[*]"));
+}
+
+bool Builder::hasUnsavedChanges() const
+{
+    // A new player that was never saved matters once it has disks.
+    return window && window->isWindowModified() && (editingPlayer || !disks().isEmpty());
+}
+
+void Builder::settleUnsavedChanges(const std::function<void()> &proceed, const std::function<void()> &afterSaving)
+{
+    if (!hasUnsavedChanges()) {
+        proceed();
+        return;
+    }
+    const QString name = editingPlayer
+        ? QFileInfo(*editingPlayer).fileName()
+        : (form.name().trimmed().isEmpty() ? PlayerForm::proposedName(disks().first()) : form.name().trimmed());
+    const QString question = editingPlayer
+        //: Builder: Question before edits of an opened player are given up; %1$@ is the player's file name.
+        ? text::format(text::localized("Builder", "Do you want to save the changes to %1$@?", "saveChangesTo"), {name})
+        //: Builder: Question before a new player that was never saved is given up; %1$@ is its name.
+        : text::format(
+            text::localized("Builder", "Do you want to create the player \u201c%1$@\u201d first?", "createPlayerFirst"),
+            {name});
+    //: Builder: Below the question whether to save changes.
+    const QString detail =
+        text::localized("Builder", "Your changes are lost if you don't save them.", "changesLostUnlessSaved");
+    switch (desktop.askToSaveChanges(window, question, detail)) {
+    case Desktop::UnsavedChanges::cancel: return;
+    case Desktop::UnsavedChanges::discard: proceed(); return;
+    case Desktop::UnsavedChanges::save:
+        savePlayer([afterSaving](bool saved) {
+            if (saved && afterSaving)
+                afterSaving();
+        });
+        return;
+    }
 }
 
 QString Builder::templateBundle()

@@ -205,11 +205,11 @@ void Builder::buildMenus()
     //: Builder: User-visible label, instruction, or error message.
     QAction *newItem = file->addAction(text::localized("Builder", "New Player", "newPlayer"));
     newItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newItem, &QAction::triggered, this, [this] { newPlayer(); });
+    connect(newItem, &QAction::triggered, this, [this] { requestNewPlayer(); });
     //: Builder: User-visible label, instruction, or error message.
     QAction *open = file->addAction(text::localized("Builder", "Open Player…", "openPlayer"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &QAction::triggered, this, [this] { openPlayerPanel(); });
+    connect(open, &QAction::triggered, this, [this] { requestOpenPlayer(); });
     //: Builder: User-visible label, instruction, or error message.
     QAction *blank = file->addAction(text::localized("Builder", "New Blank Disk Image…", "newBlankDiskImage"));
     connect(blank, &QAction::triggered, this, [this] { createBlankDisk(); });
@@ -217,6 +217,12 @@ void Builder::buildMenus()
     QAction *fromFolder =
         file->addAction(text::localized("Builder", "New Players from Folder…", "newPlayersFromFolder"));
     connect(fromFolder, &QAction::triggered, this, [this] { newPlayersFromFolder(); });
+    file->addSeparator();
+    // Alt+click is the window manager's on many desktops; the menu has its own key.
+    //: Launch a temporary player while Option is held.
+    QAction *runNowItem = file->addAction(text::localized("Builder", "Run Now", "runNow"));
+    runNowItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(runNowItem, &QAction::triggered, this, [this] { runNow(); });
 
     //: Edit menu title.
     QMenu *edit = bar->addMenu(text::localized("Builder", "Edit", "editMenu"));
@@ -228,7 +234,7 @@ void Builder::buildMenus()
     //: Builder: Edit menu command: names the player and its disks after the titles the disks carry.
     QAction *diskTitles = edit->addAction(text::localized("Builder", "Use Disk Titles", "useDiskTitles"));
     connect(diskTitles, &QAction::triggered, this, [this] { useDiskTitles(); });
-    m_workLockedActions = {newItem, open, blank, fromFolder, pasteItem, diskTitles};
+    m_workLockedActions = {newItem, open, blank, fromFolder, runNowItem, pasteItem, diskTitles};
     menuMnemonics::assign(bar);
     qApp->installEventFilter(new PasteShortcutRouter(window));
 }
@@ -236,7 +242,7 @@ void Builder::buildMenus()
 void Builder::buildWindow()
 {
     //: Builder: User-visible label, instruction, or error message.
-    window->setWindowTitle(text::localized("Builder", "Brindle", "brindle"));
+    setTitle(text::localized("Builder", "Brindle", "brindle"));
 
     // The content: the artwork beside the form, 1003 x 760 below the menu
     // bar, all of it taking drops of files and pictures.

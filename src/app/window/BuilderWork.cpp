@@ -196,8 +196,12 @@ void Builder::cancelWork()
 
 bool Builder::requestQuit()
 {
-    if (!isWorking())
-        return true;
+    if (!isWorking()) {
+        // Saving first quits once the save has ended well.
+        bool now = false;
+        settleUnsavedChanges([&now] { now = true; }, [this] { quitProgram(); });
+        return now;
+    }
     const bool stop = desktop.askToStopWork(
         window,
         //: Builder: Question when the window is closed or the program quit while long work runs.
@@ -218,10 +222,10 @@ bool Builder::requestQuit()
     return false;
 }
 
-void Builder::showFailure(const Error &failure)
+void Builder::showFailure(const Error &failure, Failure what)
 {
     if (!workProgress::isCancellation(failure))
-        showError(failure.description());
+        showError(failure.description(), what);
 }
 
 } // namespace brindle

@@ -68,6 +68,12 @@ public:
     virtual bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText,
                                const QString &stopTitle, const QString &goOnTitle) = 0;
 
+    // Asks whether to save unsaved changes before they are given up: a modal
+    // question with `text` and `informativeText` and the buttons Save, Don't
+    // Save and Cancel (the default, and Escape).
+    enum class UnsavedChanges { save, discard, cancel };
+    virtual UnsavedChanges askToSaveChanges(QWidget *parent, const QString &text, const QString &informativeText) = 0;
+
     // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
     virtual int runModal(QDialog &dialog) = 0;
 

@@ -115,6 +115,29 @@ bool QtDesktop::askToStopWork(QWidget *parent, const QString &text, const QStrin
     return box.clickedButton() == stop;
 }
 
+Desktop::UnsavedChanges QtDesktop::askToSaveChanges(QWidget *parent, const QString &text,
+                                                    const QString &informativeText)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::NoButton, parent);
+    box.setInformativeText(informativeText);
+    //: Common: User-visible label, instruction, or error message.
+    QPushButton *save = box.addButton(text::localized("Common", "Save", "save"), QMessageBox::AcceptRole);
+    QPushButton *discard =
+        //: Builder: Button of the question whether to save changes: gives them up.
+        box.addButton(text::localized("Builder", "Don't Save", "dontSave"), QMessageBox::DestructiveRole);
+    QPushButton *cancel =
+        //: Builder: Button of the question whether to save changes: keeps everything as it is.
+        box.addButton(text::localized("Builder", "Cancel", "cancelUnsaved"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return UnsavedChanges::save;
+    if (box.clickedButton() == discard)
+        return UnsavedChanges::discard;
+    return UnsavedChanges::cancel;
+}
+
 int QtDesktop::runModal(QDialog &dialog)
 {
     return dialog.exec();

@@ -13,6 +13,7 @@ public:
     void showAlert(QWidget *parent, const QString &text, const QString &informativeText) override;
     bool askToStopWork(QWidget *parent, const QString &text, const QString &informativeText, const QString &stopTitle,
                        const QString &goOnTitle) override;
+    UnsavedChanges askToSaveChanges(QWidget *parent, const QString &text, const QString &informativeText) override;
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override;
     void revealFile(const QString &path) override;
