@@ -1496,6 +1496,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
         <translation>Laufwerke in Slot 6 (0–%1$@), Slot 5 (0–%2$@), Slot 7 (0–%3$@)</translation>
     </message>
+    <message>
+        <source>Track 0 cannot be read.</source>
+        <comment>track0CannotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Spur 0 kann nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -1496,6 +1496,12 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: Formatted message. Each placeholder is the most drives of slot 6, 5 and 7; keep them</extracomment>
         <translation>nombre d’unités du slot 6 (0-%1$@), du slot 5 (0-%2$@), du slot 7 (0-%3$@)</translation>
     </message>
+    <message>
+        <source>Track 0 cannot be read.</source>
+        <comment>track0CannotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>La piste 0 ne peut pas être lue.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
