@@ -1502,6 +1502,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>Spur 0 kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>Warning: &quot;%1$@&quot; was written as a .%2$@ image, which its name does not say.</source>
+        <comment>warningWasWrittenAsImage</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder; extension: runtime text; keep its placeholder</extracomment>
+        <translation>Warnung: „%1$@“ wurde als .%2$@-Abbild geschrieben, was sein Name nicht sagt.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -1502,6 +1502,12 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>La piste 0 ne peut pas être lue.</translation>
     </message>
+    <message>
+        <source>Warning: &quot;%1$@&quot; was written as a .%2$@ image, which its name does not say.</source>
+        <comment>warningWasWrittenAsImage</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder; extension: runtime text; keep its placeholder</extracomment>
+        <translation>Attention&#xa0;: «&#xa0;%1$@&#xa0;» a été écrit comme image .%2$@, ce que son nom ne dit pas.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
