@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                     QStringLiteral("unknown")};
     if (std::find(std::begin(known), std::end(known), contents.fileSystem) == std::end(known))
         std::abort();
-    if (contents.badSectors < 0 || contents.startableReason.isEmpty())
+    if (contents.badSectors < 0 || contents.missingSectors < 0 || contents.startableReason.isEmpty())
         std::abort();
     if (contents.freeBlocks && contents.totalBlocks && *contents.freeBlocks > *contents.totalBlocks)
         std::abort();

@@ -80,6 +80,70 @@ private slots:
         }
     }
 
+    // The kind and format decide what is written; a name that says another
+    // kind of image gets one warning naming the extension that fits.
+    void warnsOfANameThatSaysAnotherImage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("warnedExtension"); // empty: no warning
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("twoImg");
+        QTest::newRow("matching") << "floppy525"
+                                  << "proDOS"
+                                  << "d.po"
+                                  << "" << qint64(143360) << false;
+        QTest::newRow("matching in other case") << "floppy35"
+                                                << "proDOS"
+                                                << "D.2MG"
+                                                << "" << qint64(819264) << true;
+        QTest::newRow("800 KB named .po") << "floppy35"
+                                          << "proDOS"
+                                          << "x.po"
+                                          << "2mg" << qint64(819264) << true;
+        QTest::newRow("32 MB named .2mg") << "smartportHardDisk32Mb"
+                                          << "proDOS"
+                                          << "x.2mg"
+                                          << "hdv" << qint64(33553920) << false;
+        QTest::newRow("140 KB ProDOS named .do") << "floppy525"
+                                                 << "proDOS"
+                                                 << "x.do"
+                                                 << "po" << qint64(143360) << false;
+        QTest::newRow("no extension") << "floppy525"
+                                      << "dos33DataDisk"
+                                      << "blank"
+                                      << "do" << qint64(143360) << false;
+    }
+    void warnsOfANameThatSaysAnotherImage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, format);
+        QFETCH(QString, file);
+        QFETCH(QString, warnedExtension);
+        QFETCH(qint64, size);
+        QFETCH(bool, twoImg);
+        QTemporaryDir dir;
+        const programs::Outcome r = run(dir.path(), {"--blank-disk", kind, format, file});
+        QCOMPARE(r.exitCode, 0);
+        const QString path = QDir(dir.path()).absoluteFilePath(file);
+        QCOMPARE(r.out, path + "\n");
+        if (warnedExtension.isEmpty())
+            QCOMPARE(r.err, QString());
+        else
+            QCOMPARE(r.err,
+                     "Warning: \"" + path + "\" was written as a ." + warnedExtension
+                         + " image, which its name does not say.\n");
+        const QByteArray image = files::readAll(path);
+        QCOMPARE(qint64(image.size()), size);
+        QCOMPARE(image.startsWith("2IMG"), twoImg);
+        if (kind == "floppy525" && format == "proDOS") {
+            // Blocks in ProDOS order whatever the name says.
+            const fixtures::ProDosVolume volume = fixtures::readProDosVolume(image);
+            QVERIFY2(volume.error.isEmpty(), qPrintable(volume.error));
+        }
+    }
+
     void replacesAnEarlierFile()
     {
         QTemporaryDir dir;

@@ -145,6 +145,23 @@ private slots:
         QCOMPARE(b.mountChoices[1]->currentIndex(), 0);
     }
 
+    // The tool tip takes its names from the same reader as --inspect.
+    void rowsShowNamesAsTheDiskStoresThem()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString mac =
+            fixtures::writeFile(h.disk("Mac.po"), fixtures::volumes::hfs("Caf\x8E \x86n\x95", {{"Read Me"}}));
+        fixtures::volumes::ProDosVolume gsos = fixtures::volumes::startableProDos(QStringLiteral("TEST.VOL"));
+        gsos.caseBits = fixtures::volumes::proDosCaseBits({1, 2, 3, 6, 7});
+        const QString proDos = fixtures::writeFile(h.disk("GSOS.po"), fixtures::volumes::proDos(gsos));
+        b.selectDisks({mac, proDos});
+        // HFS volumes have no free count or start judgement to show.
+        QCOMPARE(b.diskNameFields[0]->toolTip(), QString::fromUtf8("Mac.po\nCaf\u00E9 \u00DCn\u00EF (HFS)"));
+        QVERIFY2(b.diskNameFields[1]->toolTip().startsWith(QStringLiteral("GSOS.po\nTest.Vol (ProDOS)\n")),
+                 qPrintable(b.diskNameFields[1]->toolTip()));
+    }
+
     void rowsTellWhatIsOnTheirDisks()
     {
         BuilderHarness h;

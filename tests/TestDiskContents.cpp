@@ -98,6 +98,10 @@ private slots:
     void damagedSectorsAreCountedNotGuessed_data();
     void damagedSectorsAreCountedNotGuessed();
     void twoImgHeader();
+    void namesAsTheDiskStoresThem_data();
+    void namesAsTheDiskStoresThem();
+    void wozTrackZeroAndMeta_data();
+    void wozTrackZeroAndMeta();
     void hostileImages_data();
     void hostileImages();
     void unreadablePaths();
@@ -122,7 +126,7 @@ void TestDiskContents::realImages_data()
                                       << "ProDOS"
                                       << "P8.SRC" << 0 << ""
                                       << ""
-                                      << "README.TXT";
+                                      << "Readme.txt"; // GS/OS case bits
     QTest::newRow("13-sector raw") << "d13-dos32-blank.d13"
                                    << "unknown"
                                    << "" << -1 << ""
@@ -397,6 +401,108 @@ void TestDiskContents::twoImgHeader()
     QVERIFY(unlocked.twoImg->comment.isEmpty());
 }
 
+void TestDiskContents::namesAsTheDiskStoresThem_data()
+{
+    using fixtures::volumes::proDosCaseBits;
+    QTest::addColumn<QByteArray>("image");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fileSystem");
+    QTest::addColumn<QString>("volumeName");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("fileTypes");
+    QTest::addColumn<QString>("comment");
+
+    // "Café Ünï ƒ™π…" and "Grün" in the Mac's script.
+    const QByteArray macName("Caf\x8E \x86n\x95 \xC4\xAA\xB9\xC9");
+    QTest::newRow("HFS names in the Mac's script")
+        << fixtures::volumes::hfs(macName, {{"Read Me"}, {"Gr\x9Fn", false, "APPL"}, {"Stuff", true}}) << "mac.po"
+        << "HFS" << QString::fromUtf8("Caf\u00E9 \u00DCn\u00EF \u0192\u2122\u03C0\u2026")
+        << QStringList{"Read Me", QString::fromUtf8("Gr\u00FCn"), "Stuff"} << QStringList{"TEXT", "APPL", "DIR"} << "";
+
+    ProDosVolume gsos;
+    gsos.name = QStringLiteral("TEST.VOL");
+    gsos.caseBits = proDosCaseBits({1, 2, 3, 6, 7});
+    gsos.root = {{QStringLiteral("PRODOS"), 0xFF},
+                 {QStringLiteral("SEEDLING.TXT"), 0x04, {}, false, proDosCaseBits({1, 2, 3, 4, 5, 6, 7, 10, 11})},
+                 {QStringLiteral("LETTERS"), 0, {}, true, proDosCaseBits({0, 1, 2, 3, 4, 5, 6})}};
+    QTest::newRow("ProDOS with GS/OS case bits")
+        << fixtures::volumes::proDos(gsos) << "gsos.po"
+        << "ProDOS"
+        << "Test.Vol" << QStringList{"PRODOS", "Seedling.Txt", "letters"} << QStringList{"$FF", "$04", "DIR"} << "";
+
+    ProDosVolume proDos8 = gsos;
+    // Without bit 15 the word is ProDOS 8's version bytes, not case.
+    proDos8.caseBits = 0x4001;
+    proDos8.root[1].caseBits = 0x7FFF;
+    proDos8.root[2].caseBits = 0;
+    QTest::newRow("ProDOS 8 names stay capitals")
+        << fixtures::volumes::proDos(proDos8) << "p8.po"
+        << "ProDOS"
+        << "TEST.VOL" << QStringList{"PRODOS", "SEEDLING.TXT", "LETTERS"} << QStringList{"$FF", "$04", "DIR"} << "";
+
+    QTest::newRow("2IMG comment not in UTF-8")
+        << twoImg(fixtures::volumes::dos33({"HELLO"}, true), 0, QByteArray("Caf\xE9 comment\xA5\n")) << "c.2mg"
+        << "DOS 3.3"
+        << "DISK VOLUME 254" << QStringList{"HELLO"} << QStringList{"A"}
+        << QString::fromUtf8("Caf\u00C8 comment\u2022");
+
+    QTest::newRow("DOS 3.3 leading space and control characters")
+        << fixtures::volumes::dos33({" LEADING SPACE", "CTRL\x08\x07X", "TRAILING  "}, true) << "d.do"
+        << "DOS 3.3"
+        << "DISK VOLUME 254" << QStringList{" LEADING SPACE", "CTRL^H^GX", "TRAILING"} << QStringList{"A", "A", "A"}
+        << "";
+}
+
+void TestDiskContents::namesAsTheDiskStoresThem()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QString, name);
+    QFETCH(QString, fileSystem);
+    QFETCH(QString, volumeName);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, fileTypes);
+    QFETCH(QString, comment);
+    const DiskContents contents = diskContents::readBytes(image, name);
+    QCOMPARE(contents.fileSystem, fileSystem);
+    QCOMPARE(contents.volumeName, volumeName);
+    QCOMPARE(contents.files, files);
+    QCOMPARE(contents.fileTypes, fileTypes);
+    QCOMPARE(contents.twoImg ? contents.twoImg->comment : QString(), comment);
+    QVERIFY(!contents.volumeName.contains(QChar::ReplacementCharacter));
+}
+
+void TestDiskContents::wozTrackZeroAndMeta_data()
+{
+    QTest::addColumn<bool>("trackZeroOnlyAtQuarter");
+    QTest::addColumn<int>("version");
+    QTest::newRow("track 0 at 0.00") << false << 2;
+    QTest::newRow("track 0 only at 0.25, WOZ 2") << true << 2;
+    QTest::newRow("track 0 only at 0.25, WOZ 1") << true << 1;
+}
+
+void TestDiskContents::wozTrackZeroAndMeta()
+{
+    QFETCH(bool, trackZeroOnlyAtQuarter);
+    QFETCH(int, version);
+    fixtures::gcr::WozOptions options;
+    options.version = version;
+    options.trackZeroOnlyAtQuarter = trackZeroOnlyAtQuarter;
+    options.meta = {{"title", "Quarter"}, {"side", ""}};
+    const DiskContents contents =
+        diskContents::readBytes(fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options), "q.woz");
+    // The catalog on track 17 reads either way.
+    QCOMPARE(contents.fileSystem, QStringLiteral("DOS 3.3"));
+    QCOMPARE(contents.files, QStringList{"HELLO"});
+    QCOMPARE(contents.badSectors, 0);
+    QCOMPARE(contents.missingSectors, trackZeroOnlyAtQuarter ? 16 : 0);
+    QCOMPARE(contents.startable, !trackZeroOnlyAtQuarter);
+    if (trackZeroOnlyAtQuarter)
+        QCOMPARE(contents.startableReason, QStringLiteral("Track 0 cannot be read."));
+    QVERIFY(contents.hasMeta(QStringLiteral("side")));
+    QCOMPARE(contents.metaValue(QStringLiteral("side")), QString());
+    QVERIFY(!contents.hasMeta(QStringLiteral("publisher")));
+}
+
 void TestDiskContents::hostileImages_data()
 {
     QTest::addColumn<QByteArray>("image");
@@ -466,6 +572,20 @@ void TestDiskContents::hostileImages_data()
     volumeCount[2 * 512 + 4 + 0x26] = char(0xFF); // 65,535 blocks on a 280-block image
     QTest::newRow("ProDOS volume larger than the image") << volumeCount << "h.po"
                                                          << "ProDOS" << 3;
+
+    QByteArray hfsLoop = fixtures::volumes::hfs("LOOP", {{"A"}, {"B"}});
+    const qsizetype leaf = (16 + 4 + 1) * 512;
+    hfsLoop[leaf + 3] = 1; // the leaf's next node is itself
+    hfsLoop[leaf + 512 - 2 * 5] = char(0x01);
+    hfsLoop[leaf + 512 - 2 * 5 + 1] = char(0xFF); // a fifth record offset past the offsets
+    hfsLoop[leaf + 11] = 5;
+    QTest::newRow("HFS leaf chain into itself") << hfsLoop << "k.po"
+                                                << "HFS" << 2;
+
+    QByteArray hfsBlockSize = fixtures::volumes::hfs("ODD", {{"A"}});
+    hfsBlockSize[2 * 512 + 0x17] = 0x01; // allocation blocks of 513 bytes
+    QTest::newRow("HFS allocation block size not of whole blocks") << hfsBlockSize << "l.po"
+                                                                   << "HFS" << 0;
 
     QTest::newRow("empty file") << QByteArray() << "i.po"
                                 << "unknown" << -1;

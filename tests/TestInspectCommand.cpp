@@ -47,6 +47,7 @@ class TestInspectCommand : public QObject {
 private slots:
     void printsOneObjectPerDiskInOrder();
     void unreadableDiskFailsButOthersPrint();
+    void namesAsTheDiskStoresThem();
     void usageFailures_data();
     void usageFailures();
     void exportWarnsAboutStartupDisk_data();
@@ -96,6 +97,40 @@ void TestInspectCommand::printsOneObjectPerDiskInOrder()
     const nlohmann::json dataDisk = parsedLine(lines[2]);
     QVERIFY(dataDisk["startable"] == false);
     QVERIFY(QString::fromStdString(dataDisk["startableReason"].get<std::string>()).contains("No PRODOS file"));
+}
+
+void TestInspectCommand::namesAsTheDiskStoresThem()
+{
+    Folder f;
+    f.write("mac.po", fixtures::volumes::hfs("Caf\x8E \x86n\x95 \xC4\xAA\xB9\xC9", {{"Gr\x9Fn"}, {"Stuff", true}}));
+    fixtures::volumes::ProDosVolume gsos = fixtures::volumes::startableProDos(QStringLiteral("TEST.VOL"));
+    gsos.caseBits = fixtures::volumes::proDosCaseBits({1, 2, 3, 6, 7});
+    f.write("gsos.po", fixtures::volumes::proDos(gsos));
+    fixtures::gcr::WozOptions quarter;
+    quarter.trackZeroOnlyAtQuarter = true;
+    quarter.meta = {{"title", "Quarter"}, {"side", ""}};
+    f.write("quarter.woz", fixtures::gcr::woz525(fixtures::volumes::dos33({" LEADING", "CTRL\x08X"}, true), quarter));
+
+    const programs::Outcome r = f.run({"--inspect", "mac.po", "gsos.po", "quarter.woz"});
+    QCOMPARE(r.exitCode, 0);
+    const QStringList lines = r.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 3);
+
+    const nlohmann::json mac = parsedLine(lines[0]);
+    QVERIFY(mac["fileSystem"] == "HFS");
+    QVERIFY(mac["volumeName"] == "Caf\u00E9 \u00DCn\u00EF \u0192\u2122\u03C0\u2026");
+    QVERIFY(mac["files"] == nlohmann::json::array({"Gr\u00FCn", "Stuff"}));
+
+    QVERIFY(parsedLine(lines[1])["volumeName"] == "Test.Vol");
+
+    const nlohmann::json woz = parsedLine(lines[2]);
+    QVERIFY(woz["files"] == nlohmann::json::array({" LEADING", "CTRL^HX"}));
+    QVERIFY(woz["startable"] == false);
+    QVERIFY(woz["startableReason"] == "Track 0 cannot be read.");
+    QVERIFY(woz["badSectors"] == 0);
+    QVERIFY(woz["missingSectors"] == 16);
+    QVERIFY(woz.contains("side"));
+    QVERIFY(woz["side"] == "");
 }
 
 void TestInspectCommand::unreadableDiskFailsButOthersPrint()

@@ -1640,6 +1640,18 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: Button of the question whether to save changes: keeps everything as it is.</extracomment>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Warning: &quot;%1$@&quot; was written as a .%2$@ image, which its name does not say.</source>
+        <comment>warningWasWrittenAsImage</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder; extension: runtime text; keep its placeholder</extracomment>
+        <translation>Warnung: „%1$@“ wurde als .%2$@-Abbild geschrieben, was sein Name nicht sagt.</translation>
+    </message>
+    <message>
+        <source>Track 0 cannot be read.</source>
+        <comment>track0CannotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>Spur 0 kann nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

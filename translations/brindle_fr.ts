@@ -1584,13 +1584,13 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <source>Save cancelled: the player was not changed.</source>
         <comment>saveCancelled</comment>
         <extracomment>Builder: The line under the form after a save was cancelled; the edits are still in the form.</extracomment>
-        <translation>Enregistrement annulé : le lecteur n’a pas été modifié.</translation>
+        <translation>Enregistrement annulé&#xa0;: le lecteur n’a pas été modifié.</translation>
     </message>
     <message>
         <source>Cancelled: no player was created.</source>
         <comment>createCancelled</comment>
         <extracomment>Builder: The line under the form after creating a player was cancelled.</extracomment>
-        <translation>Annulé : aucun lecteur n’a été créé.</translation>
+        <translation>Annulé&#xa0;: aucun lecteur n’a été créé.</translation>
     </message>
     <message>
         <source>Could not create player</source>
@@ -1614,13 +1614,13 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <source>Do you want to save the changes to %1$@?</source>
         <comment>saveChangesTo</comment>
         <extracomment>Builder: Question before edits of an opened player are given up; %1$@ is the player&apos;s file name.</extracomment>
-        <translation>Voulez-vous enregistrer les modifications de %1$@ ?</translation>
+        <translation>Voulez-vous enregistrer les modifications de %1$@&#xa0;?</translation>
     </message>
     <message>
         <source>Do you want to create the player “%1$@” first?</source>
         <comment>createPlayerFirst</comment>
         <extracomment>Builder: Question before a new player that was never saved is given up; %1$@ is its name.</extracomment>
-        <translation>Voulez-vous d’abord créer le lecteur « %1$@ » ?</translation>
+        <translation>Voulez-vous d’abord créer le lecteur «&#xa0;%1$@&#xa0;»&#xa0;?</translation>
     </message>
     <message>
         <source>Your changes are lost if you don&apos;t save them.</source>
@@ -1639,6 +1639,18 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>cancelUnsaved</comment>
         <extracomment>Builder: Button of the question whether to save changes: keeps everything as it is.</extracomment>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Warning: &quot;%1$@&quot; was written as a .%2$@ image, which its name does not say.</source>
+        <comment>warningWasWrittenAsImage</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder; extension: runtime text; keep its placeholder</extracomment>
+        <translation>Attention&#xa0;: «&#xa0;%1$@&#xa0;» a été écrit comme image .%2$@, ce que son nom ne dit pas.</translation>
+    </message>
+    <message>
+        <source>Track 0 cannot be read.</source>
+        <comment>track0CannotBeRead</comment>
+        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
+        <translation>La piste 0 ne peut pas être lue.</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,7 @@ public:
     uint32_t u32(uint64_t offset) const { return uint32_t(u16(offset)) | uint32_t(u16(offset + 2)) << 16; }
     uint32_t u24(uint64_t offset) const { return uint32_t(u16(offset)) | uint32_t(u8(offset + 2)) << 16; }
     uint16_t bigU16(uint64_t offset) const { return uint16_t(u8(offset) << 8 | u8(offset + 1)); }
+    uint32_t bigU32(uint64_t offset) const { return uint32_t(bigU16(offset)) << 16 | bigU16(offset + 2); }
 
     // The part at offset; empty when it does not lie wholly inside.
     View part(uint64_t offset, uint64_t length) const

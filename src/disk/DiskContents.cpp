@@ -29,6 +29,15 @@ QString DiskContents::metaValue(const QString &key) const
     return QString();
 }
 
+bool DiskContents::hasMeta(const QString &key) const
+{
+    for (const auto &entry : meta) {
+        if (entry.first == key)
+            return true;
+    }
+    return false;
+}
+
 namespace diskContents {
 
 namespace {
@@ -87,11 +96,19 @@ void readDecoded(const floppyTracks::Decoded &decoded, DiskContents &contents)
     contents.badSectors = decoded.badSectors;
     if (decoded.thirteenSector && decoded.volume.isFiveAndAQuarterInch()) {
         // The older scheme's sectors are not decoded; whatever 16-sector
-        // fields were found do not make a file system.
+        // fields were found do not make a file system, nor are they missing.
         contents.contentsNote = thirteenSectorNote;
         return;
     }
+    contents.missingSectors = decoded.missingSectors;
     readFileSystem(decoded.volume, contents);
+    // The boot ROM reads track 0 where the head rests; data a quarter track
+    // away, or none, is nothing it can start from, whatever the file system says.
+    if (!decoded.trackZeroFound) {
+        contents.startable = false;
+        //: Builder: User-visible label, instruction, or error message.
+        contents.startableReason = text::localized("Builder", "Track 0 cannot be read.", "track0CannotBeRead");
+    }
 }
 
 void readWoz(const wozImage::Parsed &woz, DiskContents &contents)

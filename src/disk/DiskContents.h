@@ -31,7 +31,7 @@ struct DiskContents {
         std::optional<int> bitTiming;     // the bit cell in 125 ns ticks
     };
     std::optional<WozInfo> woz;
-    // The META members that hold a value, in the file's order.
+    // The META members as written, empty values too, in the file's order.
     QList<std::pair<QString, QString>> meta;
 
     struct TwoImgInfo {
@@ -54,11 +54,14 @@ struct DiskContents {
     std::optional<int> fileCount;      // files in every folder the walk reached
     std::optional<bool> startable;
     QString startableReason;
-    int badSectors = 0;   // sectors whose checksum failed, with no good copy on the track
-    QString contentsNote; // why the contents were not read, when they were not
+    int badSectors = 0;     // sectors whose checksum failed, with no good copy on the track
+    int missingSectors = 0; // sectors of a bit stream or disk-byte image never found at all
+    QString contentsNote;   // why the contents were not read, when they were not
 
     // The META value of `key`, empty when absent.
     QString metaValue(const QString &key) const;
+    // Whether META has `key`, even with an empty value.
+    bool hasMeta(const QString &key) const;
 };
 
 namespace diskContents {

@@ -38,10 +38,20 @@ QString nameOf(const uint8_t *entry)
     QString name;
     for (int i = 0; i < nameLength; ++i) {
         const uint8_t c = entry[3 + i] & 0x7F;
-        // Control characters are kept out of the text; DOS shows them as inverse letters.
-        name.append(QLatin1Char(char(c < 0x20 ? c + 0x40 : c)));
+        // DOS shows a control character as nothing or an inverse letter;
+        // caret notation keeps it from passing for the letter itself.
+        if (c < 0x20 || c == 0x7F) {
+            name.append(QLatin1Char('^'));
+            name.append(QLatin1Char(char(c ^ 0x40)));
+        } else
+            name.append(QLatin1Char(char(c)));
     }
-    return name.trimmed();
+    // The field is padded with spaces on the right only: a leading space is the name's own.
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1) == QLatin1Char(' '))
+        --end;
+    name.truncate(end);
+    return name;
 }
 
 bool sectorIsFree(const Sector &vtoc, int track, int sector)

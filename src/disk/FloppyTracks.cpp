@@ -4,6 +4,7 @@
 #include "disk/Gcr525.h"
 #include "disk/GcrNibbles.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace brindle::floppyTracks {
@@ -34,6 +35,8 @@ public:
                 m_good[index] = 1;
             } else if (decoded.states[size_t(s)] == gcr525::SectorState::bad)
                 ++m_result.badSectors;
+            if (track == 0 && decoded.states[size_t(s)] != gcr525::SectorState::missing)
+                m_result.trackZeroFound = true;
         }
         m_result.thirteenSector = m_result.thirteenSector || decoded.thirteenSector;
     }
@@ -43,6 +46,8 @@ public:
         const int tracks = std::max(m_tracks, standardTracks);
         QByteArray sectors(reinterpret_cast<const char *>(m_sectors.data()), qsizetype(tracks) * trackSize525);
         m_good.resize(size_t(tracks * gcr525::sectorsPerTrack));
+        // A sector neither read nor failed was never found: on its track, or its track is absent.
+        m_result.missingSectors = int(std::count(m_good.begin(), m_good.end(), 0)) - m_result.badSectors;
         m_result.volume = DiskVolume::fromPhysicalSectors(std::move(sectors), std::move(m_good));
         return std::move(m_result);
     }
@@ -118,11 +123,14 @@ Decoded fromWoz35(const wozImage::Parsed &woz)
                         good[size_t(first + s)] = 1;
                     } else if (track.states[size_t(s)] == gcr35::SectorState::bad)
                         ++decoded.badSectors;
+                    if (t == 0 && side == 0 && track.states[size_t(s)] != gcr35::SectorState::missing)
+                        decoded.trackZeroFound = true;
                 }
             }
             first += sectors;
         }
     }
+    decoded.missingSectors = int(std::count(good.begin(), good.end(), 0)) - decoded.badSectors;
     decoded.volume = DiskVolume::fromOwnedBlocks(std::move(data), std::move(good));
     return decoded;
 }

@@ -11,6 +11,8 @@ namespace brindle::floppyTracks {
 struct Decoded {
     DiskVolume volume;
     int badSectors = 0;
+    int missingSectors = 0;      // sectors whose address field was never found, absent tracks' too
+    bool trackZeroFound = false; // some sector of track 0 (side 0) was found, good or bad
     bool thirteenSector = false; // the disk's sectors are of the older 13-sector scheme
 };
 

@@ -36,12 +36,22 @@ struct Entry {
     uint16_t keyBlock = 0;
 };
 
+// The name as GS/OS shows it. ProDOS 8 stores names in capitals; GS/OS
+// keeps which letters are lower case in the entry's version word (at
+// +$1C, low byte first): with bit 15 set, bit 14 is the first character,
+// bit 13 the second, and so on. The volume header and folder headers carry
+// the word at the same place.
 QString nameOf(const uint8_t *entry)
 {
+    constexpr int caseWordAt = 0x1C;
     const int length = entry[0] & 0x0F;
+    const uint16_t caseBits = uint16_t(entry[caseWordAt] | entry[caseWordAt + 1] << 8);
+    const bool hasCase = caseBits & 0x8000;
     QString name;
-    for (int i = 1; i <= length; ++i)
-        name.append(QLatin1Char(char(entry[i] & 0x7F)));
+    for (int i = 1; i <= length; ++i) {
+        const QChar c = QLatin1Char(char(entry[i] & 0x7F));
+        name.append(hasCase && (caseBits & (0x8000 >> i)) ? c.toLower() : c);
+    }
     return name;
 }
 

@@ -1,5 +1,7 @@
 #include "disk/TwoImgHeader.h"
 
+#include "platform/MacRoman.h"
+
 #include <cstring>
 
 namespace brindle::twoImgHeader {
@@ -44,8 +46,10 @@ std::optional<Parsed> parse(diskBytes::View file)
     const uint32_t commentLength = file.u32(36);
     if (commentLength <= commentLimit) {
         const diskBytes::View comment = file.part(file.u32(32), commentLength);
-        info.comment =
-            QString::fromUtf8(reinterpret_cast<const char *>(comment.data()), qsizetype(comment.size())).trimmed();
+        // Comments written on a Mac are in its script, not UTF-8; every byte is kept either way.
+        info.comment = macRoman::decodeUtf8OrMacRoman(
+                           QByteArray(reinterpret_cast<const char *>(comment.data()), qsizetype(comment.size())))
+                           .trimmed();
     }
     const uint32_t creatorLength = file.u32(44);
     if (file.holds(file.u32(40), creatorLength))

@@ -58,7 +58,8 @@ void readInfo(diskBytes::View data, Parsed &woz)
     woz.hasInfo = true;
 }
 
-// Tab-separated key and value, one pair a line; keys without a value are left out.
+// Tab-separated key and value, one pair a line. A key written with an empty
+// value is kept: it says the disk has the field and leaves it blank.
 void readMeta(diskBytes::View data, Parsed &woz)
 {
     if (data.size() > metaLimit)
@@ -74,7 +75,7 @@ void readMeta(diskBytes::View data, Parsed &woz)
         const QString key = line.left(tab).trimmed();
         // A value may list several with "|"; it is kept as written.
         const QString value = line.mid(tab + 1).trimmed();
-        if (!key.isEmpty() && !value.isEmpty())
+        if (!key.isEmpty())
             woz.meta.append({key, value});
     }
 }

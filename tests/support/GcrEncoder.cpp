@@ -361,6 +361,8 @@ QByteArray woz525(const QByteArray &image, const WozOptions &options)
                 map[size_t(track * 4 + q)] = track;
         }
     }
+    if (options.trackZeroOnlyAtQuarter)
+        map[0] = -1;
     return wozFile(tracks, map, 1, 1, options);
 }
 

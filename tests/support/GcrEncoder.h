@@ -25,6 +25,8 @@ struct WozOptions {
     QList<Damage> damaged;
     // Tracks that exist only as flux timings (WOZ 2.1), by track number.
     bool asFlux = false;
+    // Track 0 mapped only at quarter track 0.25, none at 0.00 (5.25-inch).
+    bool trackZeroOnlyAtQuarter = false;
 };
 
 // A .nib file (35 tracks of 6,656 disk bytes) of a 140 KB DOS-order image.

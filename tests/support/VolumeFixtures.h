@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// Small ProDOS and DOS 3.3 volumes with named files, written directly so
-// that the contents reader is checked against structures laid out by hand.
+// Small ProDOS, DOS 3.3 and HFS volumes with named files, written directly
+// so that the contents reader is checked against structures laid out by hand.
 namespace fixtures::volumes {
 
 struct ProDosFile {
@@ -14,6 +14,7 @@ struct ProDosFile {
     int fileType = 0x06;        // BIN
     QList<ProDosFile> children; // a folder when not empty
     bool folder = false;
+    int caseBits = 0; // the version word GS/OS keeps lower-case letters in
 };
 
 struct ProDosVolume {
@@ -21,7 +22,11 @@ struct ProDosVolume {
     QString name = QStringLiteral("FIXTURE");
     QList<ProDosFile> root;
     bool bootBlock = true;
+    int caseBits = 0;
 };
+
+// The version word that marks these characters of a name (0 the first) lower case.
+int proDosCaseBits(const QList<int> &lowerCase);
 
 // The image in ProDOS block order: boot block, volume directory at block 2,
 // bitmap at block 6, folders from block 7 on (one block each).
@@ -40,5 +45,16 @@ int proDosFolderBlock(int n);
 // catalog, and with `withDos` boot code in track 0, sector 0 and data on
 // tracks 0 to 2, which the VTOC keeps in use.
 QByteArray dos33(const QStringList &files, bool withDos);
+
+struct HfsEntry {
+    QByteArray name; // as stored, in the Mac's script
+    bool folder = false;
+    QByteArray type = "TEXT";
+};
+
+// An 800 KB HFS volume: the master directory block and a catalog of one
+// header node and one leaf holding the root folder, its thread and the
+// entries of the root folder, in the order given.
+QByteArray hfs(const QByteArray &volumeName, const QList<HfsEntry> &root);
 
 } // namespace fixtures::volumes

@@ -29,6 +29,22 @@ QString namesOf(const std::array<Case, N> &cases)
     return names.join(QStringLiteral(", "));
 }
 
+// The file is written as the kind and format say, whatever it is named;
+// a name that says otherwise would have it opened as the wrong kind of image.
+void warnOfOtherExtension(BlankDiskImage image, BlankDiskFormat format, const QString &path)
+{
+    const QString extension = blankDiskImage::fileExtension(image, format);
+    if (QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+        return;
+    console::printLine(
+        stderr,
+        //: Builder: Formatted message. path: runtime text; keep its placeholder; extension: runtime text; keep its placeholder
+        text::format(text::localized("Builder",
+                                     "Warning: \"%1$@\" was written as a .%2$@ image, which its name does not say.",
+                                     "warningWasWrittenAsImage"),
+                     {path, extension}));
+}
+
 } // namespace
 
 QString caseName(BlankDiskImage image)
@@ -112,6 +128,7 @@ int run(const QStringList &arguments)
         console::printLine(stderr, error.description());
         return 1;
     }
+    warnOfOtherExtension(*image, *format, path);
     console::printLine(stdout, path);
     return 0;
 }

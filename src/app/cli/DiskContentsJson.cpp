@@ -79,17 +79,17 @@ nlohmann::ordered_json container(const DiskContents &contents)
 void append(const DiskContents &contents, nlohmann::ordered_json &object)
 {
     object["container"] = container(contents);
+    // A member the disk's META has is shown even when its value is empty.
     for (const char *key : metaKeys) {
-        const QString value = contents.metaValue(QLatin1String(key));
-        if (!value.isEmpty())
-            object[key] = utf8(value);
+        if (contents.hasMeta(QLatin1String(key)))
+            object[key] = utf8(contents.metaValue(QLatin1String(key)));
     }
     if (contents.twoImg && !contents.twoImg->comment.isEmpty())
         object["comment"] = utf8(contents.twoImg->comment);
     object["fileSystem"] = utf8(contents.fileSystem);
     if (!contents.volumeName.isEmpty())
         object["volumeName"] = utf8(contents.volumeName);
-    if (contents.fileSystem != QLatin1String("unknown") && contents.fileSystem != QLatin1String("HFS"))
+    if (contents.fileSystem != QLatin1String("unknown"))
         object["files"] = strings(contents.files);
     if (contents.totalBlocks)
         object["totalBlocks"] = *contents.totalBlocks;
@@ -100,6 +100,7 @@ void append(const DiskContents &contents, nlohmann::ordered_json &object)
     object["startable"] = contents.startable ? nlohmann::ordered_json(*contents.startable) : nlohmann::ordered_json();
     object["startableReason"] = utf8(contents.startableReason);
     object["badSectors"] = contents.badSectors;
+    object["missingSectors"] = contents.missingSectors;
     if (!contents.contentsNote.isEmpty())
         object["note"] = utf8(contents.contentsNote);
 }
