@@ -95,8 +95,9 @@ private slots:
         QVERIFY(h.waitForWork());
         QCoreApplication::processEvents();
 
-        QCOMPARE(h.desktop.saveChangesQuestions,
-                 QStringList{"Do you want to save the changes to Game.app?|Your changes are lost if you don't save them."});
+        QCOMPARE(
+            h.desktop.saveChangesQuestions,
+            QStringList{"Do you want to save the changes to Game.app?|Your changes are lost if you don't save them."});
         QCOMPARE(playerReader::read(app).name(), answer == Answer::save ? "Renamed" : "Game");
         const bool goesOn = answer != Answer::cancel;
         if (request == "Quit" || request == "closing the window")
