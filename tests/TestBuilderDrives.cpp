@@ -2,6 +2,7 @@
 
 #include "support/BuilderHarness.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -105,6 +106,16 @@ private slots:
         b.setStartupSnapshot(h.path("S.a2snapshot"));
         BuilderHarness::choose(b.slot, 2);
         QCOMPARE(b.speed->currentText(), "1.0 MHz");
+    }
+
+    void aDiskPutWhereAnotherIsTakesItsPlace()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        b.selectDisks({h.disk("A.po"), h.disk("B.po")});
+        BuilderHarness::choose(b.mountChoices[1], 1);
+        QCOMPARE(mountItems(b), (QList<int>{0, 1}));
+        QCOMPARE(b.summary->text(), "A.po was taken out of 5.25-inch Drive 1.");
     }
 
     void driveChoicesTravelByRow()

@@ -257,9 +257,12 @@ private slots:
                                                   "image to a separate drive.";
         QTest::newRow("no drives") << "no drives"
                                    << "Initial disks must use an available drive.";
-        QTest::newRow("two disks in one drive") << "same drive"
-                                                << "Mount a boot disk in drive 1 of the startup slot, and assign each "
-                                                   "image to a separate drive.";
+        // Two disks never share a drive in the window (the second takes the
+        // first one's place); a boot disk moved to drive 2 leaves drive 1 empty.
+        QTest::newRow("the boot disk in drive 2")
+            << "drive 2"
+            << "Mount a boot disk in drive 1 of the startup slot, and assign each "
+               "image to a separate drive.";
     }
     void checksComeBeforeAnyPanel()
     {
@@ -277,9 +280,9 @@ private slots:
             BuilderHarness::choose(b.driveCounts[0], 0);
             b.mountChoices[0]->setCurrentIndex(0);
         }
-        if (setup == "same drive") {
+        if (setup == "drive 2") {
             BuilderHarness::choose(b.driveCounts[0], 2);
-            BuilderHarness::choose(b.mountChoices[1], 1);
+            BuilderHarness::choose(b.mountChoices[0], 2);
         }
         for (bool alt : {false, true}) {
             h.desktop.alerts.clear();

@@ -192,6 +192,19 @@ private slots:
         QCOMPARE(f.form.mountChoices()[1], none);
     }
 
+    void aDriveHoldsOneDisk()
+    {
+        Form f;
+        f.form.selectDisks({"/d/A.dsk", "/d/B.dsk", "/d/C.dsk"});
+        f.form.chooseDriveCounts({2, 0, 0});
+        QCOMPARE(f.form.mountChoices(), (Choices{in(6, 0), none, none}));
+        // Putting disk 2 where disk 0 is takes disk 0 out, and says so.
+        QCOMPARE(f.form.setMountChoice(2, DriveAddress{6, 0}), std::optional<qsizetype>(0));
+        QCOMPARE(f.form.mountChoices(), (Choices{none, none, in(6, 0)}));
+        QCOMPARE(f.form.setMountChoice(1, DriveAddress{6, 1}), std::nullopt);
+        QCOMPARE(errorOf(f.form), QString());
+    }
+
     void theBootSlotFollowsASingleDrive()
     {
         Form f;

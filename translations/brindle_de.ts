@@ -1652,6 +1652,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>Spur 0 kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>%1$@ was taken out of %2$@.</source>
+        <comment>diskTakenOutOfDrive</comment>
+        <extracomment>Builder: The line under the form when a disk is put into a drive another disk was in; %1$@ is that other disk&apos;s name, %2$@ the drive.</extracomment>
+        <translation>%1$@ wurde aus %2$@ genommen.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

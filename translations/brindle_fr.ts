@@ -1652,6 +1652,12 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>La piste 0 ne peut pas être lue.</translation>
     </message>
+    <message>
+        <source>%1$@ was taken out of %2$@.</source>
+        <comment>diskTakenOutOfDrive</comment>
+        <extracomment>Builder: The line under the form when a disk is put into a drive another disk was in; %1$@ is that other disk&apos;s name, %2$@ the drive.</extracomment>
+        <translation>%1$@ a été retiré de %2$@.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

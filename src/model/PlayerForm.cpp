@@ -308,15 +308,23 @@ void PlayerForm::setDiskName(qsizetype row, const QString &name)
     report(Change::rowChoice);
 }
 
-void PlayerForm::setMountChoice(qsizetype row, const std::optional<DriveAddress> &drive)
+std::optional<qsizetype> PlayerForm::setMountChoice(qsizetype row, const std::optional<DriveAddress> &drive)
 {
     if (row < 0 || row >= m_choices.size())
-        return;
+        return std::nullopt;
     const std::optional<DriveAddress> offered = drive && m_listed.contains(*drive) ? drive : std::nullopt;
     if (m_choices[row] == offered)
-        return;
+        return std::nullopt;
+    std::optional<qsizetype> displaced;
+    for (qsizetype other = 0; offered && other < m_choices.size(); ++other) {
+        if (other != row && m_choices[other] == offered) {
+            m_choices[other] = std::nullopt;
+            displaced = other;
+        }
+    }
     m_choices[row] = offered;
     report(Change::rowChoice);
+    return displaced;
 }
 
 void PlayerForm::setName(const QString &name)

@@ -128,8 +128,9 @@ public:
 
     // --- Rows and the rest ----------------------------------------------
     void setDiskName(qsizetype row, const QString &name);
-    // A drive not offered is no drive.
-    void setMountChoice(qsizetype row, const std::optional<DriveAddress> &drive);
+    // A drive not offered is no drive. A drive holds one disk: a row that
+    // held it before gives it up; that row is returned.
+    std::optional<qsizetype> setMountChoice(qsizetype row, const std::optional<DriveAddress> &drive);
     void setName(const QString &name);
     void setExpansionMemoryKB(qint64 kb);
     void setStartInFullScreen(bool on);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -102,8 +103,14 @@ void Builder::makeDiskRows()
         choice->setGeometry(frameFromBottomLeft(296, bottom, 234, 28, height));
         choice->setCurrentIndex(driveConfiguration::mountItem(form.mountChoices().value(i), form.listedDrives()));
         connect(choice, &QComboBox::currentIndexChanged, this, [this, i](int item) {
-            if (!m_showingForm)
-                form.setMountChoice(i, driveConfiguration::driveOfMountItem(item, form.listedDrives()));
+            if (m_showingForm)
+                return;
+            const std::optional<DriveAddress> drive = driveConfiguration::driveOfMountItem(item, form.listedDrives());
+            if (const std::optional<qsizetype> displaced = form.setMountChoice(i, drive))
+                summary->setText(text::format(
+                    //: Builder: The line under the form when a disk is put into a drive another disk was in; %1$@ is that other disk's name, %2$@ the drive.
+                    text::localized("Builder", "%1$@ was taken out of %2$@.", "diskTakenOutOfDrive"),
+                    {form.diskNames().value(*displaced), driveTitle(*drive)}));
         });
         align(name, choice);
         mountChoices.append(choice);
