@@ -508,7 +508,7 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <source>Startup Snapshot…</source>
         <comment>startupSnapshot</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>Instantané de démarrage…</translation>
+        <translation>Instantané initial…</translation>
     </message>
     <message>
         <source>Startup snapshots</source>

@@ -225,7 +225,7 @@ QPushButton *IconPicker::addCropButtons(QWidget *w, int h, int x, int y)
     useCropButton = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
     useCropButton->setObjectName(QStringLiteral("useCropButton"));
     // Cancel takes what its title needs, the crop button the rest of the row.
-    const int cancelWidth = std::max(100, cancelButton->sizeHint().width());
+    const int cancelWidth = std::max(88, cancelButton->sizeHint().width());
     place(cancelButton, h, x, y, cancelWidth, 32);
     place(useCropButton, h, x + cancelWidth + gap, y, rowWidth - cancelWidth - gap, 32);
     // Closing the window leaves the icon as it was.
