@@ -1,6 +1,8 @@
 #include "app/window/Builder.h"
 
 #include "app/DiskImageChoice.h"
+#include "app/window/ElidedLineEdit.h"
+#include "disk/BlankDiskImage.h"
 
 #include "support/BuilderHarness.h"
 #include "support/Fixtures.h"
@@ -9,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -186,6 +189,87 @@ private slots:
         // Out of the startup drive, the mark goes; it never blocks anything.
         BuilderHarness::choose(b.mountChoices[0], 0);
         QVERIFY(!mark(0)->isVisible());
+    }
+
+    // A name too long for its field shows whole above the tip, and the tip
+    // then names the file once, whatever its container carries.
+    void aShortenedRowNamesItsFileOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("contents");
+        QTest::newRow("2IMG") << "Marble Madness Construction Set and Tournament Edition.2mg"
+                              << "(ProDOS)";
+        QTest::newRow("WOZ titled as its file") << "Marble Madness Construction Set and Tournament Edition.woz"
+                                                << "(DOS 3.3)";
+    }
+    void aShortenedRowNamesItsFileOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, contents);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString baseName = QFileInfo(name).completeBaseName();
+        QString disk = h.path(name);
+        if (name.endsWith(".2mg")) {
+            blankDiskImage::write(BlankDiskImage::floppy35, disk, BlankDiskFormat::proDOS);
+        } else {
+            fixtures::gcr::WozOptions options;
+            options.meta = {{"title", baseName}};
+            fixtures::writeFile(disk, fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
+        }
+        b.selectDisks({disk});
+        auto *field = qobject_cast<ElidedLineEdit *>(b.diskNameFields.first());
+        QVERIFY(field);
+        QVERIFY(field->shownText().contains(QChar(0x2026)));
+        const QString tip = field->shownToolTip();
+        QVERIFY2(tip.startsWith(name + "\n"), qPrintable(tip));
+        QVERIFY2(tip.count(baseName) == 1, qPrintable(tip));
+        QVERIFY2(tip.contains(contents), qPrintable(tip));
+
+        // Renamed, the field's own text comes first, then the file's tip.
+        field->setText("A name the person typed that is far too long to fit into the field");
+        QCOMPARE(field->shownToolTip(), field->text() + "\n" + field->toolTip());
+        QVERIFY(field->toolTip().startsWith(name + "\n"));
+    }
+
+    // The mark inside a name field never covers the end of a shortened name.
+    void aShortenedNameLeavesRoomForItsMark()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        fixtures::volumes::ProDosVolume data;
+        data.name = QStringLiteral("NOTES");
+        const QString disk =
+            fixtures::writeFile(h.disk("Notes of a very long adventure that needs far more room than its field.po"),
+                                fixtures::volumes::proDos(data));
+        b.selectDisks({disk});
+        auto *field = qobject_cast<ElidedLineEdit *>(b.diskNameFields.first());
+        QVERIFY(field);
+        const QAction *mark = field->findChild<QAction *>("doesNotStartMark");
+        QVERIFY(mark && mark->isVisible());
+        const auto markButton = [&]() -> const QWidget * {
+            for (const QObject *object : mark->associatedObjects()) {
+                const auto *widget = qobject_cast<const QWidget *>(object);
+                if (widget && widget->parentWidget() == field)
+                    return widget;
+            }
+            return nullptr;
+        };
+        QVERIFY(markButton() && markButton()->isVisibleTo(field));
+        const QString withMark = field->shownText();
+        QVERIFY(withMark.contains(QChar(0x2026)));
+        QVERIFY(withMark.endsWith(".po"));
+        QVERIFY2(field->fontMetrics().horizontalAdvance(withMark) < markButton()->x(),
+                 qPrintable(QString("%1 reaches past the mark at %2")
+                                .arg(field->fontMetrics().horizontalAdvance(withMark))
+                                .arg(markButton()->x())));
+
+        // Out of the startup drive the mark goes, and the name takes its room.
+        BuilderHarness::choose(b.mountChoices[0], 0);
+        QVERIFY(!mark->isVisible());
+        const QString withoutMark = field->shownText();
+        QVERIFY(withoutMark.contains(QChar(0x2026)));
+        QVERIFY2(withoutMark.size() > withMark.size(), qPrintable(withMark + " / " + withoutMark));
     }
 
     void useDiskTitlesNamesWhatTheDisksCarry()

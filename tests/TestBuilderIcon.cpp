@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace brindle;
@@ -124,6 +126,50 @@ private slots:
         QVERIFY(iconWhenAnswered && *iconWhenAnswered != before);
         QCOMPARE(QImage::fromData(*h.builder->iconData()).pixelColor(10, 500), QColor(Qt::red));
         QCOMPARE(QImage::fromData(*h.builder->iconData()).size(), QSize(1024, 1024));
+    }
+
+    // Cancel closes either form of the picker with a picture framed, and the
+    // builder keeps the icon it had.
+    void cancelKeepsTheIcon_data()
+    {
+        QTest::addColumn<bool>("searching");
+        QTest::newRow("crop window") << false;
+        QTest::newRow("search window, offline") << true;
+    }
+    void cancelKeepsTheIcon()
+    {
+        QFETCH(bool, searching);
+        BuilderHarness h;
+        h.builder->selectDisks({h.disk("Adventure.po")});
+        h.builder->selectIconImage(picture(512, 512), {});
+        const QByteArray before = *h.builder->iconData();
+        const QImage previewBefore = h.builder->iconPreview->pixmap().toImage();
+
+        QList<bool> answers;
+        if (searching) {
+            // Nothing listens at a port just given up: the search fails at once.
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            const quint16 port = probe.serverPort();
+            probe.close();
+            qputenv("BRINDLE_IMAGE_SEARCH_URL", QString("http://127.0.0.1:%1/").arg(port).toUtf8());
+            h.builder->chooseIcon();
+            h.desktop.openAnswers = {{fixtures::writeFile(h.path("wide.png"), fixtures::encoded(picture(640, 480)))}};
+            pickerOf(*h.builder)->chooseLocal();
+        } else {
+            h.builder->selectIconImage(picture(640, 480), [&](bool taken) { answers << taken; });
+        }
+        IconPicker *picker = pickerOf(*h.builder);
+        QVERIFY(picker && picker->window && picker->window->isVisible());
+        QVERIFY(picker->crop->image);
+        QVERIFY(picker->useCropButton->isEnabled());
+        QTest::mouseClick(picker->cancelButton, Qt::LeftButton);
+        QVERIFY(!picker->window->isVisible());
+        QCOMPARE(*h.builder->iconData(), before);
+        QCOMPARE(h.builder->iconPreview->pixmap().toImage(), previewBefore);
+        if (!searching)
+            QCOMPARE(answers, QList<bool>{false});
+        qunsetenv("BRINDLE_IMAGE_SEARCH_URL");
     }
 
     // A new picture replaces a crop window still open; its waiting drop hears "no".

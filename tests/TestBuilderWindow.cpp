@@ -478,8 +478,10 @@ private slots:
         QTest::newRow("case-blind") << QStringList{"edit", "Eject"} << QStringList{"&edit", "E&ject"};
         QTest::newRow("ampersands shown as they are")
             << QStringList{"Tom & Jerry", "&"} << QStringList{"&Tom && Jerry", "&&"};
-        QTest::newRow("digits and accents")
-            << QStringList{"3.5-inch", "Éditer", "éteindre"} << QStringList{"&3.5-inch", "&Éditer", "é&teindre"};
+        QTest::newRow("digits, and plain letters before accented ones")
+            << QStringList{"3.5-inch", "Édition", "éteindre"} << QStringList{"&3.5-inch", "É&dition", "é&teindre"};
+        QTest::newRow("an accented letter when no plain one is free")
+            << QStringList{"a", "Éa", "É"} << QStringList{"&a", "&Éa", "É"};
     }
     void menuLettersAreChosenFromTheText()
     {
@@ -500,7 +502,7 @@ private slots:
         QTest::newRow("French") << "fr";
     }
     // Alt and a letter must open one menu, and a letter one item of it, in
-    // every language shipped.
+    // every language shipped, with letters a keyboard types.
     void everyMenuHasLettersOfItsOwn()
     {
         QFETCH(QString, language);
@@ -522,6 +524,8 @@ private slots:
                 const QChar letter = letterOf(action->text());
                 QVERIFY2(!letter.isNull(), qPrintable(where + ": no letter in " + action->text()));
                 QVERIFY2(!letters.contains(letter), qPrintable(where + ": " + letter + " twice"));
+                // Alt with it must be typable on most keyboards: no accented letter.
+                QVERIFY2(letter.unicode() < 0x80, qPrintable(where + ": " + action->text()));
                 letters += letter;
             }
         };

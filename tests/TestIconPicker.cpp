@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -77,10 +78,12 @@ class TestIconPicker : public QObject {
         QList<bool> closes;
     };
 
-    // A full picker for "My Game" against the test server, its outcome recorded.
+    // A full picker for "My Game" against the test server (or a whole local
+    // address), its outcome recorded.
     std::unique_ptr<IconPicker> openPicker(Outcome &outcome, const QByteArray &searchPath = "/search")
     {
-        qputenv("BRINDLE_IMAGE_SEARCH_URL", server.url(searchPath).toString().toUtf8());
+        qputenv("BRINDLE_IMAGE_SEARCH_URL",
+                searchPath.startsWith("http:") ? searchPath : server.url(searchPath).toString().toUtf8());
         auto picker = std::make_unique<IconPicker>();
         picker->cropClosed = [&outcome](bool accepted) { outcome.closes.append(accepted); };
         picker->show("My Game", [&outcome](const QByteArray &png) { outcome.completions.append(png); });
@@ -225,7 +228,10 @@ private slots:
         QCOMPARE(picker.window->size(), QSize(380, 450));
         QCOMPARE(picker.window->windowTitle(), QString("Choose Player Icon"));
         QVERIFY(picker.window->findChildren<QLineEdit *>().isEmpty());
-        QCOMPARE(picker.window->findChildren<QPushButton *>().size(), 1);
+        QCOMPARE(picker.window->findChildren<QPushButton *>().size(), 2);
+        QVERIFY(picker.cancelButton && picker.cancelButton->isVisible());
+        QVERIFY(picker.useCropButton->isEnabled());
+        QVERIFY(!picker.cancelButton->geometry().intersects(picker.useCropButton->geometry()));
         QCOMPARE(picker.crop->geometry(), QRect(40, 40, 300, 300));
         QCOMPARE(picker.crop->image->size(), QSize(640, 480));
         QVERIFY(!webEngineLoaded());
@@ -241,14 +247,20 @@ private slots:
         QCOMPARE(icon.size(), QSize(1024, 1024));
         QCOMPARE(icon.pixelColor(5, 500), QColor(Qt::red));
 
-        // Closing without using the crop reports false and hands over nothing.
-        Outcome declined;
-        IconPicker second;
-        second.cropClosed = [&](bool accepted) { declined.closes.append(accepted); };
-        second.showCrop(picture, [&](const QByteArray &png) { declined.completions.append(png); });
-        second.window->close();
-        QCOMPARE(declined.closes, QList<bool>{false});
-        QVERIFY(declined.completions.isEmpty());
+        // Closing or cancelling without using the crop reports false and hands over nothing.
+        for (const bool cancel : {false, true}) {
+            Outcome declined;
+            IconPicker second;
+            second.cropClosed = [&](bool accepted) { declined.closes.append(accepted); };
+            second.showCrop(picture, [&](const QByteArray &png) { declined.completions.append(png); });
+            if (cancel)
+                QTest::mouseClick(second.cancelButton, Qt::LeftButton);
+            else
+                second.window->close();
+            QCOMPARE(declined.closes, QList<bool>{false});
+            QVERIFY(declined.completions.isEmpty());
+            QVERIFY(!second.window->isVisible());
+        }
         QVERIFY(!webEngineLoaded());
     }
 
@@ -258,7 +270,7 @@ private slots:
         auto picker = openPicker(outcome);
         QVERIFY(webEngineLoaded());
         QCOMPARE(picker->query->text(), QString("Apple 2gs game My Game"));
-        QCOMPARE(status(*picker), QString("Searching DuckDuckGo images…"));
+        QCOMPARE(status(*picker), QString("Searching images on 127.0.0.1…"));
         QVERIFY(picker->isAwaitingResults);
 
         // The picker keeps the page's order; the grid adds each address once,
@@ -295,7 +307,7 @@ private slots:
         // Results of an earlier query are dropped after a new search.
         picker->query->setText("Apple 2gs game Other");
         picker->searchImages();
-        QCOMPARE(status(*picker), QString("Searching DuckDuckGo images…"));
+        QCOMPARE(status(*picker), QString("Searching images on 127.0.0.1…"));
         QVERIFY(picker->pendingResults.isEmpty());
         postResults(*picker,
                     QJsonObject{{"query", "Apple 2gs game My Game"}, {"urls", QJsonArray{base + "/img/old.png"}}});
@@ -383,6 +395,7 @@ private slots:
         click(*picker, path);
         QTRY_COMPARE_WITH_TIMEOUT(status(*picker), message, 20000);
         QVERIFY(!picker->crop->image);
+        QVERIFY(!picker->useCropButton->isEnabled());
         picker->useCrop();
         QCOMPARE(status(*picker), QString("Choose an image first."));
         QVERIFY(outcome.completions.isEmpty());
@@ -467,8 +480,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no qualifying images") << "/empty"
                                               << "If no images appear, try another search or choose a local image.";
-        QTest::newRow("service unreachable") << "http://127.0.0.1:1/"
-                                             << "Search unavailable. Try again or choose a local image.";
+        QTest::newRow("service unreachable")
+            << closedPortAddress()
+            << "Search unavailable: 127.0.0.1 refused the connection. Try again or choose a local image.";
     }
     void searchStatuses()
     {
@@ -482,10 +496,68 @@ private slots:
         picker.show("My Game", {});
         QTRY_COMPARE_WITH_TIMEOUT(status(picker), message, 30000);
         QVERIFY(!picker.isAwaitingResults || message.startsWith("If no"));
-        // A search that ended without results no longer says that it searches.
-        if (message.startsWith("Search unavailable"))
-            QTRY_COMPARE_WITH_TIMEOUT(run(picker, "document.getElementById('searching').textContent").toString(),
-                                      "No images found.", 20000);
+        // A failed search is told once, in the status: the grid stops saying
+        // that it searches and shows no message of its own.
+        if (message.startsWith("Search unavailable")) {
+            QTRY_VERIFY_WITH_TIMEOUT(run(picker, "document.getElementById('searching').hidden").toBool(), 20000);
+            QCOMPARE(run(picker, "document.body.innerText.trim()").toString(), QString());
+            QCOMPARE(status(picker), message);
+        }
+    }
+
+    // Where the picker searches is said while it searches; it is the
+    // service's host, whatever the address configured.
+    void theStatusNamesTheSearchService()
+    {
+        qputenv("BRINDLE_IMAGE_SEARCH_URL", "https://images.example.org/find?kind=pictures");
+        QCOMPARE(IconPicker::searchServiceName(), QString("images.example.org"));
+        qunsetenv("BRINDLE_IMAGE_SEARCH_URL");
+        QCOMPARE(IconPicker::searchServiceName(), IconPicker::searchServiceAddress().host());
+        QVERIFY(!IconPicker::searchServiceName().isEmpty());
+        // The window itself: against the test server, while the search runs.
+        Outcome outcome;
+        auto picker = openPicker(outcome, "/empty");
+        QCOMPARE(status(*picker), QString("Searching images on 127.0.0.1…"));
+    }
+
+    // "Use This Crop" is there only for a picture to crop.
+    void theCropButtonWaitsForAPicture()
+    {
+        Outcome outcome;
+        auto picker = openPicker(outcome, closedPortAddress().toUtf8());
+        QVERIFY(picker->useCropButton);
+        QVERIFY(!picker->useCropButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(status(*picker).startsWith("Search unavailable"), 30000);
+        QVERIFY(!picker->useCropButton->isEnabled());
+
+        QString chosen = fixtures::writeFile(dir.filePath("not-a-picture.png"), "text");
+        picker->chooseLocalFile = [&](QWidget *) { return chosen; };
+        picker->chooseLocal();
+        QVERIFY(!picker->useCropButton->isEnabled());
+
+        chosen = fixtures::writeFile(dir.filePath("chosen.png"), solid(200, 150, Qt::darkGreen));
+        picker->chooseLocal();
+        QVERIFY(picker->useCropButton->isEnabled());
+        QTest::mouseClick(picker->useCropButton, Qt::LeftButton);
+        QCOMPARE(outcome.completions.size(), 1);
+        QCOMPARE(outcome.closes, QList<bool>{true});
+    }
+
+    // Cancel closes the full picker and hands over nothing, even with a picture framed.
+    void cancelHandsOverNothing()
+    {
+        Outcome outcome;
+        auto picker = openPicker(outcome, "/empty");
+        const QString chosen = fixtures::writeFile(dir.filePath("framed.png"), solid(200, 150, Qt::darkBlue));
+        picker->chooseLocalFile = [&](QWidget *) { return chosen; };
+        picker->chooseLocal();
+        QVERIFY(picker->useCropButton->isEnabled());
+        QVERIFY(picker->cancelButton->isVisible());
+        QVERIFY(!picker->cancelButton->geometry().intersects(picker->useCropButton->geometry()));
+        QTest::mouseClick(picker->cancelButton, Qt::LeftButton);
+        QVERIFY(!picker->window->isVisible());
+        QCOMPARE(outcome.closes, QList<bool>{false});
+        QVERIFY(outcome.completions.isEmpty());
     }
 
     void localFiles()
@@ -519,6 +591,17 @@ private slots:
 
 private:
     QString base() const { return server.url("").toString(); }
+
+    // A local address where nothing listens: a port just given up.
+    static QString closedPortAddress()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            qWarning("no local port to give up");
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return QString("http://127.0.0.1:%1/").arg(port);
+    }
 };
 
 int main(int argc, char **argv)

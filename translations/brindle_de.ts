@@ -1794,18 +1794,6 @@ Möchten Sie es ersetzen?</translation>
         <translation>Bilder werden gesucht …</translation>
     </message>
     <message>
-        <source>No images found.</source>
-        <comment>noImagesFound</comment>
-        <extracomment>Image-search grid when the search ended without results.</extracomment>
-        <translation>Keine Bilder gefunden.</translation>
-    </message>
-    <message>
-        <source>Searching DuckDuckGo images…</source>
-        <comment>searchingDuckduckgoImages</comment>
-        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
-        <translation>DuckDuckGo-Bilder werden durchsucht …</translation>
-    </message>
-    <message>
         <source>If no images appear, try another search or choose a local image.</source>
         <comment>ifNoImagesAppearTryAnother</comment>
         <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
@@ -1852,6 +1840,54 @@ Möchten Sie es ersetzen?</translation>
         <comment>apple2GsGame</comment>
         <extracomment>IconPicker: Formatted message. searchName: runtime text; keep its placeholder</extracomment>
         <translation>Apple 2gs Spiel %1$@</translation>
+    </message>
+    <message>
+        <source>Searching images on %1$@…</source>
+        <comment>searchingImagesOn</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>Bilder werden auf %1$@ gesucht …</translation>
+    </message>
+    <message>
+        <source>the web engine could not be started</source>
+        <comment>theWebEngineCouldNotStart</comment>
+        <extracomment>IconPicker: Why the image search is unavailable, inside &quot;Search unavailable: %1$@.&quot;</extracomment>
+        <translation>die Web-Engine konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>there is no network connection</source>
+        <comment>thereIsNoNetworkConnection</comment>
+        <extracomment>IconPicker: Why the image search is unavailable, inside &quot;Search unavailable: %1$@.&quot;</extracomment>
+        <translation>es besteht keine Netzwerkverbindung</translation>
+    </message>
+    <message>
+        <source>%1$@ could not be found</source>
+        <comment>serviceCouldNotBeFound</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>%1$@ wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>%1$@ refused the connection</source>
+        <comment>serviceRefusedTheConnection</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>%1$@ hat die Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1$@ did not answer in time</source>
+        <comment>serviceDidNotAnswerInTime</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>%1$@ hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>the certificate of %1$@ is not trusted</source>
+        <comment>theCertificateOfServiceIsNot</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>dem Zertifikat von %1$@ wird nicht vertraut</translation>
+    </message>
+    <message>
+        <source>Search unavailable: %1$@. Try again or choose a local image.</source>
+        <comment>searchUnavailableBecause</comment>
+        <extracomment>IconPicker: Formatted message. reason: why the image search is unavailable, a clause without a final stop</extracomment>
+        <translation>Suche nicht verfügbar: %1$@. Versuchen Sie es erneut oder wählen Sie ein lokales Bild.</translation>
     </message>
 </context>
 <context>

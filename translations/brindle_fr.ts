@@ -508,7 +508,7 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <source>Startup Snapshot…</source>
         <comment>startupSnapshot</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>Instantané de démarrage…</translation>
+        <translation>Instantané initial…</translation>
     </message>
     <message>
         <source>Startup snapshots</source>
@@ -1794,18 +1794,6 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <translation>Recherche d’images…</translation>
     </message>
     <message>
-        <source>No images found.</source>
-        <comment>noImagesFound</comment>
-        <extracomment>Image-search grid when the search ended without results.</extracomment>
-        <translation>Aucune image trouvée.</translation>
-    </message>
-    <message>
-        <source>Searching DuckDuckGo images…</source>
-        <comment>searchingDuckduckgoImages</comment>
-        <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
-        <translation>Recherche d’images sur DuckDuckGo…</translation>
-    </message>
-    <message>
         <source>If no images appear, try another search or choose a local image.</source>
         <comment>ifNoImagesAppearTryAnother</comment>
         <extracomment>IconPicker: User-visible label, instruction, or error message.</extracomment>
@@ -1852,6 +1840,54 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>apple2GsGame</comment>
         <extracomment>IconPicker: Formatted message. searchName: runtime text; keep its placeholder</extracomment>
         <translation>jeu Apple 2gs %1$@</translation>
+    </message>
+    <message>
+        <source>Searching images on %1$@…</source>
+        <comment>searchingImagesOn</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>Recherche d’images sur %1$@…</translation>
+    </message>
+    <message>
+        <source>the web engine could not be started</source>
+        <comment>theWebEngineCouldNotStart</comment>
+        <extracomment>IconPicker: Why the image search is unavailable, inside &quot;Search unavailable: %1$@.&quot;</extracomment>
+        <translation>le moteur web n’a pas pu démarrer</translation>
+    </message>
+    <message>
+        <source>there is no network connection</source>
+        <comment>thereIsNoNetworkConnection</comment>
+        <extracomment>IconPicker: Why the image search is unavailable, inside &quot;Search unavailable: %1$@.&quot;</extracomment>
+        <translation>aucune connexion réseau n’est disponible</translation>
+    </message>
+    <message>
+        <source>%1$@ could not be found</source>
+        <comment>serviceCouldNotBeFound</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>%1$@ est introuvable</translation>
+    </message>
+    <message>
+        <source>%1$@ refused the connection</source>
+        <comment>serviceRefusedTheConnection</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>%1$@ a refusé la connexion</translation>
+    </message>
+    <message>
+        <source>%1$@ did not answer in time</source>
+        <comment>serviceDidNotAnswerInTime</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>%1$@ n’a pas répondu à temps</translation>
+    </message>
+    <message>
+        <source>the certificate of %1$@ is not trusted</source>
+        <comment>theCertificateOfServiceIsNot</comment>
+        <extracomment>IconPicker: Formatted message. service: the host name of the image search service</extracomment>
+        <translation>le certificat de %1$@ n’est pas digne de confiance</translation>
+    </message>
+    <message>
+        <source>Search unavailable: %1$@. Try again or choose a local image.</source>
+        <comment>searchUnavailableBecause</comment>
+        <extracomment>IconPicker: Formatted message. reason: why the image search is unavailable, a clause without a final stop</extracomment>
+        <translation>Recherche indisponible&#xa0;: %1$@. Réessayez ou choisissez une image locale.</translation>
     </message>
 </context>
 <context>

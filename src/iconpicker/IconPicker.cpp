@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace brindle {
 
 namespace {
@@ -116,6 +118,12 @@ QUrl IconPicker::searchServiceAddress()
     return QUrl(setting.isEmpty() ? QStringLiteral("https://duckduckgo.com/") : setting);
 }
 
+QString IconPicker::searchServiceName()
+{
+    const QUrl address = searchServiceAddress();
+    return address.host().isEmpty() ? address.toDisplayString() : address.host();
+}
+
 QWidget *IconPicker::makeWindow(const QSize &content)
 {
     auto *w = new PickerWindow([this] { windowWillClose(); });
@@ -150,15 +158,17 @@ void IconPicker::show(const QString &searchName, std::function<void(const QByteA
     status = new QLabel(
         text::localized("IconPicker", "Click an image result, or choose a local image.", "clickAnImageResultOrChoose"),
         w);
+    status->setObjectName(QStringLiteral("status"));
     status->setWordWrap(true);
     status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    place(status, h, 682, 537, 300, 40);
+    // Room for four lines: a failed search says why, in every language.
+    place(status, h, 682, 537, 300, 80);
     addZoomSlider(w, h, 682, 133);
     //: IconPicker: User-visible label, instruction, or error message.
     auto *localButton = roundedButton(text::localized("IconPicker", "Choose Local Image…", "chooseLocalImage"), w);
     place(localButton, h, 682, 89, 300, 32);
     connect(localButton, &QPushButton::clicked, this, &IconPicker::chooseLocal);
-    addUseCropButton(w, h, 682, 46);
+    addCropButtons(w, h, 682, 46);
 
     // The web engine starts here, the first time a full picker opens.
     QString problem;
@@ -187,7 +197,7 @@ void IconPicker::showCrop(const QImage &image, std::function<void(const QByteArr
     hint->setAlignment(Qt::AlignCenter);
     place(hint, h, 20, 418, 340, 24);
     addZoomSlider(w, h, 40, 70);
-    QPushButton *useButton = addUseCropButton(w, h, 40, 20);
+    QPushButton *useButton = addCropButtons(w, h, 40, 20);
     useButton->setDefault(true);
     loadPicture(image);
 
@@ -204,13 +214,25 @@ void IconPicker::addZoomSlider(QWidget *w, int h, int x, int y)
     connect(zoomSlider, &QSlider::valueChanged, this, &IconPicker::zoomChanged);
 }
 
-QPushButton *IconPicker::addUseCropButton(QWidget *w, int h, int x, int y)
+QPushButton *IconPicker::addCropButtons(QWidget *w, int h, int x, int y)
 {
+    constexpr int rowWidth = 300;
+    constexpr int gap = 8;
+    //: Common: User-visible label, instruction, or error message.
+    cancelButton = roundedButton(text::localized("Common", "Cancel", "cancel"), w);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     //: IconPicker: User-visible label, instruction, or error message.
-    auto *button = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
-    place(button, h, x, y, 300, 32);
-    connect(button, &QPushButton::clicked, this, &IconPicker::useCrop);
-    return button;
+    useCropButton = roundedButton(text::localized("IconPicker", "Use This Crop", "useThisCrop"), w);
+    useCropButton->setObjectName(QStringLiteral("useCropButton"));
+    // Cancel takes what its title needs, the crop button the rest of the row.
+    const int cancelWidth = std::max(88, cancelButton->sizeHint().width());
+    place(cancelButton, h, x, y, cancelWidth, 32);
+    place(useCropButton, h, x + cancelWidth + gap, y, rowWidth - cancelWidth - gap, 32);
+    // Closing the window leaves the icon as it was.
+    connect(cancelButton, &QPushButton::clicked, w, &QWidget::close);
+    connect(useCropButton, &QPushButton::clicked, this, &IconPicker::useCrop);
+    useCropButton->setEnabled(false); // until there is a picture
+    return useCropButton;
 }
 
 void IconPicker::searchImages()
@@ -230,22 +252,17 @@ void IconPicker::searchImages()
     pendingResults.clear();
     if (!m_engine) {
         isAwaitingResults = false;
-        setStatus(
-            //: IconPicker: User-visible label, instruction, or error message.
-            text::localized("IconPicker", "Search unavailable. Try again or choose a local image.",
-                            "searchUnavailableTryAgainOrChoose"));
+        showSearchUnavailable(std::nullopt);
         return;
     }
     searchEnded = false;
     m_engine->loadGridPage(QJsonObject{{QStringLiteral("searching"),
                                         //: Empty image-search grid while results load.
-                                        text::localized("IconPicker", "Searching for images…", "searchingForImages")},
-                                       {QStringLiteral("nothingFound"),
-                                        //: Image-search grid when the search ended without results.
-                                        text::localized("IconPicker", "No images found.", "noImagesFound")}});
+                                        text::localized("IconPicker", "Searching for images…", "searchingForImages")}});
     isAwaitingResults = true;
-    //: IconPicker: User-visible label, instruction, or error message.
-    setStatus(text::localized("IconPicker", "Searching DuckDuckGo images…", "searchingDuckduckgoImages"));
+    //: IconPicker: Formatted message. service: the host name of the image search service
+    setStatus(text::format(text::localized("IconPicker", "Searching images on %1$@…", "searchingImagesOn"),
+                           {searchServiceName()}));
     m_engine->loadSearch(address, searchTimeoutMilliseconds);
 }
 
@@ -271,18 +288,65 @@ void IconPicker::searchPageFinished()
                                   "ifNoImagesAppearTryAnother"));
 }
 
-void IconPicker::loadFailed(bool cancelled)
+void IconPicker::loadFailed(LoadFailure why)
 {
-    if (cancelled)
+    if (why == LoadFailure::Cancelled)
         return;
     isAwaitingResults = false;
-    setStatus(
-        //: IconPicker: User-visible label, instruction, or error message.
-        text::localized("IconPicker", "Search unavailable. Try again or choose a local image.",
-                        "searchUnavailableTryAgainOrChoose"));
-    // No results will come: the grid stops saying that it searches.
+    showSearchUnavailable(why);
+    // No results will come: the grid stops saying that it searches, so the
+    // status is the one message about it.
     searchEnded = true;
     showWhetherTheSearchEnded();
+}
+
+void IconPicker::showSearchUnavailable(std::optional<LoadFailure> why)
+{
+    const QString service = searchServiceName();
+    QString reason;
+    if (!why) {
+        //: IconPicker: Why the image search is unavailable, inside "Search unavailable: %1$@."
+        reason = text::localized("IconPicker", "the web engine could not be started", "theWebEngineCouldNotStart");
+    } else {
+        switch (*why) {
+        case LoadFailure::Offline:
+            //: IconPicker: Why the image search is unavailable, inside "Search unavailable: %1$@."
+            reason = text::localized("IconPicker", "there is no network connection", "thereIsNoNetworkConnection");
+            break;
+        case LoadFailure::HostNotFound:
+            //: IconPicker: Formatted message. service: the host name of the image search service
+            reason = text::format(text::localized("IconPicker", "%1$@ could not be found", "serviceCouldNotBeFound"),
+                                  {service});
+            break;
+        case LoadFailure::Refused:
+            //: IconPicker: Formatted message. service: the host name of the image search service
+            reason = text::format(
+                text::localized("IconPicker", "%1$@ refused the connection", "serviceRefusedTheConnection"), {service});
+            break;
+        case LoadFailure::TimedOut:
+            //: IconPicker: Formatted message. service: the host name of the image search service
+            reason = text::format(
+                text::localized("IconPicker", "%1$@ did not answer in time", "serviceDidNotAnswerInTime"), {service});
+            break;
+        case LoadFailure::Untrusted:
+            //: IconPicker: Formatted message. service: the host name of the image search service
+            reason = text::format(
+                text::localized("IconPicker", "the certificate of %1$@ is not trusted", "theCertificateOfServiceIsNot"),
+                {service});
+            break;
+        case LoadFailure::Cancelled:
+        case LoadFailure::Other: break;
+        }
+    }
+    if (reason.isEmpty())
+        return setStatus(
+            //: IconPicker: User-visible label, instruction, or error message.
+            text::localized("IconPicker", "Search unavailable. Try again or choose a local image.",
+                            "searchUnavailableTryAgainOrChoose"));
+    //: IconPicker: Formatted message. reason: why the image search is unavailable, a clause without a final stop
+    setStatus(text::format(text::localized("IconPicker", "Search unavailable: %1$@. Try again or choose a local image.",
+                                           "searchUnavailableBecause"),
+                           {reason}));
 }
 
 void IconPicker::updateResults()
@@ -441,6 +505,8 @@ void IconPicker::loadPicture(const QImage &picture)
         const QSignalBlocker quiet(zoomSlider);
         zoomSlider->setValue(1 * sliderSteps);
     }
+    if (useCropButton)
+        useCropButton->setEnabled(!picture.isNull());
     //: IconPicker: User-visible label, instruction, or error message.
     setStatus(text::localized("IconPicker", "Drag and zoom, then use this crop.", "dragAndZoomThenUseThis"));
 }

@@ -48,6 +48,8 @@ public:
     // The search service's base address: the setting BRINDLE_IMAGE_SEARCH_URL,
     // by default the public image search.
     static QUrl searchServiceAddress();
+    // What the picker calls the service: its host name.
+    static QString searchServiceName();
     // Downloads larger than this are refused.
     static constexpr qint64 downloadLimit = 31'457'280; // 30 MiB
     static constexpr int searchTimeoutMilliseconds = 60'000;
@@ -63,6 +65,8 @@ public:
     QLineEdit *query = nullptr;
     QLabel *status = nullptr;
     QSlider *zoomSlider = nullptr;
+    QPushButton *useCropButton = nullptr; // enabled while there is a picture to crop
+    QPushButton *cancelButton = nullptr;
     qint64 requestID = 0;
     std::function<void(const QByteArray &)> completion;
     std::function<void(bool)> cropClosed;
@@ -75,7 +79,7 @@ public:
     // What the web views report (IconSearchEvents).
     void gridPageFinished() override;
     void searchPageFinished() override;
-    void loadFailed(bool cancelled) override;
+    void loadFailed(LoadFailure why) override;
     void scriptMessage(const QString &name, const QJsonValue &body) override;
 
 private:
@@ -93,7 +97,10 @@ private:
     // The controls both forms share, at a frame from the bottom-left corner
     // of a window of height `h`; the slider becomes `zoomSlider`.
     void addZoomSlider(QWidget *w, int h, int x, int y);
-    QPushButton *addUseCropButton(QWidget *w, int h, int x, int y);
+    // Cancel and "Use This Crop" side by side in a row 300 wide; returns the latter.
+    QPushButton *addCropButtons(QWidget *w, int h, int x, int y);
+    // The status of a search that cannot run or failed, with the reason when known.
+    void showSearchUnavailable(std::optional<LoadFailure> why);
 
     std::unique_ptr<IconSearchEngine> m_engine;
     QNetworkAccessManager *m_network = nullptr;

@@ -18,6 +18,17 @@ class QWidget;
 // no meta-object is shared across the plugin's boundary.
 namespace brindle {
 
+// Why a page did not load, as far as the engine tells.
+enum class LoadFailure {
+    Cancelled, // stopped or replaced rather than failing
+    Offline,   // no network at all
+    HostNotFound,
+    Refused,
+    TimedOut,
+    Untrusted, // the certificate was refused
+    Other,
+};
+
 // What the web side reports; all calls arrive on the main thread.
 class IconSearchEvents {
 public:
@@ -26,9 +37,8 @@ public:
     virtual void gridPageFinished() = 0;
     // The search page finished loading.
     virtual void searchPageFinished() = 0;
-    // A load failed before any content arrived; `cancelled` when it was
-    // stopped or replaced rather than failing.
-    virtual void loadFailed(bool cancelled) = 0;
+    // A load failed before any content arrived.
+    virtual void loadFailed(LoadFailure why) = 0;
     // A script message: "iconResults" from the search page's collector,
     // "iconImage" from the grid page. `body` is untrusted.
     virtual void scriptMessage(const QString &name, const QJsonValue &body) = 0;

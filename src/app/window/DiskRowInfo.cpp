@@ -19,7 +19,11 @@ QString describe(const QString &fileName, const DiskContents &contents)
     QStringList lines{fileName};
     const QString title = contents.metaValue(QStringLiteral("title"));
     const QString side = contents.metaValue(QStringLiteral("side"));
-    if (!title.isEmpty())
+    // Containers often carry the file's own name as their title: the tip
+    // names the file once.
+    const bool titleIsTheFileName = title.compare(fileName, Qt::CaseInsensitive) == 0
+        || title.compare(QFileInfo(fileName).completeBaseName(), Qt::CaseInsensitive) == 0;
+    if (!title.isEmpty() && !(titleIsTheFileName && side.isEmpty()))
         lines << (side.isEmpty() ? title : title + QStringLiteral(" \u2014 ") + side);
     if (contents.fileSystem != QLatin1String("unknown")) {
         lines << (contents.volumeName.isEmpty()

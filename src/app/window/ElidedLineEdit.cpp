@@ -1,10 +1,14 @@
 #include "app/window/ElidedLineEdit.h"
 
+#include <QAction>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace brindle {
 
@@ -19,10 +23,25 @@ QRect ElidedLineEdit::textArea() const
 {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    return style()
-        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-        .marginsRemoved(textMargins())
-        .adjusted(textMargin, 0, -textMargin, 0);
+    QRect area = style()
+                     ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                     .marginsRemoved(textMargins())
+                     .adjusted(textMargin, 0, -textMargin, 0);
+    // Qt's line edit keeps its actions' room out of its text only while it
+    // draws the text itself; the shortened text must leave it too.
+    for (const QAction *action : actions()) {
+        for (const QObject *object : action->associatedObjects()) {
+            const auto *button = qobject_cast<const QToolButton *>(object);
+            if (!button || button->parentWidget() != this || !button->isVisibleTo(this))
+                continue;
+            const QRect place = button->geometry();
+            if (place.center().x() > area.center().x())
+                area.setRight(std::min(area.right(), place.left() - textMargin));
+            else
+                area.setLeft(std::max(area.left(), place.right() + textMargin));
+        }
+    }
+    return area;
 }
 
 QString ElidedLineEdit::shownText() const
@@ -47,17 +66,29 @@ void ElidedLineEdit::paintEvent(QPaintEvent *event)
     painter.drawText(textArea(), int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
+QString ElidedLineEdit::shownToolTip() const
+{
+    if (shownText() == text())
+        return toolTip();
+    // The whole text first; the field's own tip (the disk's file name and
+    // what is on it) below, unless its first line already is that text.
+    const QString tip = toolTip();
+    if (tip.isEmpty() || tip == text() || tip.startsWith(text() + QLatin1Char('\n')))
+        return tip.isEmpty() ? text() : tip;
+    return text() + QLatin1Char('\n') + tip;
+}
+
 bool ElidedLineEdit::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && shownText() != text()) {
-        // The whole text first; the field's own tip (the disk's file name) below it.
-        const QString tip =
-            toolTip().isEmpty() || toolTip() == text() ? text() : text() + QLatin1Char('\n') + toolTip();
-        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this);
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), shownToolTip(), this);
         return true;
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         update(); // between the shortened and the whole text
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged
+        || event->type() == QEvent::ActionRemoved)
+        update(); // a mark shown or hidden changes the room for the text
     return QLineEdit::event(event);
 }
 

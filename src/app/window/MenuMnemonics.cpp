@@ -13,17 +13,28 @@ bool isWordStart(const QString &text, qsizetype at)
     return at == 0 || !text[at - 1].isLetterOrNumber();
 }
 
-// Where the mnemonic goes: the first free word start, else the first free
-// letter anywhere; -1 when every letter is taken.
+// Letters most keyboards type without a dead key or a shift for the
+// capital: Alt with an accented capital such as "É" cannot be typed there.
+bool isPlainKey(QChar c)
+{
+    return c.isLetterOrNumber() && c.unicode() < 0x80;
+}
+
+// Where the mnemonic goes: the first free plain word start, else the first
+// free plain letter anywhere, else the same among the other letters; -1
+// when every letter is taken.
 qsizetype mnemonicPosition(const QString &text, const QString &taken)
 {
-    for (const bool wordStartsOnly : {true, false}) {
-        for (qsizetype at = 0; at < text.size(); ++at) {
-            const QChar c = text[at];
-            if (!c.isLetterOrNumber() || (wordStartsOnly && !isWordStart(text, at)))
-                continue;
-            if (!taken.contains(c.toLower()))
-                return at;
+    for (const bool plainOnly : {true, false}) {
+        for (const bool wordStartsOnly : {true, false}) {
+            for (qsizetype at = 0; at < text.size(); ++at) {
+                const QChar c = text[at];
+                if (!c.isLetterOrNumber() || (plainOnly && !isPlainKey(c))
+                    || (wordStartsOnly && !isWordStart(text, at)))
+                    continue;
+                if (!taken.contains(c.toLower()))
+                    return at;
+            }
         }
     }
     return -1;

@@ -15,8 +15,9 @@ namespace brindle::menuMnemonics {
 // within its menu. Call once the menus are filled.
 void assign(QMenuBar *bar);
 
-// `text` with `&` before the first letter or digit not in `taken` (word
-// starts first), which is then added to `taken`; ampersands of the text are
+// `text` with `&` before the first letter or digit not in `taken` (plain
+// ASCII ones before accented ones, which Alt cannot always type; word starts
+// first among each), which is then added to `taken`; ampersands of the text are
 // doubled so that they show as they are. Without a free letter, no mnemonic.
 QString withMnemonic(const QString &text, QString &taken);
 

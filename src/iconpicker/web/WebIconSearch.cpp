@@ -26,8 +26,34 @@ QString resourceText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-// Chromium's code for a navigation replaced or stopped before it finished.
-constexpr int abortedError = -3;
+// Chromium's network error codes that the picker tells apart.
+constexpr int abortedError = -3; // a navigation replaced or stopped before it finished
+constexpr int timedOutError = -7;
+constexpr int connectionRefusedError = -102;
+constexpr int nameNotResolvedError = -105;
+constexpr int internetDisconnectedError = -106;
+constexpr int addressUnreachableError = -109;
+constexpr int connectionTimedOutError = -118;
+constexpr int nameResolutionFailedError = -137;
+
+LoadFailure failureOf(const QWebEngineLoadingInfo &info)
+{
+    if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+        return LoadFailure::Cancelled;
+    if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
+        return LoadFailure::Untrusted;
+    switch (info.errorCode()) {
+    case abortedError: return LoadFailure::Cancelled;
+    case timedOutError:
+    case connectionTimedOutError: return LoadFailure::TimedOut;
+    case connectionRefusedError: return LoadFailure::Refused;
+    case nameNotResolvedError:
+    case nameResolutionFailedError: return LoadFailure::HostNotFound;
+    case internetDisconnectedError:
+    case addressUnreachableError: return LoadFailure::Offline;
+    default: return LoadFailure::Other;
+    }
+}
 
 // Profiles keep nothing: no disk cache, no cookies, no visited links, and
 // pages may not reach local files or open windows.
@@ -235,8 +261,8 @@ void WebIconSearch::gridLoading(const QWebEngineLoadingInfo &info)
         return;
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus: m_events->gridPageFinished(); break;
-    case QWebEngineLoadingInfo::LoadFailedStatus: m_events->loadFailed(info.errorCode() == abortedError); break;
-    case QWebEngineLoadingInfo::LoadStoppedStatus: m_events->loadFailed(true); break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+    case QWebEngineLoadingInfo::LoadStoppedStatus: m_events->loadFailed(failureOf(info)); break;
     case QWebEngineLoadingInfo::LoadStartedStatus: return;
     }
     m_gridSettled = true;
@@ -261,8 +287,8 @@ void WebIconSearch::searchLoading(const QWebEngineLoadingInfo &info)
     if (arrived)
         return m_events->searchPageFinished();
     if (m_searchTimedOut)
-        return m_events->loadFailed(false);
-    m_events->loadFailed(status == QWebEngineLoadingInfo::LoadStoppedStatus || info.errorCode() == abortedError);
+        return m_events->loadFailed(LoadFailure::TimedOut);
+    m_events->loadFailed(failureOf(info));
 }
 
 void WebIconSearch::searchTimedOut()
