@@ -1530,13 +1530,13 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <source>Warning: &quot;%1$@&quot; is packed as it is, but its content shows no disk image: %2$@</source>
         <comment>warningPackedAsItIs</comment>
         <extracomment>Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.</extracomment>
-        <translation>Avertissement : « %1$@ » est empaqueté tel quel, mais son contenu ne montre aucune image disque : %2$@</translation>
+        <translation>Avertissement&#xa0;: «&#xa0;%1$@&#xa0;» est empaqueté tel quel, mais son contenu ne montre aucune image disque&#xa0;: %2$@</translation>
     </message>
     <message>
         <source>Not a disk image: %1$@</source>
         <comment>notADiskImageBecause</comment>
         <extracomment>Builder: Why a file is taken for no disk image; %1$@ is the reason.</extracomment>
-        <translation>Pas une image disque : %1$@</translation>
+        <translation>Pas une image disque&#xa0;: %1$@</translation>
     </message>
     <message>
         <source>it cannot be read (%1$@).</source>
@@ -1579,6 +1579,30 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>bytesAreNoFloppySize</comment>
         <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
         <translation>%1$ld octets ne sont ni la taille d’une disquette ni des blocs entiers de 512 octets au-delà de 800 Ko.</translation>
+    </message>
+    <message>
+        <source>The option %1$@ takes its value as the next argument, not after &quot;=&quot; as in %2$@.</source>
+        <comment>theOptionTakesItsValueAsTheNext</comment>
+        <extracomment>Builder: Formatted message. option: runtime text, an option word; keep its placeholder; argument: runtime text, the option word joined to a value by &quot;=&quot;; keep its placeholder</extracomment>
+        <translation>L’option %1$@ prend sa valeur dans l’argument suivant, pas après «&#xa0;=&#xa0;» comme dans %2$@.</translation>
+    </message>
+    <message>
+        <source>Unknown option %1$@. Did you mean %2$@?</source>
+        <comment>unknownOptionDidYouMean</comment>
+        <extracomment>Builder: Formatted message. option: runtime text, the unknown argument; keep its placeholder; nearest: runtime text, the option word it is closest to; keep its placeholder</extracomment>
+        <translation>Option inconnue %1$@. Vouliez-vous dire %2$@&#xa0;?</translation>
+    </message>
+    <message>
+        <source>brindle: the window ignores %1$@; see brindle --help for the command line.</source>
+        <comment>theWindowIgnores</comment>
+        <extracomment>Builder: Formatted message. arguments: runtime text, the ignored arguments, each in quotes, joined by commas; keep its placeholder</extracomment>
+        <translation>brindle&#xa0;: la fenêtre ne tient pas compte de %1$@&#xa0;; voir brindle --help pour la ligne de commande.</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot;</source>
+        <comment>quotedIgnoredArgument</comment>
+        <extracomment>Builder: Formatted message. One argument the window ignores, in the quotes of the language. argument: runtime text; keep its placeholder</extracomment>
+        <translation>«&#xa0;%1$@&#xa0;»</translation>
     </message>
 </context>
 <context>

@@ -61,7 +61,8 @@ QStringList ignoredArguments(const QStringList &arguments, const QStringList &pa
         if (next < paths.size() && !argument.isEmpty() && QDir::current().absoluteFilePath(argument) == paths[next])
             ++next;
         else
-            ignored.append(QLatin1Char('"') + argument + QLatin1Char('"'));
+            //: Builder: Formatted message. One argument the window ignores, in the quotes of the language. argument: runtime text; keep its placeholder
+            ignored.append(text::format(text::localized("Builder", "\"%1$@\"", "quotedIgnoredArgument"), {argument}));
     }
     return ignored;
 }
