@@ -72,8 +72,8 @@ qsizetype editDistance(QStringView from, QStringView to)
 // when none is close.
 QString nearestWord(QStringView argument, unsigned form)
 {
-    // Two edits cover swapped letters; a short word takes fewer, or every
-    // short slip would look like one.
+    // Two edits cover swapped letters; a word needs more letters than edits,
+    // or any short argument would be a slip of -h.
     constexpr qsizetype mostEdits = 2;
     QString nearest;
     qsizetype nearestEdits = mostEdits + 1;
@@ -83,7 +83,7 @@ QString nearestWord(QStringView argument, unsigned form)
         const QLatin1String word(option.word);
         const qsizetype letters = word.size() - (word.startsWith(QLatin1String("--")) ? 2 : 1);
         const qsizetype edits = editDistance(argument, QString(word));
-        if (edits < nearestEdits && edits * 2 < letters) {
+        if (edits < nearestEdits && edits < letters) {
             nearest = QLatin1String(option.word);
             nearestEdits = edits;
         }
