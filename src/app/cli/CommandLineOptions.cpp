@@ -84,7 +84,7 @@ QString nearestWord(QStringView argument, unsigned form)
         const qsizetype letters = word.size() - (word.startsWith(QLatin1String("--")) ? 2 : 1);
         const qsizetype edits = editDistance(argument, QString(word));
         if (edits < nearestEdits && edits < letters) {
-            nearest = QLatin1String(option.word);
+            nearest = word;
             nearestEdits = edits;
         }
     }
