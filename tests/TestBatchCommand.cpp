@@ -265,6 +265,16 @@ void TestBatchCommand::usageFailures_data()
     QTest::newRow("report not named .json")
         << QStringList{"--report", "Game.po", "--dry-run"}
         << "The option --report needs a file name ending in .json, not \"Game.po\".";
+    QTest::newRow("misspelled option") << QStringList{"--jbos", "2"} << "Unknown option --jbos. Did you mean --jobs?";
+    QTest::newRow("misspelled flag") << QStringList{"--dry-rn"} << "Unknown option --dry-rn. Did you mean --dry-run?";
+    QTest::newRow("word joined to a value")
+        << QStringList{"--jobs=2"}
+        << "The option --jobs takes its value as the next argument, not after \"=\" as in --jobs=2.";
+    QTest::newRow("single-dash word") << QStringList{"-j", "2"} << "Unknown option -j (see brindle --help).";
+    QTest::newRow("word of another form")
+        << QStringList{"--output", "X.app"} << "The option --output does not apply to --batch.";
+    QTest::newRow("after a value") << QStringList{"--speed", "8", "--memroy", "1024"}
+                                   << "Unknown option --memroy. Did you mean --memory?";
 }
 
 void TestBatchCommand::usageFailures()
@@ -272,10 +282,14 @@ void TestBatchCommand::usageFailures()
     QFETCH(QStringList, extra);
     QFETCH(QString, message);
     Collection c;
+    writeSmallCollection(c);
+    const QMap<QString, QString> before = fixtures::treeState(c.dir.path());
     const programs::Outcome r = c.run(extra);
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.trimmed(), message);
+    QCOMPARE(r.err.count(u'\n'), 1);
     QVERIFY(!QFileInfo::exists(c.out));
+    QCOMPARE(fixtures::treeState(c.dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestBatchCommand)

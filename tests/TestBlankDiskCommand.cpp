@@ -48,6 +48,10 @@ private slots:
         QTest::newRow("5 MB unformatted") << "smartportHardDisk5Mb"
                                           << "unformatted"
                                           << "Work Disk.hdv" << qint64(5242880) << -1;
+        // The path is the third value, whatever it looks like.
+        QTest::newRow("a path that begins with a dash") << "floppy525"
+                                                        << "dos33DataDisk"
+                                                        << "-Work Disk.do" << qint64(143360) << 496;
     }
     void writesAndPrintsThePath()
     {
@@ -186,6 +190,26 @@ private slots:
         QTest::newRow("unknown format") << QStringList{"--blank-disk", "floppy525", "prodos", "d.po"}
                                         << "The option --blank-disk"
                                         << "prodos";
+        // A word the form does not take is refused before anything is written.
+        const QStringList blank{"--blank-disk", "floppy525", "proDOS", "d.po"};
+        QTest::newRow("misspelled option")
+            << blank + QStringList{"--formta", "x"} << "Unknown option --formta (see brindle --help)."
+            << "";
+        QTest::newRow("word joined to a value")
+            << blank + QStringList{"--output=d.po"}
+            << "The option --output takes its value as the next argument, not after \"=\" as in --output=d.po."
+            << "";
+        QTest::newRow("single-dash word") << blank + QStringList{"-f"} << "Unknown option -f (see brindle --help)."
+                                          << "";
+        QTest::newRow("word of another form")
+            << blank + QStringList{"--name", "Work"} << "The option --name does not apply to --blank-disk."
+            << "";
+        QTest::newRow("word before the values")
+            << QStringList{"--blnk-disk", "--blank-disk", "floppy525", "proDOS", "d.po"}
+            << "Unknown option --blnk-disk. Did you mean --blank-disk?"
+            << "";
+        QTest::newRow("one path too many") << blank + QStringList{"e.po"} << "The argument \"e.po\" is not the value"
+                                           << "--blank-disk";
         // With --export present the export runs, and it lacks its options.
         QTest::newRow("export wins") << QStringList{"--blank-disk", "floppy525", "proDOS", "d.po", "--export", "x.po"}
                                      << "Missing option --template"

@@ -235,6 +235,133 @@ private slots:
         QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
     }
 
+    // What a person asked for is done or refused: a word a form does not
+    // take is a usage failure naming it, before anything is read or written.
+    void unknownWordsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QStringList exported{"--export", "g.po", "--template", "Template.app", "--output", "G.app"};
+        const auto joined = [](const QString &option, const QString &argument) {
+            return "The option " + option + " takes its value as the next argument, not after \"=\" as in " + argument
+                + ".";
+        };
+        const auto unknown = [](const QString &argument) {
+            return "Unknown option " + argument + " (see brindle --help).";
+        };
+        const auto nearest = [](const QString &argument, const QString &word) {
+            return "Unknown option " + argument + ". Did you mean " + word + "?";
+        };
+        const auto notOf = [](const QString &option, const QString &action) {
+            return "The option " + option + " does not apply to " + action + ".";
+        };
+        QTest::newRow("export, three slips")
+            << exported + QStringList{"--sped", "8", "--memroy", "1024", "--fullscreen"}
+            << nearest("--sped", "--speed");
+        QTest::newRow("export, misspelled flag")
+            << exported + QStringList{"--fullscreen"} << nearest("--fullscreen", "--full-screen");
+        QTest::newRow("export, after a value")
+            << exported + QStringList{"--name", "Game", "--memroy", "1024"} << nearest("--memroy", "--memory");
+        QTest::newRow("export, joined") << exported + QStringList{"--speed=8"} << joined("--speed", "--speed=8");
+        QTest::newRow("export, joined flag")
+            << exported + QStringList{"--windowed=yes"} << nearest("--windowed=yes", "--windowed");
+        QTest::newRow("export, single dash") << exported + QStringList{"-speed", "8"} << nearest("-speed", "--speed");
+        QTest::newRow("export, single letter") << exported + QStringList{"-v"} << unknown("-v");
+        QTest::newRow("export, two dashes alone") << exported + QStringList{"--", "x"} << unknown("--");
+        QTest::newRow("export, batch option") << exported + QStringList{"--jobs", "2"} << notOf("--jobs", "--export");
+        QTest::newRow("export, batch flag") << exported + QStringList{"--zip"} << notOf("--zip", "--export");
+        QTest::newRow("export, before its word")
+            << QStringList{"--tempalte", "Template.app"} + exported << nearest("--tempalte", "--template");
+        QTest::newRow("update, misspelled")
+            << QStringList{"--update", "P.app", "--nmae", "X"} << nearest("--nmae", "--name");
+        QTest::newRow("update, joined") << QStringList{"--update", "P.app", "--name=X"} << joined("--name", "--name=X");
+        QTest::newRow("update, single dash") << QStringList{"--update", "P.app", "-n", "X"} << unknown("-n");
+        QTest::newRow("update, batch option")
+            << QStringList{"--update", "P.app", "--zip"} << notOf("--zip", "--update");
+        QTest::newRow("info, misspelled") << QStringList{"--info", "P.app", "--jsno"} << unknown("--jsno");
+        QTest::newRow("info, joined") << QStringList{"--info", "P.app", "--output=x.json"}
+                                      << joined("--output", "--output=x.json");
+        QTest::newRow("info, single dash") << QStringList{"--info", "P.app", "-q"} << unknown("-q");
+        QTest::newRow("info, export option")
+            << QStringList{"--info", "P.app", "--output", "x.json"} << notOf("--output", "--info");
+        QTest::newRow("pack, misspelled") << QStringList{"--pack", "P.app", "A.zip", "--zpi"} << unknown("--zpi");
+        QTest::newRow("pack, joined") << QStringList{"--pack", "P.app", "A.zip", "--output=B.zip"}
+                                      << joined("--output", "--output=B.zip");
+        QTest::newRow("pack, single dash") << QStringList{"--pack", "P.app", "A.zip", "-f"} << unknown("-f");
+        QTest::newRow("pack, batch flag")
+            << QStringList{"--pack", "P.app", "A.zip", "--replace"} << notOf("--replace", "--pack");
+        QTest::newRow("help, misspelled") << QStringList{"--help", "--verbsoe"} << unknown("--verbsoe");
+        QTest::newRow("help, joined") << QStringList{"--help", "--speed=8"} << joined("--speed", "--speed=8");
+        QTest::newRow("help, single dash") << QStringList{"-h", "-x"} << unknown("-x");
+        QTest::newRow("help, export option") << QStringList{"--help", "--name", "X"} << notOf("--name", "--help");
+        QTest::newRow("version, misspelled")
+            << QStringList{"--version", "--verison"} << nearest("--verison", "--version");
+        QTest::newRow("version, joined") << QStringList{"--version", "--disk=d.po"} << joined("--disk", "--disk=d.po");
+        QTest::newRow("version, single dash") << QStringList{"--version", "-V"} << unknown("-V");
+        QTest::newRow("version, export option")
+            << QStringList{"--version", "--disk", "d.po"} << notOf("--disk", "--version");
+    }
+    void unknownWordsAreRefused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        Setup s;
+        fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
+        QCOMPARE(s.run({"--export", "g.po", "--template", "Template.app", "--output", "P.app"}).exitCode, 0);
+        const qsizetype signed_ = fixtures::recordedCalls(s.log).size();
+        const QMap<QString, QString> before = fixtures::treeState(s.dir.path());
+        const programs::Outcome r = s.run(arguments);
+        QCOMPARE(r.err, message + "\n");
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(fixtures::treeState(s.dir.path()), before);
+        QCOMPARE(fixtures::recordedCalls(s.log).size(), signed_);
+    }
+
+    // A value is the argument after its word, however it looks.
+    void valuesThatLookLikeOptionsAreValues_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QString>("made"); // a file the command writes, or empty
+        const QStringList exported{"--export", "g.po", "--template", "Template.app", "--output", "G.app"};
+        QTest::newRow("a name of two dashes") << exported + QStringList{"--name", "--weird"} << 0 << ""
+                                              << "G.app";
+        QTest::newRow("a disk name of one dash") << exported + QStringList{"--disk-name", "-A-"} << 0 << ""
+                                                 << "G.app";
+        // The exporter, not the command line, judges the slot.
+        QTest::newRow("a negative slot") << exported + QStringList{"--boot-slot", "-1"} << 1
+                                         << "Choose slot 5, 6 or 7 and at least one disk.\n"
+                                         << "";
+        QTest::newRow("an output of one dash")
+            << QStringList{"--export", "g.po", "--template", "Template.app", "--output", "-G.app"} << 0 << ""
+            << "-G.app";
+        QTest::newRow("an update's name") << QStringList{"--update", "P.app", "--name", "--weird"} << 0 << ""
+                                          << "P.app";
+        QTest::newRow("an archive of one dash") << QStringList{"--pack", "P.app", "-P.zip"} << 0 << ""
+                                                << "-P.zip";
+    }
+    void valuesThatLookLikeOptionsAreValues()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        QFETCH(QString, made);
+        Setup s;
+        fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
+        QCOMPARE(s.run({"--export", "g.po", "--template", "Template.app", "--output", "P.app"}).exitCode, 0);
+        const programs::Outcome r = s.run(arguments);
+        QCOMPARE(r.err, err);
+        QCOMPARE(r.exitCode, exitCode);
+        if (!made.isEmpty())
+            QVERIFY(files::exists(s.dir.filePath(made)));
+        const qsizetype named = arguments.indexOf("--name");
+        if (named >= 0)
+            QCOMPARE(PropertyList::readFile(s.dir.filePath(made + "/Contents/Info.plist")).stringValue("CFBundleName"),
+                     std::optional<QString>(arguments[named + 1]));
+    }
+
     void bootSlotRangeIsTheExportersToJudge()
     {
         Setup s;
@@ -247,14 +374,21 @@ private slots:
     void withoutTheExportWordItStartsWindowed_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("template and output only") << QStringList{"--template", "Template.app", "--output", "G.app"};
-        QTest::newRow("capitals") << QStringList{"--EXPORT", "g.po", "--template", "Template.app", "--output", "G.app"};
-        QTest::newRow("joined value") << QStringList{"--export=g.po", "--template", "Template.app", "--output",
-                                                     "G.app"};
+        QTest::addColumn<QString>("ignored"); // what the window says it passes over
+        QTest::newRow("template and output only") << QStringList{"--template", "Template.app", "--output", "G.app"}
+                                                  << R"("--template", "Template.app", "--output", "G.app")";
+        // The disk is one to open, not an ignored word.
+        QTest::newRow("capitals") << QStringList{"--EXPORT", "g.po", "--template", "Template.app", "--output", "G.app"}
+                                  << R"("--EXPORT", "--template", "Template.app", "--output", "G.app")";
+        QTest::newRow("joined value") << QStringList{"--export=g.po", "--template", "Template.app", "--output", "G.app"}
+                                      << R"("--export=g.po", "--template", "Template.app", "--output", "G.app")";
+        QTest::newRow("a typo of the export") << QStringList{"--exprot", "g.po"} << R"("--exprot")";
+        QTest::newRow("a disk alone") << QStringList{"g.po"} << "";
     }
     void withoutTheExportWordItStartsWindowed()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, ignored);
         Setup s;
         fixtures::makeDiskImage(s.dir.filePath("g.po"), 143360);
         const QStringList before = s.entries();
@@ -270,6 +404,10 @@ private slots:
         const programs::Outcome outcome = ended ? *ended : (window.signal(SIGKILL), window.wait());
         QVERIFY2(!ended || outcome.exitCode == 0, qPrintable(outcome.err));
         QVERIFY(!outcome.out.contains("Player exported."));
+        const QString line = "brindle: the window ignores " + ignored + "; see brindle --help for the command line.\n";
+        QCOMPARE(outcome.err.count("the window ignores"), ignored.isEmpty() ? 0 : 1);
+        if (!ignored.isEmpty())
+            QVERIFY2(outcome.err.contains(line), qPrintable(outcome.err));
         QCOMPARE(s.entries(), before);
         QVERIFY(fixtures::recordedCalls(s.log).isEmpty());
     }

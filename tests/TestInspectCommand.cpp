@@ -50,6 +50,7 @@ private slots:
     void namesAsTheDiskStoresThem();
     void usageFailures_data();
     void usageFailures();
+    void afterTheEndOfOptionsEveryArgumentIsADisk();
     void exportWarnsAboutStartupDisk_data();
     void exportWarnsAboutStartupDisk();
     void updateWarnsAboutStartupDisk();
@@ -166,6 +167,18 @@ void TestInspectCommand::usageFailures_data()
                                     << "Unknown option --fast (see brindle --help).";
     QTest::newRow("two actions") << QStringList{"--inspect", "a.po", "--info", "P.app"}
                                  << "The options --info and --inspect cannot be used together.";
+    QTest::newRow("misspelled option") << QStringList{"--inspect", "a.po", "--inspcet"}
+                                       << "Unknown option --inspcet. Did you mean --inspect?";
+    QTest::newRow("word joined to a value") << QStringList{"--inspect", "--template=T.app", "a.po"}
+                                            << "The option --template takes its value as the next argument, not "
+                                               "after \"=\" as in --template=T.app.";
+    // A disk whose name begins with a dash follows the end of options.
+    QTest::newRow("single-dash word") << QStringList{"--inspect", "a.po", "-odd.po"}
+                                      << "Unknown option -odd.po (see brindle --help).";
+    QTest::newRow("word of another form")
+        << QStringList{"--inspect", "--zip", "a.po"} << "The option --zip does not apply to --inspect.";
+    QTest::newRow("three dashes") << QStringList{"--inspect", "a.po", "---"}
+                                  << "Unknown option --- (see brindle --help).";
 }
 
 void TestInspectCommand::usageFailures()
@@ -173,10 +186,35 @@ void TestInspectCommand::usageFailures()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     Folder f;
+    f.write("a.po", bootable());
+    f.write("-odd.po", bootable());
+    const QMap<QString, QString> before = fixtures::treeState(f.dir.path());
     const programs::Outcome r = f.run(arguments);
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err.trimmed(), message);
+    QCOMPARE(r.err.count(u'\n'), 1);
     QVERIFY(r.out.isEmpty());
+    QCOMPARE(fixtures::treeState(f.dir.path()), before);
+}
+
+void TestInspectCommand::afterTheEndOfOptionsEveryArgumentIsADisk()
+{
+    Folder f;
+    f.write("a.po", bootable());
+    f.write("-odd.po", bootable());
+    f.write("--zip", bootable());
+    const programs::Outcome r = f.run({"--inspect", "a.po", "--", "-odd.po", "--zip", "--", "--inspect"});
+    QCOMPARE(r.exitCode, 1); // no file is named "--inspect"
+    QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+    const QStringList lines = r.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 5);
+    const QStringList paths{"a.po", "-odd.po", "--zip", "--", "--inspect"};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const nlohmann::json object = parsedLine(lines[i]);
+        QCOMPARE(QString::fromStdString(object["path"].get<std::string>()), paths[i]);
+        QCOMPARE(object.contains("error"), i >= 3);
+    }
+    QVERIFY(parsedLine(lines[1])["slot"] == 6);
 }
 
 void TestInspectCommand::exportWarnsAboutStartupDisk_data()

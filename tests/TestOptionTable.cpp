@@ -206,8 +206,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<bool>("accepted");
         for (const optionTable::Option &action : optionTable::options()) {
-            // An export ignores what it does not know.
-            if (!isActionWord(action) || action.action == Action::exportPlayer)
+            if (!isActionWord(action))
                 continue;
             for (const optionTable::Option &option : optionTable::options()) {
                 if (isActionWord(option))

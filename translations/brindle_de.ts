@@ -1658,6 +1658,30 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: The line under the form when a disk is put into a drive another disk was in; %1$@ is that other disk&apos;s name, %2$@ the drive.</extracomment>
         <translation>%1$@ wurde aus %2$@ genommen.</translation>
     </message>
+    <message>
+        <source>The option %1$@ takes its value as the next argument, not after &quot;=&quot; as in %2$@.</source>
+        <comment>theOptionTakesItsValueAsTheNext</comment>
+        <extracomment>Builder: Formatted message. option: runtime text, an option word; keep its placeholder; argument: runtime text, the option word joined to a value by &quot;=&quot;; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ nimmt ihren Wert als nächstes Argument, nicht nach „=“ wie in %2$@.</translation>
+    </message>
+    <message>
+        <source>Unknown option %1$@. Did you mean %2$@?</source>
+        <comment>unknownOptionDidYouMean</comment>
+        <extracomment>Builder: Formatted message. option: runtime text, the unknown argument; keep its placeholder; nearest: runtime text, the option word it is closest to; keep its placeholder</extracomment>
+        <translation>Unbekannte Option %1$@. Meinten Sie %2$@?</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot;</source>
+        <comment>quotedIgnoredArgument</comment>
+        <extracomment>Builder: Formatted message. One argument the window ignores, in the quotes of the language. argument: runtime text; keep its placeholder</extracomment>
+        <translation>„%1$@“</translation>
+    </message>
+    <message>
+        <source>brindle: the window ignores %1$@; see brindle --help for the command line.</source>
+        <comment>theWindowIgnores</comment>
+        <extracomment>Builder: Formatted message. arguments: runtime text, the ignored arguments, each in quotes, joined by commas; keep its placeholder</extracomment>
+        <translation>brindle: das Fenster übergeht %1$@; die Befehlszeile beschreibt brindle --help.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

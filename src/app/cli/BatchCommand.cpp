@@ -66,7 +66,7 @@ Request readRequest(const QStringList &arguments)
         absolutePath(requiredValue(arguments, word(Word::templateBundle), batchUsage()), word(Word::templateBundle));
     request.outputDir =
         absolutePath(requiredValue(arguments, word(Word::outputDir), batchUsage()), word(Word::outputDir));
-    request.given = readSettings(arguments, Action::batch);
+    request.given = readSettings(arguments);
     request.jobs = QThread::idealThreadCount();
     if (const std::optional<QString> jobs = optionValue(arguments, word(Word::jobs))) {
         const std::optional<qint64> count = parseSignedDecimal(*jobs);

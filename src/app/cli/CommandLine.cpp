@@ -117,7 +117,11 @@ int runHeadless(const QStringList &arguments)
         liveWork::reportOutcomeOnceInPlace();
     libraryOutput::keepOffStandardStreams();
     try {
-        switch (requestedAction(arguments)) {
+        const Action action = requestedAction(arguments);
+        // Before any command reads or writes: what a person asked for is
+        // either done or refused, never dropped.
+        requireOnlyOptionsOf(arguments, action);
+        switch (action) {
         case Action::window: break;
         case Action::exportPlayer:
             headless::exportPlayer(arguments);

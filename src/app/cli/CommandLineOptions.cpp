@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace brindle::commandLine {
@@ -49,6 +50,71 @@ UsageError optionDoesNotApply(const QString &option, const QString &action)
                      {option, action}));
 }
 
+// Edits (a letter added, dropped or changed) that turn one word into the other.
+qsizetype editDistance(QStringView from, QStringView to)
+{
+    QList<qsizetype> row(to.size() + 1);
+    for (qsizetype j = 0; j <= to.size(); ++j)
+        row[j] = j;
+    for (qsizetype i = 1; i <= from.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= to.size(); ++j) {
+            const qsizetype above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[to.size()];
+}
+
+// The option word of `form` that `argument` is most likely a slip of; empty
+// when none is close.
+QString nearestWord(QStringView argument, unsigned form)
+{
+    // Two edits cover swapped letters; a word needs more letters than edits,
+    // or any short argument would be a slip of -h.
+    constexpr qsizetype mostEdits = 2;
+    QString nearest;
+    qsizetype nearestEdits = mostEdits + 1;
+    for (const optionTable::Option &option : optionTable::options()) {
+        if (!(option.forms & form))
+            continue;
+        const QLatin1String word(option.word);
+        const qsizetype letters = word.size() - (word.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype edits = editDistance(argument, QString(word));
+        if (edits < nearestEdits && edits < letters) {
+            nearest = word;
+            nearestEdits = edits;
+        }
+    }
+    return nearest;
+}
+
+UsageError unknownOption(const QString &argument, unsigned form)
+{
+    const qsizetype equals = argument.indexOf(QLatin1Char('='));
+    const QString beforeEquals = equals > 0 ? argument.left(equals) : argument;
+    const optionTable::Option *joined = equals > 0 ? optionTable::find(beforeEquals) : nullptr;
+    if (joined && joined->values > 0)
+        //: Builder: Formatted message. option: runtime text, an option word; keep its placeholder; argument: runtime text, the option word joined to a value by "="; keep its placeholder
+        return UsageError(text::format(text::localized("Builder",
+                                                       "The option %1$@ takes its value as the next argument, not "
+                                                       "after \"=\" as in %2$@.",
+                                                       "theOptionTakesItsValueAsTheNext"),
+                                       {beforeEquals, argument}));
+    const QString nearest = nearestWord(beforeEquals, form);
+    if (nearest.isEmpty())
+        //: Builder: Formatted message. option: runtime text; keep its placeholder
+        return UsageError(text::format(
+            text::localized("Builder", "Unknown option %1$@ (see brindle --help).", "unknownOptionSeeBrindleHelp"),
+            {argument}));
+    //: Builder: Formatted message. option: runtime text, the unknown argument; keep its placeholder; nearest: runtime text, the option word it is closest to; keep its placeholder
+    return UsageError(
+        text::format(text::localized("Builder", "Unknown option %1$@. Did you mean %2$@?", "unknownOptionDidYouMean"),
+                     {argument, nearest}));
+}
+
 } // namespace
 
 UsageError optionsConflict(const QString &first, const QString &second)
@@ -65,6 +131,11 @@ void refuseMalformed(const QString &option, const QString &value, const QString 
     throw UsageError(
         text::format(text::localized("Builder", "The option %1$@ needs %2$@, not \"%3$@\".", "theOptionNeeds"),
                      {option, expected, value}));
+}
+
+QString endOfOptions()
+{
+    return QStringLiteral("--");
 }
 
 QString actionWord(Action action)
@@ -254,40 +325,34 @@ void requireOnlyOptionsOf(const QStringList &arguments, Action action)
 {
     const unsigned form = optionTable::formOf(action);
     const QString ownWord = actionWord(action);
-    if (action == Action::exportPlayer) {
-        // An export keeps ignoring arguments it does not know; it refuses only
-        // settings that contradict what it does.
-        for (const optionTable::Option &option : optionTable::options()) {
-            if (option.section == optionTable::Section::settings && !(option.forms & form)
-                && hasFlag(arguments, QLatin1String(option.word)))
-                throw optionDoesNotApply(QLatin1String(option.word), ownWord);
-        }
-        return;
-    }
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
+        if (action == Action::inspect && argument == endOfOptions())
+            return; // what follows are disks, whatever they look like
         const optionTable::Option *option = optionTable::find(argument);
         if (!option) {
-            if (argument.startsWith(QLatin1String("--")))
-                //: Builder: Formatted message. option: runtime text; keep its placeholder
-                throw UsageError(text::format(text::localized("Builder", "Unknown option %1$@ (see brindle --help).",
-                                                              "unknownOptionSeeBrindleHelp"),
-                                              {argument}));
+            if (argument.startsWith(QLatin1Char('-')))
+                throw unknownOption(argument, form);
+            // An export passes over other words; --inspect takes them as its disks.
+            if (action == Action::exportPlayer || action == Action::inspect)
+                continue;
             //: Builder: Formatted message. argument: runtime text; keep its placeholder; action: runtime text; keep its placeholder
             throw UsageError(
                 text::format(text::localized("Builder", "The argument \"%1$@\" is not the value of an option of %2$@.",
                                              "theArgumentIsNotTheValue"),
                              {argument, ownWord}));
         }
-        if (!(option->forms & form))
+        // --export wins over every other action word and passes over it with its values.
+        const bool passedOver = action == Action::exportPlayer && option->action != Action::window;
+        if (!(option->forms & form) && !passedOver)
             throw optionDoesNotApply(argument, ownWord);
+        // A value is the argument after the word, whatever it looks like.
         i += option->values;
     }
 }
 
-Settings readSettings(const QStringList &arguments, Action action)
+Settings readSettings(const QStringList &arguments)
 {
-    requireOnlyOptionsOf(arguments, action);
     Settings settings;
     for (const optionTable::Option &option : optionTable::options()) {
         if (option.read)

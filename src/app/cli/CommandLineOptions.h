@@ -79,13 +79,23 @@ struct Settings {
     bool removeSnapshot = false;             // --no-snapshot
 };
 
-// Reads and checks every setting of `action` (an export or an update) and
-// refuses options that do not belong to it. Throws UsageError.
-Settings readSettings(const QStringList &arguments, Action action);
+// Reads and checks every setting the arguments give; `requireOnlyOptionsOf`
+// has refused those of other forms. Throws UsageError.
+Settings readSettings(const QStringList &arguments);
 
-// Refuses options that do not belong to `action` and unknown option words;
-// `readSettings` does this for exports and updates.
+// The one check of every form's words, made before any command reads a
+// file: each argument that begins with "-" must be an option word of the
+// form of `action` or the value of one (a value is the argument after its
+// word, whatever it looks like), and a word joined to a value by "=" is
+// refused too. An export passes over other action words with their values
+// and over words that are no option; --inspect takes them as disks, and
+// every argument after `endOfOptions()`; the other forms refuse them. The
+// message names the first offending argument and, for a slip of a word of
+// the form, that word. Throws UsageError.
 void requireOnlyOptionsOf(const QStringList &arguments, Action action);
+
+// The argument after which --inspect takes every argument as a disk: "--".
+QString endOfOptions();
 
 // A usage failure naming two options that cannot be used together.
 UsageError optionsConflict(const QString &first, const QString &second);

@@ -33,7 +33,7 @@ void exportPlayer(const QStringList &arguments)
             text::localized("Builder", "The option %1$@ needs a name ending in .app or .zip, not \"%2$@\".",
                             "theOptionNeedsANameEnding"),
             {word(Word::output), outputValue}));
-    const Settings settings = readSettings(arguments, Action::exportPlayer);
+    const Settings settings = readSettings(arguments);
     const QStringList disks = QStringList{disk} + settings.addedDisks;
     requireNamesFit(settings, disks.size());
     warnOfUnrecognizedDisks(disks);

@@ -20,7 +20,6 @@ void printInfo(const QStringList &arguments)
 {
     using namespace commandLine;
     const std::optional<QString> value = optionValue(arguments, word(Word::info));
-    requireOnlyOptionsOf(arguments, Action::info);
     const QString player = QDir::cleanPath(absolutePath(*value, word(Word::info)));
 
     // Read as the window opens a player: every check, then the property list.

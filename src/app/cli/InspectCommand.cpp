@@ -49,17 +49,19 @@ Inspected inspect(const QString &path)
     return result;
 }
 
-// Every argument after the program is a disk, except the action word itself.
+// Every argument after the program is a disk, except the action word and
+// the end of options; after that, every one is. The words have been checked.
 QStringList disksOf(const QStringList &arguments)
 {
     using namespace commandLine;
     QStringList disks;
+    bool onlyDisks = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
-        if (argument == word(Word::inspect))
+        if (!onlyDisks && (argument == word(Word::inspect) || argument == endOfOptions())) {
+            onlyDisks = argument == endOfOptions();
             continue;
-        if (argument.startsWith(QLatin1String("--")))
-            requireOnlyOptionsOf({arguments.first(), argument}, Action::inspect);
+        }
         if (argument.isEmpty())
             //: Builder: User-visible label, instruction, or error message.
             throw UsageError(text::localized("Builder", "The option --inspect needs paths, not an empty text.",

@@ -35,7 +35,6 @@ void packPlayer(const QStringList &arguments)
 {
     using namespace commandLine;
     const QStringList values = optionValues(arguments, word(Word::pack), 2);
-    requireOnlyOptionsOf(arguments, Action::pack);
     const QString player = QDir::cleanPath(absolutePath(values[0], word(Word::pack)));
     const QString archive = QDir::cleanPath(absolutePath(values[1], word(Word::pack)));
     if (!namesArchive(archive))

@@ -22,7 +22,7 @@ void updatePlayer(const QStringList &arguments)
 {
     using namespace commandLine;
     const std::optional<QString> value = optionValue(arguments, word(Word::update));
-    const Settings settings = readSettings(arguments, Action::update);
+    const Settings settings = readSettings(arguments);
     const QString app = QDir::cleanPath(absolutePath(*value, word(Word::update)));
 
     // A backup of this player that a killed update left goes back first.

@@ -13,6 +13,7 @@
 #include "text/Text.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -48,6 +49,39 @@ protected:
 private:
     std::function<void()> m_callback;
 };
+
+// The arguments the window does not open, in the order given: option words
+// and their values, and anything else that is no path. `paths` is what
+// openRequests made of `arguments`, in the same order.
+QStringList ignoredArguments(const QStringList &arguments, const QStringList &paths)
+{
+    QStringList ignored;
+    qsizetype next = 0;
+    for (const QString &argument : arguments) {
+        if (next < paths.size() && !argument.isEmpty() && QDir::current().absoluteFilePath(argument) == paths[next])
+            ++next;
+        else
+            //: Builder: Formatted message. One argument the window ignores, in the quotes of the language. argument: runtime text; keep its placeholder
+            ignored.append(text::format(text::localized("Builder", "\"%1$@\"", "quotedIgnoredArgument"), {argument}));
+    }
+    return ignored;
+}
+
+// A slip of an option word starts the window all the same; saying what it
+// passed over lets a person see that the command line did not run.
+void reportIgnoredArguments(const QStringList &arguments, const QStringList &paths)
+{
+    const QStringList ignored = ignoredArguments(arguments, paths);
+    if (ignored.isEmpty())
+        return;
+    //: Builder: Formatted message. arguments: runtime text, the ignored arguments, each in quotes, joined by commas; keep its placeholder
+    console::printLine(stderr,
+                       text::format(text::localized("Builder",
+                                                    "brindle: the window ignores %1$@; see brindle --help for "
+                                                    "the command line.",
+                                                    "theWindowIgnores"),
+                                    {ignored.join(QStringLiteral(", "))}));
+}
 
 } // namespace
 
@@ -87,7 +121,9 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     }
 
     // One window per user: a builder already running takes the request.
-    const QStringList paths = openRequests::fromArguments(app.arguments().mid(1));
+    const QStringList arguments = app.arguments().mid(1);
+    const QStringList paths = openRequests::fromArguments(arguments);
+    reportIgnoredArguments(arguments, paths);
     const std::optional<QString> socket = SingleInstance::socketPath();
     switch (socket ? SingleInstance::handOff(*socket, paths) : SingleInstance::HandOff::none) {
     case SingleInstance::HandOff::opened: return 0;
