@@ -28,6 +28,8 @@ packages=(
   # artwork rendered at build time, desktop entry checked
   librsvg2-bin
   desktop-file-utils
+  # the disk image types checked against the desktop's own database tool
+  shared-mime-info
   # tests
   xvfb
   xdotool

@@ -33,6 +33,7 @@ scripts/check-run-paths.sh /usr/bin/brindle /usr/bin/brindle-codesign /usr/bin/b
   "/usr/share/brindle/PlayerTemplate.app/Contents/MacOS/Ostrel Player"
 # The launcher finds the program and its icon.
 test -f /usr/share/applications/brindle.desktop
+test -f /usr/share/mime/packages/brindle.xml
 test -f /usr/share/icons/hicolor/256x256/apps/brindle.png
 test -f /usr/share/brindle/BuilderIcon.png
 

@@ -53,16 +53,18 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(side / 2, side / 2)), 255);
     }
 
-    void desktopEntryIsValidAndOpensPlayers()
+    void desktopEntryIsValidAndOpensDisks()
     {
         const QString entry = QStringLiteral(BRINDLE_SOURCE_DIR "/resources/brindle.desktop");
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         const QStringList lines = text.split('\n');
-        QVERIFY(lines.contains("Exec=brindle %f")); // one path: a player folder
+        QVERIFY(lines.contains("Exec=brindle %f")); // one path: a disk image
         QVERIFY(lines.contains("Icon=brindle"));
-        QVERIFY(lines.contains("MimeType=inode/directory;"));
+        // Disk images, never every folder.
+        QVERIFY(lines.contains(
+            "MimeType=application/x-apple2-woz;application/x-apple2-2img;application/x-apple2-disk-image;"));
         QVERIFY(lines.contains("Type=Application"));
         const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
         if (validator.isEmpty())
@@ -72,6 +74,36 @@ private slots:
         QVERIFY(check.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(check.readAll()), QString());
         QCOMPARE(check.exitCode(), 0);
+    }
+
+    // The types the entry declares are the ones the package teaches the
+    // desktop, by magic bytes where the format has them.
+    void diskTypesAreKnownToTheDesktop()
+    {
+        const QString updater = QStandardPaths::findExecutable("update-mime-database");
+        if (updater.isEmpty())
+            QSKIP("update-mime-database is not installed (Debian package shared-mime-info)");
+        QTemporaryDir database;
+        QVERIFY(QDir().mkpath(database.filePath("packages")));
+        QVERIFY(QFile::copy(QStringLiteral(BRINDLE_SOURCE_DIR "/resources/brindle-mime.xml"),
+                            database.filePath("packages/brindle.xml")));
+        QProcess update;
+        update.setProcessChannelMode(QProcess::MergedChannels);
+        update.start(updater, {database.path()});
+        QVERIFY(update.waitForFinished(60000));
+        QVERIFY2(update.exitCode() == 0, update.readAll().constData());
+        for (const char *type : {"x-apple2-woz", "x-apple2-2img", "x-apple2-disk-image"})
+            QVERIFY2(QFileInfo::exists(database.filePath(QString("application/%1.xml").arg(type))), type);
+        QFile globs(database.filePath("globs2"));
+        QVERIFY(globs.open(QIODevice::ReadOnly));
+        const QByteArray patterns = globs.readAll();
+        for (const char *pattern : {"*.woz", "*.2mg", "*.2img", "*.dsk", "*.do", "*.po", "*.hdv", "*.nib"})
+            QVERIFY2(patterns.contains(":application/x-apple2-") && patterns.contains(QByteArray(":") + pattern),
+                     pattern);
+        QFile magic(database.filePath("magic"));
+        QVERIFY(magic.open(QIODevice::ReadOnly));
+        const QByteArray rules = magic.readAll();
+        QVERIFY(rules.contains("WOZ1") && rules.contains("WOZ2") && rules.contains("2IMG"));
     }
 
     void installPutsTheProgramInTheLauncher()
@@ -85,7 +117,8 @@ private slots:
         for (const char *file :
              {"bin/brindle", "share/applications/brindle.desktop", "share/icons/hicolor/48x48/apps/brindle.png",
               "share/icons/hicolor/512x512/apps/brindle.png", "share/icons/hicolor/scalable/apps/brindle.svg",
-              "share/brindle/BuilderIcon.png", "share/brindle/PlayerIcon.png", "share/brindle/LICENSE.txt"})
+              "share/brindle/BuilderIcon.png", "share/brindle/PlayerIcon.png", "share/brindle/LICENSE.txt",
+              "share/mime/packages/brindle.xml"})
             QVERIFY2(QFileInfo(prefix.filePath(file)).isFile(), qPrintable(file));
     }
 };

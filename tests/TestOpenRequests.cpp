@@ -7,6 +7,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMainWindow>
@@ -200,6 +201,30 @@ private slots:
         late.applicationDidFinishLaunching();
         QCOMPARE(late.pendingPlayer, std::nullopt);
         QCOMPARE(late.editingPlayer, std::optional<QString>(app));
+    }
+
+    // A file manager's Open With, `brindle game.woz`: disk images join the
+    // player as dropped ones do, before the window or once it is there.
+    void diskImagesHandedOverJoinThePlayer()
+    {
+        BuilderHarness h;
+        const QString first = h.disk("Karateka.dsk");
+        const QString second = h.disk("Side B.po", 819200);
+        Builder late(h.desktop);
+        QVERIFY(late.applicationOpenFiles({first}));
+        QCOMPARE(late.pendingDisks, QStringList{first});
+        late.applicationDidFinishLaunching();
+        QCOMPARE(late.disks(), QStringList{first});
+        QCOMPARE(late.appName->text(), "Karateka");
+        QVERIFY(late.pendingDisks.isEmpty());
+
+        // The running window adds them; one already there changes nothing.
+        QVERIFY(late.applicationOpenFiles({second, first}));
+        QCOMPARE(late.disks(), (QStringList{first, second}));
+        QVERIFY(h.desktop.alerts.isEmpty());
+        // Disks and a player together are no request the window takes.
+        QVERIFY(!late.applicationOpenFiles({first, h.path("A.app")}));
+        QCOMPARE(late.disks().size(), 2);
     }
 
     void aSecondStartHandsThePlayerToTheRunningWindow()

@@ -101,6 +101,7 @@ public:
     QComboBox *memory;                    // PlayerManifest::expansionMemoryChoices
     std::optional<QString> editingPlayer; // [none] player saved in place
     std::optional<QString> pendingPlayer; // [none] asked to open before the window
+    QStringList pendingDisks;             // [empty] disk images handed over before the window
     QPushButton *exportButton;
     QObject *modifierMonitor = nullptr;      // the Alt-key watcher
     QPointer<QComboBox> blankDiskFormatMenu; // while the blank-disk dialog is open
@@ -122,8 +123,9 @@ public:
     // Deletes the snapshot working folder.
     void applicationWillTerminate();
     // The desktop's request to open files (a path argument, a second start,
-    // a file-open event): exactly one path, a player, opened now or once the
-    // window is up. False, with nothing opened, for any other count.
+    // a file-open event): disk images, added to the player now or once the
+    // window is up, or exactly one path, a player, opened then. False, with
+    // nothing opened, for several paths that are not all disk images.
     bool applicationOpenFiles(const QStringList &paths);
 
     // --- Shared operations -----------------------------------------------
@@ -313,6 +315,7 @@ private:
     QList<QAction *> m_workLockedActions; // menu items that change the player
     bool m_quitAfterWork = false;
     std::optional<QString> m_openAfterWork; // a player the desktop asked to open meanwhile
+    QStringList m_disksAfterWork;           // disk images the desktop handed over meanwhile
 };
 
 } // namespace brindle

@@ -72,6 +72,23 @@ void Builder::paste()
 
 bool Builder::applicationOpenFiles(const QStringList &paths)
 {
+    // Disk images handed over (a file manager's Open With, `brindle game.woz`)
+    // join the player as dropped ones do.
+    if (!paths.isEmpty() && std::all_of(paths.begin(), paths.end(), diskImageChoice::hasDiskImageName)) {
+        QStringList disks;
+        for (const QString &path : paths)
+            disks.append(QFileInfo(path).absoluteFilePath());
+        if (window && isWorking()) {
+            m_disksAfterWork.append(disks); // added once the work has ended
+        } else if (window) {
+            window->raise();
+            window->activateWindow();
+            appendDroppedDisks(disks);
+        } else {
+            pendingDisks.append(disks);
+        }
+        return true;
+    }
     if (paths.size() != 1)
         return false;
     const QString player = QFileInfo(paths.first()).absoluteFilePath();

@@ -131,6 +131,8 @@ void Builder::applicationDidFinishLaunching()
 
     if (const std::optional<QString> pending = std::exchange(pendingPlayer, std::nullopt))
         loadPlayer(*pending, true);
+    if (const QStringList disks = std::exchange(pendingDisks, QStringList()); !disks.isEmpty())
+        appendDroppedDisks(disks);
 }
 
 void Builder::applicationDidBecomeActive()

@@ -142,6 +142,8 @@ void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished 
             }
             if (const std::optional<QString> player = std::exchange(m_openAfterWork, std::nullopt))
                 loadPlayer(*player, true);
+            if (const QStringList disks = std::exchange(m_disksAfterWork, QStringList()); !disks.isEmpty())
+                appendDroppedDisks(disks);
         });
     if (started)
         showWorking(true);
