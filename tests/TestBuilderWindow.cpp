@@ -30,6 +30,24 @@ using namespace brindle;
 
 namespace {
 
+const QString builtTables = QStringLiteral(BRINDLE_BINARY_DIR "/share/brindle/translations");
+
+bool translationsBuiltFor(const QString &language)
+{
+    return language == "en" || QFile::exists(builtTables + "/brindle_" + language + ".qm");
+}
+
+// The program's texts in `language` while it lives, English again after.
+struct LanguageTables {
+    explicit LanguageTables(const QString &language)
+    {
+        text::loadTables(language == "en" ? QString() : builtTables, QLocale(language));
+    }
+    ~LanguageTables() { text::loadTables(QString(), QLocale::c()); }
+    LanguageTables(const LanguageTables &) = delete;
+    LanguageTables &operator=(const LanguageTables &) = delete;
+};
+
 // The frame of a form control with the origin at the form's bottom left.
 QRect bottomLeftFrame(const QWidget *w)
 {
@@ -159,11 +177,9 @@ private slots:
         QFETCH(Fit, fit);
         QFETCH(QString, centredOn);
         QFETCH(QString, label);
-        const QString tables = QStringLiteral(BRINDLE_BINARY_DIR "/share/brindle/translations");
-        if (language != "en" && !QFile::exists(tables + "/brindle_" + language + ".qm"))
+        if (!translationsBuiltFor(language))
             QSKIP("the translations are not built");
-        text::loadTables(language == "en" ? QString() : tables, QLocale(language));
-        const auto defaults = qScopeGuard([] { text::loadTables(QString(), QLocale::c()); });
+        const LanguageTables tables(language);
         BuilderHarness h;
         const Builder &b = *h.builder;
         QCOMPARE(b.window->findChildren<QWidget *>(name).size(), 1);
@@ -506,11 +522,9 @@ private slots:
     void everyMenuHasLettersOfItsOwn()
     {
         QFETCH(QString, language);
-        const QString tables = QStringLiteral(BRINDLE_BINARY_DIR "/share/brindle/translations");
-        if (language != "en" && !QFile::exists(tables + "/brindle_" + language + ".qm"))
+        if (!translationsBuiltFor(language))
             QSKIP("the translations are not built");
-        text::loadTables(language == "en" ? QString() : tables, QLocale(language));
-        const auto defaults = qScopeGuard([] { text::loadTables(QString(), QLocale::c()); });
+        const LanguageTables tables(language);
         BuilderHarness h;
         const auto letterOf = [](const QString &text) {
             const qsizetype at = QString(text).replace("&&", "").indexOf('&');

@@ -21,7 +21,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <zip.h>
 
 namespace {
 
@@ -115,26 +114,6 @@ void removeDeepChain(const QString &folder)
             ::close(at);
         }
     }
-}
-
-// One entry of a zip archive; empty when it is not there.
-QByteArray archiveEntry(const QString &archive, const QString &name)
-{
-    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
-    if (!zip)
-        return {};
-    QByteArray data;
-    zip_stat_t info;
-    if (zip_stat(zip, name.toUtf8().constData(), 0, &info) == 0) {
-        if (zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0)) {
-            data.resize(qsizetype(info.size));
-            if (zip_fread(file, data.data(), info.size) != zip_int64_t(info.size))
-                data.clear();
-            zip_fclose(file);
-        }
-    }
-    zip_discard(zip);
-    return data;
 }
 
 } // namespace
@@ -359,9 +338,9 @@ private slots:
         for (const QString entry : {"Contents/Resources/Player.json", "Contents/_CodeSignature/CodeResources"}) {
             QFile file(app + "/" + entry);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(archiveEntry(archive, "P.app/" + entry), file.readAll());
+            QCOMPARE(fixtures::archiveEntry(archive, "P.app/" + entry), file.readAll());
         }
-        QVERIFY(archiveEntry(archive, "P.app/Contents/Resources/Player.json").contains("\"New\""));
+        QVERIFY(fixtures::archiveEntry(archive, "P.app/Contents/Resources/Player.json").contains("\"New\""));
     }
 
     // Damaged pictures as icons: a refusal is the program's one line, and

@@ -26,8 +26,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <zip.h>
-
 using namespace brindle;
 
 namespace {
@@ -61,22 +59,7 @@ void writeTwoKinds(const QString &root)
 // The manifest of the player inside a zip archive; empty when it is not there.
 QByteArray manifestInArchive(const QString &archive, const QString &app)
 {
-    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
-    if (!zip)
-        return {};
-    const QByteArray name = (app + "/" + bundleLayout::resourcesPath + "/" + bundleLayout::manifestName).toUtf8();
-    QByteArray data;
-    zip_stat_t info;
-    if (zip_stat(zip, name.constData(), 0, &info) == 0) {
-        if (zip_file_t *file = zip_fopen(zip, name.constData(), 0)) {
-            data.resize(qsizetype(info.size));
-            if (zip_fread(file, data.data(), info.size) != zip_int64_t(info.size))
-                data.clear();
-            zip_fclose(file);
-        }
-    }
-    zip_discard(zip);
-    return data;
+    return fixtures::archiveEntry(archive, app + "/" + bundleLayout::resourcesPath + "/" + bundleLayout::manifestName);
 }
 
 int speedItem(EmulationSpeed speed)

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 namespace fixtures {
 
@@ -211,6 +212,25 @@ QString testData(const QString &relative)
 {
     const QString path = QStringLiteral(BRINDLE_SHARED_TESTDATA) + "/" + relative;
     return QFileInfo::exists(path) ? path : QString();
+}
+
+QByteArray archiveEntry(const QString &archive, const QString &name)
+{
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    if (!zip)
+        return {};
+    QByteArray data;
+    zip_stat_t info;
+    if (zip_stat(zip, name.toUtf8().constData(), 0, &info) == 0) {
+        if (zip_file_t *file = zip_fopen(zip, name.toUtf8().constData(), 0)) {
+            data.resize(qsizetype(info.size));
+            if (zip_fread(file, data.data(), info.size) != zip_int64_t(info.size))
+                data.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_discard(zip);
+    return data;
 }
 
 } // namespace fixtures

@@ -84,6 +84,9 @@ private:
 // The shared reference data, or an empty string when absent.
 QString testData(const QString &relative);
 
+// One entry of a zip archive; empty when it is not there.
+QByteArray archiveEntry(const QString &archive, const QString &name);
+
 } // namespace fixtures
 
 // Skips the current test with a reason when the reference data is absent.
