@@ -2,6 +2,7 @@
 #include "app/window/BundleFileDialog.h"
 #include "app/window/QtDesktop.h"
 #include "app/window/QuitOnSignals.h"
+#include "bundle/PlayerExporter.h"
 
 #include "platform/Resources.h"
 #include "support/Fixtures.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +24,16 @@
 #include <csignal>
 
 using namespace brindle;
+
+namespace {
+
+// An alert's text as typed: without the marks that keep its paths whole.
+QString unbroken(QString text)
+{
+    return text.remove(QChar(0x200B)).replace(QChar(0x00A0), ' ').replace(QChar(0x2011), '-');
+}
+
+} // namespace
 
 class TestQtDesktop : public QObject {
     Q_OBJECT
@@ -225,6 +238,121 @@ private slots:
             QCOMPARE(dialog.chosenPaths(), QStringList({QDir::cleanPath(target)}));
         // The panel itself writes nothing.
         QCOMPARE(fixtures::entries(dir.path()), QStringList({QFileInfo(target).fileName()}));
+    }
+
+    // A player is never replaced by an export, so its panel offers no
+    // replacement: it says so and waits for another name.
+    void aSavePanelThatRefusesExistingNamesStaysOpen_data()
+    {
+        QTest::addColumn<QString>("how"); // "typed" or "entered" (double-clicked)
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("typed with its extension") << "typed"
+                                                  << "Game.app";
+        QTest::newRow("typed without its extension") << "typed"
+                                                     << "Game";
+        QTest::newRow("double-clicked") << "entered"
+                                        << "Game.app";
+    }
+    void aSavePanelThatRefusesExistingNamesStaysOpen()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath("Game.app");
+        fixtures::writeFile(existing + "/Contents/Info.plist", "someone's player");
+        QtDesktop desktop;
+        QStringList shown;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<BundleFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            // The refusal is a message box over the panel; it is read and dismissed.
+            QTimer::singleShot(0, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    shown << box->text() << unbroken(box->informativeText());
+                    box->accept();
+                }
+            });
+            if (how == "entered") {
+                dialog->setDirectory(existing);
+                emit dialog->directoryEntered(existing);
+            } else {
+                dialog->selectFile(dir.filePath(typed));
+                dialog->accept();
+            }
+            stayedOpen = dialog->isVisible();
+            dialog->selectFile(dir.filePath("Game 2"));
+            dialog->accept();
+        });
+        const std::optional<QString> chosen = desktop.runSavePanel(nullptr,
+                                                                   {.suggestedName = "Game.app",
+                                                                    .extensions = {"app"},
+                                                                    .filterName = "Players",
+                                                                    .existing = Desktop::SavePanel::Existing::refuse,
+                                                                    .refusal = PlayerExporter::existingAppText()});
+        QCOMPARE(shown, QStringList({"That app already exists. Choose a new name or location.", existing}));
+        QVERIFY(stayedOpen);
+        QCOMPARE(chosen, std::optional(dir.filePath("Game 2.app")));
+        QCOMPARE(fixtures::entries(existing + "/Contents"), QStringList{"Info.plist"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Game.app"});
+    }
+
+    // Blank disk images may be replaced: the question names the folder and
+    // its buttons say what they do, Cancel first.
+    void theReplaceQuestionNamesTheFolder_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("replaced") << true;
+    }
+    void theReplaceQuestionNamesTheFolder()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Work Disks");
+        const QString existing = fixtures::makeDiskImage(folder + "/Work.po", 143360);
+        QtDesktop desktop;
+        QString question;
+        QString details;
+        QStringList buttons;
+        QString defaultButton;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<BundleFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTimer::singleShot(0, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                question = box->text();
+                details = unbroken(box->informativeText());
+                QAbstractButton *pressed = nullptr;
+                for (QAbstractButton *button : box->buttons()) {
+                    buttons << button->text();
+                    if (button->text() == (replace ? "Replace" : "Cancel"))
+                        pressed = button;
+                }
+                if (box->defaultButton())
+                    defaultButton = box->defaultButton()->text();
+                QVERIFY(pressed);
+                pressed->click();
+            });
+            dialog->selectFile(existing);
+            dialog->accept();
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        const std::optional<QString> chosen = desktop.runSavePanel(
+            nullptr, {.suggestedName = "Blank.po", .extensions = {"po", "dsk"}, .filterName = "Disk images"});
+        QCOMPARE(question, "Work.po already exists in the folder Work Disks.\nDo you want to replace it?");
+        QCOMPARE(details, folder);
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"Cancel", "Replace"}));
+        QCOMPARE(defaultButton, "Cancel");
+        QCOMPARE(stayedOpen, !replace);
+        QCOMPARE(chosen, replace ? std::optional(existing) : std::nullopt);
+        QCOMPARE(QFileInfo(existing).size(), qint64(143360));
     }
 
     void anOpenPanelTakesOnlyItsTypes_data()

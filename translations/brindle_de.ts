@@ -703,14 +703,6 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Start-Schnappschuss entfernen und normal starten</translation>
     </message>
     <message>
-        <source>%1$@ already exists.
-Do you want to replace it?</source>
-        <comment>alreadyExistsDoYouWantTo</comment>
-        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
-        <translation>„%1$@“ ist bereits vorhanden.
-Möchten Sie es ersetzen?</translation>
-    </message>
-    <message>
         <source>All files (*)</source>
         <comment>allFiles</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
@@ -1579,6 +1571,20 @@ Möchten Sie es ersetzen?</translation>
         <comment>bytesAreNoFloppySize</comment>
         <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
         <translation>%1$ld Bytes sind keine Diskettengröße und keine ganzen 512-Byte-Blöcke über 800 KB.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <comment>replace</comment>
+        <extracomment>Builder: The button that replaces an existing file chosen in a save panel.</extracomment>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>%1$@ already exists in the folder %2$@.
+Do you want to replace it?</source>
+        <comment>alreadyExistsInTheFolder</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; folder: runtime text; keep their placeholders</extracomment>
+        <translation>„%1$@“ ist im Ordner „%2$@“ bereits vorhanden.
+Möchten Sie es ersetzen?</translation>
     </message>
 </context>
 <context>

@@ -703,14 +703,6 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <translation>Retirer l’instantané de démarrage et démarrer normalement</translation>
     </message>
     <message>
-        <source>%1$@ already exists.
-Do you want to replace it?</source>
-        <comment>alreadyExistsDoYouWantTo</comment>
-        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
-        <translation>«&#xa0;%1$@&#xa0;» existe déjà.
-Voulez-vous le remplacer&#x202f;?</translation>
-    </message>
-    <message>
         <source>All files (*)</source>
         <comment>allFiles</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
@@ -1530,13 +1522,13 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <source>Warning: &quot;%1$@&quot; is packed as it is, but its content shows no disk image: %2$@</source>
         <comment>warningPackedAsItIs</comment>
         <extracomment>Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.</extracomment>
-        <translation>Avertissement : « %1$@ » est empaqueté tel quel, mais son contenu ne montre aucune image disque : %2$@</translation>
+        <translation>Avertissement&#xa0;: «&#xa0;%1$@&#xa0;» est empaqueté tel quel, mais son contenu ne montre aucune image disque&#xa0;: %2$@</translation>
     </message>
     <message>
         <source>Not a disk image: %1$@</source>
         <comment>notADiskImageBecause</comment>
         <extracomment>Builder: Why a file is taken for no disk image; %1$@ is the reason.</extracomment>
-        <translation>Pas une image disque : %1$@</translation>
+        <translation>Pas une image disque&#xa0;: %1$@</translation>
     </message>
     <message>
         <source>it cannot be read (%1$@).</source>
@@ -1579,6 +1571,20 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>bytesAreNoFloppySize</comment>
         <extracomment>Builder: Why a file is no disk image; %1$ld is its size in bytes.</extracomment>
         <translation>%1$ld octets ne sont ni la taille d’une disquette ni des blocs entiers de 512 octets au-delà de 800 Ko.</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <comment>replace</comment>
+        <extracomment>Builder: The button that replaces an existing file chosen in a save panel.</extracomment>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>%1$@ already exists in the folder %2$@.
+Do you want to replace it?</source>
+        <comment>alreadyExistsInTheFolder</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; folder: runtime text; keep their placeholders</extracomment>
+        <translation>«&#xa0;%1$@&#xa0;» existe déjà dans le dossier «&#xa0;%2$@&#xa0;».
+Voulez-vous le remplacer&#xa0;?</translation>
     </message>
 </context>
 <context>

@@ -52,10 +52,16 @@ public:
         QStringList extensions;
         // What the panel lists, files of the first extension (e.g. "Players").
         QString filterName;
+        // What the panel does with a name that exists: asks whether to
+        // replace it, or refuses it with `refusal` and stays open for another.
+        enum class Existing { askToReplace, refuse };
+        Existing existing = Existing::askToReplace;
+        QString refusal;
     };
     // Runs a modal save panel; the chosen path, or none when cancelled. An
     // existing file or folder at the path is chosen only once the person
-    // confirmed its replacement in the panel.
+    // confirmed its replacement in the panel, and never when it refuses
+    // existing names.
     virtual std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) = 0;
 
     // The one error alert: a modal message box with `text`, `informativeText`

@@ -87,6 +87,8 @@ std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const SavePanel 
     if (!panel.filterName.isEmpty() && !panel.extensions.isEmpty())
         dialog.setNameFilter(filterFor(panel.filterName, {panel.extensions.first()}));
     dialog.setSaveExtensions(panel.extensions);
+    if (panel.existing == SavePanel::Existing::refuse)
+        dialog.setExistingRefusal(panel.refusal);
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(panel.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty())
