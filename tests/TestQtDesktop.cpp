@@ -16,12 +16,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <csignal>
+#include <functional>
 
 using namespace brindle;
 
@@ -33,11 +35,38 @@ QString unbroken(QString text)
     return text.remove(QChar(0x200B)).replace(QChar(0x00A0), ' ').replace(QChar(0x2011), '-');
 }
 
+// Runs `run` (which shows one panel) and answers the panel: `answer` gets
+// it once shown and chooses or cancels; returns the folder it opened in.
+QString folderShownBy(const std::function<void()> &run, const std::function<void(BundleFileDialog &)> &answer)
+{
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<BundleFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->directory().absolutePath();
+        answer(*dialog);
+    });
+    run();
+    return shown;
+}
+
 } // namespace
 
 class TestQtDesktop : public QObject {
     Q_OBJECT
+    // The home of this test: Qt would keep its panels' history under it.
+    QTemporaryDir m_home;
+    QString m_qtHistory;
+
 private slots:
+    void initTestCase()
+    {
+        qputenv("HOME", m_home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        m_qtHistory = QSettings(QSettings::UserScope, "QtProject").fileName();
+    }
+
     void runningProcessesAreReadFromProc()
     {
         QtDesktop desktop;
@@ -401,6 +430,101 @@ private slots:
         QCOMPARE(refused, taken ? QStringList() : QStringList({"Not a disk. " + dir.filePath(typed)}));
         if (taken)
             QCOMPARE(dialog.chosenPaths(), QStringList({dir.filePath(typed)}));
+    }
+
+    // Within a run each kind of panel opens where its last choice was; a
+    // panel of another kind, or of none, opens in the home folder.
+    void panelsOpenWhereTheirKindWasLastChosen()
+    {
+        QTemporaryDir dir;
+        const QString disk = fixtures::makeDiskImage(dir.filePath("Disks/Game.po"), 143360);
+        QDir().mkpath(dir.filePath("Collections/Games"));
+        QtDesktop desktop;
+        const Desktop::OpenPanel disks{
+            .extensions = {"po"}, .filterName = "Disk images", .place = Desktop::Place::disks};
+        const Desktop::OpenPanel collections{.kind = Desktop::OpenPanel::Kind::folders,
+                                             .place = Desktop::Place::collections};
+        const Desktop::SavePanel players{.suggestedName = "Game.app",
+                                         .extensions = {"app"},
+                                         .filterName = "Players",
+                                         .place = Desktop::Place::players};
+        const auto cancel = [](BundleFileDialog &dialog) { dialog.reject(); };
+        const auto openIn = [&](const Desktop::OpenPanel &panel) {
+            return folderShownBy([&] { desktop.runOpenPanel(nullptr, panel); }, cancel);
+        };
+        const auto saveIn = [&](const Desktop::SavePanel &panel) {
+            return folderShownBy([&] { desktop.runSavePanel(nullptr, panel); }, cancel);
+        };
+        const QString home = QDir::homePath();
+        QCOMPARE(openIn(disks), home);
+
+        QStringList chosen;
+        folderShownBy([&] { chosen = desktop.runOpenPanel(nullptr, disks); },
+                      [&](BundleFileDialog &dialog) {
+                          dialog.selectFile(disk);
+                          dialog.accept();
+                      });
+        QCOMPARE(chosen, QStringList{disk});
+        QCOMPARE(openIn(disks), dir.filePath("Disks"));
+        QCOMPARE(saveIn(players), home);
+        QCOMPARE(openIn({.extensions = {"po"}, .filterName = "Disk images"}), home);
+
+        std::optional<QString> saved;
+        folderShownBy([&] { saved = desktop.runSavePanel(nullptr, players); },
+                      [&](BundleFileDialog &dialog) {
+                          dialog.selectFile(dir.filePath("Collections/Game"));
+                          dialog.accept();
+                      });
+        QCOMPARE(saved, std::optional(dir.filePath("Collections/Game.app")));
+        QCOMPARE(saveIn(players), dir.filePath("Collections"));
+        QCOMPARE(openIn(disks), dir.filePath("Disks"));
+
+        // A folder panel shows the last folder chosen among its siblings.
+        folderShownBy([&] { chosen = desktop.runOpenPanel(nullptr, collections); },
+                      [&](BundleFileDialog &dialog) {
+                          dialog.selectFile(dir.filePath("Collections/Games"));
+                          dialog.accept();
+                      });
+        QCOMPARE(chosen, QStringList{dir.filePath("Collections/Games")});
+        QStringList selected;
+        QCOMPARE(folderShownBy([&] { desktop.runOpenPanel(nullptr, collections); },
+                               [&](BundleFileDialog &dialog) {
+                                   selected = dialog.selectedFiles();
+                                   dialog.reject();
+                               }),
+                 dir.filePath("Collections"));
+        QCOMPARE(selected, QStringList{dir.filePath("Collections/Games")});
+
+        // A folder that is gone is not offered again.
+        QVERIFY(QDir(dir.filePath("Disks")).removeRecursively());
+        QCOMPARE(openIn(disks), home);
+        // Another run starts over.
+        QtDesktop another;
+        QCOMPARE(folderShownBy([&] { another.runSavePanel(nullptr, players); }, cancel), home);
+    }
+
+    // Qt would keep the panels' history and last folder in the person's
+    // QtProject.conf; the builder keeps nothing.
+    void panelsWriteNothingInTheHomeFolder()
+    {
+        QVERIFY2(m_qtHistory.startsWith(m_home.path() + "/"), qPrintable(m_qtHistory));
+        QTemporaryDir dir;
+        const QString disk = fixtures::makeDiskImage(dir.filePath("Game.po"), 143360);
+        {
+            QtDesktop desktop;
+            folderShownBy([&] { desktop.runOpenPanel(nullptr, {.extensions = {"po"}, .filterName = "Disks"}); },
+                          [&](BundleFileDialog &dialog) {
+                              dialog.selectFile(disk);
+                              dialog.accept();
+                          });
+            folderShownBy([&] { desktop.runSavePanel(nullptr, {.suggestedName = "x", .extensions = {"app"}}); },
+                          [&](BundleFileDialog &dialog) {
+                              dialog.selectFile(dir.filePath("Game"));
+                              dialog.accept();
+                          });
+        }
+        QVERIFY(!QFile::exists(m_qtHistory));
+        QCOMPARE(fixtures::entries(m_home.path()), QStringList());
     }
 
     void alertPathsBreakOnlyAtSlashes_data()

@@ -10,11 +10,28 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTreeView>
 
 #include <algorithm>
 
 namespace brindle {
+
+namespace {
+
+// Qt's dialog keeps its history and last folder in the user's QtProject.conf;
+// the builder keeps nothing between runs. A settings folder that can never
+// exist leaves the file unwritten (the builder has no settings of its own).
+void keepNoPanelHistory()
+{
+    static const bool kept = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    Q_UNUSED(kept);
+}
+
+} // namespace
 
 BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStringList bundleExtensions)
     : QFileDialog(parent, caption)
@@ -22,6 +39,7 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
 {
     // Qt's own dialog: a platform dialog would open the folders.
     setOption(QFileDialog::DontUseNativeDialog);
+    keepNoPanelHistory();
     // The list's size, type and date take the width their texts need (Qt's
     // narrow defaults shorten "140.00 KiB" to "140…KiB"), measured on the
     // first 100 rows at most, in a panel wide enough to show them.

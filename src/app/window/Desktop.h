@@ -20,6 +20,11 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
+    // What a panel chooses, for the folder it opens in: the folder of the last
+    // choice of its kind in this run, or the home folder. Nothing is kept
+    // between runs. `home` always opens in the home folder.
+    enum class Place { home, disks, players, snapshots, pictures, collections, outputFolders, blankDisks };
+
     // What an open panel offers.
     struct OpenPanel {
         enum class Kind {
@@ -38,6 +43,7 @@ public:
         // refuses a typed file outside its types.
         std::function<bool(const QString &path)> accepts;
         QString refusal;
+        Place place = Place::home;
     };
     // Runs a modal open panel; the chosen paths in the panel's order, or
     // empty when the person cancels.
@@ -57,6 +63,7 @@ public:
         enum class Existing { askToReplace, refuse };
         Existing existing = Existing::askToReplace;
         QString refusal;
+        Place place = Place::home;
     };
     // Runs a modal save panel; the chosen path, or none when cancelled. An
     // existing file or folder at the path is chosen only once the person
