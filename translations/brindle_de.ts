@@ -71,12 +71,12 @@
     <message>
         <source>Version %1$@
 
-This player is built with the Ravel and Corbel emulator cores.</source>
+Brindle is built with the Ravel and Corbel emulator cores.</source>
         <comment>versionInfo</comment>
         <extracomment>About: Formatted message. version: runtime text; keep its placeholder</extracomment>
         <translation>Version %1$@
 
-Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
+Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
     </message>
 </context>
 <context>
@@ -1585,6 +1585,18 @@ Do you want to replace it?</source>
         <extracomment>Builder: Formatted message. filename: runtime text; folder: runtime text; keep their placeholders</extracomment>
         <translation>„%1$@“ ist im Ordner „%2$@“ bereits vorhanden.
 Möchten Sie es ersetzen?</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <comment>helpMenu</comment>
+        <extracomment>Builder: The Help menu&apos;s title.</extracomment>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Brindle Help</source>
+        <comment>brindleHelp</comment>
+        <extracomment>Builder: Help menu command: opens the manual.</extracomment>
+        <translation>Brindle-Hilfe</translation>
     </message>
 </context>
 <context>

@@ -71,12 +71,12 @@
     <message>
         <source>Version %1$@
 
-This player is built with the Ravel and Corbel emulator cores.</source>
+Brindle is built with the Ravel and Corbel emulator cores.</source>
         <comment>versionInfo</comment>
         <extracomment>About: Formatted message. version: runtime text; keep its placeholder</extracomment>
         <translation>Version %1$@
 
-Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</translation>
+Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translation>
     </message>
 </context>
 <context>
@@ -1585,6 +1585,18 @@ Do you want to replace it?</source>
         <extracomment>Builder: Formatted message. filename: runtime text; folder: runtime text; keep their placeholders</extracomment>
         <translation>«&#xa0;%1$@&#xa0;» existe déjà dans le dossier «&#xa0;%2$@&#xa0;».
 Voulez-vous le remplacer&#xa0;?</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <comment>helpMenu</comment>
+        <extracomment>Builder: The Help menu&apos;s title.</extracomment>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Brindle Help</source>
+        <comment>brindleHelp</comment>
+        <extracomment>Builder: Help menu command: opens the manual.</extracomment>
+        <translation>Aide de Brindle</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 class QDialog;
 class QMimeData;
+class QUrl;
 class QWidget;
 
 namespace brindle {
@@ -89,6 +90,10 @@ public:
 
     // Shows a file in the desktop's file manager. Never fails and never blocks.
     virtual void revealFile(const QString &path) = 0;
+
+    // Opens an address (a web page, a local page) in the desktop's own
+    // viewer. Never blocks; without a viewer nothing opens.
+    virtual void openUrl(const QUrl &url) = 0;
 
     // The executables of the running processes (absolute paths).
     virtual QStringList runningExecutables() const = 0;

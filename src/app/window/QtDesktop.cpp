@@ -179,6 +179,11 @@ void QtDesktop::revealFile(const QString &path)
     });
 }
 
+void QtDesktop::openUrl(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
+}
+
 QStringList QtDesktop::runningExecutables() const
 {
     return runningPrograms::executables();

@@ -18,6 +18,7 @@ public:
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override;
     void revealFile(const QString &path) override;
+    void openUrl(const QUrl &url) override;
     QStringList runningExecutables() const override;
     void startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder) override;
     const QMimeData *clipboardContents() const override;
