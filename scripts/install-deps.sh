@@ -25,6 +25,8 @@ packages=(
   # test fixtures write PNG and JPEG pictures themselves
   zlib1g-dev
   libjpeg-dev
+  # the manual page set as the Help menu's local page
+  groff-base
   # artwork rendered at build time, desktop entry checked
   librsvg2-bin
   desktop-file-utils

@@ -477,11 +477,35 @@ private slots:
             for (QAction *item : menu->menu()->actions())
                 items << (item->isSeparator() ? QString("---") : item->text() + " " + item->shortcut().toString());
         }
-        QCOMPARE(menus, QStringList({"&Brindle", "&File", "&Edit"}));
+        QCOMPARE(menus, QStringList({"&Brindle", "&File", "&Edit", "&Help"}));
         QCOMPARE(items,
-                 QStringList({"&About Brindle ", "---", "&Quit Ctrl+Q", "&New Player Ctrl+N", "&Open Player… Ctrl+O",
-                              "New &Blank Disk Image… ", "New &Players from Folder… ", "---", "&Run Now Ctrl+R",
-                              "&Paste Ctrl+V", "&Use Disk Titles "}));
+                 QStringList({"&Quit Ctrl+Q", "&New Player Ctrl+N", "&Open Player… Ctrl+O", "New &Blank Disk Image… ",
+                              "New &Players from Folder… ", "---", "&Run Now Ctrl+R", "&Paste Ctrl+V",
+                              "&Use Disk Titles ", "&Brindle Help F1", "---", "&About Brindle "}));
+    }
+
+    // The manual is the man page, set as a local page beside the resources.
+    void theHelpItemOpensTheManual()
+    {
+        BuilderHarness h;
+        // The build's own resources, where the build sets the page.
+        const QString built = QFileInfo(QStringLiteral(BRINDLE_TEMPLATE_BUNDLE)).absolutePath();
+        resources::setBuilderResourceDirForTesting(built);
+        const QString page = built + "/manual.html";
+        QAction *help = nullptr;
+        for (QAction *menu : h.builder->window->menuBar()->actions())
+            for (QAction *item : menu->menu()->actions())
+                if (item->text() == "&Brindle Help")
+                    help = item;
+        QVERIFY(help);
+        help->trigger();
+        QCOMPARE(h.desktop.openedUrls, QList<QUrl>{QUrl::fromLocalFile(page)});
+        QFile manual(page);
+        QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(page));
+        const QString text = QString::fromUtf8(manual.readAll());
+        QVERIFY(text.contains("<title>Brindle Help</title>"));
+        QVERIFY(text.contains("SYNOPSIS"));
+        QVERIFY(text.contains("brindle --update PLAYER.app [SETTINGS] [--no-snapshot]"));
     }
 
     void menuLettersAreChosenFromTheText_data()
@@ -544,7 +568,7 @@ private slots:
             }
         };
         const QList<QAction *> titles = h.builder->window->menuBar()->actions();
-        QCOMPARE(titles.size(), 3);
+        QCOMPARE(titles.size(), 4);
         checkDistinct(titles, "menu bar");
         for (const QAction *title : titles)
             checkDistinct(title->menu()->actions(), title->text());

@@ -2,6 +2,7 @@
 #include "app/window/BundleFileDialog.h"
 #include "app/window/QtDesktop.h"
 #include "app/window/QuitOnSignals.h"
+#include "bundle/PlayerExporter.h"
 
 #include "platform/Resources.h"
 #include "support/Fixtures.h"
@@ -13,18 +14,59 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <csignal>
+#include <functional>
 
 using namespace brindle;
 
+namespace {
+
+// An alert's text as typed: without the marks that keep its paths whole.
+QString unbroken(QString text)
+{
+    return text.remove(QChar(0x200B)).replace(QChar(0x00A0), ' ').replace(QChar(0x2011), '-');
+}
+
+// Runs `run` (which shows one panel) and answers the panel: `answer` gets
+// it once shown and chooses or cancels; returns the folder it opened in.
+QString folderShownBy(const std::function<void()> &run, const std::function<void(BundleFileDialog &)> &answer)
+{
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<BundleFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->directory().absolutePath();
+        answer(*dialog);
+    });
+    run();
+    return shown;
+}
+
+} // namespace
+
 class TestQtDesktop : public QObject {
     Q_OBJECT
+    // The home of this test: Qt would keep its panels' history under it.
+    QTemporaryDir m_home;
+    QString m_qtHistory;
+
 private slots:
+    void initTestCase()
+    {
+        qputenv("HOME", m_home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        m_qtHistory = QSettings(QSettings::UserScope, "QtProject").fileName();
+    }
+
     void runningProcessesAreReadFromProc()
     {
         QtDesktop desktop;
@@ -227,6 +269,121 @@ private slots:
         QCOMPARE(fixtures::entries(dir.path()), QStringList({QFileInfo(target).fileName()}));
     }
 
+    // A player is never replaced by an export, so its panel offers no
+    // replacement: it says so and waits for another name.
+    void aSavePanelThatRefusesExistingNamesStaysOpen_data()
+    {
+        QTest::addColumn<QString>("how"); // "typed" or "entered" (double-clicked)
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("typed with its extension") << "typed"
+                                                  << "Game.app";
+        QTest::newRow("typed without its extension") << "typed"
+                                                     << "Game";
+        QTest::newRow("double-clicked") << "entered"
+                                        << "Game.app";
+    }
+    void aSavePanelThatRefusesExistingNamesStaysOpen()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QTemporaryDir dir;
+        const QString existing = dir.filePath("Game.app");
+        fixtures::writeFile(existing + "/Contents/Info.plist", "someone's player");
+        QtDesktop desktop;
+        QStringList shown;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<BundleFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            // The refusal is a message box over the panel; it is read and dismissed.
+            QTimer::singleShot(0, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    shown << box->text() << unbroken(box->informativeText());
+                    box->accept();
+                }
+            });
+            if (how == "entered") {
+                dialog->setDirectory(existing);
+                emit dialog->directoryEntered(existing);
+            } else {
+                dialog->selectFile(dir.filePath(typed));
+                dialog->accept();
+            }
+            stayedOpen = dialog->isVisible();
+            dialog->selectFile(dir.filePath("Game 2"));
+            dialog->accept();
+        });
+        const std::optional<QString> chosen = desktop.runSavePanel(nullptr,
+                                                                   {.suggestedName = "Game.app",
+                                                                    .extensions = {"app"},
+                                                                    .filterName = "Players",
+                                                                    .existing = Desktop::SavePanel::Existing::refuse,
+                                                                    .refusal = PlayerExporter::existingAppText()});
+        QCOMPARE(shown, QStringList({"That app already exists. Choose a new name or location.", existing}));
+        QVERIFY(stayedOpen);
+        QCOMPARE(chosen, std::optional(dir.filePath("Game 2.app")));
+        QCOMPARE(fixtures::entries(existing + "/Contents"), QStringList{"Info.plist"});
+        QCOMPARE(fixtures::entries(dir.path()), QStringList{"Game.app"});
+    }
+
+    // Blank disk images may be replaced: the question names the folder and
+    // its buttons say what they do, Cancel first.
+    void theReplaceQuestionNamesTheFolder_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("replaced") << true;
+    }
+    void theReplaceQuestionNamesTheFolder()
+    {
+        QFETCH(bool, replace);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Work Disks");
+        const QString existing = fixtures::makeDiskImage(folder + "/Work.po", 143360);
+        QtDesktop desktop;
+        QString question;
+        QString details;
+        QStringList buttons;
+        QString defaultButton;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<BundleFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTimer::singleShot(0, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                question = box->text();
+                details = unbroken(box->informativeText());
+                QAbstractButton *pressed = nullptr;
+                for (QAbstractButton *button : box->buttons()) {
+                    buttons << button->text();
+                    if (button->text() == (replace ? "Replace" : "Cancel"))
+                        pressed = button;
+                }
+                if (box->defaultButton())
+                    defaultButton = box->defaultButton()->text();
+                QVERIFY(pressed);
+                pressed->click();
+            });
+            dialog->selectFile(existing);
+            dialog->accept();
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen)
+                dialog->reject();
+        });
+        const std::optional<QString> chosen = desktop.runSavePanel(
+            nullptr, {.suggestedName = "Blank.po", .extensions = {"po", "dsk"}, .filterName = "Disk images"});
+        QCOMPARE(question, "Work.po already exists in the folder Work Disks.\nDo you want to replace it?");
+        QCOMPARE(details, folder);
+        buttons.sort();
+        QCOMPARE(buttons, QStringList({"Cancel", "Replace"}));
+        QCOMPARE(defaultButton, "Cancel");
+        QCOMPARE(stayedOpen, !replace);
+        QCOMPARE(chosen, replace ? std::optional(existing) : std::nullopt);
+        QCOMPARE(QFileInfo(existing).size(), qint64(143360));
+    }
+
     void anOpenPanelTakesOnlyItsTypes_data()
     {
         QTest::addColumn<QString>("typed");
@@ -273,6 +430,101 @@ private slots:
         QCOMPARE(refused, taken ? QStringList() : QStringList({"Not a disk. " + dir.filePath(typed)}));
         if (taken)
             QCOMPARE(dialog.chosenPaths(), QStringList({dir.filePath(typed)}));
+    }
+
+    // Within a run each kind of panel opens where its last choice was; a
+    // panel of another kind, or of none, opens in the home folder.
+    void panelsOpenWhereTheirKindWasLastChosen()
+    {
+        QTemporaryDir dir;
+        const QString disk = fixtures::makeDiskImage(dir.filePath("Disks/Game.po"), 143360);
+        QDir().mkpath(dir.filePath("Collections/Games"));
+        QtDesktop desktop;
+        const Desktop::OpenPanel disks{
+            .extensions = {"po"}, .filterName = "Disk images", .place = Desktop::Place::disks};
+        const Desktop::OpenPanel collections{.kind = Desktop::OpenPanel::Kind::folders,
+                                             .place = Desktop::Place::collections};
+        const Desktop::SavePanel players{.suggestedName = "Game.app",
+                                         .extensions = {"app"},
+                                         .filterName = "Players",
+                                         .place = Desktop::Place::players};
+        const auto cancel = [](BundleFileDialog &dialog) { dialog.reject(); };
+        const auto openIn = [&](const Desktop::OpenPanel &panel) {
+            return folderShownBy([&] { desktop.runOpenPanel(nullptr, panel); }, cancel);
+        };
+        const auto saveIn = [&](const Desktop::SavePanel &panel) {
+            return folderShownBy([&] { desktop.runSavePanel(nullptr, panel); }, cancel);
+        };
+        const QString home = QDir::homePath();
+        QCOMPARE(openIn(disks), home);
+
+        QStringList chosen;
+        folderShownBy([&] { chosen = desktop.runOpenPanel(nullptr, disks); },
+                      [&](BundleFileDialog &dialog) {
+                          dialog.selectFile(disk);
+                          dialog.accept();
+                      });
+        QCOMPARE(chosen, QStringList{disk});
+        QCOMPARE(openIn(disks), dir.filePath("Disks"));
+        QCOMPARE(saveIn(players), home);
+        QCOMPARE(openIn({.extensions = {"po"}, .filterName = "Disk images"}), home);
+
+        std::optional<QString> saved;
+        folderShownBy([&] { saved = desktop.runSavePanel(nullptr, players); },
+                      [&](BundleFileDialog &dialog) {
+                          dialog.selectFile(dir.filePath("Collections/Game"));
+                          dialog.accept();
+                      });
+        QCOMPARE(saved, std::optional(dir.filePath("Collections/Game.app")));
+        QCOMPARE(saveIn(players), dir.filePath("Collections"));
+        QCOMPARE(openIn(disks), dir.filePath("Disks"));
+
+        // A folder panel shows the last folder chosen among its siblings.
+        folderShownBy([&] { chosen = desktop.runOpenPanel(nullptr, collections); },
+                      [&](BundleFileDialog &dialog) {
+                          dialog.selectFile(dir.filePath("Collections/Games"));
+                          dialog.accept();
+                      });
+        QCOMPARE(chosen, QStringList{dir.filePath("Collections/Games")});
+        QStringList selected;
+        QCOMPARE(folderShownBy([&] { desktop.runOpenPanel(nullptr, collections); },
+                               [&](BundleFileDialog &dialog) {
+                                   selected = dialog.selectedFiles();
+                                   dialog.reject();
+                               }),
+                 dir.filePath("Collections"));
+        QCOMPARE(selected, QStringList{dir.filePath("Collections/Games")});
+
+        // A folder that is gone is not offered again.
+        QVERIFY(QDir(dir.filePath("Disks")).removeRecursively());
+        QCOMPARE(openIn(disks), home);
+        // Another run starts over.
+        QtDesktop another;
+        QCOMPARE(folderShownBy([&] { another.runSavePanel(nullptr, players); }, cancel), home);
+    }
+
+    // Qt would keep the panels' history and last folder in the person's
+    // QtProject.conf; the builder keeps nothing.
+    void panelsWriteNothingInTheHomeFolder()
+    {
+        QVERIFY2(m_qtHistory.startsWith(m_home.path() + "/"), qPrintable(m_qtHistory));
+        QTemporaryDir dir;
+        const QString disk = fixtures::makeDiskImage(dir.filePath("Game.po"), 143360);
+        {
+            QtDesktop desktop;
+            folderShownBy([&] { desktop.runOpenPanel(nullptr, {.extensions = {"po"}, .filterName = "Disks"}); },
+                          [&](BundleFileDialog &dialog) {
+                              dialog.selectFile(disk);
+                              dialog.accept();
+                          });
+            folderShownBy([&] { desktop.runSavePanel(nullptr, {.suggestedName = "x", .extensions = {"app"}}); },
+                          [&](BundleFileDialog &dialog) {
+                              dialog.selectFile(dir.filePath("Game"));
+                              dialog.accept();
+                          });
+        }
+        QVERIFY(!QFile::exists(m_qtHistory));
+        QCOMPARE(fixtures::entries(m_home.path()), QStringList());
     }
 
     void alertPathsBreakOnlyAtSlashes_data()

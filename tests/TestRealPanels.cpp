@@ -102,7 +102,8 @@ private slots:
         QCOMPARE(QFile(notes).size(), qint64(15));
 
         {
-            const Keystrokes person("Save Test", {"key ctrl+a", typed(notes), "key Return", "key alt+y"});
+            // Cancel is the default: Tab reaches Replace, Space presses it.
+            const Keystrokes person("Save Test", {"key ctrl+a", typed(notes), "key Return", "key Tab", "key space"});
             chosen =
                 desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
         }

@@ -31,6 +31,7 @@ private slots:
                  QString("The compressed snapshot payload is damaged: Machine.state."));
         const QString about = aboutIntl().versionInfo("1.2");
         QVERIFY(about.startsWith("Version 1.2\n\n"));
+        QVERIFY(about.contains("Brindle is built with"));
         QVERIFY(about.contains("Corbel"));
         // No version text: "Version " runs straight into the empty line.
         QCOMPARE(aboutIntl().versionInfo(QString()), "Version \n\n" + about.mid(QString("Version 1.2\n\n").size()));

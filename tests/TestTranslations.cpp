@@ -1,3 +1,4 @@
+#include "app/window/BundleFileDialog.h"
 #include "platform/Resources.h"
 #include "support/Programs.h"
 #include "text/Intl.h"
@@ -246,20 +247,21 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "1 Disk-Image ausgewählt"
                                << "0 Disk-Images ausgewählt"
-                               << "„x.po“ ist bereits vorhanden.\nMöchten Sie es ersetzen?"
+                               << "„x.po“ ist im Ordner „Disks“ bereits vorhanden.\nMöchten Sie es ersetzen?"
                                << "de";
         QTest::newRow("de_AT") << QLocale(QLocale::German, QLocale::Austria) << "1 Disk-Image ausgewählt"
                                << "0 Disk-Images ausgewählt"
-                               << "„x.po“ ist bereits vorhanden.\nMöchten Sie es ersetzen?"
+                               << "„x.po“ ist im Ordner „Disks“ bereits vorhanden.\nMöchten Sie es ersetzen?"
                                << "de";
         // French counts zero in the singular.
-        QTest::newRow("fr_CA") << QLocale(QLocale::French, QLocale::Canada) << "1 image disque sélectionnée"
-                               << "0 image disque sélectionnée"
-                               << "«\u00a0x.po\u00a0» existe déjà.\nVoulez-vous le remplacer\u202f?"
-                               << "fr";
+        QTest::newRow("fr_CA")
+            << QLocale(QLocale::French, QLocale::Canada) << "1 image disque sélectionnée"
+            << "0 image disque sélectionnée"
+            << "«\u00a0x.po\u00a0» existe déjà dans le dossier «\u00a0Disks\u00a0».\nVoulez-vous le remplacer\u00a0?"
+            << "fr";
         QTest::newRow("ja_JP") << QLocale(QLocale::Japanese, QLocale::Japan) << "1 disk image selected"
                                << "0 disk images selected"
-                               << "x.po already exists.\nDo you want to replace it?"
+                               << "x.po already exists in the folder Disks.\nDo you want to replace it?"
                                << "";
     }
     void builtTablesFollowTheLocale()
@@ -275,9 +277,7 @@ private slots:
         QCOMPARE(loaded ? loaded->name().section('_', 0, 0) : QString(), language);
         const QString counted1 = builderIntl().diskImagesSelected(1);
         const QString counted0 = builderIntl().diskImagesSelected(0);
-        const QString asked = text::format(
-            text::localized("Builder", "%1$@ already exists.\nDo you want to replace it?", "alreadyExistsDoYouWantTo"),
-            {QStringLiteral("x.po")});
+        const QString asked = BundleFileDialog::replaceQuestion(QStringLiteral("/Disks/x.po"));
         text::loadTables(QString(), QLocale::c());
         QCOMPARE(counted1, one);
         QCOMPARE(counted0, none);

@@ -71,12 +71,12 @@
     <message>
         <source>Version %1$@
 
-This player is built with the Ravel and Corbel emulator cores.</source>
+Brindle is built with the Ravel and Corbel emulator cores.</source>
         <comment>versionInfo</comment>
         <extracomment>About: Formatted message. version: runtime text; keep its placeholder</extracomment>
         <translation>Version %1$@
 
-Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
+Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
     </message>
 </context>
 <context>
@@ -701,14 +701,6 @@ Dieser Player ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <comment>removeSnapshotHint</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>Start-Schnappschuss entfernen und normal starten</translation>
-    </message>
-    <message>
-        <source>%1$@ already exists.
-Do you want to replace it?</source>
-        <comment>alreadyExistsDoYouWantTo</comment>
-        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
-        <translation>„%1$@“ ist bereits vorhanden.
-Möchten Sie es ersetzen?</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -1681,6 +1673,32 @@ Möchten Sie es ersetzen?</translation>
         <comment>theWindowIgnores</comment>
         <extracomment>Builder: Formatted message. arguments: runtime text, the ignored arguments, each in quotes, joined by commas; keep its placeholder</extracomment>
         <translation>brindle: das Fenster übergeht %1$@; die Befehlszeile beschreibt brindle --help.</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <comment>helpMenu</comment>
+        <extracomment>Builder: The Help menu&apos;s title.</extracomment>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Brindle Help</source>
+        <comment>brindleHelp</comment>
+        <extracomment>Builder: Help menu command: opens the manual.</extracomment>
+        <translation>Brindle-Hilfe</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <comment>replace</comment>
+        <extracomment>Builder: The button that replaces an existing file chosen in a save panel.</extracomment>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>%1$@ already exists in the folder %2$@.
+Do you want to replace it?</source>
+        <comment>alreadyExistsInTheFolder</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; folder: runtime text; keep their placeholders</extracomment>
+        <translation>„%1$@“ ist im Ordner „%2$@“ bereits vorhanden.
+Möchten Sie es ersetzen?</translation>
     </message>
 </context>
 <context>

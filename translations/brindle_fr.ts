@@ -71,12 +71,12 @@
     <message>
         <source>Version %1$@
 
-This player is built with the Ravel and Corbel emulator cores.</source>
+Brindle is built with the Ravel and Corbel emulator cores.</source>
         <comment>versionInfo</comment>
         <extracomment>About: Formatted message. version: runtime text; keep its placeholder</extracomment>
         <translation>Version %1$@
 
-Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</translation>
+Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translation>
     </message>
 </context>
 <context>
@@ -701,14 +701,6 @@ Ce lecteur est construit avec les cœurs d’émulation Ravel et Corbel.</transl
         <comment>removeSnapshotHint</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
         <translation>Retirer l’instantané de démarrage et démarrer normalement</translation>
-    </message>
-    <message>
-        <source>%1$@ already exists.
-Do you want to replace it?</source>
-        <comment>alreadyExistsDoYouWantTo</comment>
-        <extracomment>Builder: Formatted message. filename: runtime text; keep its placeholder</extracomment>
-        <translation>«&#xa0;%1$@&#xa0;» existe déjà.
-Voulez-vous le remplacer&#x202f;?</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -1681,6 +1673,32 @@ Voulez-vous le remplacer&#x202f;?</translation>
         <comment>theWindowIgnores</comment>
         <extracomment>Builder: Formatted message. arguments: runtime text, the ignored arguments, each in quotes, joined by commas; keep its placeholder</extracomment>
         <translation>brindle&#xa0;: la fenêtre ne tient pas compte de %1$@&#xa0;; voir brindle --help pour la ligne de commande.</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <comment>helpMenu</comment>
+        <extracomment>Builder: The Help menu&apos;s title.</extracomment>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Brindle Help</source>
+        <comment>brindleHelp</comment>
+        <extracomment>Builder: Help menu command: opens the manual.</extracomment>
+        <translation>Aide de Brindle</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <comment>replace</comment>
+        <extracomment>Builder: The button that replaces an existing file chosen in a save panel.</extracomment>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>%1$@ already exists in the folder %2$@.
+Do you want to replace it?</source>
+        <comment>alreadyExistsInTheFolder</comment>
+        <extracomment>Builder: Formatted message. filename: runtime text; folder: runtime text; keep their placeholders</extracomment>
+        <translation>«&#xa0;%1$@&#xa0;» existe déjà dans le dossier «&#xa0;%2$@&#xa0;».
+Voulez-vous le remplacer&#xa0;?</translation>
     </message>
 </context>
 <context>

@@ -66,10 +66,7 @@ void requireNewDestination(const QString &destination)
         throw Error::failure(text::localized("PlayerExporter", "No destination was given for the player.",
                                              "noDestinationWasGivenForThe"));
     if (files::exists(destination))
-        throw Error::failure(
-            //: PlayerExporter: User-visible label, instruction, or error message.
-            text::localized("PlayerExporter", "That app already exists. Choose a new name or location.",
-                            "thatAppAlreadyExistsChooseA"));
+        throw Error::failure(PlayerExporter::existingAppText());
 }
 
 // The file names the disks get inside the player: their own names, which must differ.
@@ -312,6 +309,13 @@ void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *pro
 QString PlayerExporter::identifierPrefix()
 {
     return QStringLiteral(BRINDLE_IDENTIFIER_PREFIX);
+}
+
+QString PlayerExporter::existingAppText()
+{
+    //: PlayerExporter: User-visible label, instruction, or error message.
+    return text::localized("PlayerExporter", "That app already exists. Choose a new name or location.",
+                           "thatAppAlreadyExistsChooseA");
 }
 
 void PlayerExporter::exportPlayer(const ExportArguments &arguments)

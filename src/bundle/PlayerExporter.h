@@ -59,6 +59,10 @@ public:
 
     // The maker's identifier prefix of generated bundle identifiers.
     static QString identifierPrefix();
+
+    // Why an export to an existing destination fails: an existing app is
+    // never replaced by an export. Panels that choose a destination say the same.
+    static QString existingAppText();
 };
 
 } // namespace brindle

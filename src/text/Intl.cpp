@@ -10,10 +10,10 @@ QString Intl::plainComment() const
 QString AboutIntl::versionInfo(const QString &version) const
 {
     //: About: Formatted message. version: runtime text; keep its placeholder
-    return text::format(
-        text::localized("About", "Version %1$@\n\nThis player is built with the Ravel and Corbel emulator cores.",
-                        "versionInfo"),
-        {version});
+    return text::format(text::localized("About",
+                                        "Version %1$@\n\nBrindle is built with the Ravel and Corbel emulator cores.",
+                                        "versionInfo"),
+                        {version});
 }
 
 QString BuilderIntl::unhandledFiles(const QStringList &files) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QUrl>
+
 #include "app/window/Builder.h"
 #include "app/window/Desktop.h"
 
@@ -60,6 +62,8 @@ public:
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override { return altHeld; }
     void revealFile(const QString &path) override { revealed.append(path); }
+    QList<QUrl> openedUrls;
+    void openUrl(const QUrl &url) override { openedUrls.append(url); }
     QStringList runningExecutables() const override { return running; }
     void startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder) override;
     const QMimeData *clipboardContents() const override { return &clipboard; }

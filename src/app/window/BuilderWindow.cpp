@@ -5,12 +5,14 @@
 
 #include "app/window/BuilderArtworkView.h"
 #include "app/window/BuilderFrames.h"
+#include "app/window/Desktop.h"
 #include "app/window/ElidedLabel.h"
 #include "app/window/MenuMnemonics.h"
 #include "app/window/PlayerDropView.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerDefaults.h"
 #include "model/PlayerManifest.h"
+#include "platform/Resources.h"
 #include "text/Intl.h"
 
 #include <QAction>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QUrl>
 
 #include <cmath>
 
@@ -183,11 +186,6 @@ void Builder::buildMenus()
 
     //: Builder: User-visible label, instruction, or error message.
     QMenu *application = bar->addMenu(text::localized("Builder", "Brindle", "brindle"));
-    //: Builder: User-visible label, instruction, or error message.
-    QAction *about = application->addAction(text::localized("Builder", "About Brindle", "aboutBrindle"));
-    about->setMenuRole(QAction::AboutRole);
-    connect(about, &QAction::triggered, this, [this] { showAbout(); });
-    application->addSeparator();
     //: Common: User-visible label, instruction, or error message.
     QAction *quit = application->addAction(text::localized("Common", "Quit", "quit"));
     quit->setMenuRole(QAction::QuitRole);
@@ -234,6 +232,20 @@ void Builder::buildMenus()
     //: Builder: Edit menu command: names the player and its disks after the titles the disks carry.
     QAction *diskTitles = edit->addAction(text::localized("Builder", "Use Disk Titles", "useDiskTitles"));
     connect(diskTitles, &QAction::triggered, this, [this] { useDiskTitles(); });
+    // Help last, with About, as Linux programs have them.
+    //: Builder: The Help menu's title.
+    QMenu *help = bar->addMenu(text::localized("Builder", "Help", "helpMenu"));
+    //: Builder: Help menu command: opens the manual.
+    QAction *manual = help->addAction(text::localized("Builder", "Brindle Help", "brindleHelp"));
+    manual->setShortcut(QKeySequence::HelpContents);
+    connect(manual, &QAction::triggered, this, [this] {
+        desktop.openUrl(QUrl::fromLocalFile(resources::builderResourceDir() + QStringLiteral("/manual.html")));
+    });
+    help->addSeparator();
+    //: Builder: User-visible label, instruction, or error message.
+    QAction *about = help->addAction(text::localized("Builder", "About Brindle", "aboutBrindle"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, [this] { showAbout(); });
     m_workLockedActions = {newItem, open, blank, fromFolder, runNowItem, pasteItem, diskTitles};
     menuMnemonics::assign(bar);
     qApp->installEventFilter(new PasteShortcutRouter(window));

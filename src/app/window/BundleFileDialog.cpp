@@ -8,12 +8,30 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTreeView>
 
 #include <algorithm>
 
 namespace brindle {
+
+namespace {
+
+// Qt's dialog keeps its history and last folder in the user's QtProject.conf;
+// the builder keeps nothing between runs. A settings folder that can never
+// exist leaves the file unwritten (the builder has no settings of its own).
+void keepNoPanelHistory()
+{
+    static const bool kept = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    Q_UNUSED(kept);
+}
+
+} // namespace
 
 BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStringList bundleExtensions)
     : QFileDialog(parent, caption)
@@ -21,6 +39,7 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
 {
     // Qt's own dialog: a platform dialog would open the folders.
     setOption(QFileDialog::DontUseNativeDialog);
+    keepNoPanelHistory();
     // The list's size, type and date take the width their texts need (Qt's
     // narrow defaults shorten "140.00 KiB" to "140…KiB"), measured on the
     // first 100 rows at most, in a panel wide enough to show them.
@@ -31,16 +50,22 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     resize(std::max(width(), 860), std::max(height(), 500));
-    // The question the platform asks, in its words.
+    // The question the platform asks, in its words; Cancel is the default.
     confirmReplace = [this](const QString &path) {
-        return QMessageBox::warning(
-                   this, windowTitle(),
-                   //: Builder: Formatted message. filename: runtime text; keep its placeholder
-                   text::format(text::localized("Builder", "%1$@ already exists.\nDo you want to replace it?",
-                                                "alreadyExistsDoYouWantTo"),
-                                {QFileInfo(path).fileName()}),
-                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Warning, windowTitle(), replaceQuestion(path), QMessageBox::NoButton, this);
+        // The whole folder too: folders of the same name are told apart.
+        box.setInformativeText(
+            alertText::breakingPathsAtSlashes(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        //: Builder: The button that replaces an existing file chosen in a save panel.
+        QPushButton *replace =
+            box.addButton(text::localized("Builder", "Replace", "replace"), QMessageBox::DestructiveRole);
+        //: Common: User-visible label, instruction, or error message.
+        QPushButton *cancel = box.addButton(text::localized("Common", "Cancel", "cancel"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        alertText::widen(box);
+        box.exec();
+        return box.clickedButton() == replace;
     };
     showRefusal = [this](const QString &refusal, const QString &path) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), refusal, QMessageBox::Ok, this);
@@ -53,7 +78,7 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const QString &caption, QStr
             return;
         // Entered by a double click: go back out and take the folder itself.
         setDirectory(QFileInfo(folder).absolutePath());
-        if (acceptMode() == QFileDialog::AcceptSave && !confirmReplace(folder))
+        if (acceptMode() == QFileDialog::AcceptSave && !mayReplace(folder))
             return;
         choose(folder);
     });
@@ -63,6 +88,24 @@ QString BundleFileDialog::allFilesFilter()
 {
     //: Builder: User-visible label, instruction, or error message.
     return text::localized("Builder", "All files (*)", "allFiles");
+}
+
+QString BundleFileDialog::replaceQuestion(const QString &path)
+{
+    const QFileInfo file(path);
+    //: Builder: Formatted message. filename: runtime text; folder: runtime text; keep their placeholders
+    return text::format(text::localized("Builder",
+                                        "%1$@ already exists in the folder %2$@.\nDo you want to replace it?",
+                                        "alreadyExistsInTheFolder"),
+                        {file.fileName(), file.absoluteDir().dirName()});
+}
+
+bool BundleFileDialog::mayReplace(const QString &path)
+{
+    if (!m_existingRefusal)
+        return confirmReplace(path);
+    showRefusal(*m_existingRefusal, path);
+    return false;
 }
 
 QString BundleFileDialog::withExtension(const QString &path, const QStringList &extensions)
@@ -139,7 +182,7 @@ void BundleFileDialog::acceptSave(const QString &typed)
     }
     const QString path = withExtension(typed, m_saveExtensions);
     const QFileInfo existing(path);
-    if ((existing.exists() || existing.isSymLink()) && !confirmReplace(path))
+    if ((existing.exists() || existing.isSymLink()) && !mayReplace(path))
         return; // the panel stays open
     choose(path);
 }

@@ -9,6 +9,7 @@
 
 class QDialog;
 class QMimeData;
+class QUrl;
 class QWidget;
 
 namespace brindle {
@@ -19,6 +20,11 @@ namespace brindle {
 class Desktop {
 public:
     virtual ~Desktop() = default;
+
+    // What a panel chooses, for the folder it opens in: the folder of the last
+    // choice of its kind in this run, or the home folder. Nothing is kept
+    // between runs. `home` always opens in the home folder.
+    enum class Place { home, disks, players, snapshots, pictures, collections, outputFolders, blankDisks };
 
     // What an open panel offers.
     struct OpenPanel {
@@ -38,6 +44,7 @@ public:
         // refuses a typed file outside its types.
         std::function<bool(const QString &path)> accepts;
         QString refusal;
+        Place place = Place::home;
     };
     // Runs a modal open panel; the chosen paths in the panel's order, or
     // empty when the person cancels.
@@ -52,10 +59,17 @@ public:
         QStringList extensions;
         // What the panel lists, files of the first extension (e.g. "Players").
         QString filterName;
+        // What the panel does with a name that exists: asks whether to
+        // replace it, or refuses it with `refusal` and stays open for another.
+        enum class Existing { askToReplace, refuse };
+        Existing existing = Existing::askToReplace;
+        QString refusal;
+        Place place = Place::home;
     };
     // Runs a modal save panel; the chosen path, or none when cancelled. An
     // existing file or folder at the path is chosen only once the person
-    // confirmed its replacement in the panel.
+    // confirmed its replacement in the panel, and never when it refuses
+    // existing names.
     virtual std::optional<QString> runSavePanel(QWidget *parent, const SavePanel &panel) = 0;
 
     // The one error alert: a modal message box with `text`, `informativeText`
@@ -82,6 +96,10 @@ public:
 
     // Shows a file in the desktop's file manager. Never fails and never blocks.
     virtual void revealFile(const QString &path) = 0;
+
+    // Opens an address (a web page, a local page) in the desktop's own
+    // viewer. Never blocks; without a viewer nothing opens.
+    virtual void openUrl(const QUrl &url) = 0;
 
     // The executables of the running processes (absolute paths).
     virtual QStringList runningExecutables() const = 0;

@@ -52,16 +52,41 @@ void openFolderOf(const QString &path)
 
 } // namespace
 
+QString QtDesktop::lastChoiceOf(Place place) const
+{
+    const auto found = m_lastChoices.find(place);
+    if (found == m_lastChoices.end() || !QFileInfo(found->second).absoluteDir().exists())
+        return {};
+    return found->second;
+}
+
+QString QtDesktop::folderFor(Place place) const
+{
+    const QString last = lastChoiceOf(place);
+    return last.isEmpty() ? QDir::homePath() : QFileInfo(last).absolutePath();
+}
+
+void QtDesktop::remember(Place place, const QString &chosen)
+{
+    if (place != Place::home && !chosen.isEmpty())
+        m_lastChoices[place] = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+}
+
 QStringList QtDesktop::runOpenPanel(QWidget *parent, const OpenPanel &panel)
 {
     if (panel.kind == OpenPanel::Kind::folders) {
-        QFileDialog dialog(parent, panel.title, QDir::homePath());
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        BundleFileDialog dialog(parent, panel.title, {});
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
+        // The last folder chosen is shown selected, beside its siblings.
+        dialog.setDirectory(folderFor(panel.place));
+        if (const QString last = lastChoiceOf(panel.place); !last.isEmpty())
+            dialog.selectFile(QFileInfo(last).fileName());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        return {dialog.selectedFiles().first()};
+        const QString chosen = dialog.selectedFiles().first();
+        remember(panel.place, chosen);
+        return {chosen};
     }
     const bool bundles = panel.kind == OpenPanel::Kind::bundles;
     BundleFileDialog dialog(parent, panel.title, bundles ? panel.extensions : QStringList{});
@@ -73,9 +98,13 @@ QStringList QtDesktop::runOpenPanel(QWidget *parent, const OpenPanel &panel)
     dialog.setNameFilters(filters);
     if (!bundles)
         dialog.setOfferedFiles(panel.extensions, panel.accepts, panel.refusal);
+    dialog.setDirectory(folderFor(panel.place));
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.chosenPaths();
+    const QStringList chosen = dialog.chosenPaths();
+    if (!chosen.isEmpty())
+        remember(panel.place, chosen.first());
+    return chosen;
 }
 
 std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const SavePanel &panel)
@@ -87,11 +116,15 @@ std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const SavePanel 
     if (!panel.filterName.isEmpty() && !panel.extensions.isEmpty())
         dialog.setNameFilter(filterFor(panel.filterName, {panel.extensions.first()}));
     dialog.setSaveExtensions(panel.extensions);
-    dialog.setDirectory(QDir::homePath());
+    if (panel.existing == SavePanel::Existing::refuse)
+        dialog.setExistingRefusal(panel.refusal);
+    dialog.setDirectory(folderFor(panel.place));
     dialog.selectFile(panel.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty())
         return std::nullopt;
-    return dialog.chosenPaths().first();
+    const QString chosen = dialog.chosenPaths().first();
+    remember(panel.place, chosen);
+    return chosen;
 }
 
 void QtDesktop::showAlert(QWidget *parent, const QString &text, const QString &informativeText)
@@ -167,6 +200,11 @@ void QtDesktop::revealFile(const QString &path)
             openFolderOf(path);
         w->deleteLater();
     });
+}
+
+void QtDesktop::openUrl(const QUrl &url)
+{
+    QDesktopServices::openUrl(url);
 }
 
 QStringList QtDesktop::runningExecutables() const

@@ -2,6 +2,8 @@
 
 #include "app/window/Desktop.h"
 
+#include <map>
+
 namespace brindle {
 
 // The desktop of a Linux session: Qt's dialogs and clipboard, the
@@ -17,10 +19,20 @@ public:
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override;
     void revealFile(const QString &path) override;
+    void openUrl(const QUrl &url) override;
     QStringList runningExecutables() const override;
     void startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder) override;
     const QMimeData *clipboardContents() const override;
     QIcon workspaceIcon(const QString &path) const override;
+
+private:
+    // Where a panel of `place` opens, and what its last choice was (empty:
+    // none in this run, or its folder is gone).
+    QString folderFor(Place place) const;
+    QString lastChoiceOf(Place place) const;
+    void remember(Place place, const QString &chosen);
+
+    std::map<Place, QString> m_lastChoices;
 };
 
 } // namespace brindle
