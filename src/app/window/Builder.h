@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/Desktop.h"
 #include "model/DriveTypes.h"
 #include "model/PlayerForm.h"
 #include "model/PlayerSettings.h"
@@ -34,7 +35,6 @@ class QWidget;
 namespace brindle {
 
 class AppAbout;
-class Desktop;
 class IconPicker;
 class LongWork;
 class WorkProgress;
@@ -289,7 +289,7 @@ private:
     // The steps of New Players from Folder: a folder panel (the chosen
     // folder, or none when cancelled), the plan with the settings every
     // player shares, the making, the summary.
-    QStringList chooseFolder(const QString &title);
+    QStringList chooseFolder(const QString &title, Desktop::Place place);
     void choosePlayersToMake(const QString &folder, const QString &outputFolder, const diskCollection::Plan &plan);
     void makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace,
                            const FolderPlanSettings &settings);

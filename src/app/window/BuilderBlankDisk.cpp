@@ -57,7 +57,8 @@ void Builder::createBlankDisk()
                               .suggestedName = dialog.suggestedFileName(),
                               .extensions = extensions,
                               //: Builder: User-visible label, instruction, or error message.
-                              .filterName = text::localized("Builder", "Disk images", "diskImages")});
+                              .filterName = text::localized("Builder", "Disk images", "diskImages"),
+                              .place = Desktop::Place::blankDisks});
     if (!chosen || chosen->isEmpty())
         return;
     const QString destination = QFileInfo(*chosen).absoluteFilePath();

@@ -128,7 +128,11 @@ void Builder::savePlayer(std::function<void(bool saved)> then)
                              {.suggestedName = *settings.name + QStringLiteral(".app"),
                               .extensions = {QStringLiteral("app")},
                               //: Builder: User-visible label, instruction, or error message.
-                              .filterName = text::localized("Builder", "Players", "players")});
+                              .filterName = text::localized("Builder", "Players", "players"),
+                              // An existing app is never replaced: the panel says so and stays open.
+                              .existing = Desktop::SavePanel::Existing::refuse,
+                              .refusal = PlayerExporter::existingAppText(),
+                              .place = Desktop::Place::players});
     if (!destination || destination->isEmpty())
         return done(false);
     runExport(*this, {.settings = settings, .templateBundle = templateBundle(), .destination = *destination},

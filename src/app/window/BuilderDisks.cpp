@@ -24,7 +24,8 @@ void Builder::chooseDisks()
                               .allowsMultiple = true,
                               .offersAllFiles = true,
                               .accepts = diskImageChoice::hasDiskImageName,
-                              .refusal = diskImageChoice::notADiskImageText()});
+                              .refusal = diskImageChoice::notADiskImageText(),
+                              .place = Desktop::Place::disks});
     // Whatever the panel let through, only files named as disks become disks;
     // what their content says is shown on their rows.
     if (!std::all_of(chosen.begin(), chosen.end(), diskImageChoice::hasDiskImageName)) {

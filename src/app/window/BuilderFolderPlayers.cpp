@@ -41,11 +41,12 @@ constexpr qsizetype shownSummaryLines = 12;
 
 } // namespace
 
-QStringList Builder::chooseFolder(const QString &title)
+QStringList Builder::chooseFolder(const QString &title, Desktop::Place place)
 {
     Desktop::OpenPanel panel;
     panel.kind = Desktop::OpenPanel::Kind::folders;
     panel.title = title;
+    panel.place = place;
     return desktop.runOpenPanel(window, panel);
 }
 
@@ -55,12 +56,14 @@ void Builder::newPlayersFromFolder()
         return;
     const QStringList folder = chooseFolder(
         //: Builder: The title of the panel that chooses the collection folder of New Players from Folder.
-        text::localized("Builder", "Choose a Folder of Disk Images", "chooseFolderOfDiskImages"));
+        text::localized("Builder", "Choose a Folder of Disk Images", "chooseFolderOfDiskImages"),
+        Desktop::Place::collections);
     if (folder.isEmpty())
         return;
     const QStringList output = chooseFolder(
         //: Builder: The title of the panel that chooses where New Players from Folder puts the players.
-        text::localized("Builder", "Choose Where the Players Go", "chooseWhereThePlayersGo"));
+        text::localized("Builder", "Choose Where the Players Go", "chooseWhereThePlayersGo"),
+        Desktop::Place::outputFolders);
     if (output.isEmpty())
         return;
 

@@ -34,6 +34,7 @@ std::function<QString(QWidget *)> pictureChooser(Desktop &desktop)
         panel.title = text::localized("IconPicker", "Choose Local Image…", "chooseLocalImage");
         //: IconPicker: User-visible label, instruction, or error message.
         panel.filterName = text::localized("IconPicker", "Images", "imageFiles");
+        panel.place = Desktop::Place::pictures;
         for (const QByteArray &format : QImageReader::supportedImageFormats())
             panel.extensions.append(QString::fromLatin1(format).toLower());
         return desktop.runOpenPanel(parent, panel).value(0);

@@ -63,7 +63,8 @@ void Builder::openPlayerPanel()
                                                      .title = text::localized("Builder", "Open Player…", "openPlayer"),
                                                      .extensions = {QStringLiteral("app")},
                                                      //: Builder: User-visible label, instruction, or error message.
-                                                     .filterName = text::localized("Builder", "Players", "players")});
+                                                     .filterName = text::localized("Builder", "Players", "players"),
+                                                     .place = Desktop::Place::players});
     if (!chosen.isEmpty())
         loadPlayer(chosen.first(), true);
 }

@@ -102,7 +102,8 @@ void Builder::chooseSnapshot()
                               .title = text::localized("Builder", "Startup Snapshot…", "startupSnapshot"),
                               .extensions = {QStringLiteral("a2snapshot")},
                               //: Builder: User-visible label, instruction, or error message.
-                              .filterName = text::localized("Builder", "Startup snapshots", "startupSnapshots")});
+                              .filterName = text::localized("Builder", "Startup snapshots", "startupSnapshots"),
+                              .place = Desktop::Place::snapshots});
     if (chosen.isEmpty() || isWorking())
         return;
     selectSnapshotInBackground(chosen.first(), [this](const std::optional<Error> &failure) {
