@@ -69,6 +69,10 @@ private slots:
         QCOMPARE(h.desktop.suggestedNames, QStringList({"Lode Runner.app"}));
         QCOMPARE(h.desktop.savePanels.first().extensions, QStringList({"app"})); // added to a bare typed name
         QCOMPARE(h.desktop.savePanels.first().filterName, "Players");
+        // An existing app is never replaced, so the panel offers no replace.
+        QCOMPARE(h.desktop.savePanels.first().existing, Desktop::SavePanel::Existing::refuse);
+        QCOMPARE(h.desktop.savePanels.first().refusal, "That app already exists. Choose a new name or location.");
+        QCOMPARE(h.desktop.savePanels.first().place, Desktop::Place::players);
         QCOMPARE(h.desktop.revealed, QStringList({destination}));
         // A new export is not opened for editing; the status line says where it
         // went, and the title no longer marks the form as unsaved.
