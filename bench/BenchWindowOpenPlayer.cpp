@@ -120,11 +120,15 @@ bool everyRowTells(const Builder &builder, qsizetype disks)
                        [](const QLineEdit *field) { return field->toolTip().contains(QLatin1Char('\n')); });
 }
 
+struct Opening {
+    double longestPause = 0; // ms between two ticks of the event loop
+    double whole = 0;        // ms until every row tells what is on its disk
+};
+
 // The longest interval between ticks of a 2 ms timer, from just before the
 // player opens until every row tells what is on its disk. The disks' times
 // move first, so nothing of them is known from an earlier run.
-double longestPauseMilliseconds(Builder &builder, const QString &app, const QStringList &disks, const QString &small,
-                                int run)
+Opening openingWithPauses(Builder &builder, const QString &app, const QStringList &disks, const QString &small, int run)
 {
     builder.loadPlayer(small, true);
     settle();
@@ -163,7 +167,8 @@ double longestPauseMilliseconds(Builder &builder, const QString &app, const QStr
         std::fprintf(stderr, "the player of hard disks did not open whole\n");
         std::exit(1);
     }
-    return double(std::max(longest, clock.nsecsElapsed() - last)) / 1e6;
+    const qint64 end = clock.nsecsElapsed();
+    return {double(std::max(longest, end - last)) / 1e6, double(end) / 1e6};
 }
 
 } // namespace
@@ -204,12 +209,16 @@ int main(int argc, char **argv)
     std::printf("time a disk, %d disks against %d: %.2f (goal <= 2: linear in the disks)\n", more, fewer, ratio);
     printRatio("open a player of 20,000 disks / of 5,000, per disk", ratio, "<= 2");
 
-    std::vector<double> pauses;
-    for (int i = 0; i < 5; ++i)
-        pauses.push_back(longestPauseMilliseconds(builder, hard, hardPaths, one, i));
+    std::vector<double> pauses, wholes;
+    for (int i = 0; i < 5; ++i) {
+        const Opening opening = openingWithPauses(builder, hard, hardPaths, one, i);
+        pauses.push_back(opening.longestPause);
+        wholes.push_back(opening.whole);
+    }
     const double pause = median(pauses);
-    std::printf("longest pause of the window while a player of %d hard disks of 32 MB opens: %.0f ms (goal < 100)\n",
-                hardDisks, pause);
+    std::printf("longest pause of the window while a player of %d hard disks of 32 MB opens: %.0f ms (goal < 100); "
+                "every row told its disk after %.0f ms\n",
+                hardDisks, pause, median(wholes));
     printRatio("longest pause opening 16 hard disks / 100 ms", pause / 100, "<= 1");
     return 0;
 }

@@ -25,8 +25,8 @@ namespace {
 
 constexpr int rowHeight = 42;
 constexpr int visibleListHeight = 180;
-// Reading a disk is mostly waiting for its file; more threads would only
-// contend for the same drive.
+// A few reads at a time keep the rows filling in without taking the
+// machine from the window; the disks often share one drive anyway.
 constexpr int diskReadThreads = 2;
 
 QString driveTitle(const DriveAddress &address)
@@ -129,9 +129,9 @@ void Builder::makeDiskRows()
     }
     mountList->setWidget(container); // deletes the previous rows
     orderFocus();
-    // Even with nothing to read, a new request drops the older rows' reads.
+    // A request, even one of no disks, drops the reads of the rows replaced.
     if (!m_diskReads && m_rowsAwaitingDisk.isEmpty())
-        return;
+        return; // nothing was read before, nothing is to be read now
     if (!m_diskReads)
         m_diskReads = new diskRowInfo::Reader(diskReadThreads, this);
     m_diskReads->request(m_rowsAwaitingDisk.keys(), [this](const QString &path, const diskRowInfo::Info &info) {
