@@ -95,6 +95,7 @@ private slots:
         b.chooseDisks();
         QVERIFY(h.desktop.alerts.isEmpty());
         QCOMPARE(b.disks(), (QStringList{disk, other}));
+        QVERIFY(h.waitForDiskRows());
         QVERIFY(!b.diskNameFields[0]->findChild<QAction *>("notADiskImageMark"));
         const QAction *mark = b.diskNameFields[1]->findChild<QAction *>("notADiskImageMark");
         QVERIFY(mark && mark->isVisible());
@@ -159,6 +160,7 @@ private slots:
         gsos.caseBits = fixtures::volumes::proDosCaseBits({1, 2, 3, 6, 7});
         const QString proDos = fixtures::writeFile(h.disk("GSOS.po"), fixtures::volumes::proDos(gsos));
         b.selectDisks({mac, proDos});
+        QVERIFY(h.waitForDiskRows());
         // HFS volumes have no free count or start judgement to show.
         QCOMPARE(b.diskNameFields[0]->toolTip(), QString::fromUtf8("Mac.po\nCaf\u00E9 \u00DCn\u00EF (HFS)"));
         QVERIFY2(b.diskNameFields[1]->toolTip().startsWith(QStringLiteral("GSOS.po\nTest.Vol (ProDOS)\n")),
@@ -175,6 +177,7 @@ private slots:
         const QString bootDisk = fixtures::writeFile(
             h.disk("Boots.po"), fixtures::volumes::proDos(fixtures::volumes::startableProDos(QStringLiteral("BOOTS"))));
         b.selectDisks({dataDisk, bootDisk});
+        QVERIFY(h.waitForDiskRows());
 
         const QString tip = b.diskNameFields[0]->toolTip();
         QVERIFY2(tip.startsWith(QStringLiteral("Notes.po\nNOTES (ProDOS)\n273 blocks free\nDoes not start: ")),
@@ -189,6 +192,88 @@ private slots:
         // Out of the startup drive, the mark goes; it never blocks anything.
         BuilderHarness::choose(b.mountChoices[0], 0);
         QVERIFY(!mark(0)->isVisible());
+    }
+
+    // What is on the disks is read off the window's thread: the rows are
+    // there at once with their file names, and fill in once the reads end.
+    void rowsAreMadeBeforeTheirDisksAreRead()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        fixtures::volumes::ProDosVolume data;
+        data.name = QStringLiteral("DATA");
+        const QByteArray volume = fixtures::volumes::proDos(data);
+        QStringList disks;
+        for (int i = 0; i < 16; ++i)
+            disks << fixtures::writeFile(h.disk(QStringLiteral("Disk%1.po").arg(i)), volume);
+        b.selectDisks(disks);
+        QCOMPARE(b.diskNameFields.size(), 16);
+        QVERIFY(b.isReadingDisks());
+        for (int i = 0; i < 16; ++i) {
+            QCOMPARE(b.diskNameFields[i]->toolTip(), QStringLiteral("Disk%1.po").arg(i));
+            QVERIFY(!b.diskNameFields[i]->findChild<QAction *>("doesNotStartMark"));
+        }
+        QVERIFY(h.waitForDiskRows());
+        for (int i = 0; i < 16; ++i) {
+            const QString tip = b.diskNameFields[i]->toolTip();
+            QVERIFY2(tip.startsWith(QStringLiteral("Disk%1.po\nDATA (ProDOS)\n").arg(i)), qPrintable(tip));
+            QVERIFY(b.diskNameFields[i]->findChild<QAction *>("doesNotStartMark"));
+        }
+        // Only the disk in the startup drive shows its mark.
+        QVERIFY(b.diskNameFields[0]->findChild<QAction *>("doesNotStartMark")->isVisible());
+        QVERIFY(!b.diskNameFields[1]->findChild<QAction *>("doesNotStartMark")->isVisible());
+
+        // Known now, the same disks show everything as their rows are made.
+        b.selectDisks(disks.mid(8));
+        QVERIFY(!b.isReadingDisks());
+        QVERIFY(b.diskNameFields[0]->toolTip().startsWith(QStringLiteral("Disk8.po\nDATA (ProDOS)\n")));
+        QVERIFY(b.diskNameFields[0]->findChild<QAction *>("doesNotStartMark")->isVisible());
+    }
+
+    // Rows made afresh for other disks while reads run take only what is
+    // on their own disks.
+    void aReadLandsOnlyOnRowsShowingItsDisk()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString notes = fixtures::writeFile(h.path("notes.dsk"), "shopping list\n");
+        fixtures::volumes::ProDosVolume data;
+        data.name = QStringLiteral("GAMES");
+        const QString games = fixtures::writeFile(h.disk("Games.po"), fixtures::volumes::proDos(data));
+        const QString boots = fixtures::writeFile(
+            h.disk("Boots.po"), fixtures::volumes::proDos(fixtures::volumes::startableProDos(QStringLiteral("BOOTS"))));
+        b.selectDisks({notes, games});
+        QVERIFY(b.isReadingDisks());
+        // Before anything arrives, the first row shows another disk and the
+        // second row the first row's.
+        b.selectDisks({boots, notes});
+        QVERIFY(h.waitForDiskRows());
+        QCOMPARE(b.disks(), (QStringList{boots, notes}));
+        QVERIFY2(b.diskNameFields[0]->toolTip().startsWith(QStringLiteral("Boots.po\nBOOTS (ProDOS)\n")),
+                 qPrintable(b.diskNameFields[0]->toolTip()));
+        QVERIFY(!b.diskNameFields[0]->findChild<QAction *>("notADiskImageMark"));
+        QVERIFY(!b.diskNameFields[0]->findChild<QAction *>("doesNotStartMark"));
+        QCOMPARE(b.diskNameFields[1]->toolTip(), QStringLiteral("notes.dsk"));
+        QCOMPARE(b.diskNameFields[1]->findChildren<QAction *>("notADiskImageMark").size(), 1);
+        // Whatever of the first rows' reads came late has changed nothing.
+        QTest::qWait(50);
+        QVERIFY(b.diskNameFields[0]->toolTip().startsWith(QStringLiteral("Boots.po\n")));
+        QCOMPARE(b.diskNameFields[1]->findChildren<QAction *>("notADiskImageMark").size(), 1);
+    }
+
+    // Closing the window while its disks are read waits for nothing a
+    // person sees and leaves no read to land on a Builder that is gone.
+    void aBuilderGoesWhileItsDisksAreRead()
+    {
+        BuilderHarness h;
+        QStringList disks;
+        for (int i = 0; i < 16; ++i)
+            disks << h.disk(QStringLiteral("Hard%1.po").arg(i), 33553920);
+        h.builder->selectDisks(disks);
+        QVERIFY(h.builder->isReadingDisks());
+        h.builder.reset();
+        QTest::qWait(50); // any result posted meanwhile is delivered now, or was dropped
+        QVERIFY(!h.builder);
     }
 
     // A name too long for its field shows whole above the tip, and the tip
@@ -218,6 +303,7 @@ private slots:
             fixtures::writeFile(disk, fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
         }
         b.selectDisks({disk});
+        QVERIFY(h.waitForDiskRows());
         auto *field = qobject_cast<ElidedLineEdit *>(b.diskNameFields.first());
         QVERIFY(field);
         QVERIFY(field->shownText().contains(QChar(0x2026)));
@@ -243,6 +329,7 @@ private slots:
             fixtures::writeFile(h.disk("Notes of a very long adventure that needs far more room than its field.po"),
                                 fixtures::volumes::proDos(data));
         b.selectDisks({disk});
+        QVERIFY(h.waitForDiskRows());
         auto *field = qobject_cast<ElidedLineEdit *>(b.diskNameFields.first());
         QVERIFY(field);
         const QAction *mark = field->findChild<QAction *>("doesNotStartMark");

@@ -39,6 +39,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             five << h.disk(QString("D%1.po").arg(i));
         b.selectDisks(five);
+        QVERIFY(h.waitForDiskRows());
         checkRows(b);
         QWidget *container = b.mountList->widget();
         QCOMPARE(container->size(), QSize(540, 210)); // taller than the list: it scrolls

@@ -117,6 +117,7 @@ private slots:
         const QString picture = fixtures::writeFile(h.path("fake.po"), "\x89PNG\r\n\x1a\n and pixels");
         QVERIFY(dropFiles(b, {folder, text, notes, good, picture, player}));
         QCOMPARE(b.disks(), (QStringList{notes, good, picture}));
+        QVERIFY(h.waitForDiskRows());
         for (int row : {0, 2}) {
             const QAction *mark = b.diskNameFields[row]->findChild<QAction *>("notADiskImageMark");
             QVERIFY2(mark && mark->isVisible(), qPrintable(b.disks()[row]));

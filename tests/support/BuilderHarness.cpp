@@ -156,8 +156,15 @@ QString shownTitle(const QWidget &window)
     return title.replace(QStringLiteral("[*]"), window.isWindowModified() ? QStringLiteral("*") : QString());
 }
 
+bool BuilderHarness::waitForDiskRows()
+{
+    return QTest::qWaitFor([this] { return !builder->isReadingDisks(); }, 30000);
+}
+
 QStringList visibleState(const Builder &b)
 {
+    if (!QTest::qWaitFor([&b] { return !b.isReadingDisks(); }, 30000))
+        qWarning("the disk rows were still reading after 30 seconds");
     auto popUp = [](const QComboBox *c) {
         return QStringLiteral("%1 [%2] enabled=%3 tip=%4")
             .arg(c->currentIndex())

@@ -93,13 +93,17 @@ struct BuilderHarness {
     // Runs the event loop until the window's long work has ended (and its
     // results are shown); false when it is still running after 30 seconds.
     [[nodiscard]] bool waitForWork();
+    // Runs the event loop until every disk row shows what is on its disk
+    // (read off the window's thread); false when still reading after 30 seconds.
+    [[nodiscard]] bool waitForDiskRows();
 };
 
 // A window's title as the desktop shows it: the modified mark as "*".
 QString shownTitle(const QWidget &window);
 
 // Everything the window shows, one line per fact, so a changed state shows
-// up as a readable difference.
+// up as a readable difference. The disk rows' reads are waited for first,
+// so their tips are whole.
 QStringList visibleState(const brindle::Builder &builder);
 
 // The titles of a pop-up's items.

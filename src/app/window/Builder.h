@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -44,6 +45,10 @@ struct Plan;
 namespace batchPlayers {
 struct Outcome;
 }
+namespace diskRowInfo {
+struct Info;
+class Reader;
+} // namespace diskRowInfo
 struct FolderPlanSettings;
 
 // The windowed builder: a view of one PlayerForm, which holds the player
@@ -191,6 +196,9 @@ public:
     void selectStartupSlot(qint64 startupSlot);
     // Selects each drive-count pop-up's count (slot order).
     void selectDriveCounts(const std::array<int, 3> &counts);
+    // True while disk rows wait for what is on their disks: read off the
+    // window's thread, their tool tips and marks come once it arrives.
+    bool isReadingDisks() const;
 
     // --- Settings --------------------------------------------------------
     // The settings the form holds (PlayerForm::settings).
@@ -260,6 +268,16 @@ private:
     // The rows' names and drives as the form holds them, after an edit elsewhere.
     void showRowChoices();
     void showStartupDiskMarks();
+    // A row's tool tip and marks from what is on its disk; true when it
+    // gained a mark that shows only in the startup drive.
+    bool showDiskRowInfo(QLineEdit *name, const diskRowInfo::Info &info);
+    // A disk's info read off the window's thread, for the rows still showing it.
+    void diskRowInfoArrived(const QString &path, const diskRowInfo::Info &info);
+    // Reads the rows' disks on two threads of its own; a child, so it goes
+    // with the Builder, waiting for the reads then running.
+    diskRowInfo::Reader *m_diskReads = nullptr;
+    QHash<QString, QList<qsizetype>> m_rowsAwaitingDisk; // path -> rows showing it, until it arrives
+    bool m_startupMarksPending = false;                  // marks arrived; shown in the startup drive at the next turn
     // Set while the controls are being made to show the form, so their
     // signals are not taken for a person's edits.
     bool m_showingForm = false;

@@ -9,11 +9,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+
+#include <utility>
 
 namespace brindle {
 
@@ -21,6 +25,9 @@ namespace {
 
 constexpr int rowHeight = 42;
 constexpr int visibleListHeight = 180;
+// A few reads at a time keep the rows filling in without taking the
+// machine from the window; the disks often share one drive anyway.
+constexpr int diskReadThreads = 2;
 
 QString driveTitle(const DriveAddress &address)
 {
@@ -77,6 +84,7 @@ void Builder::makeDiskRows()
     container->resize(540, height);
     mountChoices.clear();
     diskNameFields.clear();
+    m_rowsAwaitingDisk.clear();
 
     //: Builder: User-visible label, instruction, or error message.
     QStringList driveTitles{text::localized("Builder", "Not initially mounted", "notInitiallyMounted")};
@@ -87,8 +95,8 @@ void Builder::makeDiskRows()
         const int bottom = height - rowHeight * (i + 1) + 7;
         auto *name = new ElidedLineEdit(form.diskNames().value(i), container);
         name->setObjectName(QStringLiteral("diskName%1").arg(i));
-        const diskRowInfo::Info info = diskRowInfo::of(disks[i]);
-        name->setToolTip(info.toolTip);
+        // Until what is on the disk is known, the tip is the file's name.
+        name->setToolTip(QFileInfo(disks[i]).fileName());
         name->setCursorPosition(0);
         name->setGeometry(frameFromBottomLeft(10, bottom, 278, 28, height));
         connect(name, &QLineEdit::textChanged, this, [this, i](const QString &text) {
@@ -114,25 +122,67 @@ void Builder::makeDiskRows()
         });
         align(name, choice);
         mountChoices.append(choice);
-        if (info.notADiskImage) {
-            // Taken as chosen, and marked: its content shows no disk image.
-            auto *mark =
-                name->addAction(name->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
-            mark->setObjectName(QStringLiteral("notADiskImageMark"));
-            mark->setToolTip(*info.notADiskImage);
-        } else if (info.doesNotStart) {
-            // A mark inside the name field, shown while the disk is in the startup drive; it never blocks anything.
-            auto *mark =
-                name->addAction(name->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
-            mark->setObjectName(QStringLiteral("doesNotStartMark"));
-            mark->setToolTip(text::format(
-                //: Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.
-                text::localized("Builder", "This disk does not start: %1$@", "thisDiskDoesNotStart"),
-                {*info.doesNotStart}));
-        }
+        if (const std::optional<diskRowInfo::Info> info = diskRowInfo::known(disks[i]))
+            showDiskRowInfo(name, *info);
+        else
+            m_rowsAwaitingDisk[disks[i]].append(i);
     }
     mountList->setWidget(container); // deletes the previous rows
     orderFocus();
+    // A request, even one of no disks, drops the reads of the rows replaced.
+    if (!m_diskReads && m_rowsAwaitingDisk.isEmpty())
+        return; // nothing was read before, nothing is to be read now
+    if (!m_diskReads)
+        m_diskReads = new diskRowInfo::Reader(diskReadThreads, this);
+    m_diskReads->request(m_rowsAwaitingDisk.keys(), [this](const QString &path, const diskRowInfo::Info &info) {
+        diskRowInfoArrived(path, info);
+    });
+}
+
+bool Builder::showDiskRowInfo(QLineEdit *name, const diskRowInfo::Info &info)
+{
+    name->setToolTip(info.toolTip);
+    if (info.notADiskImage) {
+        // Taken as chosen, and marked: its content shows no disk image.
+        auto *mark =
+            name->addAction(name->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+        mark->setObjectName(QStringLiteral("notADiskImageMark"));
+        mark->setToolTip(*info.notADiskImage);
+        return false;
+    }
+    if (!info.doesNotStart)
+        return false;
+    // A mark inside the name field, shown while the disk is in the startup drive; it never blocks anything.
+    auto *mark =
+        name->addAction(name->style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+    mark->setObjectName(QStringLiteral("doesNotStartMark"));
+    mark->setToolTip(text::format(
+        //: Builder: The tool tip of the warning mark beside the disk in the startup drive; then the reason.
+        text::localized("Builder", "This disk does not start: %1$@", "thisDiskDoesNotStart"), {*info.doesNotStart}));
+    return true;
+}
+
+void Builder::diskRowInfoArrived(const QString &path, const diskRowInfo::Info &info)
+{
+    bool marked = false;
+    for (const qsizetype row : m_rowsAwaitingDisk.take(path)) {
+        // The rows are those the request was made for; the check keeps a
+        // tip from ever landing on a row that shows another disk.
+        if (row < diskNameFields.size() && form.disks().value(row) == path)
+            marked = showDiskRowInfo(diskNameFields[row], info) || marked;
+    }
+    // Many marks arriving together are shown in the startup drive once.
+    if (marked && !std::exchange(m_startupMarksPending, true)) {
+        QTimer::singleShot(0, this, [this] {
+            m_startupMarksPending = false;
+            showStartupDiskMarks();
+        });
+    }
+}
+
+bool Builder::isReadingDisks() const
+{
+    return m_startupMarksPending || (m_diskReads && m_diskReads->isReading());
 }
 
 void Builder::showRowChoices()
