@@ -72,7 +72,8 @@ int main()
         std::printf("hostile WOZ, %s track in every slot (%lld bytes): %.2f ms (median of %d)\n", c.name,
                     (long long)hostile.size(), hostileMs, runs);
         std::printf("sound WOZ of the same size:                       %.2f ms (median of %d)\n", soundMs, runs);
-        const QByteArray measure = QByteArray("hostile WOZ (") + c.name + " track in every slot) / sound WOZ of its size";
+        const QByteArray measure =
+            QByteArray("hostile WOZ (") + c.name + " track in every slot) / sound WOZ of its size";
         printRatio(measure.constData(), hostileMs / soundMs, "<= 2");
     }
     return 0;
