@@ -24,15 +24,17 @@ fuzz_options() {
     # One decode may allocate up to 1 GiB for its picture, by design.
     fuzz_icon_image) echo "-max_len=65536 -rss_limit_mb=4096" ;;
     fuzz_macho) echo "-max_len=131072" ;;
-    # Room for a few WOZ tracks or the first blocks of a volume.
-    fuzz_disk_contents) echo "-max_len=65536" ;;
+    # Real WOZ and floppy images run to hundreds of kilobytes, and a track
+    # map only goes wrong across many tracks: 1 MiB holds a whole disk. The
+    # readers' bounds on a track keep each input fast.
+    fuzz_disk_contents | fuzz_disk_detect) echo "-max_len=1048576" ;;
     fuzz_plist | fuzz_plist_bounds) echo "-max_len=65536" ;;
     *) echo "-max_len=16384" ;;
   esac
 }
 
 # Fills the target's working corpus folder: the seeds kept in fuzz/corpus,
-# for the disk readers the first 64 KiB of each reference disk image (read
+# for the disk readers the first MiB of each reference disk image (read
 # from the shared test data when it is there, never kept here), and for the
 # snapshot reader a valid snapshot input the target writes itself.
 fuzz_seed() {
@@ -42,7 +44,7 @@ fuzz_seed() {
   local disks=../shared/testdata/disks disk
   if [[ $target == fuzz_disk_* && -d $disks ]]; then
     for disk in "$disks"/*; do
-      if [ -f "$disk" ]; then head -c 65536 "$disk" >"$corpus/reference-$(basename "$disk")"; fi
+      if [ -f "$disk" ]; then head -c 1048576 "$disk" >"$corpus/reference-$(basename "$disk")"; fi
     done
   fi
   if [ "$target" = fuzz_snapshot_read ]; then

@@ -104,6 +104,8 @@ private slots:
     void wozTrackZeroAndMeta();
     void hostileImages_data();
     void hostileImages();
+    void oneTrackInEverySlot_data();
+    void oneTrackInEverySlot();
     void unreadablePaths();
 };
 
@@ -606,6 +608,40 @@ void TestDiskContents::hostileImages()
     QVERIFY(!contents.startableReason.isEmpty());
     if (name == QLatin1String("h.po"))
         QVERIFY(!contents.freeBlocks); // the bitmap would lie past the end
+}
+
+void TestDiskContents::oneTrackInEverySlot_data()
+{
+    QTest::addColumn<bool>("asFlux");
+    QTest::addColumn<int>("trackBytes");
+    QTest::newRow("bit stream of 1 MB") << false << (1 << 20);
+    QTest::newRow("bit stream just past a revolution") << false << 8 * 1024;
+    QTest::newRow("flux timings of 1 MB") << true << (1 << 20);
+}
+
+// A track claiming more bits than a drive holds reads as the revolution it
+// starts with: the same disk as that track stored once in every slot.
+void TestDiskContents::oneTrackInEverySlot()
+{
+    QFETCH(bool, asFlux);
+    QFETCH(int, trackBytes);
+    const QByteArray dos = fixtures::volumes::dos33({"HELLO"}, true);
+    const QByteArray onceImage = fixtures::gcr::wozOneTrackEverywhere(dos, 0, asFlux);
+    const QByteArray longImage = fixtures::gcr::wozOneTrackEverywhere(dos, trackBytes, asFlux);
+    QVERIFY(longImage.size() > trackBytes);
+    const DiskContents once = diskContents::readBytes(onceImage, QStringLiteral("once.woz"));
+    const DiskContents amplified = diskContents::readBytes(longImage, QStringLiteral("long.woz"));
+    // Every track reads as track 0, whole: its sectors were decoded, not skipped.
+    QCOMPARE(once.badSectors, 0);
+    QCOMPARE(once.missingSectors, 0);
+    QCOMPARE(amplified.container, QStringLiteral("woz"));
+    QCOMPARE(amplified.badSectors, once.badSectors);
+    QCOMPARE(amplified.missingSectors, once.missingSectors);
+    QCOMPARE(amplified.fileSystem, once.fileSystem);
+    QCOMPARE(amplified.volumeName, once.volumeName);
+    QCOMPARE(amplified.files, once.files);
+    QCOMPARE(amplified.startable, once.startable);
+    QCOMPARE(amplified.startableReason, once.startableReason);
 }
 
 void TestDiskContents::unreadablePaths()

@@ -5,8 +5,10 @@
 #include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
+#include "support/GcrEncoder.h"
 #include "support/Programs.h"
 #include "support/SpecialFile.h"
+#include "support/VolumeFixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -209,6 +211,46 @@ private slots:
         QVERIFY2(!outcome.err.contains("/.a2-"), qPrintable("names a work folder: " + outcome.err));
         QVERIFY(!QFileInfo::exists(output));
         brindle::files::removeIgnoringErrors(dir.path()); // names the temporary folder cannot remove itself
+    }
+
+    // A WOZ whose 160 map slots all name one track claiming a megabyte of
+    // bits or flux: inspected, it reads as that track stored once, and it
+    // exports. Read slot by slot, whole, it took seconds; the test's own
+    // timeout catches that coming back (the benchmark measures it).
+    void wozOneTrackEverywhere_data()
+    {
+        QTest::addColumn<bool>("asFlux");
+        QTest::newRow("WOZ 2, a 1 MB track in every slot") << false;
+        QTest::newRow("WOZ 2.1, a 1 MB flux track in every slot") << true;
+    }
+    void wozOneTrackEverywhere()
+    {
+        QFETCH(bool, asFlux);
+        QTemporaryDir dir;
+        const QByteArray dos = fixtures::volumes::dos33({"HELLO"}, true);
+        QVERIFY(QDir().mkpath(dir.filePath("long")) && QDir().mkpath(dir.filePath("once")));
+        const QString hostile = fixtures::writeFile(dir.filePath("long/Disk.woz"),
+                                                    fixtures::gcr::wozOneTrackEverywhere(dos, 1 << 20, asFlux));
+        const QString once =
+            fixtures::writeFile(dir.filePath("once/Disk.woz"), fixtures::gcr::wozOneTrackEverywhere(dos, 0, asFlux));
+        QVERIFY(QFileInfo(hostile).size() > (1 << 20));
+
+        const programs::Outcome inspected = programs::run(programs::brindle(), {"--inspect", hostile, once});
+        QCOMPARE(inspected.signal, 0);
+        QVERIFY2(inspected.exitCode == 0, qPrintable(inspected.err));
+        const QStringList lines = inspected.out.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        // Track 0's sectors stand on every track, all read.
+        QVERIFY2(lines[1].contains("\"badSectors\":0,\"missingSectors\":0"), qPrintable(lines[1]));
+        QCOMPARE(QString(lines[0]).replace(hostile, once), lines[1]);
+
+        faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 4096);
+        inputs.disk = hostile;
+        const QString output = dir.filePath("Game.app");
+        const programs::Outcome exported = programs::run(programs::brindle(), inputs.exportArguments(output));
+        QCOMPARE(exported.signal, 0);
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        QCOMPARE(faultFixtures::playerProblem(output, 4096, QStringLiteral("Disk.woz")), QString());
     }
 
     // Inputs that are large but sound: the export works, within the bound.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace brindle::floppyTracks {
 
@@ -59,30 +60,58 @@ private:
     Decoded m_result;
 };
 
-// The disk bytes of TRKS entry `index`: from flux timings when the FLUX
-// map names the track, else from its bit stream.
-std::vector<uint8_t> trackNibbles(const wozImage::Parsed &woz, int mapIndex, int defaultBitCell)
-{
-    if (woz.hasFluxMap && woz.fluxMap[size_t(mapIndex)] != 0xFF) {
-        if (const auto flux = wozImage::fluxTrack(woz, woz.fluxMap[size_t(mapIndex)])) {
-            const int bitCell = woz.info.bitTiming ? *woz.info.bitTiming : defaultBitCell;
-            const gcrNibbles::BitStream stream = gcrNibbles::bitsFromFlux(*flux, bitCell);
-            return gcrNibbles::fromBits(diskBytes::View(stream.bytes.data(), stream.bytes.size()), stream.bitCount);
+// The disk bytes of each map slot. A slot names a TRKS entry, and many
+// slots may name the same one (neighbouring quarter tracks do; a hostile
+// file has every slot name one): each entry is decoded once a read.
+class WozTracks {
+public:
+    WozTracks(const wozImage::Parsed &woz, int defaultBitCell)
+        : m_woz(woz)
+        , m_bitCell(woz.info.bitTiming ? *woz.info.bitTiming : defaultBitCell)
+    { }
+
+    // From flux timings when the FLUX map names the slot, else from its bit stream.
+    const std::vector<uint8_t> &nibbles(int mapIndex)
+    {
+        if (m_woz.hasFluxMap && m_woz.fluxMap[size_t(mapIndex)] != 0xFF) {
+            const int index = m_woz.fluxMap[size_t(mapIndex)];
+            if (const auto found = m_flux.find(index); found != m_flux.end())
+                return found->second;
+            std::vector<uint8_t> &decoded = m_flux[index];
+            if (const auto flux = wozImage::fluxTrack(m_woz, index)) {
+                const gcrNibbles::BitStream stream =
+                    gcrNibbles::bitsFromFlux(*flux, m_bitCell, wozImage::mostTrackBits(m_woz.info.diskType));
+                decoded =
+                    gcrNibbles::fromBits(diskBytes::View(stream.bytes.data(), stream.bytes.size()), stream.bitCount);
+            }
+            if (!decoded.empty())
+                return decoded;
         }
+        if (!m_woz.hasTrackMap || m_woz.trackMap[size_t(mapIndex)] == 0xFF)
+            return m_none;
+        const int index = m_woz.trackMap[size_t(mapIndex)];
+        if (const auto found = m_bits.find(index); found != m_bits.end())
+            return found->second;
+        std::vector<uint8_t> &decoded = m_bits[index];
+        if (const std::optional<wozImage::Track> track = wozImage::track(m_woz, index))
+            decoded = gcrNibbles::fromBits(track->bits, track->bitCount);
+        return decoded;
     }
-    if (!woz.hasTrackMap || woz.trackMap[size_t(mapIndex)] == 0xFF)
-        return {};
-    const std::optional<wozImage::Track> track = wozImage::track(woz, woz.trackMap[size_t(mapIndex)]);
-    if (!track)
-        return {};
-    return gcrNibbles::fromBits(track->bits, track->bitCount);
-}
+
+private:
+    const wozImage::Parsed &m_woz;
+    const int m_bitCell;
+    std::map<int, std::vector<uint8_t>> m_bits;
+    std::map<int, std::vector<uint8_t>> m_flux;
+    const std::vector<uint8_t> m_none;
+};
 
 Decoded fromWoz525(const wozImage::Parsed &woz)
 {
     FiveAndAQuarterDisk disk;
+    WozTracks tracks(woz, bitCell525);
     for (int track = 0; track < mostTracks525; ++track) {
-        const std::vector<uint8_t> nibbles = trackNibbles(woz, track * quarterTracksPerTrack, bitCell525);
+        const std::vector<uint8_t> &nibbles = tracks.nibbles(track * quarterTracksPerTrack);
         if (!nibbles.empty())
             disk.add(track, gcr525::decode(nibbles));
     }
@@ -108,11 +137,12 @@ Decoded fromWoz35(const wozImage::Parsed &woz)
     QByteArray data(blocks * DiskVolume::blockSize, '\0');
     std::vector<uint8_t> good(size_t(blocks), 0);
     Decoded decoded;
+    WozTracks wozTracks(woz, bitCell35);
     qint64 first = 0;
     for (int t = 0; t < gcr35::tracks; ++t) {
         for (int side = 0; side < sides; ++side) {
             const int sectors = gcr35::sectorsOnTrack(t);
-            const std::vector<uint8_t> nibbles = trackNibbles(woz, t * 2 + side, bitCell35);
+            const std::vector<uint8_t> &nibbles = wozTracks.nibbles(t * 2 + side);
             if (!nibbles.empty()) {
                 const gcr35::Track track = gcr35::decode(nibbles, t, side);
                 for (int s = 0; s < sectors; ++s) {

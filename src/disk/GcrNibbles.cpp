@@ -78,12 +78,13 @@ std::vector<uint8_t> fromNibbles(diskBytes::View track)
     return nibbles;
 }
 
-BitStream bitsFromFlux(diskBytes::View flux, int bitCellTicks)
+BitStream bitsFromFlux(diskBytes::View flux, int bitCellTicks, uint32_t mostBits)
 {
     BitStream stream;
-    if (bitCellTicks <= 0)
+    if (bitCellTicks <= 0 || mostBits == 0)
         return stream;
-    std::vector<bool> bits;
+    stream.bytes.assign((size_t(mostBits) + 7) / 8, 0);
+    uint32_t &count = stream.bitCount;
     uint64_t span = 0;
     // A span is rounded to whole bit cells: n cells are n - 1 zeros and the one of the transition.
     const auto addSpan = [&](uint64_t ticks) {
@@ -92,22 +93,20 @@ BitStream bitsFromFlux(diskBytes::View flux, int bitCellTicks)
             return;
         // A long quiet span reads as zeros the drive would not hold; a few are enough.
         const uint64_t zeros = std::min<uint64_t>(cells - 1, 16);
-        bits.insert(bits.end(), size_t(zeros), false);
-        bits.push_back(true);
+        count = uint32_t(std::min<uint64_t>(count + zeros, mostBits));
+        if (count < mostBits) {
+            stream.bytes[count >> 3] |= uint8_t(0x80 >> (count & 7));
+            ++count;
+        }
     };
-    for (size_t i = 0; i < flux.size(); ++i) {
+    for (size_t i = 0; i < flux.size() && count < mostBits; ++i) {
         span += flux.data()[i];
         if (flux.data()[i] != 255) {
             addSpan(span);
             span = 0;
         }
     }
-    stream.bitCount = uint32_t(bits.size());
-    stream.bytes.assign((bits.size() + 7) / 8, 0);
-    for (size_t i = 0; i < bits.size(); ++i) {
-        if (bits[i])
-            stream.bytes[i >> 3] |= uint8_t(0x80 >> (i & 7));
-    }
+    stream.bytes.resize((size_t(count) + 7) / 8);
     return stream;
 }
 

@@ -24,11 +24,12 @@ std::vector<uint8_t> fromNibbles(diskBytes::View nibbles);
 
 // The bit stream of WOZ flux timings: each byte is a span in 125 ns ticks
 // (255 continues into the next byte); `bitCellTicks` is the bit cell width.
+// The stream stops at `mostBits`, a revolution's worth.
 struct BitStream {
     std::vector<uint8_t> bytes;
     uint32_t bitCount = 0;
 };
-BitStream bitsFromFlux(diskBytes::View flux, int bitCellTicks);
+BitStream bitsFromFlux(diskBytes::View flux, int bitCellTicks, uint32_t mostBits);
 
 constexpr size_t notFound = size_t(-1);
 // Index of the next occurrence of the three bytes a b c that starts at or

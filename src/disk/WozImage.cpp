@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 
 namespace brindle::wozImage {
@@ -18,6 +19,11 @@ constexpr int trackEntries = 160;
 // A META chunk larger than this is not read: real ones are a few hundred bytes.
 constexpr uint32_t metaLimit = 64 * 1024;
 constexpr int metaRowLimit = 256;
+// A 5.25-inch track at 300 rpm and 4 us a bit is some 50,000 bits; a WOZ 1
+// record holds 53,168. A 3.5-inch drive turns slowest (394 rpm) on its outer
+// tracks, at 2 us a bit: some 76,000. Both get about a quarter more.
+constexpr uint32_t mostBits525 = 65536;
+constexpr uint32_t mostBits35 = 98304;
 
 QString utf8Trimmed(diskBytes::View bytes)
 {
@@ -132,6 +138,11 @@ std::optional<Parsed> parse(diskBytes::View file)
     return woz;
 }
 
+uint32_t mostTrackBits(int diskType)
+{
+    return diskType == 2 ? mostBits35 : mostBits525;
+}
+
 std::optional<Track> track(const Parsed &woz, int index)
 {
     if (index < 0 || index >= trackEntries)
@@ -152,9 +163,11 @@ std::optional<Track> track(const Parsed &woz, int index)
         return std::nullopt;
     const uint64_t start = uint64_t(entry.u16(0)) * wozBlockSize;
     const uint64_t length = uint64_t(entry.u16(2)) * wozBlockSize;
-    const uint32_t bitCount = entry.u32(4);
-    if (bitCount == 0 || bitCount > length * 8)
+    const uint32_t storedBits = entry.u32(4);
+    if (storedBits == 0 || storedBits > length * 8)
         return std::nullopt;
+    // More than a drive holds is not one revolution; its first stretch is read as one.
+    const uint32_t bitCount = std::min(storedBits, mostTrackBits(woz.info.diskType));
     const diskBytes::View bits = woz.file.part(start, (uint64_t(bitCount) + 7) / 8);
     if (bits.size() == 0)
         return std::nullopt;
@@ -168,9 +181,10 @@ std::optional<diskBytes::View> fluxTrack(const Parsed &woz, int index)
     // As a bit stream's entry, but the count is of flux bytes.
     const diskBytes::View entry = woz.trks.part(uint64_t(index) * woz2TrackEntrySize, woz2TrackEntrySize);
     const uint64_t length = uint64_t(entry.u16(2)) * wozBlockSize;
-    const uint32_t byteCount = entry.u32(4);
-    if (entry.size() == 0 || byteCount == 0 || byteCount > length)
+    const uint32_t storedBytes = entry.u32(4);
+    if (entry.size() == 0 || storedBytes == 0 || storedBytes > length)
         return std::nullopt;
+    const uint32_t byteCount = std::min(storedBytes, mostTrackBits(woz.info.diskType));
     const diskBytes::View flux = woz.file.part(uint64_t(entry.u16(0)) * wozBlockSize, byteCount);
     if (flux.size() == 0)
         return std::nullopt;

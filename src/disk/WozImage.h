@@ -34,10 +34,17 @@ struct Parsed {
 // Nullopt when the bytes do not start with a WOZ signature.
 std::optional<Parsed> parse(diskBytes::View file);
 
-// The bit stream of TRKS entry `index`; nullopt when absent or out of bounds.
+// The most bits one revolution of a track of INFO's `diskType` holds, with
+// a margin: a longer stream is read only that far.
+uint32_t mostTrackBits(int diskType);
+
+// The bit stream of TRKS entry `index`, at most mostTrackBits long; nullopt
+// when absent or out of bounds.
 std::optional<Track> track(const Parsed &woz, int index);
 
-// The flux timings of TRKS entry `index` (a track the FLUX map names).
+// The flux timings of TRKS entry `index` (a track the FLUX map names), at
+// most as many bytes as the track has bits: each transition is a bit cell
+// or more, and a byte of 255 stands for several cells.
 std::optional<diskBytes::View> fluxTrack(const Parsed &woz, int index);
 
 } // namespace brindle::wozImage

@@ -1,5 +1,6 @@
 #include "GcrEncoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -381,6 +382,24 @@ QByteArray woz35(const QByteArray &blocks, const WozOptions &options)
         }
     }
     return wozFile(tracks, map, 2, sides, options);
+}
+
+QByteArray wozOneTrackEverywhere(const QByteArray &image, qsizetype trackBytes, bool asFlux)
+{
+    const std::vector<uint8_t> once = track525Bits(image, 0, {});
+    std::vector<uint8_t> bits = once;
+    if (trackBytes > 0) {
+        const qsizetype bytesOnce = asFlux ? fluxOf(once, 32).size() : qsizetype(once.size() / 8);
+        const qsizetype copies = (trackBytes + bytesOnce - 1) / bytesOnce;
+        bits.reserve(once.size() * size_t(copies));
+        for (qsizetype c = 1; c < copies; ++c)
+            bits.insert(bits.end(), once.begin(), once.end());
+    }
+    std::array<int, 160> map;
+    map.fill(0);
+    WozOptions options;
+    options.asFlux = asFlux;
+    return wozFile({bits}, map, 1, 1, options);
 }
 
 } // namespace fixtures::gcr

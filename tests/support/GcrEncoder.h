@@ -38,4 +38,11 @@ QByteArray woz525(const QByteArray &dosOrderImage, const WozOptions &options = {
 // A 3.5-inch WOZ file of an 800 KB (two sides) or 400 KB (one side) block image.
 QByteArray woz35(const QByteArray &blockImage, const WozOptions &options = {});
 
+// A 5.25-inch WOZ 2 file whose 160 map slots all name one stored track,
+// track 0 of a 140 KB DOS-order image. With `trackBytes` 0 its stream is
+// stored once; else it is repeated until it fills `trackBytes` or more (bit
+// stream bytes, or flux bytes with asFlux) and its count claims all of it,
+// more than one revolution a drive could hold (at most 32 MiB - 512 bytes).
+QByteArray wozOneTrackEverywhere(const QByteArray &dosOrderImage, qsizetype trackBytes, bool asFlux = false);
+
 } // namespace fixtures::gcr
