@@ -62,7 +62,8 @@ private slots:
     {
         QTest::addColumn<QString>("request");
         QTest::addColumn<Answer>("answer");
-        for (const char *request : {"Quit", "New Player", "Open Player…", "closing the window"}) {
+        for (const char *request : {"Quit", "New Player", "Open Player…", "closing the window", "dropping a player",
+                                    "a player handed over"}) {
             QTest::addRow("%s, Save", request) << QString(request) << Answer::save;
             QTest::addRow("%s, Don't Save", request) << QString(request) << Answer::discard;
             QTest::addRow("%s, Cancel", request) << QString(request) << Answer::cancel;
@@ -85,6 +86,10 @@ private slots:
 
         if (request == "closing the window") {
             b.window->close();
+        } else if (request == "dropping a player") {
+            b.acceptDroppedFiles({other});
+        } else if (request == "a player handed over") {
+            QVERIFY(b.applicationOpenFiles({other}));
         } else {
             QAction *item = menuItem(b, request);
             QVERIFY(item);

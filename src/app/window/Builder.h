@@ -206,6 +206,10 @@ public:
 
     // --- Players ---------------------------------------------------------
     bool loadPlayer(const QString &app, bool reportError);
+    // A player dropped or handed over by the desktop: loadPlayer, once the
+    // unsaved changes are settled. False only for a player that cannot be
+    // opened; true when the person chose to keep the form instead.
+    bool openPlayerOverEdits(const QString &app, bool reportError);
     void runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames);
 
     // --- Snapshots -------------------------------------------------------

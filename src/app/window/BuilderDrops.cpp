@@ -30,7 +30,7 @@ void Builder::processDroppedFiles(QStringList paths, QStringList unhandled)
     QPointer<Builder> self(this);
     auto handlers = std::make_shared<dropRouting::Handlers>();
     handlers->diskExtensions = diskImageDevice::extensions();
-    handlers->openPlayer = [self](const QString &path) { return self && self->loadPlayer(path, false); };
+    handlers->openPlayer = [self](const QString &path) { return self && self->openPlayerOverEdits(path, false); };
     // Unpacked as long work; a stop is no failure to list.
     handlers->selectSnapshotLater = [self](const QString &path, std::function<void(bool)> taken) {
         if (!self)
@@ -97,7 +97,7 @@ bool Builder::applicationOpenFiles(const QStringList &paths)
     } else if (window) {
         window->raise();
         window->activateWindow();
-        loadPlayer(player, true);
+        openPlayerOverEdits(player, true);
     } else {
         pendingPlayer = player;
     }

@@ -69,6 +69,21 @@ void Builder::openPlayerPanel()
         loadPlayer(chosen.first(), true);
 }
 
+bool Builder::openPlayerOverEdits(const QString &app, bool reportError)
+{
+    if (!hasUnsavedChanges())
+        return loadPlayer(app, reportError);
+    // A player that cannot be opened is said so without a question first.
+    try {
+        playerReader::read(app);
+    } catch (const Error &) {
+        return loadPlayer(app, reportError);
+    }
+    settleUnsavedChanges([this, app, reportError] { loadPlayer(app, reportError); },
+                         [this, app] { loadPlayer(app, true); });
+    return true;
+}
+
 void Builder::requestNewPlayer()
 {
     settleUnsavedChanges([this] { newPlayer(); }, [this] { newPlayer(); });
