@@ -53,6 +53,14 @@ void TestDiskCollection::titlesFromFileNames_data()
                                 << "Lode Runner" << 0 << 0 << "Lode Runner";
     QTest::newRow("only tags") << "(1985)"
                                << "(1985)" << 0 << 0 << "(1985)";
+    QTest::newRow("trailing The") << "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side A)"
+                                  << "The Bard's Tale II" << 1 << 1 << "The Bard's Tale II \u2014 Disk 1, Side A";
+    QTest::newRow("trailing A") << "Mind Forever Voyaging, A (1985)(Infocom)"
+                                << "A Mind Forever Voyaging" << 0 << 0 << "A Mind Forever Voyaging";
+    QTest::newRow("trailing An") << "Eidolon, An [!]"
+                                 << "An Eidolon" << 0 << 0 << "An Eidolon";
+    QTest::newRow("article inside the title stays") << "Sword, The Stone and Me"
+                                                    << "Sword, The Stone and Me" << 0 << 0 << "Sword, The Stone and Me";
     QTest::newRow("underscores") << "Space_Quest_Disk_2"
                                  << "Space Quest" << 2 << 0 << "Space Quest \u2014 Disk 2";
 }
@@ -78,6 +86,7 @@ void TestDiskCollection::titlesFromMeta()
     QCOMPARE(marks.disk, 2);
     QCOMPARE(diskTitles::diskName(marks), QStringLiteral("Marble Madness \u2014 Disk 2"));
     QCOMPARE(diskTitles::diskName(diskTitles::fromMeta(QStringLiteral("Game"), QString())), QStringLiteral("Game"));
+    QCOMPARE(diskTitles::fromMeta(QStringLiteral("Pawn, The"), QString()).title, QStringLiteral("The Pawn"));
 }
 
 void TestDiskCollection::folderBecomesTitles()

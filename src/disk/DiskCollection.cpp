@@ -110,15 +110,9 @@ Read readDisk(const Found &found)
         const DiskContents contents = diskContents::read(found.path);
         Disk disk;
         disk.path = found.path;
-        const QString metaTitle = contents.metaValue(QStringLiteral("title"));
-        disk.marks = metaTitle.isEmpty() ? diskTitles::fromFileName(QFileInfo(found.path).completeBaseName())
-                                         : diskTitles::fromMeta(metaTitle, contents.metaValue(QStringLiteral("side")));
-        // META without a side leaves the disk's place to its file name.
-        if (!metaTitle.isEmpty() && disk.marks.disk == 0 && disk.marks.side == 0) {
-            const diskTitles::Marks fromName = diskTitles::fromFileName(QFileInfo(found.path).completeBaseName());
-            disk.marks.disk = fromName.disk;
-            disk.marks.side = fromName.side;
-        }
+        disk.marks =
+            diskTitles::fromDisk(QFileInfo(found.path).completeBaseName(), contents.metaValue(QStringLiteral("title")),
+                                 contents.metaValue(QStringLiteral("side")));
         disk.name = diskTitles::diskName(disk.marks);
         disk.kind = diskImageDevice::detect(found.path);
         disk.startable = contents.startable;

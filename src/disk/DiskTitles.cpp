@@ -48,6 +48,15 @@ QString tidied(QString text)
 
 } // namespace
 
+QString withLeadingArticle(const QString &title)
+{
+    static const QRegularExpression trailing(QStringLiteral("^(.+?),\\s*(the|an|a)$"), caseless);
+    const QRegularExpressionMatch match = trailing.match(title);
+    if (!match.hasMatch())
+        return title;
+    return match.captured(2) + QLatin1Char(' ') + match.captured(1).trimmed();
+}
+
 Marks fromFileName(const QString &baseName)
 {
     Marks marks;
@@ -68,7 +77,7 @@ Marks fromFileName(const QString &baseName)
     // The title is the name without its bracketed tags: year, maker, version.
     static const QRegularExpression tags(QStringLiteral("\\([^\\)]*\\)|\\[[^\\]]*\\]"));
     text.remove(tags);
-    marks.title = tidied(text);
+    marks.title = withLeadingArticle(tidied(text));
     if (marks.title.isEmpty())
         marks.title = tidied(baseName);
     return marks;
@@ -77,9 +86,22 @@ Marks fromFileName(const QString &baseName)
 Marks fromMeta(const QString &title, const QString &side)
 {
     Marks marks;
-    marks.title = tidied(title);
+    marks.title = withLeadingArticle(tidied(title));
     marks.sideText = side.trimmed();
     readMarkers(side, marks);
+    return marks;
+}
+
+Marks fromDisk(const QString &baseName, const QString &metaTitle, const QString &metaSide)
+{
+    const Marks fromName = fromFileName(baseName);
+    if (metaTitle.trimmed().isEmpty())
+        return fromName;
+    Marks marks = fromMeta(metaTitle, metaSide);
+    if (marks.disk == 0 && marks.side == 0) {
+        marks.disk = fromName.disk;
+        marks.side = fromName.side;
+    }
     return marks;
 }
 

@@ -16,11 +16,18 @@ struct Marks {
     QString sideText; // the side as written in META, when it came from there
 };
 
+// "Bard's Tale II, The" is "The Bard's Tale II"; also ", A" and ", An".
+QString withLeadingArticle(const QString &title);
+
 // From a file's base name (its name without the extension).
 Marks fromFileName(const QString &baseName);
 
 // From META: `title`, and `side` as written ("Disk 2", "Side B", "Disk 1, Side A").
 Marks fromMeta(const QString &title, const QString &side);
+
+// A disk's marks: from META when it carries a title (a META side, or else
+// the file name, gives its place), else from its file name.
+Marks fromDisk(const QString &baseName, const QString &metaTitle, const QString &metaSide);
 
 // "Title — Disk 2", "Title — Disk 1, Side B", "Title — Side A", or the
 // title alone when there is neither; META's own side text when it has one.
