@@ -1700,6 +1700,12 @@ Do you want to replace it?</source>
         <translation>„%1$@“ ist im Ordner „%2$@“ bereits vorhanden.
 Möchten Sie es ersetzen?</translation>
     </message>
+    <message>
+        <source>The disks carry different titles: %1$@.</source>
+        <comment>theDisksCarryDifferentTitles</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is the disks&apos; titles, each in quotes, separated by commas.</extracomment>
+        <translation>Die Disks tragen verschiedene Titel: %1$@.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

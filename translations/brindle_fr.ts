@@ -1700,6 +1700,12 @@ Do you want to replace it?</source>
         <translation>«&#xa0;%1$@&#xa0;» existe déjà dans le dossier «&#xa0;%2$@&#xa0;».
 Voulez-vous le remplacer&#xa0;?</translation>
     </message>
+    <message>
+        <source>The disks carry different titles: %1$@.</source>
+        <comment>theDisksCarryDifferentTitles</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is the disks&apos; titles, each in quotes, separated by commas.</extracomment>
+        <translation>Les disques portent des titres différents&#xa0;: %1$@.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

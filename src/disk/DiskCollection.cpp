@@ -110,9 +110,11 @@ Read readDisk(const Found &found)
         const DiskContents contents = diskContents::read(found.path);
         Disk disk;
         disk.path = found.path;
-        disk.marks =
-            diskTitles::fromDisk(QFileInfo(found.path).completeBaseName(), contents.metaValue(QStringLiteral("title")),
-                                 contents.metaValue(QStringLiteral("side")));
+        const QString baseName = QFileInfo(found.path).completeBaseName();
+        const QString metaTitle = contents.metaValue(QStringLiteral("title"));
+        disk.marks = diskTitles::fromDisk(baseName, metaTitle, contents.metaValue(QStringLiteral("side")));
+        disk.nameMarks = diskTitles::fromFileName(baseName);
+        disk.hasMetaTitle = !metaTitle.trimmed().isEmpty();
         disk.name = diskTitles::diskName(disk.marks);
         disk.kind = diskImageDevice::detect(found.path);
         disk.startable = contents.startable;
@@ -122,6 +124,44 @@ Read readDisk(const Found &found)
         read.error = error.description();
     }
     return read;
+}
+
+// Markers in a file name say which disk of a set it is, so the name groups
+// it: META titles of one set's disks may differ ("Game", "Game save disk").
+QString groupTitle(const Disk &disk)
+{
+    const bool nameHasMarkers = disk.nameMarks.disk > 0 || disk.nameMarks.side > 0;
+    return nameHasMarkers ? disk.nameMarks.title : disk.marks.title;
+}
+
+// A title grouped by its file names takes the disks' META title when every
+// disk carries the same one; titles that differ are a warning.
+void nameByMeta(Title &title)
+{
+    QStringList metaTitles;
+    bool everyDisk = true;
+    for (const Disk &disk : title.disks) {
+        if (!disk.hasMetaTitle) {
+            everyDisk = false;
+            continue;
+        }
+        const bool known = std::any_of(metaTitles.cbegin(), metaTitles.cend(), [&](const QString &seen) {
+            return seen.compare(disk.marks.title, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            metaTitles.append(disk.marks.title);
+    }
+    if (metaTitles.size() == 1 && everyDisk) {
+        title.name = metaTitles.first();
+    } else if (metaTitles.size() > 1) {
+        QStringList quoted;
+        for (const QString &metaTitle : metaTitles)
+            quoted.append(QLatin1Char('"') + metaTitle + QLatin1Char('"'));
+        title.warnings.append(text::format(
+            //: Builder: A warning of a batch plan; %1$@ is the disks' titles, each in quotes, separated by commas.
+            text::localized("Builder", "The disks carry different titles: %1$@.", "theDisksCarryDifferentTitles"),
+            {quoted.join(QStringLiteral(", "))}));
+    }
 }
 
 bool diskOrder(const Disk &a, const Disk &b)
@@ -214,16 +254,18 @@ Plan plan(const QString &folder)
             result.skipped.append({read.found.path, read.error});
             continue;
         }
-        const QString key = read.found.folder + QLatin1Char('\n') + read.disk->marks.title.toCaseFolded();
+        const QString title = groupTitle(*read.disk);
+        const QString key = read.found.folder + QLatin1Char('\n') + title.toCaseFolded();
         auto at = index.constFind(key);
         if (at == index.cend()) {
             at = index.insert(key, result.titles.size());
-            result.titles.append(Title{read.disk->marks.title, read.found.folder, {}, {}});
+            result.titles.append(Title{title, read.found.folder, {}, {}});
         }
         result.titles[*at].disks.append(*read.disk);
     }
     for (Title &title : result.titles) {
         std::stable_sort(title.disks.begin(), title.disks.end(), diskOrder);
+        nameByMeta(title);
         addWarnings(title);
     }
     makeNamesUnique(result.titles);
