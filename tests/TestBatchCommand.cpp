@@ -82,6 +82,8 @@ class TestBatchCommand : public QObject {
 
 private slots:
     void dryRunPrintsThePlanAndWritesNothing();
+    void dryRunPrintsTheDumpsKeptAndSkipped_data();
+    void dryRunPrintsTheDumpsKeptAndSkipped();
     void makesAPlayerForEveryTitle();
     void eachTitlesDisksPickItsSpeed_data();
     void eachTitlesDisksPickItsSpeed();
@@ -105,6 +107,43 @@ void TestBatchCommand::dryRunPrintsThePlanAndWritesNothing()
     QVERIFY(r.out.contains(c.out + QStringLiteral("/Tower.app (slot 5, 1 disk)")));
     QVERIFY(r.out.contains(c.out + QStringLiteral("/Tower (2).app (slot 6, 1 disk)")));
     QVERIFY(r.out.contains(QStringLiteral("notes.txt: Not a disk image.")));
+}
+
+void TestBatchCommand::dryRunPrintsTheDumpsKeptAndSkipped_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("notPrinted");
+    const QString verified = QStringLiteral("Karateka (1984)(Broderbund)[!].dsk");
+    QTest::newRow("the best dump") << QStringList{}
+                                   << QStringList{"/Karateka.app (slot 6, 1 disk)", "  1. Karateka: %1/" + verified,
+                                                  "Skipped %1/Karateka (1984)(Broderbund)[a].dsk: An alternate "
+                                                  "dump of \""
+                                                      + verified + "\".",
+                                                  "Skipped %1/Karateka (1984)(Broderbund)[b].dsk: An alternate "
+                                                  "dump of \""
+                                                      + verified + "\"."}
+                                   << QStringList{"Karateka [a]"};
+}
+
+void TestBatchCommand::dryRunPrintsTheDumpsKeptAndSkipped()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, notPrinted);
+    Collection c;
+    const QByteArray dsk = fixtures::volumes::dos33({"HELLO"}, true);
+    c.write("Karateka (1984)(Broderbund)[a].dsk", dsk);
+    c.write("Karateka (1984)(Broderbund)[!].dsk", dsk);
+    c.write("Karateka (1984)(Broderbund)[b].dsk", dsk);
+    const programs::Outcome r = c.run(QStringList{"--dry-run"} + options);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    for (const QString &line : printed) {
+        const QString expected = line.contains(QStringLiteral("%1")) ? line.arg(c.root) : line;
+        QVERIFY2(r.out.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + r.out));
+    }
+    for (const QString &line : notPrinted)
+        QVERIFY2(!r.out.contains(line), qPrintable(r.out));
 }
 
 void TestBatchCommand::makesAPlayerForEveryTitle()

@@ -212,20 +212,22 @@ QStringList describe(const diskCollection::Plan &plan)
 void TestDiskCollection::collectionsBecomeTitles_data()
 {
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("allDumps");
     QTest::addColumn<QStringList>("plan");
 
     QTest::newRow("disk markers keep a set together whatever META says")
         << QStringList{"Roadwar 2000 (1986)(SSI)(Disk 1 of 2).woz|Roadwar 2000",
                        "Roadwar 2000 (1986)(SSI)(Disk 2 of 2).woz|Roadwar 2000 game save disk"}
+        << false
         << QStringList{"Roadwar 2000", "  Roadwar 2000 (1986)(SSI)(Disk 1 of 2).woz = Roadwar 2000 \u2014 Disk 1",
                        "  Roadwar 2000 (1986)(SSI)(Disk 2 of 2).woz = Roadwar 2000 game save disk \u2014 Disk 2",
                        "  ! The disks carry different titles: \"Roadwar 2000\", \"Roadwar 2000 game save disk\"."};
     QTest::newRow("agreeing META titles name the set")
-        << QStringList{"mm (Disk 2 of 2).woz|Marble Madness", "mm (Disk 1 of 2).woz|Marble Madness"}
+        << QStringList{"mm (Disk 2 of 2).woz|Marble Madness", "mm (Disk 1 of 2).woz|Marble Madness"} << false
         << QStringList{"Marble Madness", "  mm (Disk 1 of 2).woz = Marble Madness \u2014 Disk 1",
                        "  mm (Disk 2 of 2).woz = Marble Madness \u2014 Disk 2"};
     QTest::newRow("META where the names carry no markers")
-        << QStringList{"ot1.woz|Oregon Trail|Side A", "ot2.woz|Oregon Trail|Side B", "other.woz"}
+        << QStringList{"ot1.woz|Oregon Trail|Side A", "ot2.woz|Oregon Trail|Side B", "other.woz"} << false
         << QStringList{"Oregon Trail", "  ot1.woz = Oregon Trail \u2014 Side A",
                        "  ot2.woz = Oregon Trail \u2014 Side B", "other", "  other.woz = other"};
     QTest::newRow("trailing articles")
@@ -233,6 +235,7 @@ void TestDiskCollection::collectionsBecomeTitles_data()
                        "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side B).po",
                        "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side A).po",
                        "Mind Forever Voyaging, A (1985)(Infocom).po"}
+        << false
         << QStringList{"A Mind Forever Voyaging",
                        "  Mind Forever Voyaging, A (1985)(Infocom).po = A Mind Forever Voyaging",
                        "The Bard's Tale II",
@@ -242,18 +245,49 @@ void TestDiskCollection::collectionsBecomeTitles_data()
                        "\u2014 Disk 1, Side B",
                        "  Bard's Tale II, The (1988)(Electronic Arts)(Disk 2 of 2 Side A).po = The Bard's Tale II "
                        "\u2014 Disk 2, Side A"};
+
+    const QString kept = QStringLiteral("An alternate dump of \"Karateka (1984)(Broderbund)[!].po\".");
+    QTest::newRow("verified dump first") << QStringList{"Karateka (1984)(Broderbund)[a].po",
+                                                        "Karateka (1984)(Broderbund)[!].po",
+                                                        "Karateka (1984)(Broderbund).po",
+                                                        "Karateka (1984)(Broderbund)[b].po"}
+                                         << false
+                                         << QStringList{"Karateka", "  Karateka (1984)(Broderbund)[!].po = Karateka",
+                                                        "skipped Karateka (1984)(Broderbund).po: " + kept,
+                                                        "skipped Karateka (1984)(Broderbund)[a].po: " + kept,
+                                                        "skipped Karateka (1984)(Broderbund)[b].po: " + kept};
+    QTest::newRow("untagged, fixed, variants, bad: per disk")
+        << QStringList{"Tass (Disk 1 of 3)[cr].po", "Tass (Disk 1 of 3)[f].po",      "Tass (Disk 1 of 3)[cr][!].po",
+                       "Tass (Disk 2 of 3)[b].po",  "Tass (Disk 2 of 3)[h Crew].po", "Tass (Disk 3 of 3)[o].po",
+                       "Tass (Disk 3 of 3).po"}
+        << false
+        << QStringList{"Tass",
+                       "  Tass (Disk 1 of 3)[f].po = Tass \u2014 Disk 1",
+                       "  Tass (Disk 2 of 3)[h Crew].po = Tass \u2014 Disk 2",
+                       "  Tass (Disk 3 of 3).po = Tass \u2014 Disk 3",
+                       "skipped Tass (Disk 1 of 3)[cr].po: An alternate dump of \"Tass (Disk 1 of 3)[f].po\".",
+                       "skipped Tass (Disk 1 of 3)[cr][!].po: An alternate dump of \"Tass (Disk 1 of 3)[f].po\".",
+                       "skipped Tass (Disk 2 of 3)[b].po: An alternate dump of \"Tass (Disk 2 of 3)[h Crew].po\".",
+                       "skipped Tass (Disk 3 of 3)[o].po: An alternate dump of \"Tass (Disk 3 of 3).po\"."};
+    QTest::newRow("all dumps: a player of each variant")
+        << QStringList{"Karateka (1984)(Broderbund)[a].po", "Karateka (1984)(Broderbund)[!].po",
+                       "Karateka (1984)(Broderbund).po"}
+        << true << QStringList{"Karateka",     "  Karateka (1984)(Broderbund).po = Karateka",
+                               "Karateka [!]", "  Karateka (1984)(Broderbund)[!].po = Karateka",
+                               "Karateka [a]", "  Karateka (1984)(Broderbund)[a].po = Karateka"};
 }
 
 void TestDiskCollection::collectionsBecomeTitles()
 {
     QFETCH(QStringList, files);
+    QFETCH(bool, allDumps);
     QFETCH(QStringList, plan);
     QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("collection"));
     QDir().mkpath(root);
     for (const QString &file : files)
         writeCollectionFile(root, file);
-    QCOMPARE(describe(diskCollection::plan(root)), plan);
+    QCOMPARE(describe(diskCollection::plan(root, {.allDumps = allDumps})), plan);
 }
 
 // Players made into a folder inside the collection, as a second run finds

@@ -1706,6 +1706,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: A warning of a batch plan; %1$@ is the disks&apos; titles, each in quotes, separated by commas.</extracomment>
         <translation>Die Disks tragen verschiedene Titel: %1$@.</translation>
     </message>
+    <message>
+        <source>An alternate dump of &quot;%1$@&quot;.</source>
+        <comment>anAlternateDumpOf</comment>
+        <extracomment>Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.</extracomment>
+        <translation>Ein anderer Dump von „%1$@“.</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

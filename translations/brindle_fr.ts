@@ -1706,6 +1706,12 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <extracomment>Builder: A warning of a batch plan; %1$@ is the disks&apos; titles, each in quotes, separated by commas.</extracomment>
         <translation>Les disques portent des titres différents&#xa0;: %1$@.</translation>
     </message>
+    <message>
+        <source>An alternate dump of &quot;%1$@&quot;.</source>
+        <comment>anAlternateDumpOf</comment>
+        <extracomment>Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.</extracomment>
+        <translation>Une autre copie de «&#xa0;%1$@&#xa0;».</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

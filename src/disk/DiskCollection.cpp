@@ -164,6 +164,44 @@ void nameByMeta(Title &title)
     }
 }
 
+// Of several dumps of one disk the best stays (diskTitles::dumpRank); files
+// of one place without any dump flag are all kept, as they are not known to
+// be the same disk.
+void keepBestDumps(Title &title, QList<Skipped> &skipped)
+{
+    QList<Disk> kept;
+    for (qsizetype first = 0; first < title.disks.size();) {
+        qsizetype end = first + 1;
+        const auto samePlace = [&](const Disk &a, const Disk &b) {
+            return a.marks.disk == b.marks.disk && a.marks.side == b.marks.side;
+        };
+        while (end < title.disks.size() && samePlace(title.disks[first], title.disks[end]))
+            ++end;
+        const auto place = title.disks.mid(first, end - first);
+        const bool dumps =
+            std::any_of(place.cbegin(), place.cend(), [](const Disk &disk) { return !disk.marks.dumpFlags.isEmpty(); });
+        if (!dumps) {
+            kept.append(place);
+        } else {
+            const auto best = std::min_element(place.cbegin(), place.cend(), [](const Disk &a, const Disk &b) {
+                return diskTitles::dumpRank(a.marks.dumpFlags) < diskTitles::dumpRank(b.marks.dumpFlags);
+            });
+            kept.append(*best);
+            for (auto other = place.cbegin(); other != place.cend(); ++other) {
+                if (other != best)
+                    skipped.append(
+                        {other->path,
+                         text::format(
+                             //: Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.
+                             text::localized("Builder", "An alternate dump of \"%1$@\".", "anAlternateDumpOf"),
+                             {QFileInfo(best->path).fileName()})});
+            }
+        }
+        first = end;
+    }
+    title.disks = kept;
+}
+
 bool diskOrder(const Disk &a, const Disk &b)
 {
     if (a.marks.disk != b.marks.disk)
@@ -233,7 +271,7 @@ bool hasDiskImageExtension(const QString &name)
     return diskImageDevice::hasExtension(name);
 }
 
-Plan plan(const QString &folder)
+Plan plan(const QString &folder, const Options &options)
 {
     const QByteArray root = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
     struct stat status { };
@@ -249,23 +287,33 @@ Plan plan(const QString &folder)
     const QList<Read> reads = QtConcurrent::blockingMapped(found.images, readDisk);
     // Titles by folder and case-folded name, in the order first seen.
     QHash<QString, qsizetype> index;
+    QStringList variants; // of each title, its dump flags ("[a]") under allDumps
     for (const Read &read : reads) {
         if (!read.disk) {
             result.skipped.append({read.found.path, read.error});
             continue;
         }
         const QString title = groupTitle(*read.disk);
-        const QString key = read.found.folder + QLatin1Char('\n') + title.toCaseFolded();
+        // Each variant is a title of its own when all dumps are asked for.
+        const QString variant = options.allDumps ? read.disk->marks.dumpFlags.join(QString()) : QString();
+        const QString key =
+            read.found.folder + QLatin1Char('\n') + title.toCaseFolded() + QLatin1Char('\n') + variant.toCaseFolded();
         auto at = index.constFind(key);
         if (at == index.cend()) {
             at = index.insert(key, result.titles.size());
             result.titles.append(Title{title, read.found.folder, {}, {}});
+            variants.append(variant);
         }
         result.titles[*at].disks.append(*read.disk);
     }
-    for (Title &title : result.titles) {
+    for (qsizetype t = 0; t < result.titles.size(); ++t) {
+        Title &title = result.titles[t];
         std::stable_sort(title.disks.begin(), title.disks.end(), diskOrder);
+        if (!options.allDumps)
+            keepBestDumps(title, result.skipped);
         nameByMeta(title);
+        if (!variants[t].isEmpty())
+            title.name += QLatin1Char(' ') + variants[t];
         addWarnings(title);
     }
     makeNamesUnique(result.titles);

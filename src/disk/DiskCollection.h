@@ -36,6 +36,12 @@ struct Skipped {
     QString reason;
 };
 
+struct Options {
+    // Every dump of a disk ("[a]", "[cr]"...) makes a player of its own,
+    // named with its flags; else only the best dump of each disk is used.
+    bool allDumps = false;
+};
+
 struct Plan {
     QList<Title> titles; // by name
     QList<Skipped> skipped;
@@ -47,9 +53,11 @@ struct Plan {
 // file name without its markers where the names carry disk or side markers
 // (a disk's META title then only names it, and the title when all its disks'
 // META titles agree), else by WOZ META title where there is one, else by
-// file name.
+// file name. Of the dumps of one disk (the same title and place, told apart
+// by their dump flags) the best is used and the others are skipped, unless
+// `options` asks for all of them.
 // Throws brindle::Error when `folder` cannot be read.
-Plan plan(const QString &folder);
+Plan plan(const QString &folder, const Options &options = {});
 
 // True for the name extensions of disk images.
 bool hasDiskImageExtension(const QString &name);

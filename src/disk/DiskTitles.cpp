@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace brindle::diskTitles {
 
 namespace {
@@ -46,6 +48,14 @@ QString tidied(QString text)
     return text.remove(ends).trimmed();
 }
 
+// "[a2]", "[cr Team]", "[t +2]": the flag, then what the collection adds to it.
+const QRegularExpression &dumpFlag()
+{
+    static const QRegularExpression re(
+        QStringLiteral("\\[(!|a\\d*|b\\d*|o\\d*|h\\d*|cr\\d*|t\\d*|f\\d*)(?:\\s[^\\]]*)?\\]"), caseless);
+    return re;
+}
+
 } // namespace
 
 QString withLeadingArticle(const QString &title)
@@ -55,6 +65,25 @@ QString withLeadingArticle(const QString &title)
     if (!match.hasMatch())
         return title;
     return match.captured(2) + QLatin1Char(' ') + match.captured(1).trimmed();
+}
+
+int dumpRank(const QStringList &dumpFlags)
+{
+    if (dumpFlags.isEmpty())
+        return 1;
+    int rank = 0;
+    for (const QString &flag : dumpFlags) {
+        const QString code = dumpFlag().match(flag).captured(1).toLower();
+        int own = 3;
+        if (code == QLatin1String("!"))
+            own = 0;
+        else if (code.startsWith(QLatin1Char('f')))
+            own = 2;
+        else if (code.startsWith(QLatin1Char('b')) || code.startsWith(QLatin1Char('o')))
+            own = 4;
+        rank = std::max(rank, own);
+    }
+    return rank;
 }
 
 Marks fromFileName(const QString &baseName)
@@ -74,6 +103,8 @@ Marks fromFileName(const QString &baseName)
         QStringLiteral("[\\s,;\\-–—]*\\b(?:disk\\s*\\d{1,3}(?:\\s*of\\s*\\d{1,3})?|side\\s*(?:[a-z]|\\d{1,2}))\\b"),
         caseless);
     text.remove(bareMarker);
+    for (QRegularExpressionMatchIterator it = dumpFlag().globalMatch(text); it.hasNext();)
+        marks.dumpFlags.append(it.next().captured(0));
     // The title is the name without its bracketed tags: year, maker, version.
     static const QRegularExpression tags(QStringLiteral("\\([^\\)]*\\)|\\[[^\\]]*\\]"));
     text.remove(tags);
@@ -102,6 +133,7 @@ Marks fromDisk(const QString &baseName, const QString &metaTitle, const QString 
         marks.disk = fromName.disk;
         marks.side = fromName.side;
     }
+    marks.dumpFlags = fromName.dumpFlags;
     return marks;
 }
 
