@@ -124,6 +124,12 @@ void TestBatchCommand::dryRunPrintsTheDumpsKeptAndSkipped_data()
                                                   "dump of \""
                                                       + verified + "\"."}
                                    << QStringList{"Karateka [a]"};
+    QTest::newRow("all dumps") << QStringList{"--all-dumps"}
+                               << QStringList{"/Karateka [!].app (slot 6, 1 disk)", "  1. Karateka: %1/" + verified,
+                                              "/Karateka [a].app (slot 6, 1 disk)",
+                                              "  1. Karateka: %1/Karateka (1984)(Broderbund)[a].dsk",
+                                              "/Karateka [b].app (slot 6, 1 disk)"}
+                               << QStringList{"alternate dump", "/Karateka.app"};
 }
 
 void TestBatchCommand::dryRunPrintsTheDumpsKeptAndSkipped()

@@ -1712,6 +1712,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.</extracomment>
         <translation>Ein anderer Dump von „%1$@“.</translation>
     </message>
+    <message>
+        <source>a player of every dump ([a], [cr]...), not only the best one</source>
+        <comment>aPlayerOfEveryDump</comment>
+        <extracomment>Builder: What the --all-dumps option of --batch means.</extracomment>
+        <translation>ein Player für jeden Dump ([a], [cr] …), nicht nur für den besten</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -1712,6 +1712,12 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <extracomment>Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.</extracomment>
         <translation>Une autre copie de «&#xa0;%1$@&#xa0;».</translation>
     </message>
+    <message>
+        <source>a player of every dump ([a], [cr]...), not only the best one</source>
+        <comment>aPlayerOfEveryDump</comment>
+        <extracomment>Builder: What the --all-dumps option of --batch means.</extracomment>
+        <translation>un lecteur pour chaque copie ([a], [cr]…), pas seulement pour la meilleure</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
