@@ -85,6 +85,8 @@ private slots:
     void dryRunPrintsTheDumpsKeptAndSkipped_data();
     void dryRunPrintsTheDumpsKeptAndSkipped();
     void makesAPlayerForEveryTitle();
+    void bundleIdentifiersComeFromTheTitle_data();
+    void bundleIdentifiersComeFromTheTitle();
     void eachTitlesDisksPickItsSpeed_data();
     void eachTitlesDisksPickItsSpeed();
     void resumesAndReplaces();
@@ -185,6 +187,37 @@ void TestBatchCommand::makesAPlayerForEveryTitle()
     for (const auto &title : parsed["titles"])
         QVERIFY(title["outcome"] == "made");
     QVERIFY(parsed["skipped"][0]["reason"] == "Not a disk image.");
+}
+
+void TestBatchCommand::bundleIdentifiersComeFromTheTitle_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("identifier"); // after the prefix
+    QTest::newRow("year, maker and flags left out") << "Karateka (1984)(Broderbund)[!].dsk"
+                                                    << "Karateka.app"
+                                                    << "Ostrel-player.karateka";
+    QTest::newRow("article first, markers left out")
+        << "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side A).po"
+        << "The Bard's Tale II.app"
+        << "Ostrel-player.the-bard-s-tale-ii";
+}
+
+void TestBatchCommand::bundleIdentifiersComeFromTheTitle()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, player);
+    QFETCH(QString, identifier);
+    Collection c;
+    c.write(file, file.endsWith(QStringLiteral(".dsk")) ? fixtures::volumes::dos33({"HELLO"}, true) : bootable());
+    const programs::Outcome r = c.run();
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const nlohmann::json info = infoOf(c.out + QLatin1Char('/') + player, c.dir.path());
+    const QString made = QString::fromStdString(info["bundleIdentifier"].get<std::string>());
+    QVERIFY2(made.endsWith(QLatin1Char('.') + identifier), qPrintable(made));
+    // An update in place keeps the identifier the player has.
+    QCOMPARE(c.run({"--replace"}).exitCode, 0);
+    QVERIFY(infoOf(c.out + QLatin1Char('/') + player, c.dir.path())["bundleIdentifier"] == info["bundleIdentifier"]);
 }
 
 void TestBatchCommand::eachTitlesDisksPickItsSpeed_data()
