@@ -82,7 +82,11 @@ class TestBatchCommand : public QObject {
 
 private slots:
     void dryRunPrintsThePlanAndWritesNothing();
+    void dryRunPrintsTheDumpsKeptAndSkipped_data();
+    void dryRunPrintsTheDumpsKeptAndSkipped();
     void makesAPlayerForEveryTitle();
+    void bundleIdentifiersComeFromTheTitle_data();
+    void bundleIdentifiersComeFromTheTitle();
     void eachTitlesDisksPickItsSpeed_data();
     void eachTitlesDisksPickItsSpeed();
     void resumesAndReplaces();
@@ -105,6 +109,49 @@ void TestBatchCommand::dryRunPrintsThePlanAndWritesNothing()
     QVERIFY(r.out.contains(c.out + QStringLiteral("/Tower.app (slot 5, 1 disk)")));
     QVERIFY(r.out.contains(c.out + QStringLiteral("/Tower (2).app (slot 6, 1 disk)")));
     QVERIFY(r.out.contains(QStringLiteral("notes.txt: Not a disk image.")));
+}
+
+void TestBatchCommand::dryRunPrintsTheDumpsKeptAndSkipped_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("notPrinted");
+    const QString verified = QStringLiteral("Karateka (1984)(Broderbund)[!].dsk");
+    QTest::newRow("the best dump") << QStringList{}
+                                   << QStringList{"/Karateka.app (slot 6, 1 disk)", "  1. Karateka: %1/" + verified,
+                                                  "Skipped %1/Karateka (1984)(Broderbund)[a].dsk: An alternate "
+                                                  "dump of \""
+                                                      + verified + "\".",
+                                                  "Skipped %1/Karateka (1984)(Broderbund)[b].dsk: An alternate "
+                                                  "dump of \""
+                                                      + verified + "\"."}
+                                   << QStringList{"Karateka [a]"};
+    QTest::newRow("all dumps") << QStringList{"--all-dumps"}
+                               << QStringList{"/Karateka [!].app (slot 6, 1 disk)", "  1. Karateka: %1/" + verified,
+                                              "/Karateka [a].app (slot 6, 1 disk)",
+                                              "  1. Karateka: %1/Karateka (1984)(Broderbund)[a].dsk",
+                                              "/Karateka [b].app (slot 6, 1 disk)"}
+                               << QStringList{"alternate dump", "/Karateka.app"};
+}
+
+void TestBatchCommand::dryRunPrintsTheDumpsKeptAndSkipped()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, notPrinted);
+    Collection c;
+    const QByteArray dsk = fixtures::volumes::dos33({"HELLO"}, true);
+    c.write("Karateka (1984)(Broderbund)[a].dsk", dsk);
+    c.write("Karateka (1984)(Broderbund)[!].dsk", dsk);
+    c.write("Karateka (1984)(Broderbund)[b].dsk", dsk);
+    const programs::Outcome r = c.run(QStringList{"--dry-run"} + options);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    for (const QString &line : printed) {
+        const QString expected = line.contains(QStringLiteral("%1")) ? line.arg(c.root) : line;
+        QVERIFY2(r.out.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + r.out));
+    }
+    for (const QString &line : notPrinted)
+        QVERIFY2(!r.out.contains(line), qPrintable(r.out));
 }
 
 void TestBatchCommand::makesAPlayerForEveryTitle()
@@ -140,6 +187,37 @@ void TestBatchCommand::makesAPlayerForEveryTitle()
     for (const auto &title : parsed["titles"])
         QVERIFY(title["outcome"] == "made");
     QVERIFY(parsed["skipped"][0]["reason"] == "Not a disk image.");
+}
+
+void TestBatchCommand::bundleIdentifiersComeFromTheTitle_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("identifier"); // after the prefix
+    QTest::newRow("year, maker and flags left out") << "Karateka (1984)(Broderbund)[!].dsk"
+                                                    << "Karateka.app"
+                                                    << "Ostrel-player.karateka";
+    QTest::newRow("article first, markers left out")
+        << "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side A).po"
+        << "The Bard's Tale II.app"
+        << "Ostrel-player.the-bard-s-tale-ii";
+}
+
+void TestBatchCommand::bundleIdentifiersComeFromTheTitle()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, player);
+    QFETCH(QString, identifier);
+    Collection c;
+    c.write(file, file.endsWith(QStringLiteral(".dsk")) ? fixtures::volumes::dos33({"HELLO"}, true) : bootable());
+    const programs::Outcome r = c.run();
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    const nlohmann::json info = infoOf(c.out + QLatin1Char('/') + player, c.dir.path());
+    const QString made = QString::fromStdString(info["bundleIdentifier"].get<std::string>());
+    QVERIFY2(made.endsWith(QLatin1Char('.') + identifier), qPrintable(made));
+    // An update in place keeps the identifier the player has.
+    QCOMPARE(c.run({"--replace"}).exitCode, 0);
+    QVERIFY(infoOf(c.out + QLatin1Char('/') + player, c.dir.path())["bundleIdentifier"] == info["bundleIdentifier"]);
 }
 
 void TestBatchCommand::eachTitlesDisksPickItsSpeed_data()

@@ -380,7 +380,43 @@ private slots:
         QCOMPARE(b.appName->text(), QStringLiteral("Marble Madness"));
         QCOMPARE(b.diskNameFields[0]->text(), QStringLiteral("Marble Madness \u2014 Disk 1"));
         QCOMPARE(b.diskNameFields[1]->text(), QStringLiteral("Marble Madness \u2014 Disk 2"));
-        QCOMPARE(b.diskNameFields[2]->text(), QStringLiteral("Extra.po"));
+        // A disk without META is named by its file name's title.
+        QCOMPARE(b.diskNameFields[2]->text(), QStringLiteral("Extra"));
+    }
+
+    void useDiskTitlesReadsFileNamesWithoutMeta_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("appName");
+        QTest::addColumn<QStringList>("diskNames");
+        QTest::newRow("TOSEC names") << QStringList{"Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po",
+                                                    "Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po"}
+                                     << "Marble Madness"
+                                     << QStringList{"Marble Madness \u2014 Disk 1", "Marble Madness \u2014 Disk 2"};
+        QTest::newRow("trailing article")
+            << QStringList{"Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 "
+                           "Side A).po",
+                           "Zork, A (1983).po"}
+            << "The Bard's Tale II" << QStringList{"The Bard's Tale II \u2014 Disk 1, Side A", "A Zork"};
+    }
+
+    void useDiskTitlesReadsFileNamesWithoutMeta()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, appName);
+        QFETCH(QStringList, diskNames);
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        QStringList paths;
+        for (const QString &file : files)
+            paths.append(h.disk(file));
+        b.selectDisks(paths);
+        b.useDiskTitles();
+        QCOMPARE(b.appName->text(), appName);
+        QStringList shown;
+        for (qsizetype i = 0; i < files.size(); ++i)
+            shown.append(b.diskNameFields[i]->text());
+        QCOMPARE(shown, diskNames);
     }
 
     void anAddedDiskIsScrolledIntoView()

@@ -25,6 +25,8 @@ private slots:
     void titlesFromFileNames();
     void titlesFromMeta();
     void folderBecomesTitles();
+    void collectionsBecomeTitles_data();
+    void collectionsBecomeTitles();
     void playersInTheFolderAreNotSearched();
     void unreadableFolder();
 };
@@ -53,6 +55,14 @@ void TestDiskCollection::titlesFromFileNames_data()
                                 << "Lode Runner" << 0 << 0 << "Lode Runner";
     QTest::newRow("only tags") << "(1985)"
                                << "(1985)" << 0 << 0 << "(1985)";
+    QTest::newRow("trailing The") << "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side A)"
+                                  << "The Bard's Tale II" << 1 << 1 << "The Bard's Tale II \u2014 Disk 1, Side A";
+    QTest::newRow("trailing A") << "Mind Forever Voyaging, A (1985)(Infocom)"
+                                << "A Mind Forever Voyaging" << 0 << 0 << "A Mind Forever Voyaging";
+    QTest::newRow("trailing An") << "Eidolon, An [!]"
+                                 << "An Eidolon" << 0 << 0 << "An Eidolon";
+    QTest::newRow("article inside the title stays") << "Sword, The Stone and Me"
+                                                    << "Sword, The Stone and Me" << 0 << 0 << "Sword, The Stone and Me";
     QTest::newRow("underscores") << "Space_Quest_Disk_2"
                                  << "Space Quest" << 2 << 0 << "Space Quest \u2014 Disk 2";
 }
@@ -78,6 +88,7 @@ void TestDiskCollection::titlesFromMeta()
     QCOMPARE(marks.disk, 2);
     QCOMPARE(diskTitles::diskName(marks), QStringLiteral("Marble Madness \u2014 Disk 2"));
     QCOMPARE(diskTitles::diskName(diskTitles::fromMeta(QStringLiteral("Game"), QString())), QStringLiteral("Game"));
+    QCOMPARE(diskTitles::fromMeta(QStringLiteral("Pawn, The"), QString()).title, QStringLiteral("The Pawn"));
 }
 
 void TestDiskCollection::folderBecomesTitles()
@@ -155,6 +166,128 @@ void TestDiskCollection::folderBecomesTitles()
     QCOMPARE(skipped[2], QStringLiteral("linked.po: A link, not followed."));
     QCOMPARE(skipped[3], QStringLiteral("readme.txt: Not a disk image."));
     QCOMPARE(skipped[4], QStringLiteral("up: A link, not followed."));
+}
+
+namespace {
+
+// "name|META title|META side": a WOZ image with that META, or a startable
+// ProDOS volume (or a WOZ image without META) when no title is given.
+void writeCollectionFile(const QString &root, const QString &spec)
+{
+    const QStringList parts = spec.split(u'|');
+    const QString &name = parts[0];
+    const QString path = root + QLatin1Char('/') + name;
+    if (parts.size() > 1) {
+        fixtures::gcr::WozOptions options;
+        options.meta = {{QStringLiteral("title"), parts[1]}};
+        if (parts.size() > 2)
+            options.meta.append({QStringLiteral("side"), parts[2]});
+        fixtures::writeFile(path, fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options));
+    } else if (name.endsWith(QStringLiteral(".woz"))) {
+        fixtures::writeFile(path, fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true)));
+    } else {
+        fixtures::writeFile(path, fixtures::volumes::proDos(fixtures::volumes::startableProDos()));
+    }
+}
+
+// The plan as a person reads it: each title, its disks' files and names,
+// its warnings, then the files left out.
+QStringList describe(const diskCollection::Plan &plan)
+{
+    QStringList lines;
+    for (const diskCollection::Title &title : plan.titles) {
+        lines.append(title.name);
+        for (const diskCollection::Disk &disk : title.disks)
+            lines.append(QStringLiteral("  %1 = %2").arg(QFileInfo(disk.path).fileName(), disk.name));
+        for (const QString &warning : title.warnings)
+            lines.append(QStringLiteral("  ! ") + warning);
+    }
+    for (const diskCollection::Skipped &file : plan.skipped)
+        lines.append(QStringLiteral("skipped %1: %2").arg(QFileInfo(file.path).fileName(), file.reason));
+    return lines;
+}
+
+} // namespace
+
+void TestDiskCollection::collectionsBecomeTitles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("allDumps");
+    QTest::addColumn<QStringList>("plan");
+
+    QTest::newRow("disk markers keep a set together whatever META says")
+        << QStringList{"Roadwar 2000 (1986)(SSI)(Disk 1 of 2).woz|Roadwar 2000",
+                       "Roadwar 2000 (1986)(SSI)(Disk 2 of 2).woz|Roadwar 2000 game save disk"}
+        << false
+        << QStringList{"Roadwar 2000", "  Roadwar 2000 (1986)(SSI)(Disk 1 of 2).woz = Roadwar 2000 \u2014 Disk 1",
+                       "  Roadwar 2000 (1986)(SSI)(Disk 2 of 2).woz = Roadwar 2000 game save disk \u2014 Disk 2",
+                       "  ! The disks carry different titles: \"Roadwar 2000\", \"Roadwar 2000 game save disk\"."};
+    QTest::newRow("agreeing META titles name the set")
+        << QStringList{"mm (Disk 2 of 2).woz|Marble Madness", "mm (Disk 1 of 2).woz|Marble Madness"} << false
+        << QStringList{"Marble Madness", "  mm (Disk 1 of 2).woz = Marble Madness \u2014 Disk 1",
+                       "  mm (Disk 2 of 2).woz = Marble Madness \u2014 Disk 2"};
+    QTest::newRow("META where the names carry no markers")
+        << QStringList{"ot1.woz|Oregon Trail|Side A", "ot2.woz|Oregon Trail|Side B", "other.woz"} << false
+        << QStringList{"Oregon Trail", "  ot1.woz = Oregon Trail \u2014 Side A",
+                       "  ot2.woz = Oregon Trail \u2014 Side B", "other", "  other.woz = other"};
+    QTest::newRow("trailing articles")
+        << QStringList{"Bard's Tale II, The (1988)(Electronic Arts)(Disk 2 of 2 Side A).po",
+                       "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side B).po",
+                       "Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side A).po",
+                       "Mind Forever Voyaging, A (1985)(Infocom).po"}
+        << false
+        << QStringList{"A Mind Forever Voyaging",
+                       "  Mind Forever Voyaging, A (1985)(Infocom).po = A Mind Forever Voyaging",
+                       "The Bard's Tale II",
+                       "  Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side A).po = The Bard's Tale II "
+                       "\u2014 Disk 1, Side A",
+                       "  Bard's Tale II, The (1988)(Electronic Arts)(Disk 1 of 2 Side B).po = The Bard's Tale II "
+                       "\u2014 Disk 1, Side B",
+                       "  Bard's Tale II, The (1988)(Electronic Arts)(Disk 2 of 2 Side A).po = The Bard's Tale II "
+                       "\u2014 Disk 2, Side A"};
+
+    const QString kept = QStringLiteral("An alternate dump of \"Karateka (1984)(Broderbund)[!].po\".");
+    QTest::newRow("verified dump first") << QStringList{"Karateka (1984)(Broderbund)[a].po",
+                                                        "Karateka (1984)(Broderbund)[!].po",
+                                                        "Karateka (1984)(Broderbund).po",
+                                                        "Karateka (1984)(Broderbund)[b].po"}
+                                         << false
+                                         << QStringList{"Karateka", "  Karateka (1984)(Broderbund)[!].po = Karateka",
+                                                        "skipped Karateka (1984)(Broderbund).po: " + kept,
+                                                        "skipped Karateka (1984)(Broderbund)[a].po: " + kept,
+                                                        "skipped Karateka (1984)(Broderbund)[b].po: " + kept};
+    QTest::newRow("untagged, fixed, variants, bad: per disk")
+        << QStringList{"Tass (Disk 1 of 3)[cr].po", "Tass (Disk 1 of 3)[f].po",      "Tass (Disk 1 of 3)[cr][!].po",
+                       "Tass (Disk 2 of 3)[b].po",  "Tass (Disk 2 of 3)[h Crew].po", "Tass (Disk 3 of 3)[o].po",
+                       "Tass (Disk 3 of 3).po"}
+        << false
+        << QStringList{"Tass",
+                       "  Tass (Disk 1 of 3)[f].po = Tass \u2014 Disk 1",
+                       "  Tass (Disk 2 of 3)[h Crew].po = Tass \u2014 Disk 2",
+                       "  Tass (Disk 3 of 3).po = Tass \u2014 Disk 3",
+                       "skipped Tass (Disk 1 of 3)[cr].po: An alternate dump of \"Tass (Disk 1 of 3)[f].po\".",
+                       "skipped Tass (Disk 1 of 3)[cr][!].po: An alternate dump of \"Tass (Disk 1 of 3)[f].po\".",
+                       "skipped Tass (Disk 2 of 3)[b].po: An alternate dump of \"Tass (Disk 2 of 3)[h Crew].po\".",
+                       "skipped Tass (Disk 3 of 3)[o].po: An alternate dump of \"Tass (Disk 3 of 3).po\"."};
+    QTest::newRow("all dumps: a player of each variant")
+        << QStringList{"Karateka (1984)(Broderbund)[a].po", "Karateka (1984)(Broderbund)[!].po",
+                       "Karateka (1984)(Broderbund).po"}
+        << true << QStringList{"Karateka",     "  Karateka (1984)(Broderbund).po = Karateka",
+                               "Karateka [!]", "  Karateka (1984)(Broderbund)[!].po = Karateka",
+                               "Karateka [a]", "  Karateka (1984)(Broderbund)[a].po = Karateka"};
+}
+
+void TestDiskCollection::collectionsBecomeTitles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, allDumps);
+    QFETCH(QStringList, plan);
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("collection"));
+    QDir().mkpath(root);
+    for (const QString &file : files)
+        writeCollectionFile(root, file);
+    QCOMPARE(describe(diskCollection::plan(root, {.allDumps = allDumps})), plan);
 }
 
 // Players made into a folder inside the collection, as a second run finds

@@ -1700,6 +1700,24 @@ Do you want to replace it?</source>
         <translation>„%1$@“ ist im Ordner „%2$@“ bereits vorhanden.
 Möchten Sie es ersetzen?</translation>
     </message>
+    <message>
+        <source>The disks carry different titles: %1$@.</source>
+        <comment>theDisksCarryDifferentTitles</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is the disks&apos; titles, each in quotes, separated by commas.</extracomment>
+        <translation>Die Disks tragen verschiedene Titel: %1$@.</translation>
+    </message>
+    <message>
+        <source>An alternate dump of &quot;%1$@&quot;.</source>
+        <comment>anAlternateDumpOf</comment>
+        <extracomment>Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.</extracomment>
+        <translation>Ein anderer Dump von „%1$@“.</translation>
+    </message>
+    <message>
+        <source>a player of every dump ([a], [cr]...), not only the best one</source>
+        <comment>aPlayerOfEveryDump</comment>
+        <extracomment>Builder: What the --all-dumps option of --batch means.</extracomment>
+        <translation>ein Player für jeden Dump ([a], [cr] …), nicht nur für den besten</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

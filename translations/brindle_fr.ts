@@ -1700,6 +1700,24 @@ Do you want to replace it?</source>
         <translation>«&#xa0;%1$@&#xa0;» existe déjà dans le dossier «&#xa0;%2$@&#xa0;».
 Voulez-vous le remplacer&#xa0;?</translation>
     </message>
+    <message>
+        <source>The disks carry different titles: %1$@.</source>
+        <comment>theDisksCarryDifferentTitles</comment>
+        <extracomment>Builder: A warning of a batch plan; %1$@ is the disks&apos; titles, each in quotes, separated by commas.</extracomment>
+        <translation>Les disques portent des titres différents&#xa0;: %1$@.</translation>
+    </message>
+    <message>
+        <source>An alternate dump of &quot;%1$@&quot;.</source>
+        <comment>anAlternateDumpOf</comment>
+        <extracomment>Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.</extracomment>
+        <translation>Une autre copie de «&#xa0;%1$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>a player of every dump ([a], [cr]...), not only the best one</source>
+        <comment>aPlayerOfEveryDump</comment>
+        <extracomment>Builder: What the --all-dumps option of --batch means.</extracomment>
+        <translation>un lecteur pour chaque copie ([a], [cr]…), pas seulement pour la meilleure</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

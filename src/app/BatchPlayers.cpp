@@ -4,6 +4,7 @@
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
 #include "model/PlayerForm.h"
+#include "model/PlayerManifest.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/LiveWork.h"
@@ -47,12 +48,16 @@ void replaceArchive(const Making &making, const PlayerExporter::ExportArguments 
         throw Error::fromErrno(QStringLiteral("Could not move"), fresh, archive, errno);
 }
 
+// The identifier comes from the title, not from the first disk's file name:
+// year, maker and dump flags of a collection's names are no part of it.
 PlayerExporter::ExportArguments exportOf(const Making &making, const diskCollection::Title &title,
                                          const QString &output, WorkProgress *progress)
 {
     return {.settings = making.settings(title),
             .templateBundle = making.templateBundle,
             .destination = output,
+            .bundleIdentifier = PlayerExporter::identifierPrefix() + playerDefaults::identifierStem
+                + PlayerManifest::normalizedName(title.name),
             .progress = progress};
 }
 

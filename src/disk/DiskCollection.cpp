@@ -110,15 +110,11 @@ Read readDisk(const Found &found)
         const DiskContents contents = diskContents::read(found.path);
         Disk disk;
         disk.path = found.path;
+        const QString baseName = QFileInfo(found.path).completeBaseName();
         const QString metaTitle = contents.metaValue(QStringLiteral("title"));
-        disk.marks = metaTitle.isEmpty() ? diskTitles::fromFileName(QFileInfo(found.path).completeBaseName())
-                                         : diskTitles::fromMeta(metaTitle, contents.metaValue(QStringLiteral("side")));
-        // META without a side leaves the disk's place to its file name.
-        if (!metaTitle.isEmpty() && disk.marks.disk == 0 && disk.marks.side == 0) {
-            const diskTitles::Marks fromName = diskTitles::fromFileName(QFileInfo(found.path).completeBaseName());
-            disk.marks.disk = fromName.disk;
-            disk.marks.side = fromName.side;
-        }
+        disk.marks = diskTitles::fromDisk(baseName, metaTitle, contents.metaValue(QStringLiteral("side")));
+        disk.nameMarks = diskTitles::fromFileName(baseName);
+        disk.hasMetaTitle = !metaTitle.trimmed().isEmpty();
         disk.name = diskTitles::diskName(disk.marks);
         disk.kind = diskImageDevice::detect(found.path);
         disk.startable = contents.startable;
@@ -128,6 +124,82 @@ Read readDisk(const Found &found)
         read.error = error.description();
     }
     return read;
+}
+
+// Markers in a file name say which disk of a set it is, so the name groups
+// it: META titles of one set's disks may differ ("Game", "Game save disk").
+QString groupTitle(const Disk &disk)
+{
+    const bool nameHasMarkers = disk.nameMarks.disk > 0 || disk.nameMarks.side > 0;
+    return nameHasMarkers ? disk.nameMarks.title : disk.marks.title;
+}
+
+// A title grouped by its file names takes the disks' META title when every
+// disk carries the same one; titles that differ are a warning.
+void nameByMeta(Title &title)
+{
+    QStringList metaTitles;
+    bool everyDisk = true;
+    for (const Disk &disk : title.disks) {
+        if (!disk.hasMetaTitle) {
+            everyDisk = false;
+            continue;
+        }
+        const bool known = std::any_of(metaTitles.cbegin(), metaTitles.cend(), [&](const QString &seen) {
+            return seen.compare(disk.marks.title, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            metaTitles.append(disk.marks.title);
+    }
+    if (metaTitles.size() == 1 && everyDisk) {
+        title.name = metaTitles.first();
+    } else if (metaTitles.size() > 1) {
+        QStringList quoted;
+        for (const QString &metaTitle : metaTitles)
+            quoted.append(QLatin1Char('"') + metaTitle + QLatin1Char('"'));
+        title.warnings.append(text::format(
+            //: Builder: A warning of a batch plan; %1$@ is the disks' titles, each in quotes, separated by commas.
+            text::localized("Builder", "The disks carry different titles: %1$@.", "theDisksCarryDifferentTitles"),
+            {quoted.join(QStringLiteral(", "))}));
+    }
+}
+
+// Of several dumps of one disk the best stays (diskTitles::dumpRank); files
+// of one place without any dump flag are all kept, as they are not known to
+// be the same disk.
+void keepBestDumps(Title &title, QList<Skipped> &skipped)
+{
+    QList<Disk> kept;
+    for (qsizetype first = 0; first < title.disks.size();) {
+        qsizetype end = first + 1;
+        const auto samePlace = [&](const Disk &a, const Disk &b) {
+            return a.marks.disk == b.marks.disk && a.marks.side == b.marks.side;
+        };
+        while (end < title.disks.size() && samePlace(title.disks[first], title.disks[end]))
+            ++end;
+        const auto place = title.disks.mid(first, end - first);
+        const bool dumps =
+            std::any_of(place.cbegin(), place.cend(), [](const Disk &disk) { return !disk.marks.dumpFlags.isEmpty(); });
+        if (!dumps) {
+            kept.append(place);
+        } else {
+            const auto best = std::min_element(place.cbegin(), place.cend(), [](const Disk &a, const Disk &b) {
+                return diskTitles::dumpRank(a.marks.dumpFlags) < diskTitles::dumpRank(b.marks.dumpFlags);
+            });
+            kept.append(*best);
+            for (auto other = place.cbegin(); other != place.cend(); ++other) {
+                if (other != best)
+                    skipped.append(
+                        {other->path,
+                         text::format(
+                             //: Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.
+                             text::localized("Builder", "An alternate dump of \"%1$@\".", "anAlternateDumpOf"),
+                             {QFileInfo(best->path).fileName()})});
+            }
+        }
+        first = end;
+    }
+    title.disks = kept;
 }
 
 bool diskOrder(const Disk &a, const Disk &b)
@@ -199,7 +271,7 @@ bool hasDiskImageExtension(const QString &name)
     return diskImageDevice::hasExtension(name);
 }
 
-Plan plan(const QString &folder)
+Plan plan(const QString &folder, const Options &options)
 {
     const QByteArray root = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
     struct stat status { };
@@ -215,21 +287,33 @@ Plan plan(const QString &folder)
     const QList<Read> reads = QtConcurrent::blockingMapped(found.images, readDisk);
     // Titles by folder and case-folded name, in the order first seen.
     QHash<QString, qsizetype> index;
+    QStringList variants; // of each title, its dump flags ("[a]") under allDumps
     for (const Read &read : reads) {
         if (!read.disk) {
             result.skipped.append({read.found.path, read.error});
             continue;
         }
-        const QString key = read.found.folder + QLatin1Char('\n') + read.disk->marks.title.toCaseFolded();
+        const QString title = groupTitle(*read.disk);
+        // Each variant is a title of its own when all dumps are asked for.
+        const QString variant = options.allDumps ? read.disk->marks.dumpFlags.join(QString()) : QString();
+        const QString key =
+            read.found.folder + QLatin1Char('\n') + title.toCaseFolded() + QLatin1Char('\n') + variant.toCaseFolded();
         auto at = index.constFind(key);
         if (at == index.cend()) {
             at = index.insert(key, result.titles.size());
-            result.titles.append(Title{read.disk->marks.title, read.found.folder, {}, {}});
+            result.titles.append(Title{title, read.found.folder, {}, {}});
+            variants.append(variant);
         }
         result.titles[*at].disks.append(*read.disk);
     }
-    for (Title &title : result.titles) {
+    for (qsizetype t = 0; t < result.titles.size(); ++t) {
+        Title &title = result.titles[t];
         std::stable_sort(title.disks.begin(), title.disks.end(), diskOrder);
+        if (!options.allDumps)
+            keepBestDumps(title, result.skipped);
+        nameByMeta(title);
+        if (!variants[t].isEmpty())
+            title.name += QLatin1Char(' ') + variants[t];
         addWarnings(title);
     }
     makeNamesUnique(result.titles);

@@ -15,7 +15,9 @@ namespace brindle::diskCollection {
 
 struct Disk {
     QString path;
-    diskTitles::Marks marks;
+    diskTitles::Marks marks;     // from META where it has a title, else from the file name
+    diskTitles::Marks nameMarks; // from the file name alone
+    bool hasMetaTitle = false;
     QString name; // the disk's name, as "Use Disk Titles" makes it
     DiskImageDevice kind = DiskImageDevice::fivePointTwoFiveInch;
     std::optional<bool> startable;
@@ -34,6 +36,12 @@ struct Skipped {
     QString reason;
 };
 
+struct Options {
+    // Every dump of a disk ("[a]", "[cr]"...) makes a player of its own,
+    // named with its flags; else only the best dump of each disk is used.
+    bool allDumps = false;
+};
+
 struct Plan {
     QList<Title> titles; // by name
     QList<Skipped> skipped;
@@ -41,10 +49,15 @@ struct Plan {
 
 // Finds the disk images under `folder` (links are never followed, neither
 // to files nor to folders; the walk is bounded in depth and entries), reads
-// each one's contents and groups them into titles: by WOZ META title where
-// there is one, else by file name without its markers, within one folder.
+// each one's contents and groups them into titles within one folder: by
+// file name without its markers where the names carry disk or side markers
+// (a disk's META title then only names it, and the title when all its disks'
+// META titles agree), else by WOZ META title where there is one, else by
+// file name. Of the dumps of one disk (the same title and place, told apart
+// by their dump flags) the best is used and the others are skipped, unless
+// `options` asks for all of them.
 // Throws brindle::Error when `folder` cannot be read.
-Plan plan(const QString &folder);
+Plan plan(const QString &folder, const Options &options = {});
 
 // True for the name extensions of disk images.
 bool hasDiskImageExtension(const QString &name);

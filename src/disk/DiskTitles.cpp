@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace brindle::diskTitles {
 
 namespace {
@@ -46,7 +48,43 @@ QString tidied(QString text)
     return text.remove(ends).trimmed();
 }
 
+// "[a2]", "[cr Team]", "[t +2]": the flag, then what the collection adds to it.
+const QRegularExpression &dumpFlag()
+{
+    static const QRegularExpression re(
+        QStringLiteral("\\[(!|a\\d*|b\\d*|o\\d*|h\\d*|cr\\d*|t\\d*|f\\d*)(?:\\s[^\\]]*)?\\]"), caseless);
+    return re;
+}
+
 } // namespace
+
+QString withLeadingArticle(const QString &title)
+{
+    static const QRegularExpression trailing(QStringLiteral("^(.+?),\\s*(the|an|a)$"), caseless);
+    const QRegularExpressionMatch match = trailing.match(title);
+    if (!match.hasMatch())
+        return title;
+    return match.captured(2) + QLatin1Char(' ') + match.captured(1).trimmed();
+}
+
+int dumpRank(const QStringList &dumpFlags)
+{
+    if (dumpFlags.isEmpty())
+        return 1;
+    int rank = 0;
+    for (const QString &flag : dumpFlags) {
+        const QString code = dumpFlag().match(flag).captured(1).toLower();
+        int own = 3;
+        if (code == QLatin1String("!"))
+            own = 0;
+        else if (code.startsWith(QLatin1Char('f')))
+            own = 2;
+        else if (code.startsWith(QLatin1Char('b')) || code.startsWith(QLatin1Char('o')))
+            own = 4;
+        rank = std::max(rank, own);
+    }
+    return rank;
+}
 
 Marks fromFileName(const QString &baseName)
 {
@@ -65,10 +103,12 @@ Marks fromFileName(const QString &baseName)
         QStringLiteral("[\\s,;\\-–—]*\\b(?:disk\\s*\\d{1,3}(?:\\s*of\\s*\\d{1,3})?|side\\s*(?:[a-z]|\\d{1,2}))\\b"),
         caseless);
     text.remove(bareMarker);
+    for (QRegularExpressionMatchIterator it = dumpFlag().globalMatch(text); it.hasNext();)
+        marks.dumpFlags.append(it.next().captured(0));
     // The title is the name without its bracketed tags: year, maker, version.
     static const QRegularExpression tags(QStringLiteral("\\([^\\)]*\\)|\\[[^\\]]*\\]"));
     text.remove(tags);
-    marks.title = tidied(text);
+    marks.title = withLeadingArticle(tidied(text));
     if (marks.title.isEmpty())
         marks.title = tidied(baseName);
     return marks;
@@ -77,9 +117,23 @@ Marks fromFileName(const QString &baseName)
 Marks fromMeta(const QString &title, const QString &side)
 {
     Marks marks;
-    marks.title = tidied(title);
+    marks.title = withLeadingArticle(tidied(title));
     marks.sideText = side.trimmed();
     readMarkers(side, marks);
+    return marks;
+}
+
+Marks fromDisk(const QString &baseName, const QString &metaTitle, const QString &metaSide)
+{
+    const Marks fromName = fromFileName(baseName);
+    if (metaTitle.trimmed().isEmpty())
+        return fromName;
+    Marks marks = fromMeta(metaTitle, metaSide);
+    if (marks.disk == 0 && marks.side == 0) {
+        marks.disk = fromName.disk;
+        marks.side = fromName.side;
+    }
+    marks.dumpFlags = fromName.dumpFlags;
     return marks;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Titles, disk numbers and sides from the names collections give disk
 // images ("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).2mg",
@@ -10,17 +11,32 @@
 namespace brindle::diskTitles {
 
 struct Marks {
-    QString title;    // without disk and side markers and without bracketed tags
-    int disk = 0;     // 0 when the name gives none
-    int side = 0;     // 1 for side A (or 1), 2 for B...; 0 when none
-    QString sideText; // the side as written in META, when it came from there
+    QString title;         // without disk and side markers and without bracketed tags
+    int disk = 0;          // 0 when the name gives none
+    int side = 0;          // 1 for side A (or 1), 2 for B...; 0 when none
+    QString sideText;      // the side as written in META, when it came from there
+    QStringList dumpFlags; // "[a]", "[cr]", "[!]"...: which dump of the disk this is, as written
 };
+
+// "Bard's Tale II, The" is "The Bard's Tale II"; also ", A" and ", An".
+QString withLeadingArticle(const QString &title);
+
+// The one order of the dumps of a disk, best first: verified ([!]), then
+// untagged, then fixed ([f]), then the other variants (alternate [a],
+// hack [h], cracked [cr], trained [t]), and bad ([b]) and overdumps ([o])
+// last. A dump with several flags ranks by its worst one.
+int dumpRank(const QStringList &dumpFlags);
 
 // From a file's base name (its name without the extension).
 Marks fromFileName(const QString &baseName);
 
 // From META: `title`, and `side` as written ("Disk 2", "Side B", "Disk 1, Side A").
 Marks fromMeta(const QString &title, const QString &side);
+
+// A disk's marks: from META when it carries a title (a META side, or else
+// the file name, gives its place), else from its file name. The dump flags
+// are always the file name's.
+Marks fromDisk(const QString &baseName, const QString &metaTitle, const QString &metaSide);
 
 // "Title — Disk 2", "Title — Disk 1, Side B", "Title — Side A", or the
 // title alone when there is neither; META's own side text when it has one.

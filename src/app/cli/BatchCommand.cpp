@@ -48,6 +48,7 @@ struct Request {
     int jobs = 1;
     bool zip = false;
     bool dryRun = false;
+    bool allDumps = false;
     bool replace = false;
     std::optional<QString> report;
 };
@@ -80,6 +81,7 @@ Request readRequest(const QStringList &arguments)
     }
     request.zip = hasFlag(arguments, word(Word::zip));
     request.dryRun = hasFlag(arguments, word(Word::dryRun));
+    request.allDumps = hasFlag(arguments, word(Word::allDumps));
     request.replace = hasFlag(arguments, word(Word::replace));
     if (const std::optional<QString> report = optionValue(arguments, word(Word::report))) {
         request.report = absolutePath(*report, word(Word::report));
@@ -227,7 +229,7 @@ void stopRun(BatchRunner &runner)
 int batchPlayers(const QStringList &arguments)
 {
     const Request request = readRequest(arguments);
-    const diskCollection::Plan plan = diskCollection::plan(request.folder);
+    const diskCollection::Plan plan = diskCollection::plan(request.folder, {.allDumps = request.allDumps});
     if (request.dryRun) {
         printPlan(request, plan);
         writeReport(request, plan, QList<Outcome>(plan.titles.size()));

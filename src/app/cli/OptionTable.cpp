@@ -188,6 +188,15 @@ constexpr Option table[] = {
             QT_TRANSLATE_NOOP3("Builder", "print the plan and write nothing (but the report)", "printThePlanAndWrite"),
     },
     {
+        .id = Word::allDumps,
+        .word = "--all-dumps",
+        .forms = batchForm,
+        .section = Section::batch,
+        //: Builder: What the --all-dumps option of --batch means.
+        .meaning = QT_TRANSLATE_NOOP3("Builder", "a player of every dump ([a], [cr]...), not only the best one",
+                                      "aPlayerOfEveryDump"),
+    },
+    {
         .id = Word::replace,
         .word = "--replace",
         .forms = batchForm,

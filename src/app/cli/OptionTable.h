@@ -48,6 +48,7 @@ enum class Word {
     jobs,
     zip,
     dryRun,
+    allDumps,
     replace,
     report,
     disk,

@@ -4,22 +4,25 @@
 #include "disk/DiskTitles.h"
 #include "platform/Error.h"
 
+#include <QFileInfo>
+
 namespace brindle {
 
 void Builder::useDiskTitles()
 {
-    // Only titles the disks carry (WOZ META) are used; a disk without one keeps its name.
+    // A title the disk carries (WOZ META) wins; else its file name gives one,
+    // as --batch names the disks.
     for (qsizetype i = 0; i < disks().size(); ++i) {
-        std::optional<DiskContents> contents;
+        QString title;
+        QString side;
         try {
-            contents = diskContents::read(disks()[i]);
+            const DiskContents contents = diskContents::read(disks()[i]);
+            title = contents.metaValue(QStringLiteral("title"));
+            side = contents.metaValue(QStringLiteral("side"));
         } catch (const Error &) {
-            continue;
+            // Unreadable contents carry no title; the file name still has one.
         }
-        const QString title = contents->metaValue(QStringLiteral("title"));
-        if (title.isEmpty())
-            continue;
-        const diskTitles::Marks marks = diskTitles::fromMeta(title, contents->metaValue(QStringLiteral("side")));
+        const diskTitles::Marks marks = diskTitles::fromDisk(QFileInfo(disks()[i]).completeBaseName(), title, side);
         form.setDiskName(i, diskTitles::diskName(marks));
         if (i == 0)
             form.setName(marks.title);
