@@ -152,6 +152,16 @@ void TestBatchCommand::dryRunPrintsTheDumpsKeptAndSkipped()
     }
     for (const QString &line : notPrinted)
         QVERIFY2(!r.out.contains(line), qPrintable(r.out));
+
+    // The run's summary counts the dumps left out apart from files that are no disks.
+    const programs::Outcome made = c.run(options);
+    QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+    const bool allDumps = options.contains("--all-dumps");
+    QVERIFY2(made.out.contains(allDumps ? "failed 0 of 3 players."
+                                        : "failed 0 of 1 player; 2 alternate dumps were "
+                                          "left out."),
+             qPrintable(made.out));
+    QVERIFY2(!made.out.contains("were not disk images"), qPrintable(made.out));
 }
 
 void TestBatchCommand::makesAPlayerForEveryTitle()

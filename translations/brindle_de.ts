@@ -1718,6 +1718,15 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: What the --all-dumps option of --batch means.</extracomment>
         <translation>ein Player für jeden Dump ([a], [cr] …), nicht nur für den besten</translation>
     </message>
+    <message numerus="yes">
+        <source>; %n alternate dumps were left out</source>
+        <comment>batchSummaryDumpsLeftOut</comment>
+        <extracomment>Builder: Part of the summary of --batch: dumps left out because a better dump of the same disk was used.</extracomment>
+        <translation>
+            <numerusform>; %n andere Fassung wurde ausgelassen</numerusform>
+            <numerusform>; %n andere Fassungen wurden ausgelassen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

@@ -75,5 +75,14 @@
             <numerusform>%n files are left out:</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>; %n alternate dumps were left out</source>
+        <comment>batchSummaryDumpsLeftOut</comment>
+        <extracomment>Builder: Part of the summary of --batch: dumps left out because a better dump of the same disk was used.</extracomment>
+        <translation>
+            <numerusform>; %n alternate dump was left out</numerusform>
+            <numerusform>; %n alternate dumps were left out</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -1718,6 +1718,15 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <extracomment>Builder: What the --all-dumps option of --batch means.</extracomment>
         <translation>un lecteur pour chaque copie ([a], [cr]…), pas seulement pour la meilleure</translation>
     </message>
+    <message numerus="yes">
+        <source>; %n alternate dumps were left out</source>
+        <comment>batchSummaryDumpsLeftOut</comment>
+        <extracomment>Builder: Part of the summary of --batch: dumps left out because a better dump of the same disk was used.</extracomment>
+        <translation>
+            <numerusform>&#x202f;; %n autre copie a été laissée de côté</numerusform>
+            <numerusform>&#x202f;; %n autres copies ont été laissées de côté</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Common</name>

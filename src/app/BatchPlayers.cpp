@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -218,8 +219,11 @@ Outcome makePlayer(const Making &making, const diskCollection::Title &title, Wor
     }
 }
 
-QString summaryLine(const QList<Outcome> &outcomes, qsizetype skippedFiles, bool stopped)
+QString summaryLine(const QList<Outcome> &outcomes, const QList<diskCollection::Skipped> &skipped, bool stopped)
 {
+    const qsizetype alternateDumps = std::count_if(
+        skipped.begin(), skipped.end(), [](const diskCollection::Skipped &file) { return file.alternateDump; });
+    const qsizetype skippedFiles = skipped.size() - alternateDumps;
     int counts[6] = {};
     for (const Outcome &outcome : outcomes)
         ++counts[int(outcome.state)];
@@ -239,6 +243,10 @@ QString summaryLine(const QList<Outcome> &outcomes, qsizetype skippedFiles, bool
         //: Builder: Part of the summary of --batch: files that were left out.
         line += text::localized("Builder", "; %n files were not disk images or could not be read",
                                 "batchSummaryFilesSkipped", int(skippedFiles));
+    if (alternateDumps > 0)
+        //: Builder: Part of the summary of --batch: dumps left out because a better dump of the same disk was used.
+        line += text::localized("Builder", "; %n alternate dumps were left out", "batchSummaryDumpsLeftOut",
+                                int(alternateDumps));
     return line;
 }
 

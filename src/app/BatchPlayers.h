@@ -84,8 +84,10 @@ bool somethingAt(const QString &path);
 Outcome makePlayer(const Making &making, const diskCollection::Title &title, WorkProgress *progress);
 
 // "Made 3, updated 0, skipped 1, failed 0 of 4 players; …" (without the
-// final full stop), counting a stopped run's players that were not made.
-QString summaryLine(const QList<Outcome> &outcomes, qsizetype skippedFiles, bool stopped);
+// final full stop), counting a stopped run's players that were not made, the
+// files that were no disk images or could not be read, and the dumps left
+// out for better ones.
+QString summaryLine(const QList<Outcome> &outcomes, const QList<diskCollection::Skipped> &skipped, bool stopped);
 
 // One line per player that failed or was skipped: "failed Game: why".
 QStringList summaryDetails(const diskCollection::Plan &plan, const QList<Outcome> &outcomes);

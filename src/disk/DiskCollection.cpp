@@ -194,7 +194,8 @@ void keepBestDumps(Title &title, QList<Skipped> &skipped)
                          text::format(
                              //: Builder: Why --batch leaves out a file; %1$@ is the file name of the dump it uses.
                              text::localized("Builder", "An alternate dump of \"%1$@\".", "anAlternateDumpOf"),
-                             {QFileInfo(best->path).fileName()})});
+                             {QFileInfo(best->path).fileName()}),
+                         true});
             }
         }
         first = end;

@@ -34,6 +34,7 @@ struct Title {
 struct Skipped {
     QString path;
     QString reason;
+    bool alternateDump = false; // a disk image left out for a better dump of the same disk
 };
 
 struct Options {

@@ -199,7 +199,7 @@ void printPlan(const Request &request, const diskCollection::Plan &plan)
 
 void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcomes, bool stopped)
 {
-    console::printLine(stdout, batchPlayers::summaryLine(outcomes, plan.skipped.size(), stopped) + QLatin1Char('.'));
+    console::printLine(stdout, batchPlayers::summaryLine(outcomes, plan.skipped, stopped) + QLatin1Char('.'));
     for (const QString &line : batchPlayers::summaryDetails(plan, outcomes))
         console::printLine(stdout, QStringLiteral("  ") + line);
 }

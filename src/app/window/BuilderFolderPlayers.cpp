@@ -174,9 +174,9 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
 void Builder::showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,
                                 bool stopped)
 {
-    const QString line = batchPlayers::summaryLine(outcomes, plan.skipped.size(), stopped) + QLatin1Char('.');
+    const QString line = batchPlayers::summaryLine(outcomes, plan.skipped, stopped) + QLatin1Char('.');
     // The status line holds two lines: the files left out are said in the box only.
-    summary->setText(batchPlayers::summaryLine(outcomes, 0, stopped) + QLatin1Char('.'));
+    summary->setText(batchPlayers::summaryLine(outcomes, {}, stopped) + QLatin1Char('.'));
     const QStringList details = batchPlayers::summaryDetails(plan, outcomes);
     QMessageBox box(QMessageBox::Information, QString(), line, QMessageBox::Ok, window);
     box.setInformativeText(details.mid(0, shownSummaryLines).join(QLatin1Char('\n')));
