@@ -22,7 +22,7 @@ void packPlayer(const QStringList &arguments);
 // when any could not be read.
 int inspectDisks(const QStringList &arguments);
 // --batch FOLDER --template T.app --output-dir OUT [settings] [--jobs N]
-// [--zip] [--dry-run] [--replace] [--report FILE.json]: a player for every
+// [--zip] [--dry-run] [--replace] [--all-dumps] [--report FILE.json]: a player for every
 // title of a collection; returns 1 when any failed.
 int batchPlayers(const QStringList &arguments);
 
