@@ -114,6 +114,19 @@ private slots:
                                                  << "proDOS"
                                                  << "x.do"
                                                  << "po" << qint64(143360) << false;
+        // ".dsk" is the customary name of a DOS-order image; ".2img" that of a 2IMG.
+        QTest::newRow("DOS 3.3 named .dsk") << "floppy525"
+                                            << "dos33DataDisk"
+                                            << "x.dsk"
+                                            << "" << qint64(143360) << false;
+        QTest::newRow("800 KB named .2img") << "floppy35"
+                                            << "proDOS"
+                                            << "x.2img"
+                                            << "" << qint64(819264) << true;
+        QTest::newRow("140 KB ProDOS named .dsk") << "floppy525"
+                                                  << "proDOS"
+                                                  << "x.dsk"
+                                                  << "po" << qint64(143360) << false;
         QTest::newRow("no extension") << "floppy525"
                                       << "dos33DataDisk"
                                       << "blank"

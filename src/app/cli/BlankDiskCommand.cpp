@@ -34,7 +34,11 @@ QString namesOf(const std::array<Case, N> &cases)
 void warnOfOtherExtension(BlankDiskImage image, BlankDiskFormat format, const QString &path)
 {
     const QString extension = blankDiskImage::fileExtension(image, format);
-    if (QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) == 0)
+    const QString named = QFileInfo(path).suffix().toLower();
+    // ".dsk" says DOS order by custom, ".2img" is the long name of ".2mg".
+    const bool sameKind = named == extension || (named == QLatin1String("dsk") && extension == QLatin1String("do"))
+        || (named == QLatin1String("2img") && extension == QLatin1String("2mg"));
+    if (sameKind)
         return;
     console::printLine(
         stderr,
