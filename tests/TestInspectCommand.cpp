@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -154,6 +156,16 @@ void TestInspectCommand::unreadableDiskFailsButOthersPrint()
             == "Not a disk image: 11 bytes are no floppy's size and not whole 512-byte blocks past 800 KB.");
     QVERIFY(!text.contains("kind"));
     QVERIFY(parsedLine(lines[3])["error"] == "Not a disk image: it is empty.");
+
+    // A pipe or a device is said to be one, and the others still print.
+    QVERIFY(::mkfifo(QFile::encodeName(f.dir.filePath("pipe.po")).constData(), 0600) == 0);
+    const programs::Outcome special = f.run({"--inspect", "pipe.po", "/dev/null", "boots.po"});
+    QCOMPARE(special.exitCode, 1);
+    const QStringList specialLines = special.out.trimmed().split(u'\n');
+    QCOMPARE(specialLines.size(), 3);
+    QVERIFY(parsedLine(specialLines[0])["error"] == "Could not read \"pipe.po\": it is a pipe, not a regular file");
+    QVERIFY(parsedLine(specialLines[1])["error"] == "Could not read \"/dev/null\": it is a device, not a regular file");
+    QVERIFY(!parsedLine(specialLines[2]).contains("error"));
 }
 
 void TestInspectCommand::usageFailures_data()

@@ -231,8 +231,15 @@ void requireReadableFile(const QString &path)
         throw Error::fromErrno(action, path, errno);
     if (S_ISDIR(info.st_mode))
         throw Error::fromErrno(action, path, EISDIR);
-    if (!S_ISREG(info.st_mode))
-        throw Error::fromErrno(action, path, EINVAL);
+    if (!S_ISREG(info.st_mode)) {
+        // The system's "Invalid argument" would not say what the path is.
+        const char *what = S_ISFIFO(info.st_mode)            ? "it is a pipe, not a regular file"
+            : S_ISSOCK(info.st_mode)                         ? "it is a socket, not a regular file"
+            : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "it is a device, not a regular file"
+                                                             : "it is not a regular file";
+        throw Error(Error::platformDomain, EINVAL,
+                    QStringLiteral("%1 \"%2\": %3").arg(action, path, QLatin1String(what)));
+    }
     const FileDescriptor fd(::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         throw Error::fromErrno(action, path, errno);
