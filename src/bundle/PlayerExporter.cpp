@@ -69,24 +69,21 @@ void requireNewDestination(const QString &destination)
         throw Error::failure(PlayerExporter::existingAppText());
 }
 
-// The file names the disks get inside the player: their own names, which must differ.
-QStringList diskFileNames(const QStringList &disks)
+// The disks keep their own file names inside the player, so those must differ.
+void requireDistinctNames(const QStringList &diskFiles)
 {
-    QStringList names;
-    for (const QString &disk : disks)
-        names.append(QFileInfo(disk).fileName());
-    if (QSet<QString>(names.cbegin(), names.cend()).size() != names.size())
+    if (QSet<QString>(diskFiles.cbegin(), diskFiles.cend()).size() != diskFiles.size())
         //: PlayerExporter: User-visible label, instruction, or error message.
         throw Error::failure(text::localized("PlayerExporter", "Each disk must have a different filename.",
                                              "eachDiskMustHaveADifferent"));
-    return names;
 }
 
-PlayerManifest checkedManifest(const PlayerSettings &settings, const QStringList &diskFiles)
+// The manifest of the settings, checked in the order the failures take precedence.
+PlayerManifest checkedManifest(const PlayerSettings &settings)
 {
-    checkedBootSlot(settings);
     PlayerManifest m = manifestFor(settings);
-    m.diskFiles = diskFiles;
+    requireDistinctNames(m.diskFiles);
+    checkedBootSlot(settings);
     m.startupSnapshot = settings.startupSnapshot.has_value();
     m.validate();
     return m;
@@ -163,7 +160,7 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     requireNewDestination(a.destination);
     const PlayerSettings &settings = a.settings;
     p.name = PlayerManifest::checkedName(settings.name ? *settings.name : QFileInfo(a.destination).completeBaseName());
-    p.manifest = checkedManifest(settings, diskFileNames(settings.disks));
+    p.manifest = checkedManifest(settings);
     p.manifest.configurationRevision = a.configurationRevision ? *a.configurationRevision : newUuidString();
     if (settings.startupSnapshot) {
         fitStartupSnapshot(*settings.startupSnapshot, a.templateBundle, p.manifest);

@@ -116,7 +116,6 @@ void PlayerForm::selectDisks(const QStringList &paths)
     }
     m_startupSlot = m_slotOfDisk(m_disks.first());
     changes |= Change::startupSlot;
-    m_choices.clear();
     m_counts = driveConfiguration::countsForStartupSlot(m_startupSlot);
     changes |= Change::drives;
     rebuild(changes);
