@@ -1,22 +1,15 @@
-// Reading a hostile WOZ, whose 160 map slots all name one track that claims
-// the whole file as its bits (or its flux timings), against reading a sound
-// WOZ of the same size (its 35 tracks and a chunk of padding no reader
-// looks at), both from files, measured in the same run.
-#include "BenchRatio.h"
-#include "Median.h"
+// `brindle --inspect` of a hostile WOZ, whose 160 map slots all name one
+// track that claims the whole file as its bits (or its flux timings), against
+// `brindle --inspect` of a sound WOZ of the same size (its 35 tracks and a
+// chunk of padding no reader looks at): whole processes, interleaved.
+#include "Interleaved.h"
 
-#include "disk/DiskContents.h"
 #include "support/Fixtures.h"
 #include "support/GcrEncoder.h"
+#include "support/Programs.h"
 #include "support/VolumeFixtures.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <cstdio>
-#include <vector>
-
-using namespace brindle;
 
 namespace {
 
@@ -28,20 +21,6 @@ QByteArray paddedTo(QByteArray woz, qsizetype size)
     for (int b = 0; b < 4; ++b)
         header.append(char((quint32(length) >> (8 * b)) & 0xFF));
     return woz + header + QByteArray(length, '\0');
-}
-
-double medianReadMs(const QString &path, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const DiskContents contents = diskContents::read(path);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (contents.container != QLatin1String("woz"))
-            std::printf("%s was not read as a WOZ\n", qPrintable(path));
-    }
-    return median(times);
 }
 
 } // namespace
@@ -65,16 +44,12 @@ int main()
         const QByteArray hostile = fixtures::gcr::wozOneTrackEverywhere(dos, c.bytes, c.asFlux);
         const QString hostilePath = fixtures::writeFile(dir.filePath("hostile.woz"), hostile);
         const QString soundPath = fixtures::writeFile(dir.filePath("sound.woz"), paddedTo(sound, hostile.size()));
-        const int runs = c.bytes > (8 << 20) ? 3 : 5;
-        // Interleaved rounds would be fairer on a busy machine, but a slow reader takes a minute a round.
-        const double hostileMs = medianReadMs(hostilePath, runs);
-        const double soundMs = medianReadMs(soundPath, runs);
-        std::printf("hostile WOZ, %s track in every slot (%lld bytes): %.2f ms (median of %d)\n", c.name,
-                    (long long)hostile.size(), hostileMs, runs);
-        std::printf("sound WOZ of the same size:                       %.2f ms (median of %d)\n", soundMs, runs);
-        const QByteArray measure =
-            QByteArray("hostile WOZ (") + c.name + " track in every slot) / sound WOZ of its size";
-        printRatio(measure.constData(), hostileMs / soundMs, "<= 2");
+        const QByteArray measure = QByteArray("brindle --inspect of a hostile WOZ (") + c.name
+            + " track in every slot) / of a sound WOZ of its size";
+        const QString brindle = programs::brindle();
+        interleaved::compare(measure.constData(), "<= 2", {"hostile WOZ", brindle, {"--inspect", hostilePath}},
+                             {"sound WOZ", brindle, {"--inspect", soundPath}}, c.bytes > (8 << 20) ? 2 : 4,
+                             QProcessEnvironment::systemEnvironment());
     }
     return 0;
 }
