@@ -172,6 +172,10 @@ PlayerSettings forTitle(const diskCollection::Title &title, const Shared &shared
     form.setIcon(shared.icon);
     PlayerSettings settings = form.settings();
     settings.startupSnapshot = shared.startupSnapshot;
+    QStringList diskFiles;
+    for (const diskCollection::Disk &disk : title.disks)
+        diskFiles.append(disk.fileName.isEmpty() ? QFileInfo(disk.path).fileName() : disk.fileName);
+    settings.diskFiles = diskFiles;
     return settings;
 }
 
