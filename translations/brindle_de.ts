@@ -2045,6 +2045,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
         <translation>Dieser Player ist ein symbolischer Link. Wählen Sie stattdessen den Player, auf den er verweist.</translation>
     </message>
+    <message>
+        <source>Could not sign the exported player: %1$@</source>
+        <comment>couldNotSignTheExportedPlayerBecause</comment>
+        <extracomment>PlayerExporter: A signing failure; %1$@ is what failed, naming the file.</extracomment>
+        <translation>Der exportierte Player konnte nicht signiert werden: %1$@</translation>
+    </message>
 </context>
 <context>
     <name>PlayerManifest</name>

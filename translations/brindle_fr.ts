@@ -2045,6 +2045,12 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
         <translation>Ce lecteur est un lien symbolique. Choisissez plutôt le lecteur vers lequel il pointe.</translation>
     </message>
+    <message>
+        <source>Could not sign the exported player: %1$@</source>
+        <comment>couldNotSignTheExportedPlayerBecause</comment>
+        <extracomment>PlayerExporter: A signing failure; %1$@ is what failed, naming the file.</extracomment>
+        <translation>Impossible de signer le lecteur exporté : %1$@</translation>
+    </message>
 </context>
 <context>
     <name>PlayerManifest</name>

@@ -295,10 +295,19 @@ void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *pro
     // hashed while it was copied.
     if (progress)
         progress->begin(WorkProgress::Step::signing, files::dataSize(bundle));
-    if (!platformTools::signWorkBundle(codesign, bundle, progress, &copied))
+    QString failure;
+    if (platformTools::signWorkBundle(codesign, bundle, progress, &copied, &failure))
+        return;
+    if (failure.isEmpty())
         //: PlayerExporter: User-visible label, instruction, or error message.
         throw Error::failure(
             text::localized("PlayerExporter", "Could not sign the exported player.", "couldNotSignTheExportedPlayer"));
+    // The reason belongs in the message: a batch's report and the window show nothing else.
+    throw Error::failure(text::format(
+        //: PlayerExporter: A signing failure; %1$@ is what failed, naming the file.
+        text::localized("PlayerExporter", "Could not sign the exported player: %1$@",
+                        "couldNotSignTheExportedPlayerBecause"),
+        {failure}));
 }
 
 } // namespace

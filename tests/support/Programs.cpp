@@ -12,8 +12,12 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -214,6 +218,76 @@ Outcome run(const QString &program, const QStringList &arguments, const QStringL
             const QString &workingDirectory)
 {
     return Running(program, arguments, environment, workingDirectory).wait();
+}
+
+Outcome runOnTerminal(const QString &program, const QStringList &arguments, int columns,
+                      const QString &workingDirectory)
+{
+    Outcome outcome;
+    int master = -1;
+    int slave = -1;
+    termios raw{};
+    cfmakeraw(&raw);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = ushort(columns);
+    if (::openpty(&master, &slave, nullptr, &raw, &size) != 0) {
+        outcome.err = QStringLiteral("no pseudo-terminal could be opened");
+        return outcome;
+    }
+    const QString errPath =
+        QDir::tempPath() + QStringLiteral("/programs-") + QUuid::createUuid().toString(QUuid::Id128) + ".err";
+    const QString path = program.contains(QLatin1Char('/')) ? QFileInfo(program).absoluteFilePath() : program;
+    std::vector<QByteArray> argStore{QFile::encodeName(path)};
+    for (const QString &a : arguments)
+        argStore.push_back(a.toUtf8());
+    std::vector<char *> argv;
+    for (QByteArray &a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray errName = QFile::encodeName(errPath);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, errName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, slave);
+    const QByteArray folder = QFile::encodeName(workingDirectory);
+    if (!workingDirectory.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    pid_t pid = -1;
+    const qint64 started = nowMs();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(slave);
+    QByteArray written;
+    if (spawned == 0) {
+        // Read until the last writer is gone (the master then reads EIO or end).
+        for (;;) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 1000) < 0 && errno != EINTR)
+                break;
+            char buffer[4096];
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got > 0)
+                written.append(buffer, got);
+            else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                break;
+        }
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (WIFEXITED(status))
+            outcome.exitCode = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            outcome.signal = WTERMSIG(status);
+    }
+    ::close(master);
+    outcome.milliseconds = nowMs() - started;
+    outcome.out = QString::fromUtf8(written);
+    outcome.err = readAndRemove(errPath);
+    return outcome;
 }
 
 QList<pid_t> childrenOf(pid_t pid)

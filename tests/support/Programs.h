@@ -65,6 +65,13 @@ private:
 Outcome run(const QString &program, const QStringList &arguments, const QStringList &environment = {},
             const QString &workingDirectory = {});
 
+// Runs to the end with its standard output on a pseudo-terminal `columns`
+// wide, as a person's terminal window; `out` holds every byte it wrote
+// there, redraws and control sequences too (the terminal is raw: no line
+// ending is rewritten).
+Outcome runOnTerminal(const QString &program, const QStringList &arguments, int columns,
+                      const QString &workingDirectory = {});
+
 // The direct child process ids of `pid` (from /proc).
 QList<pid_t> childrenOf(pid_t pid);
 

@@ -9,6 +9,7 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
 #include "app/cli/OptionTable.h"
+#include "app/cli/TerminalText.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
@@ -172,6 +173,18 @@ void writeReport(const Request &request, const diskCollection::Plan &plan, const
     files::writeAtomically(*request.report, QByteArray::fromStdString(text));
 }
 
+QString skippedLine(const diskCollection::Skipped &file)
+{
+    //: Builder: A file --batch does not use: its path and the reason.
+    return text::format(text::localized("Builder", "Skipped %1$@: %2$@", "batchSkippedFile"), {file.path, file.reason});
+}
+
+QString warningLine(const QString &warning)
+{
+    //: Builder: A warning of the --batch plan.
+    return text::format(text::localized("Builder", "  Warning: %1$@", "batchPlanWarning"), {warning});
+}
+
 void printPlan(const Request &request, const diskCollection::Plan &plan)
 {
     for (const diskCollection::Title &title : plan.titles) {
@@ -186,22 +199,29 @@ void printPlan(const Request &request, const diskCollection::Plan &plan)
             console::printLine(stdout,
                                QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path));
         for (const QString &warning : title.warnings)
-            //: Builder: A warning of the --batch plan.
-            console::printLine(
-                stdout, text::format(text::localized("Builder", "  Warning: %1$@", "batchPlanWarning"), {warning}));
+            console::printLine(stdout, warningLine(warning));
     }
     for (const diskCollection::Skipped &file : plan.skipped)
-        //: Builder: A file --batch does not use: its path and the reason.
-        console::printLine(stdout,
-                           text::format(text::localized("Builder", "Skipped %1$@: %2$@", "batchSkippedFile"),
-                                        {file.path, file.reason}));
+        console::printLine(stdout, skippedLine(file));
 }
 
+// What the run says of a title once it is done: its outcome and output,
+// then the plan's warnings of it, as the dry run prints them.
+QStringList outcomeLines(const Request &request, const diskCollection::Title &title, const Outcome &outcome)
+{
+    const QString output = outputOf(request, title);
+    const QString state = batchPlayers::stateText(outcome.state);
+    QStringList lines{outcome.message.isEmpty() ? QStringLiteral("%1 %2").arg(state, output)
+                                                : QStringLiteral("%1 %2: %3").arg(state, output, outcome.message)};
+    for (const QString &warning : title.warnings)
+        lines.append(warningLine(warning));
+    return lines;
+}
+
+// Each title and file was told of as the run went: the summary only counts.
 void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcomes, bool stopped)
 {
     console::printLine(stdout, batchPlayers::summaryLine(outcomes, plan.skipped, stopped) + QLatin1Char('.'));
-    for (const QString &line : batchPlayers::summaryDetails(plan, outcomes))
-        console::printLine(stdout, QStringLiteral("  ") + line);
 }
 
 // A stopped run: no new player starts, the running ones stop and remove
@@ -229,6 +249,9 @@ void stopRun(BatchRunner &runner)
 int batchPlayers(const QStringList &arguments)
 {
     const Request request = readRequest(arguments);
+    // The report is written last: a path it cannot take is found before the long work.
+    if (request.report)
+        files::requireWritable(*request.report);
     const diskCollection::Plan plan = diskCollection::plan(request.folder, {.allDumps = request.allDumps});
     if (request.dryRun) {
         printPlan(request, plan);
@@ -243,10 +266,19 @@ int batchPlayers(const QStringList &arguments)
     const batchPlayers::Making making = makingOf(request, shared);
 
     BatchRunner runner(plan.titles.size(), request.jobs);
-    BatchProgress progress(int(plan.titles.size()), ::isatty(STDOUT_FILENO) == 1);
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    BatchProgress progress(int(plan.titles.size()),
+                           {.stream = stdout,
+                            .terminal = terminal,
+                            .columns = [] { return terminalText::columns(STDOUT_FILENO); },
+                            .elapsedMs = {}});
+    QStringList skippedLines;
+    for (const diskCollection::Skipped &file : plan.skipped)
+        skippedLines.append(skippedLine(file));
+    progress.print(skippedLines);
     terminationSignals::setStopStep([&runner] { stopRun(runner); });
-    terminationSignals::setFinalStep([&runner, &request, &plan] {
-        std::fputs("\n", stdout);
+    terminationSignals::setFinalStep([&runner, &request, &plan, &progress] {
+        progress.end();
         const QList<Outcome> outcomes = runner.outcomes();
         printSummary(plan, outcomes, true);
         try {
@@ -258,12 +290,7 @@ int batchPlayers(const QStringList &arguments)
     BatchRunner::Watch watch;
     watch.started = [&](qsizetype i) { progress.started(plan.titles[i].name); };
     watch.finished = [&](qsizetype i, const Outcome &outcome) {
-        const diskCollection::Title &title = plan.titles[i];
-        const QString output = outputOf(request, title);
-        const QString state = batchPlayers::stateText(outcome.state);
-        progress.finished(title.name, outcome.state == State::failed,
-                          outcome.message.isEmpty() ? QStringLiteral("%1 %2").arg(state, output)
-                                                    : QStringLiteral("%1 %2: %3").arg(state, output, outcome.message));
+        progress.finished(plan.titles[i].name, outcome.state, outcomeLines(request, plan.titles[i], outcome));
     };
     runner.run([&](qsizetype i, WorkProgress &stop) { return batchPlayers::makePlayer(making, plan.titles[i], &stop); },
                watch);
