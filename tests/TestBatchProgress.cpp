@@ -62,10 +62,12 @@ private slots:
         QTest::newRow("wide terminal") << 120 << QStringList{"Karateka", longTitle} << false;
         QTest::newRow("narrow terminal") << 40 << QStringList{"Karateka", longTitle} << true;
         QTest::newRow("very narrow terminal") << 12 << QStringList{longTitle} << true;
-        QTest::newRow("wide characters") << 30 << QStringList{QStringLiteral("\u4e09\u56fd\u5fd7\u82f1\u5091\u4f1d\u30b2\u30fc\u30e0")}
+        QTest::newRow("wide characters") << 30
+                                         << QStringList{QStringLiteral(
+                                                "\u4e09\u56fd\u5fd7\u82f1\u5091\u4f1d\u30b2\u30fc\u30e0")}
                                          << true;
-        QTest::newRow("combining accents") << 30 << QStringList{QStringLiteral("Cafe\u0301 Cre\u0300me Bru\u0302le\u0301e Deluxe")}
-                                           << true;
+        QTest::newRow("combining accents")
+            << 30 << QStringList{QStringLiteral("Cafe\u0301 Cre\u0300me Bru\u0302le\u0301e Deluxe")} << true;
     }
 
     void theStatusLineFitsTheTerminal()
@@ -74,10 +76,11 @@ private slots:
         QFETCH(QStringList, titles);
         QFETCH(bool, shortened);
         Captured out;
-        BatchProgress progress(24, {.stream = out.stream,
-                                    .terminal = true,
-                                    .columns = [columns] { return columns; },
-                                    .elapsedMs = [] { return qint64(0); }});
+        BatchProgress progress(24,
+                               {.stream = out.stream,
+                                .terminal = true,
+                                .columns = [columns] { return columns; },
+                                .elapsedMs = [] { return qint64(0); }});
         for (const QString &title : titles)
             progress.started(title);
         const QString status = progress.statusLine();
@@ -100,10 +103,11 @@ private slots:
     {
         qint64 now = 0;
         Captured out;
-        BatchProgress progress(4, {.stream = out.stream,
-                                   .terminal = true,
-                                   .columns = [] { return 200; },
-                                   .elapsedMs = [&now] { return now; }});
+        BatchProgress progress(4,
+                               {.stream = out.stream,
+                                .terminal = true,
+                                .columns = [] { return 200; },
+                                .elapsedMs = [&now] { return now; }});
         progress.started("A");
         progress.started("B");
         QVERIFY2(!progress.statusLine().contains(" left"), qPrintable(progress.statusLine()));
@@ -119,7 +123,8 @@ private slots:
         now = 10001;
         progress.started("C");
         progress.finished("C", State::failed, {});
-        QVERIFY2(progress.statusLine().startsWith(QStringLiteral("3 of 4 done, 1 failed, 0:")), qPrintable(progress.statusLine()));
+        QVERIFY2(progress.statusLine().startsWith(QStringLiteral("3 of 4 done, 1 failed, 0:")),
+                 qPrintable(progress.statusLine()));
         QVERIFY(!progress.statusLine().contains(QStringLiteral("0:00 left")));
         progress.finished("D", State::made, {});
         QCOMPARE(progress.statusLine(), QStringLiteral("4 of 4 done, 1 failed"));
@@ -141,17 +146,19 @@ private slots:
     void linesGoAboveTheStatusLine()
     {
         Captured out;
-        BatchProgress progress(2, {.stream = out.stream,
-                                   .terminal = true,
-                                   .columns = [] { return 80; },
-                                   .elapsedMs = [] { return qint64(0); }});
+        BatchProgress progress(2,
+                               {.stream = out.stream,
+                                .terminal = true,
+                                .columns = [] { return 80; },
+                                .elapsedMs = [] { return qint64(0); }});
         progress.print({"Skipped notes.txt: Not a disk image."});
         progress.started("Game");
         progress.finished("Game", State::made, {"made Game.app", "  Warning: two disks"});
         progress.end();
-        QCOMPARE(out.text(), QStringLiteral("Skipped notes.txt: Not a disk image.\n") + redraw + "0 of 2 done" + redraw
-                                 + "0 of 2 done \u00b7 Game" + redraw + "made Game.app\n  Warning: two disks\n" + redraw
-                                 + "1 of 2 done, 0:01 left" + redraw);
+        QCOMPARE(out.text(),
+                 QStringLiteral("Skipped notes.txt: Not a disk image.\n") + redraw + "0 of 2 done" + redraw
+                     + "0 of 2 done \u00b7 Game" + redraw + "made Game.app\n  Warning: two disks\n" + redraw
+                     + "1 of 2 done, 0:01 left" + redraw);
     }
 
     void theProgramOnANarrowTerminal()
