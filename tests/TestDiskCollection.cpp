@@ -370,6 +370,15 @@ void TestDiskCollection::collectionsBecomeTitles_data()
         << true << QStringList{"Karateka",     "  Karateka (1984)(Broderbund).po = Karateka",
                                "Karateka [!]", "  Karateka (1984)(Broderbund)[!].po = Karateka",
                                "Karateka [a]", "  Karateka (1984)(Broderbund)[a].po = Karateka"};
+    // Shortened, a long title keeps its flags whole: they tell the players apart.
+    const QString saga = QStringLiteral("Saga ").repeated(60).trimmed();
+    const QChar ellipsis(0x2026);
+    const auto sagaCut = [&](int bytes) { return saga.left(bytes - 3).trimmed() + ellipsis; };
+    QTest::newRow("all dumps of a long title") << QStringList{"saga[a].woz|" + saga, "saga[!].woz|" + saga} << true
+                                               << QStringList{sagaCut(diskTitles::mostNameBytes - 4) + " [!]",
+                                                              "  saga[!].woz = " + sagaCut(diskTitles::mostNameBytes),
+                                                              sagaCut(diskTitles::mostNameBytes - 4) + " [a]",
+                                                              "  saga[a].woz = " + sagaCut(diskTitles::mostNameBytes)};
 }
 
 void TestDiskCollection::collectionsBecomeTitles()

@@ -334,8 +334,11 @@ Plan plan(const QString &folder, const Options &options)
         if (!options.allDumps)
             keepBestDumps(title, result.skipped);
         nameByMeta(title);
-        if (!variants[t].isEmpty())
-            title.name += QLatin1Char(' ') + variants[t];
+        // The flags stay whole at the end of a long title: they tell the variants apart.
+        if (!variants[t].isEmpty()) {
+            const QString flags = QLatin1Char(' ') + variants[t];
+            title.name = diskTitles::fitted(title.name, diskTitles::mostNameBytes - flags.toUtf8().size()) + flags;
+        }
         nameDiskFiles(title);
         addWarnings(title);
     }
