@@ -55,7 +55,7 @@ constexpr Label whyNot = QT_TRANSLATE_NOOP3("Builder", "Why not:", "inspectWhyNo
 constexpr Label damagedSectors = QT_TRANSLATE_NOOP3("Builder", "Damaged sectors:", "inspectDamagedSectors");
 //: Builder: A label of the --inspect view: why the contents were not read.
 constexpr Label note = QT_TRANSLATE_NOOP3("Builder", "Note:", "inspectNote");
-constexpr Label all[] = {error, title,     side,      kind,   image,          comment, fileSystem, volume,
+constexpr Label all[] = {error, title,     side,      kind,   image,  comment,        fileSystem, volume,
                          files, topFolder, freeSpace, starts, whyNot, damagedSectors, note};
 } // namespace label
 
@@ -97,8 +97,9 @@ QString containerText(const DiskContents &contents)
 {
     if (const auto &woz = contents.woz)
         return QStringLiteral("WOZ ")
-            + (woz->infoVersion >= 3 ? QStringLiteral("2.1")
-                                     : woz->wozVersion == 2 ? QStringLiteral("2") : QStringLiteral("1"));
+            + (woz->infoVersion >= 3      ? QStringLiteral("2.1")
+                   : woz->wozVersion == 2 ? QStringLiteral("2")
+                                          : QStringLiteral("1"));
     if (contents.container == QLatin1String("2img"))
         return QStringLiteral("2IMG");
     if (contents.container == QLatin1String("nib"))
@@ -158,12 +159,10 @@ QString damageText(const DiskContents &contents)
     QStringList parts;
     if (contents.badSectors > 0)
         //: Builder: Damaged sectors in the --inspect view. count: numeric value
-        parts.append(text::localized("Builder", "%n with a failed checksum", "inspectBadSectors",
-                                     contents.badSectors));
+        parts.append(text::localized("Builder", "%n with a failed checksum", "inspectBadSectors", contents.badSectors));
     if (contents.missingSectors > 0)
         //: Builder: Damaged sectors in the --inspect view. count: numeric value
-        parts.append(
-            text::localized("Builder", "%n never found", "inspectMissingSectors", contents.missingSectors));
+        parts.append(text::localized("Builder", "%n never found", "inspectMissingSectors", contents.missingSectors));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -174,7 +173,7 @@ QString andMore(qsizetype count)
 }
 
 // As many names of the root folder as fit `width`, in directory order, then
-// how many more there are.
+// how many more there are; the first is shown even where it does not fit.
 QString namesText(const QStringList &names, qsizetype width)
 {
     const QString separator = QStringLiteral(", ");
@@ -301,7 +300,7 @@ QString sizeText(qint64 bytes)
 QStringList blocks(const QList<InspectedDisk> &disks, int columns)
 {
     const qsizetype column = valueColumn();
-    const qsizetype valueWidth = std::max<qsizetype>(columns - column, 20);
+    const qsizetype valueWidth = std::max<qsizetype>(columns - column, 0);
     QStringList out;
     for (const InspectedDisk &disk : disks) {
         if (!out.isEmpty())
