@@ -174,10 +174,11 @@ private slots:
                                 disk);
         fixtures::writeFile(root + "/notes.txt", "not a disk\n");
         constexpr int columns = 40;
-        const programs::Outcome r = programs::runOnTerminal(
-            programs::brindle(),
-            {"--batch", root, "--template", templateBundle, "--output-dir", dir.filePath("out"), "--jobs", "2"},
-            columns, dir.path());
+        const programs::Outcome r =
+            programs::runOnTerminal(programs::brindle(),
+                                    programs::utf8({"--batch", root, "--template", templateBundle, "--output-dir",
+                                                    dir.filePath("out"), "--jobs", "2"}),
+                                    {}, dir.path(), columns);
         QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
         verifyRedrawsFit(r.out, columns);
         // The lines about titles and files, each once, above the status line.

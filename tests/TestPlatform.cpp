@@ -8,6 +8,7 @@
 #include "platform/PropertyList.h"
 #include "platform/PropertyListBounds.h"
 #include "platform/TreeFlush.h"
+#include "platform/Utf8.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "support/Fixtures.h"
@@ -652,6 +653,34 @@ private slots:
         FolderEntries missing(root + "/nothing");
         QVERIFY(!missing.all());
         QCOMPARE(missing.error(), ENOENT);
+    }
+
+    // A name that is not UTF-8 is shown with its stray bytes as \xHH, every
+    // valid character kept, so two such names never look the same.
+    void bytesThatAreNotUtf8AreShownEscaped_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("valid text") << QByteArray("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x92\xBE.po")
+                                    << QStringLiteral("Café ™ 💾.po");
+        QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.dsk") << QStringLiteral("caf\\xE9.dsk");
+        QTest::newRow("backslash beside a stray byte") << QByteArray("a\\xE9\xFF") << QStringLiteral("a\\\\xE9\\xFF");
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QStringLiteral("\\xC0\\xAF");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\\xED\\xA0\\x80");
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\\xF4\\x90\\x80\\x80");
+        QTest::newRow("cut short at the end") << QByteArray("ok\xE2\x84") << QStringLiteral("ok\\xE2\\x84");
+        QTest::newRow("stray continuation") << QByteArray("\x80"
+                                                          "a")
+                                            << QStringLiteral("\\x80a");
+    }
+    void bytesThatAreNotUtf8AreShownEscaped()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(escapedUtf8(bytes), shown);
+        // Only text that is not UTF-8 gets an escape; a valid name is itself.
+        if (isValidUtf8(bytes) && !bytes.contains('\\'))
+            QCOMPARE(escapedUtf8(bytes), QString::fromUtf8(bytes));
     }
 
     // Only a file (or a link) at the destination is replaced; anything else

@@ -163,12 +163,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Aufruf:</translation>
     </message>
     <message>
-        <source>(what is on each disk, as JSON)</source>
-        <comment>whatIsOnEachDiskAs</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>(was auf jeder Disk ist, als JSON)</translation>
-    </message>
-    <message>
         <source>brindle [PLAYER.app]</source>
         <comment>usageWindow</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
@@ -1726,6 +1720,207 @@ Möchten Sie es ersetzen?</translation>
             <numerusform>; %n andere Fassung wurde ausgelassen</numerusform>
             <numerusform>; %n andere Fassungen wurden ausgelassen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Error:</source>
+        <comment>inspectError</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Fehler:</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <comment>inspectTitle</comment>
+        <extracomment>Builder: A label of the --inspect view: the title of the disk&apos;s software.</extracomment>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Side:</source>
+        <comment>inspectSide</comment>
+        <extracomment>Builder: A label of the --inspect view: which disk or side of a set this one is.</extracomment>
+        <translation>Seite:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <comment>inspectKind</comment>
+        <extracomment>Builder: A label of the --inspect view: the kind of disk and the slot it starts from.</extracomment>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Image:</source>
+        <comment>inspectImage</comment>
+        <extracomment>Builder: A label of the --inspect view: the disk image&apos;s container format.</extracomment>
+        <translation>Abbild:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <comment>inspectComment</comment>
+        <extracomment>Builder: A label of the --inspect view: the comment of a 2IMG image.</extracomment>
+        <translation>Kommentar:</translation>
+    </message>
+    <message>
+        <source>File system:</source>
+        <comment>inspectFileSystem</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Dateisystem:</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <comment>inspectVolume</comment>
+        <extracomment>Builder: A label of the --inspect view: the name of the disk&apos;s volume.</extracomment>
+        <translation>Volume:</translation>
+    </message>
+    <message>
+        <source>Files:</source>
+        <comment>inspectFiles</comment>
+        <extracomment>Builder: A label of the --inspect view: the files in every folder of the disk.</extracomment>
+        <translation>Dateien:</translation>
+    </message>
+    <message>
+        <source>Top folder:</source>
+        <comment>inspectTopFolder</comment>
+        <extracomment>Builder: A label of the --inspect view: the names in the disk&apos;s top folder (a DOS 3.3 catalog too).</extracomment>
+        <translation>Oberster Ordner:</translation>
+    </message>
+    <message>
+        <source>Free space:</source>
+        <comment>inspectFreeSpace</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Freier Platz:</translation>
+    </message>
+    <message>
+        <source>Starts:</source>
+        <comment>inspectStarts</comment>
+        <extracomment>Builder: A label of the --inspect view: whether the disk starts the machine.</extracomment>
+        <translation>Startet:</translation>
+    </message>
+    <message>
+        <source>Why not:</source>
+        <comment>inspectWhyNot</comment>
+        <extracomment>Builder: A label of the --inspect view: why a disk does not start, or why that cannot be told.</extracomment>
+        <translation>Warum nicht:</translation>
+    </message>
+    <message>
+        <source>Damaged sectors:</source>
+        <comment>inspectDamagedSectors</comment>
+        <extracomment>Builder: A label of the --inspect view: sectors that failed their checksum or were never found.</extracomment>
+        <translation>Beschädigte Sektoren:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <comment>inspectNote</comment>
+        <extracomment>Builder: A label of the --inspect view: why the contents were not read.</extracomment>
+        <translation>Hinweis:</translation>
+    </message>
+    <message>
+        <source>5.25-inch floppy</source>
+        <comment>inspectKindFloppy525</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>5,25-Zoll-Diskette</translation>
+    </message>
+    <message>
+        <source>3.5-inch floppy</source>
+        <comment>inspectKindFloppy35</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>3,5-Zoll-Diskette</translation>
+    </message>
+    <message>
+        <source>hard disk</source>
+        <comment>inspectKindHardDisk</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>raw sectors</source>
+        <comment>inspectRawSectors</comment>
+        <extracomment>Builder: The container of a disk image in the --inspect view: sectors one after another, no header.</extracomment>
+        <translation>rohe Sektoren</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>inspectUnknownFileSystem</comment>
+        <extracomment>Builder: The file system of a disk in the --inspect view, when none is recognised.</extracomment>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>%1$@ of %2$@</source>
+        <comment>inspectFreeOfTotal</comment>
+        <extracomment>Builder: Free space in the --inspect view. free: a size; total: a size; keep the placeholders</extracomment>
+        <translation>%1$@ von %2$@</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <comment>inspectStartsNotKnown</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view, when it cannot be told.</extracomment>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <comment>inspectStartsYes</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <comment>inspectStartsNo</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>nein</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n with a failed checksum</source>
+        <comment>inspectBadSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n mit falscher Prüfsumme</numerusform>
+            <numerusform>%n mit falscher Prüfsumme</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n never found</source>
+        <comment>inspectMissingSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n nie gefunden</numerusform>
+            <numerusform>%n nie gefunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <comment>inspectAndMore</comment>
+        <extracomment>Builder: After the names the --inspect view lists of a folder. count: numeric value</extracomment>
+        <translation>
+            <numerusform>… und %n weiterer</numerusform>
+            <numerusform>… und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1$@ (slot %2$ld)</source>
+        <comment>inspectKindInSlot</comment>
+        <extracomment>Builder: The kind of a disk and the slot it starts from, in the --inspect view. kind: runtime text; slot: numeric value; keep the placeholders</extracomment>
+        <translation>%1$@ (Slot %2$ld)</translation>
+    </message>
+    <message>
+        <source>%1$@ MB</source>
+        <comment>inspectMegabytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@ MB</translation>
+    </message>
+    <message>
+        <source>%1$@ KB</source>
+        <comment>inspectKilobytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@ KB</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1$@&quot; is not valid UTF-8, so it cannot be read; rename the file to read it.</source>
+        <comment>theNameIsNotValidUtf8SoIt</comment>
+        <extracomment>Builder: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Der Name „%1$@“ ist kein gültiges UTF-8 und kann daher nicht gelesen werden; benennen Sie die Datei um, um sie zu lesen.</translation>
+    </message>
+    <message>
+        <source>(what is on each disk; JSON lines when piped or with --json)</source>
+        <comment>whatIsOnEachDiskJsonLines</comment>
+        <extracomment>Builder: The remark after the usage line of --inspect in --help.</extracomment>
+        <translation>(was auf jeder Disk ist; JSON-Zeilen in eine Pipe oder mit --json)</translation>
     </message>
 </context>
 <context>

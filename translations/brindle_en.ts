@@ -84,5 +84,32 @@
             <numerusform>; %n alternate dumps were left out</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n with a failed checksum</source>
+        <comment>inspectBadSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n with a failed checksum</numerusform>
+            <numerusform>%n with a failed checksum</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n never found</source>
+        <comment>inspectMissingSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n never found</numerusform>
+            <numerusform>%n never found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <comment>inspectAndMore</comment>
+        <extracomment>Builder: After the names the --inspect view lists of a folder. count: numeric value</extracomment>
+        <translation>
+            <numerusform>… and %n more</numerusform>
+            <numerusform>… and %n more</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

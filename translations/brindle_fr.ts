@@ -163,12 +163,6 @@ Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translati
         <translation>Usage&#xa0;:</translation>
     </message>
     <message>
-        <source>(what is on each disk, as JSON)</source>
-        <comment>whatIsOnEachDiskAs</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>(le contenu de chaque disque, en JSON)</translation>
-    </message>
-    <message>
         <source>brindle [PLAYER.app]</source>
         <comment>usageWindow</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
@@ -1727,6 +1721,207 @@ Voulez-vous le remplacer&#xa0;?</translation>
             <numerusform>&#x202f;; %n autres copies ont été laissées de côté</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Error:</source>
+        <comment>inspectError</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Erreur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <comment>inspectTitle</comment>
+        <extracomment>Builder: A label of the --inspect view: the title of the disk&apos;s software.</extracomment>
+        <translation>Titre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Side:</source>
+        <comment>inspectSide</comment>
+        <extracomment>Builder: A label of the --inspect view: which disk or side of a set this one is.</extracomment>
+        <translation>Face&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <comment>inspectKind</comment>
+        <extracomment>Builder: A label of the --inspect view: the kind of disk and the slot it starts from.</extracomment>
+        <translation>Type&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Image:</source>
+        <comment>inspectImage</comment>
+        <extracomment>Builder: A label of the --inspect view: the disk image&apos;s container format.</extracomment>
+        <translation>Image&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <comment>inspectComment</comment>
+        <extracomment>Builder: A label of the --inspect view: the comment of a 2IMG image.</extracomment>
+        <translation>Commentaire&#xa0;:</translation>
+    </message>
+    <message>
+        <source>File system:</source>
+        <comment>inspectFileSystem</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Système de fichiers&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <comment>inspectVolume</comment>
+        <extracomment>Builder: A label of the --inspect view: the name of the disk&apos;s volume.</extracomment>
+        <translation>Volume&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Files:</source>
+        <comment>inspectFiles</comment>
+        <extracomment>Builder: A label of the --inspect view: the files in every folder of the disk.</extracomment>
+        <translation>Fichiers&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Top folder:</source>
+        <comment>inspectTopFolder</comment>
+        <extracomment>Builder: A label of the --inspect view: the names in the disk&apos;s top folder (a DOS 3.3 catalog too).</extracomment>
+        <translation>Dossier racine&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Free space:</source>
+        <comment>inspectFreeSpace</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Espace libre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Starts:</source>
+        <comment>inspectStarts</comment>
+        <extracomment>Builder: A label of the --inspect view: whether the disk starts the machine.</extracomment>
+        <translation>Démarre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Why not:</source>
+        <comment>inspectWhyNot</comment>
+        <extracomment>Builder: A label of the --inspect view: why a disk does not start, or why that cannot be told.</extracomment>
+        <translation>Raison&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Damaged sectors:</source>
+        <comment>inspectDamagedSectors</comment>
+        <extracomment>Builder: A label of the --inspect view: sectors that failed their checksum or were never found.</extracomment>
+        <translation>Secteurs abîmés&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <comment>inspectNote</comment>
+        <extracomment>Builder: A label of the --inspect view: why the contents were not read.</extracomment>
+        <translation>Remarque&#xa0;:</translation>
+    </message>
+    <message>
+        <source>5.25-inch floppy</source>
+        <comment>inspectKindFloppy525</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>disquette 5,25&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>3.5-inch floppy</source>
+        <comment>inspectKindFloppy35</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>disquette 3,5&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>hard disk</source>
+        <comment>inspectKindHardDisk</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>disque dur</translation>
+    </message>
+    <message>
+        <source>raw sectors</source>
+        <comment>inspectRawSectors</comment>
+        <extracomment>Builder: The container of a disk image in the --inspect view: sectors one after another, no header.</extracomment>
+        <translation>secteurs bruts</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>inspectUnknownFileSystem</comment>
+        <extracomment>Builder: The file system of a disk in the --inspect view, when none is recognised.</extracomment>
+        <translation>inconnu</translation>
+    </message>
+    <message>
+        <source>%1$@ of %2$@</source>
+        <comment>inspectFreeOfTotal</comment>
+        <extracomment>Builder: Free space in the --inspect view. free: a size; total: a size; keep the placeholders</extracomment>
+        <translation>%1$@ sur %2$@</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <comment>inspectStartsNotKnown</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view, when it cannot be told.</extracomment>
+        <translation>inconnu</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <comment>inspectStartsYes</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <comment>inspectStartsNo</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>non</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n with a failed checksum</source>
+        <comment>inspectBadSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n à la somme de contrôle fausse</numerusform>
+            <numerusform>%n aux sommes de contrôle fausses</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n never found</source>
+        <comment>inspectMissingSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n jamais trouvé</numerusform>
+            <numerusform>%n jamais trouvés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <comment>inspectAndMore</comment>
+        <extracomment>Builder: After the names the --inspect view lists of a folder. count: numeric value</extracomment>
+        <translation>
+            <numerusform>… et %n autre</numerusform>
+            <numerusform>… et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1$@ (slot %2$ld)</source>
+        <comment>inspectKindInSlot</comment>
+        <extracomment>Builder: The kind of a disk and the slot it starts from, in the --inspect view. kind: runtime text; slot: numeric value; keep the placeholders</extracomment>
+        <translation>%1$@ (slot %2$ld)</translation>
+    </message>
+    <message>
+        <source>%1$@ MB</source>
+        <comment>inspectMegabytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@&#xa0;Mo</translation>
+    </message>
+    <message>
+        <source>%1$@ KB</source>
+        <comment>inspectKilobytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@&#xa0;Ko</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1$@&quot; is not valid UTF-8, so it cannot be read; rename the file to read it.</source>
+        <comment>theNameIsNotValidUtf8SoIt</comment>
+        <extracomment>Builder: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Le nom «&#xa0;%1$@&#xa0;» n’est pas de l’UTF-8 valide&#xa0;; il ne peut donc pas être lu&#xa0;: renommez le fichier pour le lire.</translation>
+    </message>
+    <message>
+        <source>(what is on each disk; JSON lines when piped or with --json)</source>
+        <comment>whatIsOnEachDiskJsonLines</comment>
+        <extracomment>Builder: The remark after the usage line of --inspect in --help.</extracomment>
+        <translation>(le contenu de chaque disque&#xa0;; des lignes JSON vers un tube ou avec --json)</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
@@ -2049,7 +2244,7 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <source>Could not sign the exported player: %1$@</source>
         <comment>couldNotSignTheExportedPlayerBecause</comment>
         <extracomment>PlayerExporter: A signing failure; %1$@ is what failed, naming the file.</extracomment>
-        <translation>Impossible de signer le lecteur exporté : %1$@</translation>
+        <translation>Impossible de signer le lecteur exporté&#xa0;: %1$@</translation>
     </message>
 </context>
 <context>

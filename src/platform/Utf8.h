@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringDecoder>
 
 namespace brindle {
@@ -14,5 +15,11 @@ inline bool isValidUtf8(const QByteArray &bytes)
     const QString text = decoder.decode(bytes);
     return !decoder.hasError();
 }
+
+// Bytes that may not be valid UTF-8, as a text a person can read and tell
+// apart: every valid character as it is, every byte that is not part of one
+// as `\xHH`, and a backslash as `\\` (the shell's $'…' spelling of the same
+// bytes). Linear in the bytes.
+QString escapedUtf8(const QByteArray &bytes);
 
 } // namespace brindle
