@@ -235,6 +235,17 @@ void TestBatchCommand::namesAreCleanedAndFitAlike_data()
                                       << "Dos32 Game.d13";
 }
 
+// Whether `out` holds a control or format character other than its line ends.
+static bool hasControlCharacters(const QString &out)
+{
+    for (const char32_t c : out.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (c != U'\n' && (category == QChar::Other_Control || category == QChar::Other_Format))
+            return true;
+    }
+    return false;
+}
+
 // One fixture through the three that show a plan: the dry run, the real run
 // and the window's plan table give the same names.
 void TestBatchCommand::namesAreCleanedAndFitAlike()
@@ -263,6 +274,8 @@ void TestBatchCommand::namesAreCleanedAndFitAlike()
 
     const programs::Outcome dry = c.run({"--dry-run"});
     QVERIFY2(dry.exitCode == 0, qPrintable(dry.err));
+    // A name's control characters are shown as marks, so every line stays one line.
+    QVERIFY2(!hasControlCharacters(dry.out), qPrintable(dry.out));
     QVERIFY2(dry.out.contains(c.out + QLatin1Char('/') + player + QStringLiteral(".app (slot 6, 1 disk)")),
              qPrintable(dry.out));
     QVERIFY2(dry.out.contains(QStringLiteral("  1. ") + player + QStringLiteral(": ")), qPrintable(dry.out));
@@ -270,6 +283,7 @@ void TestBatchCommand::namesAreCleanedAndFitAlike()
     for (const QString &kind : {QStringLiteral(".app"), QStringLiteral(".zip")}) {
         const programs::Outcome made = c.run(kind == ".zip" ? QStringList{"--zip"} : QStringList{});
         QVERIFY2(made.exitCode == 0, qPrintable(made.out + made.err));
+        QVERIFY2(!hasControlCharacters(made.out), qPrintable(made.out));
         QVERIFY2(made.out.contains("Made 1, updated 0, skipped 0, failed 0 of 1 player"), qPrintable(made.out));
         QVERIFY(c.outputs().contains(player + kind));
         QVERIFY((player + kind).toUtf8().size() <= 255);

@@ -191,18 +191,20 @@ void printPlan(const Request &request, const diskCollection::Plan &plan)
         const qint64 slot = batchPlayers::startupSlot(title, request.given.startupSlot);
         const int disks = int(title.disks.size());
         console::printLine(stdout,
-                           text::format(
+                           terminalText::visible(text::format(
                                //: Builder: A title of the --batch plan: the player, its slot, its disks.
                                text::localized("Builder", "%1$@ (slot %2$ld, %n disks)", "batchPlanTitle", disks),
-                               {outputOf(request, title), qlonglong(slot)}));
+                               {outputOf(request, title), qlonglong(slot)})));
         for (qsizetype d = 0; d < title.disks.size(); ++d)
-            console::printLine(stdout,
-                               QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path));
+            console::printLine(
+                stdout,
+                terminalText::visible(
+                    QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path)));
         for (const QString &warning : title.warnings)
-            console::printLine(stdout, warningLine(warning));
+            console::printLine(stdout, terminalText::visible(warningLine(warning)));
     }
     for (const diskCollection::Skipped &file : plan.skipped)
-        console::printLine(stdout, skippedLine(file));
+        console::printLine(stdout, terminalText::visible(skippedLine(file)));
 }
 
 // What the run says of a title once it is done: its outcome and output,

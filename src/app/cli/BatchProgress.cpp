@@ -42,7 +42,7 @@ void BatchProgress::print(const QStringList &lines)
     const std::lock_guard lock(m_lock);
     clear();
     for (const QString &line : lines)
-        write(m_output.stream, line.toUtf8() + '\n');
+        write(m_output.stream, brindle::terminalText::visible(line).toUtf8() + '\n');
     redraw();
 }
 
@@ -66,7 +66,7 @@ void BatchProgress::finished(const QString &title, State state, const QStringLis
         ++m_failed;
     clear();
     for (const QString &line : lines)
-        write(m_output.stream, line.toUtf8() + '\n');
+        write(m_output.stream, brindle::terminalText::visible(line).toUtf8() + '\n');
     redraw();
 }
 

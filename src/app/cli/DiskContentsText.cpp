@@ -1,5 +1,7 @@
 #include "app/cli/DiskContentsText.h"
 
+#include "app/cli/TerminalText.h"
+
 #include "text/Text.h"
 
 #include <QLocale>
@@ -181,7 +183,7 @@ QString namesText(const QStringList &names, qsizetype width)
     qsizetype used = 0;
     qsizetype count = 0;
     for (const QString &name : names) {
-        const QString item = visible(name);
+        const QString item = terminalText::visible(name);
         const qsizetype rest = names.size() - count - 1;
         // Room is kept for the words that say how many are left out.
         const qsizetype reserve = rest > 0 ? widthOf(andMore(rest)) + 1 : 0;
@@ -221,21 +223,21 @@ QList<Line> linesOf(const InspectedDisk &disk, qsizetype valueWidth)
             lines.append({shown(label), value});
     };
     if (disk.failed()) {
-        add(label::error, visible(disk.error));
+        add(label::error, terminalText::visible(disk.error));
         return lines;
     }
     if (!disk.contents)
         return lines;
     const DiskContents &contents = *disk.contents;
-    add(label::title, visible(metaText(contents, {QStringLiteral("title")})));
-    add(label::side, visible(metaText(contents, {QStringLiteral("side"), QStringLiteral("side_name")})));
+    add(label::title, terminalText::visible(metaText(contents, {QStringLiteral("title")})));
+    add(label::side, terminalText::visible(metaText(contents, {QStringLiteral("side"), QStringLiteral("side_name")})));
     if (disk.kind)
         add(label::kind, kindInSlotText(*disk.kind));
     add(label::image, containerText(contents));
     if (contents.twoImg)
-        add(label::comment, visible(contents.twoImg->comment.trimmed()));
+        add(label::comment, terminalText::visible(contents.twoImg->comment.trimmed()));
     add(label::fileSystem, fileSystemText(contents));
-    add(label::volume, visible(contents.volumeName));
+    add(label::volume, terminalText::visible(contents.volumeName));
     if (contents.fileSystem != QLatin1String("unknown")) {
         add(label::files, fileCountText(contents));
         add(label::topFolder, namesText(contents.files, valueWidth));
@@ -243,10 +245,10 @@ QList<Line> linesOf(const InspectedDisk &disk, qsizetype valueWidth)
     add(label::freeSpace, freeSpaceText(contents));
     add(label::starts, startsText(contents));
     if (contents.startable != true)
-        add(label::whyNot, visible(contents.startableReason));
+        add(label::whyNot, terminalText::visible(contents.startableReason));
     add(label::damagedSectors, damageText(contents));
     if (contents.contentsNote != contents.startableReason)
-        add(label::note, visible(contents.contentsNote));
+        add(label::note, terminalText::visible(contents.contentsNote));
     return lines;
 }
 
@@ -260,24 +262,6 @@ qsizetype valueColumn()
 }
 
 } // namespace
-
-QString visible(const QString &text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const char32_t codePoint : text.toUcs4()) {
-        const QChar::Category category = QChar::category(codePoint);
-        if (codePoint < 0x20)
-            shown += QLatin1Char('^') + QChar(char16_t(codePoint + 0x40));
-        else if (codePoint == 0x7F)
-            shown += QStringLiteral("^?");
-        else if (category == QChar::Other_Control || category == QChar::Other_Format)
-            shown += QStringLiteral("<U+%1>").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
-        else
-            shown += QString::fromUcs4(&codePoint, 1);
-    }
-    return shown;
-}
 
 QString sizeText(qint64 bytes)
 {
@@ -305,7 +289,7 @@ QStringList blocks(const QList<InspectedDisk> &disks, int columns)
     for (const InspectedDisk &disk : disks) {
         if (!out.isEmpty())
             out.append(QString());
-        out.append(visible(disk.path));
+        out.append(terminalText::visible(disk.path));
         for (const Line &line : linesOf(disk, valueWidth)) {
             const QString label = QStringLiteral("  ") + line.label;
             out.append(label + QString(column - widthOf(label), QLatin1Char(' ')) + line.value);

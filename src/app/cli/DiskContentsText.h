@@ -17,10 +17,6 @@ namespace brindle::diskContentsText {
 // that no disk can move the cursor or change the terminal.
 QStringList blocks(const QList<InspectedDisk> &disks, int columns);
 
-// A text with every control and format character as a visible mark: C0
-// controls and DEL in caret notation (^[, ^?), the others as <U+XXXX>.
-QString visible(const QString &text);
-
 // A size in the units the program shows elsewhere: KB below 1 MB (with one
 // decimal when not whole), else MB with one decimal when not whole.
 QString sizeText(qint64 bytes);
