@@ -9,6 +9,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <optional>
+#ifdef __APPLE__
+#include <sys/param.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,21 +30,41 @@ QString absoluteText(const QString &path)
 // The real path of an open folder, as the kernel names it.
 std::optional<QString> realPathOf(int fd)
 {
+#ifdef __APPLE__
+    char target[MAXPATHLEN];
+    if (::fcntl(fd, F_GETPATH, target) != 0 || target[0] != '/')
+        return std::nullopt;
+    return QFile::decodeName(QByteArray(target));
+#else
     char target[PATH_MAX + 1];
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t n = ::readlink(link.constData(), target, PATH_MAX);
     if (n <= 0 || target[0] != '/')
         return std::nullopt;
     return QFile::decodeName(QByteArray(target, n));
+#endif
 }
 
-// The folder at `text` opened as the kernel resolves it; empty when there is none.
+// The folder at `text` opened as the kernel resolves it; none when there is
+// none. Only found, not read: a folder the person may pass but not list counts.
 std::optional<QString> openedFolder(const QString &text)
 {
-    const FileDescriptor fd(::open(QFile::encodeName(text).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+#ifdef O_PATH
+    constexpr int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    const QByteArray native = QFile::encodeName(text);
+    const FileDescriptor fd(::open(native.constData(), flags));
     if (fd.get() < 0)
         return std::nullopt;
-    return realPathOf(fd.get());
+    if (std::optional<QString> path = realPathOf(fd.get()))
+        return path;
+    // Without /proc: the C library walks it the same way, each link before the ".." after it.
+    char resolved[PATH_MAX];
+    if (!::realpath(native.constData(), resolved))
+        return std::nullopt;
+    return QFile::decodeName(QByteArray(resolved));
 }
 
 QString joined(const QString &folder, const QStringList &names)
