@@ -158,6 +158,10 @@ private slots:
                 << "nestedApp" << form
                 << "holds another app, \"" + QString("%1/P.app/Contents/Resources/Game 1.app") + "\"";
         }
+        // Walked to a bound, not without end.
+        QTest::newRow("info: folders 300 deep in Resources") << "deepFolders"
+                                                             << "info"
+                                                             << "The player's folders go more than 256 deep, at \"";
         QTest::newRow("update: icon linked to a file outside") << "iconLink"
                                                                << "update" << link;
         QTest::newRow("update: Info.plist linked to a file outside") << "infoLink"
@@ -259,6 +263,8 @@ private slots:
             QVERIFY(QDir().mkpath(resources + "/Game 1.app/Contents/Resources"));
             fixtures::writeFile(resources + "/Game 1.app/Contents/Resources/Player.json", "{}");
             message = message.arg(dir.path());
+        } else if (fault == "deepFolders") {
+            QVERIFY(QDir().mkpath(resources + QString("/d").repeated(300)));
         } else if (fault == "archiveThroughLink") {
             QVERIFY(QFile::link(resources, dir.filePath("reslink")));
         } else if (fault == "nameNotUtf8") {
