@@ -168,6 +168,7 @@ private slots:
     void cancelledChoicesMakeNothing();
     void cancelInTheMiddleLeavesOnlyWholePlayers();
     void quitInTheMiddleShowsNoSummary();
+    void anOutputFolderInsideAnAppIsRefused();
 };
 
 void TestFolderPlayers::planTableShowsAndTrimsThePlan()
@@ -504,6 +505,28 @@ void TestFolderPlayers::cancelInTheMiddleLeavesOnlyWholePlayers()
                                               .arg(titles - made.size())
                                               .arg(titles)),
              qPrintable(flow.summaries[0]));
+}
+
+// Players made inside another app would break its signature: the folder is
+// refused, naming the app, before the collection is read or anything written.
+void TestFolderPlayers::anOutputFolderInsideAnAppIsRefused()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    const QString host = h.path("Host.APP");
+    QVERIFY(QDir().mkpath(host + "/Contents/Resources"));
+    const auto before = fixtures::treeState(host);
+    h.desktop.openAnswers = {{flow.collection}, {host + "/Contents/Resources"}};
+    h.builder->newPlayersFromFolder();
+    QVERIFY(h.waitForWork());
+    QVERIFY(flow.planRows.isEmpty());
+    QCOMPARE(h.desktop.alerts.size(), 1);
+    QCOMPARE(h.desktop.alerts[0].informativeText,
+             QString("Could not write \"%1/Contents/Resources\": it would lie inside the app \"%1\", whose "
+                     "signature it would break. Choose a place outside every app.")
+                 .arg(QFileInfo(host).canonicalFilePath()));
+    QCOMPARE(fixtures::treeState(host), before);
 }
 
 void TestFolderPlayers::quitInTheMiddleShowsNoSummary()

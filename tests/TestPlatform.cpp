@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/FolderEntries.h"
 #include "platform/LiveWork.h"
+#include "platform/OutputPaths.h"
 #include "platform/Process.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListBounds.h"
@@ -15,6 +16,7 @@
 #include "support/SpecialFile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -737,6 +739,64 @@ private slots:
         } catch (const Error &e) {
             QVERIFY(e.description().contains("/nonexistent/tool"));
         }
+    }
+
+    // An output's place as the kernel finds it: ".." after a link is taken
+    // from where the link leads, folders still to be made as written. In a
+    // folder holding a/b/c and "link", a link to a/b/c.
+    void outputPathsResolveAsTheKernelDoes_data()
+    {
+        QTest::addColumn<QString>("given");  // from the folder
+        QTest::addColumn<QString>("folder"); // resolvedFolder, from the folder; empty: refused
+        QTest::addColumn<QString>("output"); // resolvedOutput, from the folder; empty: refused
+        QTest::newRow("plain") << "a/x"
+                               << "a/x"
+                               << "a/x";
+        QTest::newRow("through the link") << "link/x"
+                                          << "a/b/c/x"
+                                          << "a/b/c/x";
+        QTest::newRow("'..' after the link") << "link/../x"
+                                             << "a/b/x"
+                                             << "a/b/x";
+        QTest::newRow("'..' twice after the link") << "link/../../../x"
+                                                   << "x"
+                                                   << "x";
+        QTest::newRow("missing folders, then '..'") << "new/more/../x"
+                                                    << "new/x"
+                                                    << "new/x";
+        QTest::newRow("trailing slash") << "link/Game.app/"
+                                        << "a/b/c/Game.app"
+                                        << "a/b/c/Game.app";
+        QTest::newRow("'.' as the last name") << "a/."
+                                              << "a"
+                                              << "";
+        QTest::newRow("'..' as the last name") << "link/.."
+                                               << "a/b"
+                                               << "";
+    }
+    void outputPathsResolveAsTheKernelDoes()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, folder);
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        QVERIFY(QDir().mkpath(root + "/a/b/c"));
+        QVERIFY(QFile::link(root + "/a/b/c", root + "/link"));
+        const QString path = root + "/" + given;
+        QCOMPARE(brindle::outputPaths::resolvedFolder(path), QDir::cleanPath(root + "/" + folder));
+        if (output.isEmpty())
+            QVERIFY(!fixtures::errorOf([&] { brindle::outputPaths::resolvedOutput(path); }).isEmpty());
+        else
+            QCOMPARE(brindle::outputPaths::resolvedOutput(path), QDir::cleanPath(root + "/" + output));
+        // Made where it was resolved, nothing where the cleaned text points.
+        const QString resolved = QDir::cleanPath(root + "/" + folder);
+        const QString cleaned = QDir::cleanPath(path);
+        const bool cleanedThere = QFileInfo::exists(cleaned);
+        QCOMPARE(brindle::outputPaths::makeFolders(path), resolved);
+        QVERIFY(QFileInfo(resolved).isDir());
+        if (cleaned != resolved && !cleaned.startsWith(root + "/link"))
+            QCOMPARE(QFileInfo::exists(cleaned), cleanedThere);
     }
 };
 

@@ -2000,6 +2000,12 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
         <translation>Das Symbolbild ist für sein Format zu groß. Wählen Sie ein JPEG- oder PNG-Bild oder eines mit höchstens 16 Megapixeln.</translation>
     </message>
+    <message>
+        <source>The icon image &quot;%1$@&quot; is invalid: it is not a picture, or it is damaged.</source>
+        <comment>theIconImageFileIsInvalid</comment>
+        <extracomment>IconEncoder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Das Symbolbild „%1$@“ ist ungültig: Es ist kein Bild oder es ist beschädigt.</translation>
+    </message>
 </context>
 <context>
     <name>IconPicker</name>
@@ -2157,12 +2163,6 @@ Möchten Sie es ersetzen?</translation>
 <context>
     <name>PlayerExporter</name>
     <message>
-        <source>That archive already exists.</source>
-        <comment>thatArchiveAlreadyExists</comment>
-        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
-        <translation>Dieses Archiv gibt es bereits.</translation>
-    </message>
-    <message>
         <source>That app already exists. Choose a new name or location.</source>
         <comment>thatAppAlreadyExistsChooseA</comment>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
@@ -2245,6 +2245,42 @@ Möchten Sie es ersetzen?</translation>
         <comment>couldNotSignTheExportedPlayerBecause</comment>
         <extracomment>PlayerExporter: A signing failure; %1$@ is what failed, naming the file.</extracomment>
         <translation>Der exportierte Player konnte nicht signiert werden: %1$@</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1$@&quot; already exists.</source>
+        <comment>theArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: Formatted message. archive: runtime text; keep its placeholder</extracomment>
+        <translation>Das Archiv „%1$@“ gibt es bereits.</translation>
+    </message>
+    <message>
+        <source>Could not write &quot;%1$@&quot;: it would lie inside the app &quot;%2$@&quot;, whose signature it would break. Choose a place outside every app.</source>
+        <comment>outputInsideAnApp</comment>
+        <extracomment>PlayerExporter: Formatted message. output: runtime text; keep its placeholder; app: runtime text; keep its placeholder</extracomment>
+        <translation>„%1$@“ konnte nicht geschrieben werden: Es läge in der App „%2$@“ und würde deren Signatur brechen. Wählen Sie einen Ort außerhalb jeder App.</translation>
+    </message>
+    <message>
+        <source>The player holds &quot;%1$@&quot;, which is not a file, a folder or a link: it can be neither copied nor signed.</source>
+        <comment>playerHoldsASpecialFile</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Der Player enthält „%1$@“, das weder Datei noch Ordner noch Link ist: Es lässt sich weder kopieren noch signieren.</translation>
+    </message>
+    <message>
+        <source>The player holds another app, &quot;%1$@&quot;, in its resources, which its signature does not seal. Move that app out of the player.</source>
+        <comment>playerHoldsAnotherApp</comment>
+        <extracomment>PlayerExporter: Formatted message. app: runtime text; keep its placeholder</extracomment>
+        <translation>Der Player enthält in seinen Ressourcen eine weitere App, „%1$@“, die seine Signatur nicht versiegelt. Bewegen Sie diese App aus dem Player heraus.</translation>
+    </message>
+    <message>
+        <source>The player&apos;s folders go more than %1$ld deep, at &quot;%2$@&quot;.</source>
+        <comment>playerFoldersTooDeep</comment>
+        <extracomment>PlayerExporter: Formatted message. depth: numeric value; path: runtime text; keep its placeholder</extracomment>
+        <translation>Die Ordner des Players gehen tiefer als %1$ld Ebenen, bei „%2$@“.</translation>
+    </message>
+    <message>
+        <source>An update of &quot;%1$@&quot; was interrupted, and the player is kept whole at &quot;%2$@&quot;, which could not be moved back (%3$@). Move that folder back to &quot;%1$@&quot; to restore it.</source>
+        <comment>updateInterruptedPlayerKept</comment>
+        <extracomment>PlayerExporter: Formatted message. player: runtime text; keep its placeholder; backup: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
+        <translation>Eine Aktualisierung von „%1$@“ wurde unterbrochen; der Player liegt unversehrt in „%2$@“, konnte aber nicht zurückbewegt werden (%3$@). Bewegen Sie diesen Ordner zurück nach „%1$@“, um ihn wiederherzustellen.</translation>
     </message>
 </context>
 <context>

@@ -2000,6 +2000,12 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
         <translation>L’image de l’icône est trop grande pour son format. Choisissez une image JPEG ou PNG, ou une image de 16&#xa0;mégapixels au plus.</translation>
     </message>
+    <message>
+        <source>The icon image &quot;%1$@&quot; is invalid: it is not a picture, or it is damaged.</source>
+        <comment>theIconImageFileIsInvalid</comment>
+        <extracomment>IconEncoder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>L’image d’icône «&#xa0;%1$@&#xa0;» n’est pas valide&#xa0;: ce n’est pas une image, ou elle est endommagée.</translation>
+    </message>
 </context>
 <context>
     <name>IconPicker</name>
@@ -2157,12 +2163,6 @@ Voulez-vous le remplacer&#xa0;?</translation>
 <context>
     <name>PlayerExporter</name>
     <message>
-        <source>That archive already exists.</source>
-        <comment>thatArchiveAlreadyExists</comment>
-        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
-        <translation>Cette archive existe déjà.</translation>
-    </message>
-    <message>
         <source>That app already exists. Choose a new name or location.</source>
         <comment>thatAppAlreadyExistsChooseA</comment>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
@@ -2245,6 +2245,42 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <comment>couldNotSignTheExportedPlayerBecause</comment>
         <extracomment>PlayerExporter: A signing failure; %1$@ is what failed, naming the file.</extracomment>
         <translation>Impossible de signer le lecteur exporté&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1$@&quot; already exists.</source>
+        <comment>theArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: Formatted message. archive: runtime text; keep its placeholder</extracomment>
+        <translation>L’archive «&#xa0;%1$@&#xa0;» existe déjà.</translation>
+    </message>
+    <message>
+        <source>Could not write &quot;%1$@&quot;: it would lie inside the app &quot;%2$@&quot;, whose signature it would break. Choose a place outside every app.</source>
+        <comment>outputInsideAnApp</comment>
+        <extracomment>PlayerExporter: Formatted message. output: runtime text; keep its placeholder; app: runtime text; keep its placeholder</extracomment>
+        <translation>Impossible d’écrire «&#xa0;%1$@&#xa0;»&#xa0;: il se trouverait dans l’app «&#xa0;%2$@&#xa0;», dont il briserait la signature. Choisissez un emplacement hors de toute app.</translation>
+    </message>
+    <message>
+        <source>The player holds &quot;%1$@&quot;, which is not a file, a folder or a link: it can be neither copied nor signed.</source>
+        <comment>playerHoldsASpecialFile</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Le lecteur contient «&#xa0;%1$@&#xa0;», qui n’est ni un fichier, ni un dossier, ni un lien&#xa0;: il ne peut être ni copié ni signé.</translation>
+    </message>
+    <message>
+        <source>The player holds another app, &quot;%1$@&quot;, in its resources, which its signature does not seal. Move that app out of the player.</source>
+        <comment>playerHoldsAnotherApp</comment>
+        <extracomment>PlayerExporter: Formatted message. app: runtime text; keep its placeholder</extracomment>
+        <translation>Le lecteur contient dans ses ressources une autre app, «&#xa0;%1$@&#xa0;», que sa signature ne scelle pas. Déplacez cette app hors du lecteur.</translation>
+    </message>
+    <message>
+        <source>The player&apos;s folders go more than %1$ld deep, at &quot;%2$@&quot;.</source>
+        <comment>playerFoldersTooDeep</comment>
+        <extracomment>PlayerExporter: Formatted message. depth: numeric value; path: runtime text; keep its placeholder</extracomment>
+        <translation>Les dossiers du lecteur descendent à plus de %1$ld niveaux, à «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>An update of &quot;%1$@&quot; was interrupted, and the player is kept whole at &quot;%2$@&quot;, which could not be moved back (%3$@). Move that folder back to &quot;%1$@&quot; to restore it.</source>
+        <comment>updateInterruptedPlayerKept</comment>
+        <extracomment>PlayerExporter: Formatted message. player: runtime text; keep its placeholder; backup: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
+        <translation>Une mise à jour de «&#xa0;%1$@&#xa0;» a été interrompue&#xa0;; le lecteur est conservé intact dans «&#xa0;%2$@&#xa0;», mais n’a pas pu être remis en place (%3$@). Remettez ce dossier à «&#xa0;%1$@&#xa0;» pour le restaurer.</translation>
     </message>
 </context>
 <context>

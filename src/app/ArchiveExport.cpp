@@ -1,5 +1,7 @@
 #include "app/ArchiveExport.h"
 
+#include "bundle/FinalMove.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerArchive.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -11,8 +13,10 @@
 
 namespace brindle::archiveExport {
 
-void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive)
+void exportToArchive(PlayerExporter::ExportArguments request, const QString &given)
 {
+    // Checked as the archive, before its work bundle beside it is made.
+    const QString archive = outputPlace::checked(given);
     requireNoArchiveAt(archive);
     const QString name = QFileInfo(archive).completeBaseName();
     const RemoveOnExit work(QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
@@ -27,9 +31,7 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
 void requireNoArchiveAt(const QString &archive)
 {
     if (files::exists(archive))
-        //: PlayerExporter: User-visible label, instruction, or error message.
-        throw Error::failure(
-            text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
+        throw finalMove::destinationTaken(archive, finalMove::Made::archive);
 }
 
 } // namespace brindle::archiveExport

@@ -12,7 +12,7 @@ namespace brindle::archiveExport {
 // archive; the bundle is removed on every way out.
 void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive);
 
-// Throws "That archive already exists." when anything is at `archive`.
+// Throws the archive's "already exists" message, naming it, when anything is at `archive`.
 void requireNoArchiveAt(const QString &archive);
 
 } // namespace brindle::archiveExport

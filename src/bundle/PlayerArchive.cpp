@@ -1,10 +1,12 @@
 #include "bundle/PlayerArchive.h"
 
 #include "bundle/FinalMove.h"
+#include "bundle/OutputPlace.h"
 
 #include "platform/ContainedPaths.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/OutputPaths.h"
 #include "platform/PrivateFolders.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
@@ -194,7 +196,8 @@ private:
 
 void write(const QString &bundle, const QString &topFolder, const QString &archive)
 {
-    const QString destination = QDir::cleanPath(QFileInfo(archive).absoluteFilePath());
+    // Where the kernel will put it: its folder opened, never its text cleaned.
+    const QString destination = outputPaths::resolvedOutput(archive);
     const QString source = QDir::cleanPath(QFileInfo(bundle).absoluteFilePath());
     if (!files::isDirectory(source))
         throw Error::fromErrno(QStringLiteral("Could not read"), source, ENOTDIR);
@@ -202,6 +205,8 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
     // also when it is named through a link to one of the player's folders.
     if (destination.startsWith(source + QLatin1Char('/')) || containedPaths::parentResolvesInside(source, destination))
         failWriting(destination, QStringLiteral("the archive would lie inside \"%1\"").arg(source));
+    // Nor inside any other player.
+    outputPlace::checked(destination);
     // An entry whose name is not text could not be named in the archive.
     files::requireUtf8Names(source);
     // The archive is written in a work folder beside it, together with the

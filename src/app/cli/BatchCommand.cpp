@@ -10,12 +10,14 @@
 #include "app/cli/CommandLineSettings.h"
 #include "app/cli/OptionTable.h"
 #include "app/cli/TerminalText.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
 #include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/OutputPaths.h"
 #include "platform/TerminationSignals.h"
 #include "text/Text.h"
 
@@ -66,8 +68,9 @@ Request readRequest(const QStringList &arguments)
     request.folder = absolutePath(requiredValue(arguments, word(Word::batch), batchUsage()), word(Word::batch));
     request.templateBundle =
         absolutePath(requiredValue(arguments, word(Word::templateBundle), batchUsage()), word(Word::templateBundle));
-    request.outputDir =
-        absolutePath(requiredValue(arguments, word(Word::outputDir), batchUsage()), word(Word::outputDir));
+    // Where the kernel finds it, and never inside a player: refused before anything is written.
+    request.outputDir = outputPlace::checkedFolder(
+        outputPath(requiredValue(arguments, word(Word::outputDir), batchUsage()), word(Word::outputDir)));
     request.given = readSettings(arguments);
     request.jobs = QThread::idealThreadCount();
     if (const std::optional<QString> jobs = optionValue(arguments, word(Word::jobs))) {
@@ -85,7 +88,7 @@ Request readRequest(const QStringList &arguments)
     request.allDumps = hasFlag(arguments, word(Word::allDumps));
     request.replace = hasFlag(arguments, word(Word::replace));
     if (const std::optional<QString> report = optionValue(arguments, word(Word::report))) {
-        request.report = absolutePath(*report, word(Word::report));
+        request.report = outputPlace::checked(outputPath(*report, word(Word::report)));
         // The report replaces what is there: a slip of the name must not
         // replace a disk image of the collection, not even in a dry run.
         if (QFileInfo(*request.report).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) != 0)
@@ -260,8 +263,7 @@ int batchPlayers(const QStringList &arguments)
         writeReport(request, plan, QList<Outcome>(plan.titles.size()));
         return 0;
     }
-    if (!QDir().mkpath(request.outputDir))
-        throw Error::fromErrno(QStringLiteral("Could not create"), request.outputDir, errno);
+    outputPaths::makeFolders(request.outputDir);
 
     // What every player shares is read once: the icon is cropped once, not per title.
     const batchPlayers::Shared shared = batchPlayerSettings::forNewPlayers(request.given);

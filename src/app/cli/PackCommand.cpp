@@ -4,6 +4,7 @@
 #include "app/ArchiveExport.h"
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerReader.h"
 #include "platform/Files.h"
@@ -36,17 +37,21 @@ void packPlayer(const QStringList &arguments)
     using namespace commandLine;
     const QStringList values = optionValues(arguments, word(Word::pack), 2);
     const QString player = QDir::cleanPath(absolutePath(values[0], word(Word::pack)));
-    const QString archive = QDir::cleanPath(absolutePath(values[1], word(Word::pack)));
-    if (!namesArchive(archive))
+    const QString given = outputPath(values[1], word(Word::pack));
+    if (!namesArchive(given))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
         throw UsageError(text::format(
             text::localized("Builder", "The option %1$@ needs an archive name ending in .zip, not \"%2$@\".",
                             "theOptionNeedsAnArchiveName"),
             {word(Word::pack), values[1]}));
 
+    // Where the kernel puts it, never inside a player: checked before the player is read.
+    const QString archive = outputPlace::checked(given);
     archiveExport::requireNoArchiveAt(archive);
     // An update of the player waits for the archive, or the archive for it:
-    // never the old file list with the new files.
+    // never the old file list with the new files. One that was interrupted
+    // gives the player back first.
+    playerReader::restoreInterruptedUpdate(player);
     const FolderLock reading(player, FolderLock::Mode::shared);
     // Only a sound player is worth carrying.
     playerReader::read(player);

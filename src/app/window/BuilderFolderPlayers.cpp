@@ -10,6 +10,7 @@
 #include "app/window/AlertText.h"
 #include "app/window/Desktop.h"
 #include "app/window/FolderPlanDialog.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
 #include "platform/WorkProgress.h"
@@ -66,6 +67,14 @@ void Builder::newPlayersFromFolder()
         Desktop::Place::outputFolders);
     if (output.isEmpty())
         return;
+    // Players made inside another app would break its signature: refused
+    // before the collection is read.
+    try {
+        outputPlace::checkedFolder(output.first());
+    } catch (const Error &error) {
+        showFailure(error);
+        return;
+    }
 
     // Reading every disk of a large collection takes a while: long work too.
     auto planned = std::make_shared<diskCollection::Plan>();
