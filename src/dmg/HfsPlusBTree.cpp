@@ -52,8 +52,7 @@ std::vector<Node> packed(const std::vector<Record> &records, qsizetype nodeSize)
     return nodes;
 }
 
-void putDescriptor(QByteArray &node, quint32 forward, quint32 backward, qint8 kind, quint8 height,
-                   quint16 recordCount)
+void putDescriptor(QByteArray &node, quint32 forward, quint32 backward, qint8 kind, quint8 height, quint16 recordCount)
 {
     put32(node, 0, forward);
     put32(node, 4, backward);

@@ -16,7 +16,7 @@ struct Record {
 };
 
 // Header record attributes.
-constexpr quint32 bigKeysAttribute = 0x00000002; // key lengths are 16 bits
+constexpr quint32 bigKeysAttribute = 0x00000002;           // key lengths are 16 bits
 constexpr quint32 variableIndexKeysAttribute = 0x00000004; // index keys as long as they are
 
 struct Shape {

@@ -86,10 +86,10 @@ QByteArray fileRecord(const Item &item)
     put32(record, 8, item.id);
     putDates(record, 12, item.date);
     putPermissions(record, 32, item.mode);
-    put32(record, 48, item.fileType); // FileInfo.fdType
-    put32(record, 52, item.creator); // FileInfo.fdCreator
+    put32(record, 48, item.fileType);    // FileInfo.fdType
+    put32(record, 52, item.creator);     // FileInfo.fdCreator
     put16(record, 56, item.finderFlags); // FileInfo.fdFlags
-    putFork(record, 88, item); // the data fork; the resource fork stays empty
+    putFork(record, 88, item);           // the data fork; the resource fork stays empty
     return record;
 }
 
@@ -128,9 +128,8 @@ void requireDistinctNames(const std::vector<Item> &items)
     order.reserve(items.size());
     for (const Item &item : items)
         order.push_back(&item);
-    std::sort(order.begin(), order.end(), [](const Item *a, const Item *b) {
-        return keyLess(a->parentId, a->name, b->parentId, b->name);
-    });
+    std::sort(order.begin(), order.end(),
+              [](const Item *a, const Item *b) { return keyLess(a->parentId, a->name, b->parentId, b->name); });
     for (std::size_t i = 1; i < order.size(); ++i) {
         const Item &a = *order[i - 1];
         const Item &b = *order[i];
@@ -156,14 +155,14 @@ std::vector<hfsPlusBTree::Record> records(const std::vector<Item> &items)
     std::vector<Keyed> keyed;
     keyed.reserve(2 * items.size());
     for (const Item &item : items) {
-        keyed.push_back({item.parentId, &item.name,
-                         {key(item.parentId, item.name),
-                          item.kind == Item::Kind::Folder ? folderRecord(item) : fileRecord(item)}});
+        keyed.push_back(
+            {item.parentId,
+             &item.name,
+             {key(item.parentId, item.name), item.kind == Item::Kind::Folder ? folderRecord(item) : fileRecord(item)}});
         keyed.push_back({item.id, &noName, {key(item.id, noName), threadRecord(item)}});
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return keyLess(a.parentId, *a.name, b.parentId, *b.name);
-    });
+    std::sort(keyed.begin(), keyed.end(),
+              [](const Keyed &a, const Keyed &b) { return keyLess(a.parentId, *a.name, b.parentId, *b.name); });
     std::vector<hfsPlusBTree::Record> sorted;
     sorted.reserve(keyed.size());
     for (Keyed &entry : keyed)

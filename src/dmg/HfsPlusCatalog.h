@@ -26,11 +26,11 @@ struct Item {
     Kind kind = Kind::File;
     quint32 id = 0;
     quint32 parentId = 0;
-    QString name; // as stored: decomposed (hfsPlusNames::catalogName)
-    QString shownName; // what a person is told, such as the source path
-    quint32 date = 0; // HFS Plus date: seconds since 1904-01-01 GMT
-    quint16 mode = 0; // POSIX mode, file type bits included
-    quint32 valence = 0; // a folder's items
+    QString name;            // as stored: decomposed (hfsPlusNames::catalogName)
+    QString shownName;       // what a person is told, such as the source path
+    quint32 date = 0;        // HFS Plus date: seconds since 1904-01-01 GMT
+    quint16 mode = 0;        // POSIX mode, file type bits included
+    quint32 valence = 0;     // a folder's items
     quint16 finderFlags = 0; // Finder info flags (kHasCustomIcon, kIsInvisible)
     quint32 fileType = 0;
     quint32 creator = 0;

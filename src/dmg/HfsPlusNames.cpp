@@ -22,10 +22,8 @@ bool hasFoldingBlock(char16_t unit)
     case 0x20:
     case 0x21:
     case 0xFE:
-    case 0xFF:
-        return true;
-    default:
-        return false;
+    case 0xFF: return true;
+    default: return false;
     }
 }
 
@@ -115,8 +113,7 @@ QString catalogName(const QString &posixName)
     for (qsizetype at = 0; at < posixName.size();) {
         char32_t codePoint = posixName.at(at).unicode();
         qsizetype units = 1;
-        if (QChar::isHighSurrogate(codePoint) && at + 1 < posixName.size()
-            && posixName.at(at + 1).isLowSurrogate()) {
+        if (QChar::isHighSurrogate(codePoint) && at + 1 < posixName.size() && posixName.at(at + 1).isLowSurrogate()) {
             codePoint = QChar::surrogateToUcs4(posixName.at(at), posixName.at(at + 1));
             units = 2;
         }

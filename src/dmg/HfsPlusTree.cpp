@@ -62,8 +62,7 @@ QString decodedName(const QByteArray &name, const QString &folder)
     if (decoder.hasError())
         throw Error::failure(text::format(
             //: PlayerExporter: Formatted message. folder: runtime text; keep its placeholder
-            text::localized("PlayerExporter",
-                            "A name in \"%1$@\" is not valid text, so a disk image cannot hold it.",
+            text::localized("PlayerExporter", "A name in \"%1$@\" is not valid text, so a disk image cannot hold it.",
                             "nameNotTextForDiskImage"),
             {folder}));
     return text;

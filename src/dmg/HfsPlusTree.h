@@ -15,7 +15,7 @@ struct Content {
     enum class Kind { None, Bytes, File };
     Kind kind = Kind::None;
     QByteArray bytes; // a link's target, an added file
-    QString path; // a regular file, as planned
+    QString path;     // a regular file, as planned
     quint64 device = 0;
     quint64 inode = 0;
 };

@@ -270,8 +270,8 @@ VolumeImage hfsPlusVolume(const HfsPlusInput &input)
     // The catalog's size does not depend on where the files go: it is
     // measured first, then made again with their extents.
     const QByteArray extentsFile = hfsPlusBTree::build({}, extentsShape());
-    const quint64 catalogBlocks
-        = blocksFor(quint64(hfsPlusBTree::build(hfsPlusCatalog::records(tree.items), catalogShape()).size()));
+    const quint64 catalogBlocks =
+        blocksFor(quint64(hfsPlusBTree::build(hfsPlusCatalog::records(tree.items), catalogShape()).size()));
     const Layout layout = laidOut(tree.items, catalogBlocks, blocksFor(quint64(extentsFile.size())));
     QByteArray catalogFile = hfsPlusBTree::build(hfsPlusCatalog::records(tree.items), catalogShape());
 

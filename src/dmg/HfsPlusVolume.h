@@ -13,11 +13,11 @@
 namespace brindle::dmg {
 
 struct HfsPlusInput {
-    QString volumeName; // what a Mac shows the mounted volume as
-    QString bundle; // the folder to hold, such as a player bundle
-    QString topName; // its name at the volume's root, such as Game.app
+    QString volumeName;           // what a Mac shows the mounted volume as
+    QString bundle;               // the folder to hold, such as a player bundle
+    QString topName;              // its name at the volume's root, such as Game.app
     bool applicationsLink = true; // a link Applications -> /Applications beside it
-    QByteArray volumeIcon; // ICNS bytes shown as the volume's icon; empty for none
+    QByteArray volumeIcon;        // ICNS bytes shown as the volume's icon; empty for none
     // When the volume was made (seconds since 1970, UTC): its own dates and
     // those of what it adds. Now when not given.
     std::optional<qint64> madeAt;

@@ -49,6 +49,8 @@ void VolumeReader::openFile(const VolumePiece &piece)
     if (m_openPiece == m_piece)
         return;
     const int fd = ::open(native(piece.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ELOOP)
+        failChanged(piece.path); // a link now where the file was
     if (fd < 0)
         throw Error::fromErrno(QStringLiteral("Could not read"), piece.path, errno);
     FileDescriptor file(fd);
@@ -117,9 +119,7 @@ qint64 VolumeReader::read(char *out, qint64 length)
         const auto count = qint64(std::min(end, piece->offset + piece->length) - m_position);
         char *target = out + done;
         switch (piece->kind) {
-        case VolumePiece::Kind::Zeros:
-            std::memset(target, 0, std::size_t(count));
-            break;
+        case VolumePiece::Kind::Zeros: std::memset(target, 0, std::size_t(count)); break;
         case VolumePiece::Kind::Bytes:
             if (from + quint64(count) > quint64(piece->bytes.size()))
                 throw Error(Error::platformDomain, 1, QStringLiteral("A disk image's piece is shorter than it says"));
@@ -144,8 +144,7 @@ void writeRawVolume(const VolumeImage &image, const QString &path)
     if (files::exists(destination))
         throw Error::fromErrno(QStringLiteral("Could not write"), destination, EEXIST);
     const RemoveOnExit work(QFileInfo(destination).absolutePath() + QStringLiteral("/.a2-volume-") + newUuidString());
-    const int fd
-        = ::open(native(work.path()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(native(work.path()).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         throw Error::fromErrno(QStringLiteral("Could not write"), destination, errno);
     FileDescriptor file(fd);
