@@ -146,9 +146,10 @@ void compareTrees(const QString &source, const QString &extracted, const QString
             QVERIFY2(left.read(1 << 20) == right.read(1 << 20), qPrintable("differs: " + relative));
         return;
     }
-    QStringList sourceNames = QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    const QStringList extractedNames
-        = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList sourceNames =
+        QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList extractedNames =
+        QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QStringList expected;
     for (const QString &name : sourceNames)
         expected << hfsPlusNames::catalogName(name);
@@ -171,7 +172,8 @@ programs::Outcome sevenZip(const QString &tool, const QStringList &arguments)
 void requireClean(const programs::Outcome &outcome)
 {
     QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.out + outcome.err));
-    QVERIFY2(!outcome.out.contains("WARNING", Qt::CaseInsensitive) && !outcome.err.contains("WARNING", Qt::CaseInsensitive),
+    QVERIFY2(!outcome.out.contains("WARNING", Qt::CaseInsensitive)
+                 && !outcome.err.contains("WARNING", Qt::CaseInsensitive),
              qPrintable(outcome.out + outcome.err));
     QVERIFY2(!outcome.out.contains("ERROR", Qt::CaseInsensitive) && !outcome.err.contains("ERROR", Qt::CaseInsensitive),
              qPrintable(outcome.out + outcome.err));
@@ -408,8 +410,9 @@ void TestHfsPlusVolume::readersGiveBackTheFolder()
     QSet<QString> expected = expectedHplsListing(source, "Player.app");
     expected.insert("Applications");
     const QSet<QString> listed = hplsListing(hpmount, hpls, raw, dir.path());
-    QVERIFY2(listed == expected, qPrintable("hpls lists without: " + QStringList((expected - listed).values()).join(", ")
-                                            + "; hpls lists beyond: " + QStringList((listed - expected).values()).join(", ")));
+    QVERIFY2(listed == expected,
+             qPrintable("hpls lists without: " + QStringList((expected - listed).values()).join(", ")
+                        + "; hpls lists beyond: " + QStringList((listed - expected).values()).join(", ")));
 }
 
 void TestHfsPlusVolume::catalogGrowsIndexLevels()
@@ -425,7 +428,7 @@ void TestHfsPlusVolume::catalogGrowsIndexLevels()
     const RawVolume volume = readRaw(raw);
     // A root index node over index nodes over the leaves.
     QCOMPARE(volume.catalogDepth(), quint16(3));
-    QCOMPARE(qFromBigEndian<quint32>(volume.header.constData() + 32), quint32(4000)); // files
+    QCOMPARE(qFromBigEndian<quint32>(volume.header.constData() + 32), quint32(4000));      // files
     QCOMPARE(qFromBigEndian<quint32>(volume.header.constData() + 36), quint32(1 + 1 + 8)); // folders
     // Items get IDs from 16 on: the bundle, Contents, 8 folders, 4000 files.
     QCOMPARE(qFromBigEndian<quint32>(volume.header.constData() + 64), quint32(16 + 4010));
@@ -444,14 +447,17 @@ void TestHfsPlusVolume::applicationsLinkAndVolumeIcon()
     const QByteArray icon = "icns" + patterned(2500, 1).toHex();
 
     for (const bool withIcon : {false, true}) {
-        HfsPlusInput input{QString::fromUtf8("Jeu d’été"), dir.path() + "/Game.app", "Game.app", true,
-                           withIcon ? icon : QByteArray(), {}};
+        HfsPlusInput input{QString::fromUtf8("Jeu d’été"),
+                           dir.path() + "/Game.app",
+                           "Game.app",
+                           true,
+                           withIcon ? icon : QByteArray(),
+                           {}};
         const QString raw = dir.path() + (withIcon ? "/icon.img" : "/plain.img");
         writeRawVolume(hfsPlusVolume(input), raw);
         requireClean(sevenZip(sevenZip7zz, {"t", raw}));
         const QString volumeName = hfsPlusNames::catalogName(input.volumeName);
-        const programs::Outcome target
-            = sevenZip(sevenZip7zz, {"x", "-so", raw, volumeName + "/Applications"});
+        const programs::Outcome target = sevenZip(sevenZip7zz, {"x", "-so", raw, volumeName + "/Applications"});
         QCOMPARE(target.out, QString("/Applications"));
         const programs::Outcome listed = sevenZip(sevenZip7zz, {"l", "-slt", raw, volumeName + "/Applications"});
         QVERIFY2(listed.out.contains("Mode = lrwxr-xr-x"), qPrintable(listed.out));
@@ -459,7 +465,7 @@ void TestHfsPlusVolume::applicationsLinkAndVolumeIcon()
         const programs::Outcome iconOut = sevenZip(sevenZip7zz, {"x", "-so", raw, volumeName + "/.VolumeIcon.icns"});
         QCOMPARE(iconOut.out.toLatin1() == icon, withIcon);
         const QByteArray rootRecord = rootFolderRecord(readRaw(raw));
-        QCOMPARE(qFromBigEndian<quint16>(rootRecord.constData()), quint16(1)); // a folder record
+        QCOMPARE(qFromBigEndian<quint16>(rootRecord.constData()), quint16(1));     // a folder record
         QCOMPARE(qFromBigEndian<quint32>(rootRecord.constData() + 8), quint32(2)); // the root's ID
         // Finder info's frFlags: kHasCustomIcon exactly when there is an icon.
         QCOMPARE((qFromBigEndian<quint16>(rootRecord.constData() + 56) & 0x0400) != 0, withIcon);
@@ -534,7 +540,8 @@ void TestHfsPlusVolume::refusals_data()
     composedTwice.files.push_back({QString::fromUtf8("Contents/caf\u00e9"), "composed", 0644});
     composedTwice.files.push_back({QString::fromUtf8("Contents/cafe\u0301"), "decomposed", 0644});
     QTest::newRow("one name composed and decomposed")
-        << composedTwice << QStringList{QString::fromUtf8("Contents/caf\u00e9"), QString::fromUtf8("Contents/cafe\u0301")};
+        << composedTwice
+        << QStringList{QString::fromUtf8("Contents/caf\u00e9"), QString::fromUtf8("Contents/cafe\u0301")};
 
     Shape ignorable;
     ignorable.files.push_back({QString::fromUtf8("Contents/Game"), "plain", 0644});
@@ -603,24 +610,29 @@ void TestHfsPlusVolume::changedFileIsRefusedWhenWritten()
         QString path;
     };
     const std::vector<Change> changes{
-        {"grown", [&] {
+        {"grown",
+         [&] {
              QFile file(disk);
              QVERIFY(file.open(QIODevice::Append));
              file.write("more");
-         }, disk},
-        {"replaced by another file of the same size", [&] {
+         },
+         disk},
+        {"replaced by another file of the same size",
+         [&] {
              // As a whole-file write replaces it: a new file moved over it.
              QFile file(other + ".new");
              QVERIFY(file.open(QIODevice::WriteOnly));
              file.write(patterned(1000, 7));
              file.close();
-             QCOMPARE(::rename(QFile::encodeName(other + ".new").constData(), QFile::encodeName(other).constData()),
-                      0);
-         }, other},
-        {"replaced by a link", [&] {
+             QCOMPARE(::rename(QFile::encodeName(other + ".new").constData(), QFile::encodeName(other).constData()), 0);
+         },
+         other},
+        {"replaced by a link",
+         [&] {
              QVERIFY(QFile::remove(disk));
              QVERIFY(QFile::link(other, disk));
-         }, disk},
+         },
+         disk},
     };
     for (const Change &change : changes) {
         const VolumeImage image = hfsPlusVolume({"Game", dir.path() + "/Game.app", "Game.app", true, {}, {}});
@@ -652,8 +664,7 @@ void TestHfsPlusVolume::namesOrderAndDecomposeAsOnAMac_data()
     QTest::newRow("plain") << "Game.app"
                            << "Game.app";
     QTest::newRow("accents decomposed") << QString::fromUtf8("Café") << QString::fromUtf8("Cafe\u0301");
-    QTest::newRow("two marks, in canonical order")
-        << QString::fromUtf8("\u01D5") << QString::fromUtf8("U\u0308\u0304");
+    QTest::newRow("two marks, in canonical order") << QString::fromUtf8("\u01D5") << QString::fromUtf8("U\u0308\u0304");
     QTest::newRow("hangul syllables decomposed") << QString::fromUtf8("한") << QString::fromUtf8("\u1112\u1161\u11AB");
     QTest::newRow("the excluded ranges stay composed")
         << QString::fromUtf8("\u2126 \u212B \uF900") << QString::fromUtf8("\u2126 \u212B \uF900");
