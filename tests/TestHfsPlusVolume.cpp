@@ -418,9 +418,19 @@ void TestHfsPlusVolume::readersGiveBackTheFolder()
 void TestHfsPlusVolume::catalogGrowsIndexLevels()
 {
     QTemporaryDir dir;
+    // Names in mixed case and with accents, so that finding one depends on
+    // the case-insensitive order of the keys.
+    const auto fileName = [](int file) {
+        switch (file % 3) {
+        case 0: return QStringLiteral("item %1").arg(file);
+        case 1: return QStringLiteral("Item %1").arg(file);
+        default: return QString::fromUtf8("\u00c9lan %1").arg(file);
+        }
+    };
     Shape many;
     for (int file = 0; file < 4000; ++file)
-        many.files.push_back({QStringLiteral("Contents/F%1/file %2").arg(file / 500).arg(file), "x", 0644});
+        many.files.push_back(
+            {QStringLiteral("Contents/F%1/%2").arg(file / 500).arg(fileName(file)), QByteArray::number(file), 0644});
     build(many, dir.path() + "/Many.app");
     HfsPlusInput input{"Many", dir.path() + "/Many.app", "Many.app", false, {}, 0};
     const QString raw = dir.path() + "/volume.img";
@@ -434,6 +444,31 @@ void TestHfsPlusVolume::catalogGrowsIndexLevels()
     QCOMPARE(qFromBigEndian<quint32>(volume.header.constData() + 64), quint32(16 + 4010));
     // Leaf records: a record and a thread for each item, the root's included.
     QCOMPARE(qFromBigEndian<quint32>(volume.catalogHeaderNode.constData() + 14 + 6), quint32(2 * 4011));
+
+    // libhfsp finds files by descending the index nodes, asked for in
+    // another case (by ASCII names: it does not decompose what it is asked).
+    const QString hpmount = findTool("hpmount");
+    const QString hpcd = findTool("hpcd");
+    const QString hpcopy = findTool("hpcopy");
+    if (hpmount.isEmpty() || hpcd.isEmpty() || hpcopy.isEmpty())
+        QSKIP("hpmount, hpcd and hpcopy are not installed (Debian package hfsplus)");
+    QDir().mkpath(dir.path() + "/home");
+    const QStringList environment{"HOME=" + dir.path() + "/home"};
+    const QString view = libhfspView(raw, dir.path());
+    for (const int file : {0, 1, 1498, 1500, 1501, 2221, 3997, 3999}) {
+        QCOMPARE(programs::run(hpmount, {"-r", view}, environment).exitCode, 0);
+        for (const QString &folder :
+             {QStringLiteral("MANY.APP"), QStringLiteral("contents"), QStringLiteral("f%1").arg(file / 500)})
+            QCOMPARE(programs::run(hpcd, {folder}, environment).exitCode, 0);
+        const QString copied = dir.path() + "/copied";
+        QFile::remove(copied);
+        const QString asked = fileName(file).toUpper();
+        const programs::Outcome copy = programs::run(hpcopy, {"-r", asked, copied}, environment);
+        QVERIFY2(copy.exitCode == 0, qPrintable(asked + ": " + copy.err));
+        QFile back(copied);
+        QVERIFY(back.open(QIODevice::ReadOnly));
+        QCOMPARE(back.readAll(), QByteArray::number(file));
+    }
 }
 
 void TestHfsPlusVolume::applicationsLinkAndVolumeIcon()
@@ -471,6 +506,12 @@ void TestHfsPlusVolume::applicationsLinkAndVolumeIcon()
         QCOMPARE((qFromBigEndian<quint16>(rootRecord.constData() + 56) & 0x0400) != 0, withIcon);
         QCOMPARE(qFromBigEndian<quint32>(rootRecord.constData() + 4), quint32(withIcon ? 3 : 2)); // valence
     }
+
+    // A player without a name gives the volume its bundle's.
+    const QString unnamed = dir.path() + "/unnamed.img";
+    writeRawVolume(hfsPlusVolume({{}, dir.path() + "/Game.app", "Game.app", true, {}, {}}), unnamed);
+    const programs::Outcome listed = sevenZip(sevenZip7zz, {"l", "-slt", unnamed});
+    QVERIFY2(listed.out.contains("\nPath = Game/Game.app/Contents/Info.plist\n"), qPrintable(listed.out));
 }
 
 void TestHfsPlusVolume::sparseDiskIsReadOnlyWhenWritten()

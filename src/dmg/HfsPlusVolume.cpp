@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <sys/stat.h>
@@ -81,8 +82,12 @@ hfsPlusTree::Tree plannedTree(const HfsPlusInput &input, quint32 madeDate)
     Item root;
     root.kind = Item::Kind::Folder;
     root.parentId = hfsPlusCatalog::rootParentId;
-    root.name = hfsPlusNames::catalogName(input.volumeName);
-    root.shownName = input.volumeName;
+    // A volume without a name would show as nothing at all: it takes the
+    // bundle's name without its extension.
+    const QString volumeName =
+        !input.volumeName.isEmpty() ? input.volumeName : QFileInfo(input.topName).completeBaseName();
+    root.name = hfsPlusNames::catalogName(volumeName);
+    root.shownName = volumeName;
     root.date = madeDate;
     root.mode = folderMode;
     if (!input.volumeIcon.isEmpty())

@@ -13,7 +13,9 @@
 namespace brindle::dmg {
 
 struct HfsPlusInput {
-    QString volumeName;           // what a Mac shows the mounted volume as
+    // What a Mac shows the mounted volume as; when empty, topName without
+    // its extension.
+    QString volumeName;
     QString bundle;               // the folder to hold, such as a player bundle
     QString topName;              // its name at the volume's root, such as Game.app
     bool applicationsLink = true; // a link Applications -> /Applications beside it
