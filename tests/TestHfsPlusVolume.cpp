@@ -179,6 +179,22 @@ void requireClean(const programs::Outcome &outcome)
              qPrintable(outcome.out + outcome.err));
 }
 
+// Stretches read from anywhere in the volume, as readers that share the
+// work read them, are the bytes written out whole.
+void requireStretchesRead(const VolumeImage &image, const QString &raw)
+{
+    QFile file(raw);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    for (quint64 offset : {quint64(0), quint64(1000), quint64(4096 * 3 + 17), image.size / 2, image.size - 1500}) {
+        VolumeReader reader(image);
+        reader.seek(offset);
+        QByteArray bytes(70000, Qt::Uninitialized);
+        bytes.truncate(reader.read(bytes.data(), bytes.size()));
+        QVERIFY(file.seek(qint64(offset)));
+        QCOMPARE(bytes, file.read(70000));
+    }
+}
+
 // The volume header and the catalog B-tree's header and first leaf, read
 // from a raw volume as TN1150 lays them out.
 struct RawVolume {
@@ -392,9 +408,11 @@ void TestHfsPlusVolume::readersGiveBackTheFolder()
     input.bundle = source;
     input.topName = "Player.app";
     const QString raw = dir.path() + "/volume.img";
-    writeRawVolume(hfsPlusVolume(input), raw);
+    const VolumeImage image = hfsPlusVolume(input);
+    writeRawVolume(image, raw);
 
     requireClean(sevenZip(sevenZip7zz, {"t", raw}));
+    requireStretchesRead(image, raw);
     const QString out = dir.path() + "/out";
     requireClean(sevenZip(sevenZip7zz, {"x", "-snld", "-o" + out, raw}));
     compareTrees(source, out + "/Player/Player.app");

@@ -96,6 +96,14 @@ void VolumeReader::readFileRange(const VolumePiece &piece, quint64 from, char *o
     }
 }
 
+void VolumeReader::seek(quint64 offset)
+{
+    m_position = std::min(offset, m_image.size);
+    const auto after = std::upper_bound(m_image.pieces.begin(), m_image.pieces.end(), m_position,
+                                        [](quint64 at, const VolumePiece &piece) { return at < piece.offset; });
+    m_piece = after == m_image.pieces.begin() ? 0 : std::size_t(after - m_image.pieces.begin()) - 1;
+}
+
 qint64 VolumeReader::read(char *out, qint64 length)
 {
     const quint64 end = std::min<quint64>(m_image.size, m_position + quint64(std::max<qint64>(length, 0)));

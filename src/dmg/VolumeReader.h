@@ -29,6 +29,10 @@ public:
 
     quint64 position() const { return m_position; }
 
+    // Reads on from `offset` (the volume's end at most), so that readers of
+    // separate stretches, one each, can share the work.
+    void seek(quint64 offset);
+
 private:
     void readFileRange(const VolumePiece &piece, quint64 from, char *out, qint64 length);
     void openFile(const VolumePiece &piece);
