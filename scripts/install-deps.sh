@@ -42,6 +42,9 @@ packages=(
   bash-completion
   xauth
   icnsutils
+  # HFS Plus volumes checked by readers nobody here wrote
+  7zip
+  hfsplus
   # benchmarks: the icon export is measured against ImageMagick
   imagemagick
   # Mach-O fixtures and fuzzing
