@@ -130,7 +130,8 @@ bool Builder::isWorking() const
     return m_work && m_work->isRunning();
 }
 
-void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished)
+void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished,
+                          std::function<QString()> subject)
 {
     const bool started =
         m_work->start(std::move(job), [this, finished = std::move(finished)](const std::optional<Error> &failure) {
@@ -145,9 +146,10 @@ void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished 
             if (const QStringList disks = std::exchange(m_disksAfterWork, QStringList()); !disks.isEmpty())
                 appendDroppedDisks(disks);
         });
-    if (started)
+    if (started) {
+        m_workSubject = std::move(subject);
         showWorking(true);
-    else if (finished)
+    } else if (finished)
         finished(workProgress::cancelled()); // another runs: this one never starts
 }
 
@@ -166,6 +168,7 @@ void Builder::showWorking(bool working)
         workCancelButton->setFocus();
     } else {
         m_workTimer->stop();
+        m_workSubject = {};
         exportButton->setFocus();
     }
 }
@@ -178,7 +181,22 @@ void Builder::showWorkProgress()
         return;
     }
     const LongWork::State state = m_work->state();
-    workStep->setText(stepText(state.step));
+    const QString subject = m_workSubject ? m_workSubject() : QString();
+    const QString step = subject.isEmpty()
+        ? stepText(state.step)
+        //: Builder: Status of long work: the player of this title is being made. title: runtime text; keep its placeholder
+        : text::format(text::localized("Builder", "Making “%1$@”…", "makingTitle"), {subject});
+    // A long title leaves the bar its room; the tip holds it whole.
+    workStep->setText(workStep->fontMetrics().elidedText(step, Qt::ElideMiddle, workRow->width() * 2 / 5));
+    workStep->setToolTip(step);
+    // Players are counted, not measured: "3 of 24" says more than a share.
+    if (state.step == WorkProgress::Step::makingPlayers && state.total > 0)
+        workBar->setFormat(
+            //: Builder: The progress of New Players from Folder: players done of all. done: numeric value; total: numeric value
+            text::format(text::localized("Builder", "%1$ld of %2$ld", "workCountOf"), {state.done, state.total})
+                .replace(QLatin1Char('%'), QStringLiteral("%%")));
+    else
+        workBar->setFormat(QStringLiteral("%p%"));
     if (state.share) {
         workBar->setRange(0, 1000);
         workBar->setValue(int(*state.share * 1000));
