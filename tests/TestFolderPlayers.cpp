@@ -21,12 +21,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
@@ -222,7 +222,8 @@ void TestFolderPlayers::planTableShowsAndTrimsThePlan()
     QCOMPARE(model.notes(0), QStringList());
     QCOMPARE(model.notes(1), QStringList({"exists, skipped"}));
     QCOMPARE(model.notes(2).size(), 1);
-    QVERIFY2(model.notes(2)[0].startsWith("The startup disk \"Scores.po\" does not start: "), qPrintable(model.notes(2)[0]));
+    QVERIFY2(model.notes(2)[0].startsWith("The startup disk \"Scores.po\" does not start: "),
+             qPrintable(model.notes(2)[0]));
     QCOMPARE(model.notes(3), QStringList({"Not a disk image."}));
 
     // The notes are a mark with a tip, never text in the row.
@@ -233,9 +234,9 @@ void TestFolderPlayers::planTableShowsAndTrimsThePlan()
         QVERIFY(!qvariant_cast<QIcon>(model.data(mark, Qt::DecorationRole)).isNull());
         QCOMPARE(model.data(mark, Qt::ToolTipRole).toString(), model.notes(row).join('\n'));
     }
-    QCOMPARE(model.details(1), QString("1. " + dir.filePath("c/Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po")
-                                       + "\n2. " + dir.filePath("c/Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po")
-                                       + "\nexists, skipped"));
+    QCOMPARE(model.details(1),
+             QString("1. " + dir.filePath("c/Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po") + "\n2. "
+                     + dir.filePath("c/Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po") + "\nexists, skipped"));
     QCOMPARE(model.details(3), dir.filePath("c/notes.txt") + "\nNot a disk image.");
 
     // Rows that will be skipped are unticked, greyed and cannot be ticked.
@@ -312,7 +313,8 @@ void TestFolderPlayers::rowsAreOneLineInEveryLanguage()
     QTableView *table = dialog.table();
     const int line = table->fontMetrics().height();
     for (int row = 0; row < table->model()->rowCount(); ++row)
-        QVERIFY2(table->rowHeight(row) < 2 * line, qPrintable(QString("row %1 is %2 pixels").arg(row).arg(table->rowHeight(row))));
+        QVERIFY2(table->rowHeight(row) < 2 * line,
+                 qPrintable(QString("row %1 is %2 pixels").arg(row).arg(table->rowHeight(row))));
     // The mark's column stays narrow, whatever its notes.
     QVERIFY(table->columnWidth(FolderPlanModel::notesColumn) < 4 * line);
     QVERIFY(!table->wordWrap());
@@ -327,20 +329,26 @@ void TestFolderPlayers::renamingTitles_data()
     QTest::addColumn<QString>("refusal"); // empty: taken
     QTest::addColumn<QString>("nameAfter");
     const QString form = "Enter an app name without slashes, colons or control characters.";
-    QTest::newRow("a new name, trimmed") << 0 << "  Hello World " << "" << "Hello World";
+    QTest::newRow("a new name, trimmed") << 0 << "  Hello World "
+                                         << ""
+                                         << "Hello World";
     QTest::newRow("empty") << 0 << "   " << form << "Game";
     QTest::newRow("slash") << 0 << "Game/Two" << form << "Game";
     QTest::newRow("colon") << 0 << "Game: Two" << form << "Game";
     QTest::newRow("control character") << 0 << "Game\x1bTwo" << form << "Game";
     QTest::newRow("zero-width space") << 0 << QString("Game\u200bTwo") << form << "Game";
     QTest::newRow("too long for a file name")
-        << 0 << QString(252, 'x') << "Enter a shorter name: this one is too long for a file name." << "Game";
+        << 0 << QString(252, 'x') << "Enter a shorter name: this one is too long for a file name."
+        << "Game";
     QTest::newRow("as long as a file name can be") << 0 << QString(251, 'x') << "" << QString(251, 'x');
     // A multi-byte name counts in bytes.
     QTest::newRow("too long in bytes") << 0 << QString(126, QChar(0x00e9))
-                                       << "Enter a shorter name: this one is too long for a file name." << "Game";
+                                       << "Enter a shorter name: this one is too long for a file name."
+                                       << "Game";
     // The existing player's title, renamed out of its way.
-    QTest::newRow("out of the way of an existing player") << 1 << "Marble Madness II" << "" << "Marble Madness II";
+    QTest::newRow("out of the way of an existing player") << 1 << "Marble Madness II"
+                                                          << ""
+                                                          << "Marble Madness II";
 }
 
 void TestFolderPlayers::renamingTitles()
@@ -390,7 +398,8 @@ void TestFolderPlayers::titlesOfOneNameAreFlagged()
     QVERIFY(model.notes(0).contains(flag.arg("marble MADNESS")));
     QVERIFY(model.notes(1).contains(flag.arg("Marble Madness")));
     QVERIFY(!model.notes(2).join('\n').contains("Another title"));
-    QVERIFY(!qvariant_cast<QIcon>(model.data(model.index(0, FolderPlanModel::notesColumn), Qt::DecorationRole)).isNull());
+    QVERIFY(
+        !qvariant_cast<QIcon>(model.data(model.index(0, FolderPlanModel::notesColumn), Qt::DecorationRole)).isNull());
     QVERIFY(model.hasNameClash());
     QVERIFY(!dialog.makeButton()->isEnabled());
     // Only one of them made: nothing clashes, though both stay flagged.
@@ -665,37 +674,24 @@ void TestFolderPlayers::progressCountsThePlayers()
 {
     BuilderHarness h;
     FolderFlow flow(h);
-    constexpr int titles = 60;
-    const QByteArray disk = bootable();
-    for (int i = 0; i < titles; ++i)
-        fixtures::writeFile(flow.collection + QString("/Title %1 (1986).po").arg(i, 2, 10, QLatin1Char('0')), disk);
+    writeTwoKinds(flow.collection);
+    fixtures::writeFile(flow.collection + "/Zork (1981).po", bootable());
+    // Every player waits in its signing until let go, so the count is seen as it stands.
+    const QString release = h.path("held/release");
+    QDir().mkpath(h.path("held"));
+    qputenv("BRINDLE_CODESIGN",
+            fixtures::makeWaitingProgram(h.path("held/sign"), QString("touch \"%1/$$\"").arg(h.path("held")), release)
+                .toUtf8());
     h.desktop.openAnswers = {{flow.collection}, {flow.out}};
     h.builder->newPlayersFromFolder();
-    // While it runs: "N of M" on the bar, the title being made beside it.
-    const QRegularExpression count("^(\\d+) of 60$");
-    const QRegularExpression making("^Making “Title \\d\\d”…$");
-    QString seenCount;
-    QString seenStep;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            if (!flow.summaries.isEmpty())
-                return true;
-            const QString bar = h.builder->workBar->text();
-            const QString step = h.builder->workStep->text();
-            if (count.match(bar).hasMatch() && making.match(step).hasMatch()) {
-                seenCount = bar;
-                seenStep = step;
-                return true;
-            }
-            return false;
-        },
-        30000));
-    QVERIFY2(!seenCount.isEmpty(), qPrintable(h.builder->workBar->text() + " / " + h.builder->workStep->text()));
-    QVERIFY2(count.match(seenCount).captured(1).toInt() < titles, qPrintable(seenCount));
-    QVERIFY2(making.match(seenStep).hasMatch(), qPrintable(seenStep));
-    h.builder->workCancelButton->click();
+    QVERIFY(QTest::qWaitFor([&] { return QDir(h.path("held")).count() > 3; }, 30000)); // one signing at least
+    // While they are made: "N of M" on the bar, the earliest title being made beside it.
+    QTRY_COMPARE_WITH_TIMEOUT(h.builder->workBar->text(), QString("0 of 3"), 10000);
+    QTRY_COMPARE(h.builder->workStep->text(), QString("Making “Game”…"));
+    fixtures::writeFile(release, "");
     QVERIFY(QTest::qWaitFor([&] { return !flow.summaries.isEmpty(); }, 30000));
-    QVERIFY2(flow.summaries[0].contains("; stopped before "), qPrintable(flow.summaries[0]));
+    QVERIFY2(flow.summaries[0].startsWith("Made 3, updated 0, skipped 0, failed 0 of 3 players"),
+             qPrintable(flow.summaries[0]));
 }
 
 void TestFolderPlayers::notifiesWhenTheWindowIsNotActive_data()

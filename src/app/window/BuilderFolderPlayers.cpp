@@ -203,7 +203,7 @@ void Builder::showFolderSummary(const QString &outputFolder, const diskCollectio
     const QString line = batchPlayers::summaryLine(outcomes, plan.skipped, stopped) + QLatin1Char('.');
     // Making a large collection takes long enough to work elsewhere meanwhile.
     if (!desktop.isActiveWindow(window))
-        //: Builder: The title of the plan of New Players from Folder.
+        //: Builder: The title of the window that shows the plan of New Players from Folder.
         desktop.notify(window, text::localized("Builder", "New Players from Folder", "folderPlanWindowTitle"), line);
     // The status line holds two lines: the files left out are said in the box only.
     summary->setText(batchPlayers::summaryLine(outcomes, {}, stopped) + QLatin1Char('.'));
