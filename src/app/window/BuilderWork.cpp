@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brindle {
 
 namespace {
@@ -182,13 +184,19 @@ void Builder::showWorkProgress()
     }
     const LongWork::State state = m_work->state();
     const QString subject = m_workSubject ? m_workSubject() : QString();
-    const QString step = subject.isEmpty()
-        ? stepText(state.step)
+    if (subject.isEmpty()) {
+        workStep->setText(stepText(state.step));
+        workStep->setToolTip(QString());
+    } else {
         //: Builder: Status of long work: the player of this title is being made. title: runtime text; keep its placeholder
-        : text::format(text::localized("Builder", "Making “%1$@”…", "makingTitle"), {subject});
-    // A long title leaves the bar its room; the tip holds it whole.
-    workStep->setText(workStep->fontMetrics().elidedText(step, Qt::ElideMiddle, workRow->width() * 2 / 5));
-    workStep->setToolTip(step);
+        const QString making = text::localized("Builder", "Making “%1$@”…", "makingTitle");
+        // A long title is shortened to leave the bar its room; the tip holds it whole.
+        const QFontMetrics metrics = workStep->fontMetrics();
+        const int room = std::max(workRow->width() / 2 - metrics.horizontalAdvance(text::format(making, {QString()})),
+                                  metrics.averageCharWidth() * 8);
+        workStep->setText(text::format(making, {metrics.elidedText(subject, Qt::ElideRight, room)}));
+        workStep->setToolTip(text::format(making, {subject}));
+    }
     // Players are counted, not measured: "3 of 24" says more than a share.
     if (state.step == WorkProgress::Step::makingPlayers && state.total > 0)
         workBar->setFormat(
