@@ -36,6 +36,8 @@ FolderPlanModel::FolderPlanModel(diskCollection::Plan plan, QList<bool> exists, 
     , m_ticked(m_plan.titles.size(), true)
 {
     m_exists.resize(m_plan.titles.size());
+    for (const diskCollection::Title &title : m_plan.titles)
+        ++m_titlesNamed[title.name.toCaseFolded()];
 }
 
 int FolderPlanModel::rowCount(const QModelIndex &parent) const
@@ -62,14 +64,7 @@ bool FolderPlanModel::isTicked(int row) const
 
 bool FolderPlanModel::sharesName(int row) const
 {
-    if (!isTitleRow(row))
-        return false;
-    const QString name = m_plan.titles[row].name.toCaseFolded();
-    for (qsizetype other = 0; other < m_plan.titles.size(); ++other) {
-        if (other != row && m_plan.titles[other].name.toCaseFolded() == name)
-            return true;
-    }
-    return false;
+    return isTitleRow(row) && m_titlesNamed.value(m_plan.titles[row].name.toCaseFolded()) > 1;
 }
 
 bool FolderPlanModel::hasNameClash() const
@@ -214,6 +209,9 @@ QString FolderPlanModel::rename(int row, const QString &name)
     if (checked == title.name)
         return {};
     const QString before = title.name;
+    if (--m_titlesNamed[before.toCaseFolded()] == 0)
+        m_titlesNamed.remove(before.toCaseFolded());
+    ++m_titlesNamed[checked.toCaseFolded()];
     title.name = checked;
     for (diskCollection::Disk &disk : title.disks) {
         if (disk.name.startsWith(before))

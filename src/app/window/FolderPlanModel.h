@@ -3,6 +3,7 @@
 #include "disk/DiskCollection.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,8 @@ private:
     QList<bool> m_exists;
     QList<bool> m_ticked;
     bool m_replacing = false;
+    // How many titles have each name, case-folded: a table of thousands is drawn without comparing them all.
+    QHash<QString, int> m_titlesNamed;
 };
 
 } // namespace brindle
