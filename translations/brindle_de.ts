@@ -1245,15 +1245,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <extracomment>Builder: Above the plan of New Players from Folder. folder: runtime text; keep its placeholder; output: runtime text; keep its placeholder</extracomment>
         <translation>Player für die Disk-Images in „%1$@“, erstellt in „%2$@“:</translation>
     </message>
-    <message numerus="yes">
-        <source>%n files are left out:</source>
-        <comment>folderPlanLeftOut</comment>
-        <extracomment>Builder: Above the files New Players from Folder leaves out, each with its reason.</extracomment>
-        <translation>
-            <numerusform>%n Datei wird ausgelassen:</numerusform>
-            <numerusform>%n Dateien werden ausgelassen:</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Update players that are already there</source>
         <comment>folderPlanReplace</comment>
@@ -1301,12 +1292,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <comment>folderPlanNotes</comment>
         <extracomment>Builder: A column of the plan of New Players from Folder: warnings and existing players.</extracomment>
         <translation>Hinweise</translation>
-    </message>
-    <message>
-        <source>%1$@: %2$@</source>
-        <comment>folderPlanLeftOutFile</comment>
-        <extracomment>Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
-        <translation>%1$@: %2$@</translation>
     </message>
     <message>
         <source>The option %1$@ needs a file name ending in .json, not &quot;%2$@&quot;.</source>
@@ -1921,6 +1906,42 @@ Möchten Sie es ersetzen?</translation>
         <comment>whatIsOnEachDiskJsonLines</comment>
         <extracomment>Builder: The remark after the usage line of --inspect in --help.</extracomment>
         <translation>(was auf jeder Disk ist; JSON-Zeilen in eine Pipe oder mit --json)</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <comment>openOutputFolder</comment>
+        <extracomment>Builder: The button of the summary of New Players from Folder that opens the folder of the players.</extracomment>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Making “%1$@”…</source>
+        <comment>makingTitle</comment>
+        <extracomment>Builder: Status of long work: the player of this title is being made. title: runtime text; keep its placeholder</extracomment>
+        <translation>„%1$@“ wird erstellt …</translation>
+    </message>
+    <message>
+        <source>%1$ld of %2$ld</source>
+        <comment>workCountOf</comment>
+        <extracomment>Builder: The progress of New Players from Folder: players done of all. done: numeric value; total: numeric value</extracomment>
+        <translation>%1$ld von %2$ld</translation>
+    </message>
+    <message>
+        <source>The selected title in full: its disks and every note.</source>
+        <comment>folderPlanDetailsHint</comment>
+        <extracomment>Builder: The tip of the pane below the plan of New Players from Folder that shows the selected row in full.</extracomment>
+        <translation>Der ausgewählte Titel vollständig: seine Disks und alle Hinweise.</translation>
+    </message>
+    <message>
+        <source>Another title is named “%1$@” too: rename one of them.</source>
+        <comment>folderPlanSameName</comment>
+        <extracomment>Builder: The plan of New Players from Folder: two titles were given one name. name: runtime text; keep its placeholder</extracomment>
+        <translation>Ein anderer Titel heißt ebenfalls „%1$@“: Benennen Sie einen der beiden um.</translation>
+    </message>
+    <message>
+        <source>Enter a shorter name: this one is too long for a file name.</source>
+        <comment>folderPlanNameTooLong</comment>
+        <extracomment>Builder: The plan of New Players from Folder refuses a title&apos;s new name.</extracomment>
+        <translation>Geben Sie einen kürzeren Namen ein: Dieser ist für einen Dateinamen zu lang.</translation>
     </message>
 </context>
 <context>

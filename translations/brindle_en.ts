@@ -67,15 +67,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n files are left out:</source>
-        <comment>folderPlanLeftOut</comment>
-        <extracomment>Builder: Above the files New Players from Folder leaves out, each with its reason.</extracomment>
-        <translation>
-            <numerusform>%n file is left out:</numerusform>
-            <numerusform>%n files are left out:</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>; %n alternate dumps were left out</source>
         <comment>batchSummaryDumpsLeftOut</comment>
         <extracomment>Builder: Part of the summary of --batch: dumps left out because a better dump of the same disk was used.</extracomment>
