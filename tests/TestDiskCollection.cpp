@@ -256,8 +256,8 @@ void TestDiskCollection::folderBecomesTitles()
     QCOMPARE(skipped[0],
              QStringLiteral("Not A Disk (1985)(Fake).dsk: Not a disk image: 18 bytes are no floppy's "
                             "size and not whole 512-byte blocks past 800 KB."));
-    QVERIFY2(skipped[1].startsWith(QStringLiteral("bad")) && skipped[1].endsWith(QStringLiteral("not valid UTF-8.")),
-             qPrintable(skipped.join(u'|')));
+    // The stray byte is shown as the shell would spell it, not as a replacement character.
+    QCOMPARE(skipped[1], QStringLiteral("bad\\xFF.po: The name is not valid UTF-8."));
     QCOMPARE(skipped[2], QStringLiteral("linked.po: A link, not followed."));
     QCOMPARE(skipped[3], QStringLiteral("readme.txt: Not a disk image."));
     QCOMPARE(skipped[4], QStringLiteral("up: A link, not followed."));

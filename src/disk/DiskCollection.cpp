@@ -55,8 +55,8 @@ void walk(const QByteArray &folder, int depth, Walk &found)
         const QString shown = QFile::decodeName(path);
         if (!isValidUtf8(name)) {
             //: Builder: User-visible label, instruction, or error message.
-            found.skipped.append(
-                {shown, text::localized("Builder", "The name is not valid UTF-8.", "theNameIsNotValidUtf8")});
+            found.skipped.append({escapedUtf8(path),
+                                  text::localized("Builder", "The name is not valid UTF-8.", "theNameIsNotValidUtf8")});
             continue;
         }
         struct stat status { };
