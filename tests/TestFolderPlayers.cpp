@@ -146,6 +146,8 @@ struct FolderFlow {
             }
             if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
                 summaries.append(box->text() + "\n" + box->informativeText());
+                // A box without an escape button refuses to close, and so refuses to quit.
+                summaryEscapes.append(box->escapeButton() == box->button(QMessageBox::Ok));
                 for (QAbstractButton *button : box->buttons()) {
                     if (button->text() == "Open Folder") {
                         summaryButtons.append(button->text());
@@ -169,7 +171,8 @@ struct FolderFlow {
     QString collection;
     QString out;
     bool accept = true;
-    bool openFolder = false; // the person clicks Open Folder in the summary
+    bool openFolder = false;    // the person clicks Open Folder in the summary
+    QList<bool> summaryEscapes; // whether Escape and closing the summary are its OK
     std::function<void(FolderPlanDialog &)> onPlan;
     QList<QDialog *> dialogs;
     QStringList planRows;
@@ -434,6 +437,7 @@ void TestFolderPlayers::makesTheTickedTitlesWithThePlansSettings()
     QCOMPARE(players(flow.out), QStringList({"Game.app", "Marble Madness.app"}));
     // Open Folder in the summary opens the folder, and only then.
     QCOMPARE(flow.summaryButtons, QStringList{"Open Folder"});
+    QCOMPARE(flow.summaryEscapes, QList<bool>{true});
     QCOMPARE(h.desktop.openedFolders, QStringList{flow.out});
     QVERIFY(h.desktop.revealed.isEmpty());
     QVERIFY(h.desktop.notifications.isEmpty()); // the window is the active one

@@ -222,6 +222,9 @@ void Builder::showFolderSummary(const QString &outputFolder, const diskCollectio
         //: Builder: The button of the summary of New Players from Folder that opens the folder of the players.
         box.addButton(text::localized("Builder", "Open Folder", "openOutputFolder"), QMessageBox::ActionRole);
     box.setDefaultButton(QMessageBox::Ok);
+    // Without an escape button the box refuses to close, and with it the quit
+    // a signal or the session's end asks for.
+    box.setEscapeButton(QMessageBox::Ok);
     box.setInformativeText(details.mid(0, shownSummaryLines).join(QLatin1Char('\n')));
     if (details.size() > shownSummaryLines)
         box.setDetailedText(details.join(QLatin1Char('\n')));
