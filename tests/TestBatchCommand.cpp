@@ -235,12 +235,13 @@ void TestBatchCommand::namesAreCleanedAndFitAlike_data()
                                       << "Dos32 Game.d13";
 }
 
-// Whether `out` holds a control or format character other than its line ends.
-static bool hasControlCharacters(const QString &out)
+// Whether `out` holds a control or format character, other than its line
+// ends where `lines` says it is made of lines.
+static bool hasControlCharacters(const QString &out, bool lines = true)
 {
     for (const char32_t c : out.toUcs4()) {
         const QChar::Category category = QChar::category(c);
-        if (c != U'\n' && (category == QChar::Other_Control || category == QChar::Other_Format))
+        if ((c != U'\n' || !lines) && (category == QChar::Other_Control || category == QChar::Other_Format))
             return true;
     }
     return false;
@@ -271,6 +272,11 @@ void TestBatchCommand::namesAreCleanedAndFitAlike()
     QCOMPARE(plan.titles.size(), qsizetype(1));
     const brindle::FolderPlanModel model(plan, {false});
     QCOMPARE(model.data(model.index(0, brindle::FolderPlanModel::titleColumn), Qt::DisplayRole).toString(), player);
+    QVERIFY(!hasControlCharacters(
+        model.data(model.index(0, brindle::FolderPlanModel::disksColumn), Qt::DisplayRole).toString(), false));
+    // The details: a line for the disk, then one for each note.
+    QVERIFY(!hasControlCharacters(model.details(0)));
+    QCOMPARE(model.details(0).count(QLatin1Char('\n')), model.notes(0).size());
 
     const programs::Outcome dry = c.run({"--dry-run"});
     QVERIFY2(dry.exitCode == 0, qPrintable(dry.err));

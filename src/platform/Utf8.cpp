@@ -1,5 +1,7 @@
 #include "platform/Utf8.h"
 
+#include <QList>
+
 namespace brindle {
 
 namespace {
@@ -69,6 +71,24 @@ QString escapedUtf8(const QByteArray &bytes)
         }
     }
     return text;
+}
+
+QString visibleControls(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const char32_t codePoint : text.toUcs4()) {
+        const QChar::Category category = QChar::category(codePoint);
+        if (codePoint < 0x20)
+            shown += QLatin1Char('^') + QChar(char16_t(codePoint + 0x40));
+        else if (codePoint == 0x7F)
+            shown += QStringLiteral("^?");
+        else if (category == QChar::Other_Control || category == QChar::Other_Format)
+            shown += QStringLiteral("<U+%1>").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += QString::fromUcs4(&codePoint, 1);
+    }
+    return shown;
 }
 
 } // namespace brindle

@@ -22,4 +22,10 @@ inline bool isValidUtf8(const QByteArray &bytes)
 // bytes). Linear in the bytes.
 QString escapedUtf8(const QByteArray &bytes);
 
+// `text` with every control and format character as a visible mark: C0
+// controls and DEL in caret notation (^[, ^?), the others as <U+XXXX>. What
+// a stranger's disk or file name holds can then neither move a terminal's
+// cursor nor break a line or a table cell in two.
+QString visibleControls(const QString &text);
+
 } // namespace brindle

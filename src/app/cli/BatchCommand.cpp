@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/OutputPaths.h"
 #include "platform/TerminationSignals.h"
+#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <QDir>
@@ -194,20 +195,20 @@ void printPlan(const Request &request, const diskCollection::Plan &plan)
         const qint64 slot = batchPlayers::startupSlot(title, request.given.startupSlot);
         const int disks = int(title.disks.size());
         console::printLine(stdout,
-                           terminalText::visible(text::format(
+                           visibleControls(text::format(
                                //: Builder: A title of the --batch plan: the player, its slot, its disks.
                                text::localized("Builder", "%1$@ (slot %2$ld, %n disks)", "batchPlanTitle", disks),
                                {outputOf(request, title), qlonglong(slot)})));
         for (qsizetype d = 0; d < title.disks.size(); ++d)
             console::printLine(
                 stdout,
-                terminalText::visible(
+                visibleControls(
                     QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path)));
         for (const QString &warning : title.warnings)
-            console::printLine(stdout, terminalText::visible(warningLine(warning)));
+            console::printLine(stdout, visibleControls(warningLine(warning)));
     }
     for (const diskCollection::Skipped &file : plan.skipped)
-        console::printLine(stdout, terminalText::visible(skippedLine(file)));
+        console::printLine(stdout, visibleControls(skippedLine(file)));
 }
 
 // What the run says of a title once it is done: its outcome and output,

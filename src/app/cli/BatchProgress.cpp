@@ -1,6 +1,7 @@
 #include "app/cli/BatchProgress.h"
 
 #include "app/cli/TerminalText.h"
+#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ void BatchProgress::print(const QStringList &lines)
     const std::lock_guard lock(m_lock);
     clear();
     for (const QString &line : lines)
-        write(m_output.stream, brindle::terminalText::visible(line).toUtf8() + '\n');
+        write(m_output.stream, brindle::visibleControls(line).toUtf8() + '\n');
     redraw();
 }
 
@@ -66,7 +67,7 @@ void BatchProgress::finished(const QString &title, State state, const QStringLis
         ++m_failed;
     clear();
     for (const QString &line : lines)
-        write(m_output.stream, brindle::terminalText::visible(line).toUtf8() + '\n');
+        write(m_output.stream, brindle::visibleControls(line).toUtf8() + '\n');
     redraw();
 }
 

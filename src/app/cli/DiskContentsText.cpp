@@ -2,6 +2,7 @@
 
 #include "app/cli/TerminalText.h"
 
+#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <QLocale>
@@ -183,7 +184,7 @@ QString namesText(const QStringList &names, qsizetype width)
     qsizetype used = 0;
     qsizetype count = 0;
     for (const QString &name : names) {
-        const QString item = terminalText::visible(name);
+        const QString item = visibleControls(name);
         const qsizetype rest = names.size() - count - 1;
         // Room is kept for the words that say how many are left out.
         const qsizetype reserve = rest > 0 ? widthOf(andMore(rest)) + 1 : 0;
@@ -223,21 +224,21 @@ QList<Line> linesOf(const InspectedDisk &disk, qsizetype valueWidth)
             lines.append({shown(label), value});
     };
     if (disk.failed()) {
-        add(label::error, terminalText::visible(disk.error));
+        add(label::error, visibleControls(disk.error));
         return lines;
     }
     if (!disk.contents)
         return lines;
     const DiskContents &contents = *disk.contents;
-    add(label::title, terminalText::visible(metaText(contents, {QStringLiteral("title")})));
-    add(label::side, terminalText::visible(metaText(contents, {QStringLiteral("side"), QStringLiteral("side_name")})));
+    add(label::title, visibleControls(metaText(contents, {QStringLiteral("title")})));
+    add(label::side, visibleControls(metaText(contents, {QStringLiteral("side"), QStringLiteral("side_name")})));
     if (disk.kind)
         add(label::kind, kindInSlotText(*disk.kind));
     add(label::image, containerText(contents));
     if (contents.twoImg)
-        add(label::comment, terminalText::visible(contents.twoImg->comment.trimmed()));
+        add(label::comment, visibleControls(contents.twoImg->comment.trimmed()));
     add(label::fileSystem, fileSystemText(contents));
-    add(label::volume, terminalText::visible(contents.volumeName));
+    add(label::volume, visibleControls(contents.volumeName));
     if (contents.fileSystem != QLatin1String("unknown")) {
         add(label::files, fileCountText(contents));
         add(label::topFolder, namesText(contents.files, valueWidth));
@@ -245,10 +246,10 @@ QList<Line> linesOf(const InspectedDisk &disk, qsizetype valueWidth)
     add(label::freeSpace, freeSpaceText(contents));
     add(label::starts, startsText(contents));
     if (contents.startable != true)
-        add(label::whyNot, terminalText::visible(contents.startableReason));
+        add(label::whyNot, visibleControls(contents.startableReason));
     add(label::damagedSectors, damageText(contents));
     if (contents.contentsNote != contents.startableReason)
-        add(label::note, terminalText::visible(contents.contentsNote));
+        add(label::note, visibleControls(contents.contentsNote));
     return lines;
 }
 
@@ -289,7 +290,7 @@ QStringList blocks(const QList<InspectedDisk> &disks, int columns)
     for (const InspectedDisk &disk : disks) {
         if (!out.isEmpty())
             out.append(QString());
-        out.append(terminalText::visible(disk.path));
+        out.append(visibleControls(disk.path));
         for (const Line &line : linesOf(disk, valueWidth)) {
             const QString label = QStringLiteral("  ") + line.label;
             out.append(label + QString(column - widthOf(label), QLatin1Char(' ')) + line.value);

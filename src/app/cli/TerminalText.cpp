@@ -94,22 +94,4 @@ QString fittedToWidth(const QString &text, int width)
     return QStringView(text).left(cut).trimmed().toString() + ellipsis;
 }
 
-QString visible(const QString &text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const char32_t codePoint : text.toUcs4()) {
-        const QChar::Category category = QChar::category(codePoint);
-        if (codePoint < 0x20)
-            shown += QLatin1Char('^') + QChar(char16_t(codePoint + 0x40));
-        else if (codePoint == 0x7F)
-            shown += QStringLiteral("^?");
-        else if (category == QChar::Other_Control || category == QChar::Other_Format)
-            shown += QStringLiteral("<U+%1>").arg(uint(codePoint), 4, 16, QLatin1Char('0')).toUpper();
-        else
-            shown += QString::fromUcs4(&codePoint, 1);
-    }
-    return shown;
-}
-
 } // namespace brindle::terminalText

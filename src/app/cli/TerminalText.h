@@ -18,10 +18,4 @@ int displayWidth(QStringView text);
 // characters (graphemes), with an ellipsis, to take at most `width`.
 QString fittedToWidth(const QString &text, int width);
 
-// `text` with every control and format character as a visible mark: C0
-// controls and DEL in caret notation (^[, ^?), the others as <U+XXXX>. What
-// a stranger's disk or file name holds can then neither move the cursor nor
-// break a line in two.
-QString visible(const QString &text);
-
 } // namespace brindle::terminalText

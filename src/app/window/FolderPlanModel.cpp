@@ -3,6 +3,7 @@
 #include "app/BatchPlayers.h"
 #include "model/PlayerManifest.h"
 #include "platform/Error.h"
+#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <QApplication>
@@ -22,9 +23,16 @@ namespace {
 constexpr qsizetype longestFileName = 255;
 constexpr qsizetype outputExtension = 4;
 
+// A stranger's file names may hold line breaks and invisible characters:
+// shown as marks, a name keeps to its one line and tells its lookalikes apart.
 QString fileNameOf(const QString &path)
 {
-    return QFileInfo(path).fileName();
+    return visibleControls(QFileInfo(path).fileName());
+}
+
+QString shownPath(const QString &path)
+{
+    return visibleControls(QDir::toNativeSeparators(path));
 }
 
 } // namespace
@@ -86,7 +94,7 @@ QStringList FolderPlanModel::notes(int row) const
     if (row < 0 || row >= rowCount())
         return {};
     if (!isTitleRow(row))
-        return {m_plan.skipped[row - m_plan.titles.size()].reason};
+        return {visibleControls(m_plan.skipped[row - m_plan.titles.size()].reason)};
     QStringList lines;
     if (m_exists[row] && m_replacing)
         //: Builder: The plan of New Players from Folder: this title's player is there and is replaced.
@@ -99,7 +107,8 @@ QStringList FolderPlanModel::notes(int row) const
             //: Builder: The plan of New Players from Folder: two titles were given one name. name: runtime text; keep its placeholder
             text::localized("Builder", "Another title is named “%1$@” too: rename one of them.", "folderPlanSameName"),
             {m_plan.titles[row].name}));
-    lines.append(m_plan.titles[row].warnings);
+    for (const QString &warning : m_plan.titles[row].warnings)
+        lines.append(visibleControls(warning));
     return lines;
 }
 
@@ -116,9 +125,9 @@ QString FolderPlanModel::details(int row) const
     if (isTitleRow(row)) {
         const diskCollection::Title &title = m_plan.titles[row];
         for (qsizetype i = 0; i < title.disks.size(); ++i)
-            lines.append(QStringLiteral("%1. %2").arg(i + 1).arg(QDir::toNativeSeparators(title.disks[i].path)));
+            lines.append(QStringLiteral("%1. %2").arg(i + 1).arg(shownPath(title.disks[i].path)));
     } else {
-        lines.append(QDir::toNativeSeparators(m_plan.skipped[row - m_plan.titles.size()].path));
+        lines.append(shownPath(m_plan.skipped[row - m_plan.titles.size()].path));
     }
     lines.append(notes(row));
     return lines.join(QLatin1Char('\n'));
@@ -149,7 +158,7 @@ QVariant FolderPlanModel::data(const QModelIndex &index, int role) const
     if (!isTitleRow(row)) {
         const diskCollection::Skipped &file = m_plan.skipped[row - m_plan.titles.size()];
         if (index.column() == titleColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
-            return role == Qt::DisplayRole ? fileNameOf(file.path) : QDir::toNativeSeparators(file.path);
+            return role == Qt::DisplayRole ? fileNameOf(file.path) : shownPath(file.path);
         return {};
     }
     const diskCollection::Title &title = m_plan.titles[row];
@@ -163,7 +172,7 @@ QVariant FolderPlanModel::data(const QModelIndex &index, int role) const
         // One line: the details below the table list them one a line, with their folders.
         QStringList names;
         for (const diskCollection::Disk &disk : title.disks)
-            names.append(role == Qt::DisplayRole ? fileNameOf(disk.path) : QDir::toNativeSeparators(disk.path));
+            names.append(role == Qt::DisplayRole ? fileNameOf(disk.path) : shownPath(disk.path));
         return names.join(role == Qt::DisplayRole ? QStringLiteral(", ") : QStringLiteral("\n"));
     }
     case slotColumn: return QString::number(batchPlayers::startupSlot(title, std::nullopt));
