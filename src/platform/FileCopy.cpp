@@ -10,6 +10,7 @@
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
 #include "platform/PairDigest.h"
+#include "platform/TrailingDigest.h"
 #include "platform/WorkProgress.h"
 
 #include <QFile>
@@ -50,21 +51,25 @@ QByteArray native(const QString &path)
                     .arg(QFile::decodeName(from), irreplaceableKind(mode).value_or(QStringLiteral("not a file"))));
 }
 
-// Copies `length` bytes at `offset` of `in` to the same offset of `out`.
-bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, WorkProgress *progress)
+// Copies `length` bytes at `offset` of `in` to the same offset of `out`;
+// a trailing digest hears of each piece once it is written.
+bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, WorkProgress *progress,
+               TrailingDigest *trailing)
 {
     off_t inAt = offset;
     off_t outAt = offset;
     const off_t end = offset + length;
-    // Someone watching gets word (and a chance to stop the copy) every few
+    // Someone watching (or digests following) gets word every few
     // milliseconds; nobody watching, the kernel takes the largest pieces.
-    const off_t piece = progress ? off_t(8) << 20 : off_t(1) << 30;
+    const off_t piece = progress || trailing ? off_t(8) << 20 : off_t(1) << 30;
 #ifdef __linux__
     // copy_file_range lets the kernel (or the file system) move the data.
     while (kernelCopy && inAt < end) {
         const ssize_t n = retryOnInterrupt(
             [&] { return ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<off_t>(end - inAt, piece)), 0); });
         if (n > 0) {
+            if (trailing)
+                trailing->writtenUpTo(outAt);
             workProgress::advance(progress, n);
             continue;
         }
@@ -95,6 +100,8 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, Wo
             outAt += w;
         }
         inAt += n;
+        if (trailing)
+            trailing->writtenUpTo(outAt);
         workProgress::advance(progress, n);
     }
     return true;
@@ -113,22 +120,20 @@ bool writeAllAt(int out, const char *data, size_t size, off_t at)
 }
 
 // Copies like copyRange, through this thread's memory, and hashes every byte
-// on its way. Parts alternate between two buffers: while a split digest
-// hashes one, this thread writes it and reads the next into the other.
+// on its way (a small file, whose bytes are still in the processor's cache).
 // False with errno set on failure; `whole` turns false when the file ended early.
 bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &digest, bool &whole,
                       WorkProgress *progress)
 {
     constexpr size_t partSize = size_t(1) << 20;
-    thread_local std::unique_ptr<char[]> parts[2];
-    // Small files use the start of one buffer only, so only the pages they
+    thread_local std::unique_ptr<char[]> part;
+    // Small files use the start of the buffer only, so only the pages they
     // touch are ever faulted in.
     const size_t piece = size_t(std::min<off_t>(length, off_t(partSize)));
-    int current = 0;
+    if (!part)
+        part.reset(new char[partSize]);
+    char *const buffer = part.get();
     for (off_t at = offset; at < offset + length;) {
-        if (!parts[current])
-            parts[current].reset(new char[partSize]);
-        char *buffer = parts[current].get();
         const ssize_t n = retryOnInterrupt(
             [&] { return ::pread(in, buffer, size_t(std::min<off_t>(offset + length - at, off_t(piece))), at); });
         if (n < 0)
@@ -142,7 +147,6 @@ bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &d
             return false;
         at += n;
         workProgress::advance(progress, n);
-        current = 1 - current;
     }
     return true;
 }
@@ -152,7 +156,8 @@ bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &d
 // sparse disk image stays sparse. With a digest, every byte of the copy is
 // hashed, the holes as the zeros they read as; `whole` turns false when the
 // source changed under the copy, so that the digest is not the copy's.
-bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest = nullptr, bool *whole = nullptr)
+// A trailing digest instead follows the copy the kernel makes.
+bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest, bool *whole, TrailingDigest *trailing)
 {
     struct stat info;
     if (::fstat(in, &info) < 0)
@@ -178,14 +183,18 @@ bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest = nul
             if (!copyRangeHashing(in, out, data, length, *digest, *whole, progress))
                 return false;
             hashed = data + length;
-        } else if (!copyRange(in, out, data, length, kernelCopy, progress)) {
+        } else if (!copyRange(in, out, data, length, kernelCopy, progress, trailing)) {
             return false;
         }
         at = hole;
     }
     if (digest)
         digest->addZeros(size - hashed);
-    return ::ftruncate(out, size) == 0;
+    if (::ftruncate(out, size) != 0)
+        return false;
+    if (trailing)
+        trailing->writtenUpTo(size);
+    return true;
 }
 
 void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags,
@@ -195,16 +204,24 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
     if (in.get() < 0)
         throwCopyError(from, to, errno);
     const mode_t mode = info.st_mode & 07777;
-    FileDescriptor out(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
+    const bool hashing = digests && digests->wanted(to);
+    // A large file is copied by the kernel and hashed as it is read back.
+    const bool trailed = hashing && qint64(info.st_size) >= PairDigest::splitSize;
+    FileDescriptor out(
+        ::open(to.constData(), (trailed ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
     if (out.get() < 0)
         throwCopyError(from, to, errno);
     bool copied = false;
     bool whole = true;
     std::optional<PairDigest> digest;
+    std::optional<TrailingDigest> trailing;
     try {
-        if (digests && digests->wanted(to))
-            digest.emplace(qint64(info.st_size) >= PairDigest::splitSize);
-        copied = copyBytes(in.get(), out.get(), progress, digest ? &*digest : nullptr, &whole);
+        if (trailed)
+            trailing.emplace(out.get());
+        else if (hashing)
+            digest.emplace();
+        copied = copyBytes(in.get(), out.get(), progress, digest ? &*digest : nullptr, &whole,
+                           trailing ? &*trailing : nullptr);
     } catch (...) {
         ::unlink(to.constData()); // stopped: no partial file stays
         throw;
@@ -220,11 +237,15 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
         ::unlink(to.constData());
         throwCopyError(from, to, err);
     }
-    // Recorded after the last change made to the copy.
+    // Recorded after the last change made to the copy. A trailing digest
+    // is of the copy's own bytes, whatever became of the source meanwhile.
     if (digest) {
         FileDigests made = digest->finish();
         if (whole)
             digests->record(to, out.get(), std::move(made));
+    } else if (trailing) {
+        if (std::optional<FileDigests> made = trailing->finish())
+            digests->record(to, out.get(), *std::move(made));
     }
     if (::close(out.release()) < 0) {
         const int err = errno;
@@ -337,10 +358,15 @@ void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress,
             copyFile(file.from, file.to, file.info, file.openFlags, progress, digests);
         return;
     }
-    // Hashing makes the copy bound by the processor rather than by system calls.
+    // Hashing makes the copy bound by the processor rather than by system
+    // calls. The threads are the process's helpers, shared by every job.
     constexpr size_t filesPerThread = 16;
-    const size_t threads = std::min<size_t>(
-        {files.size() / filesPerThread + 1, digests ? 12u : 8u, std::max(1u, std::thread::hardware_concurrency())});
+    constexpr off_t bytesPerThread = off_t(32) << 20;
+    off_t bytes = 0;
+    for (const TreeCopy::File &file : files)
+        bytes += file.info.st_size;
+    const size_t threads = std::min<size_t>({files.size() / filesPerThread + size_t(bytes / bytesPerThread) + 1,
+                                             files.size(), digests ? 12u : 8u, helperThreadCount() + 1});
     const std::vector<size_t> order = copyOrder(files);
     std::vector<std::exception_ptr> failures(files.size());
     std::atomic<size_t> next{0};
