@@ -359,14 +359,20 @@ void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress,
         return;
     }
     // Hashing makes the copy bound by the processor rather than by system
-    // calls. The threads are the process's helpers, shared by every job.
+    // calls, so large files are worth a thread each 32 MB. Small files share
+    // a few threads: more would only queue in the kernel for their folder's
+    // lock, spinning. The threads are the process's helpers, shared by every job.
     constexpr size_t filesPerThread = 16;
+    constexpr size_t mostForSmallFiles = 6;
     constexpr off_t bytesPerThread = off_t(32) << 20;
-    off_t bytes = 0;
-    for (const TreeCopy::File &file : files)
-        bytes += file.info.st_size;
-    const size_t threads = std::min<size_t>({files.size() / filesPerThread + size_t(bytes / bytesPerThread) + 1,
-                                             files.size(), digests ? 12u : 8u, helperThreadCount() + 1});
+    off_t largeBytes = 0;
+    for (const TreeCopy::File &file : files) {
+        if (qint64(file.info.st_size) >= PairDigest::splitSize)
+            largeBytes += file.info.st_size;
+    }
+    const size_t threads = std::min<size_t>(
+        {std::min(files.size() / filesPerThread + 1, mostForSmallFiles) + size_t(largeBytes / bytesPerThread),
+         files.size(), digests ? 12u : 8u, helperThreadCount() + 1});
     const std::vector<size_t> order = copyOrder(files);
     std::vector<std::exception_ptr> failures(files.size());
     std::atomic<size_t> next{0};
