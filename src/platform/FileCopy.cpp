@@ -22,6 +22,10 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
@@ -151,6 +155,28 @@ bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &d
     return true;
 }
 
+// Where the file system shares blocks between files (btrfs, XFS), the copy
+// is made to share all of the source's and takes no room of its own. A file
+// system that cannot is not asked again for files from the same device.
+bool cloneWhole(int in, int out, const struct stat &info)
+{
+#ifdef FICLONE
+    static std::atomic<dev_t> refusing{dev_t(-1)};
+    if (info.st_size == 0 || refusing.load(std::memory_order_relaxed) == info.st_dev)
+        return false;
+    if (::ioctl(out, FICLONE, in) == 0)
+        return true;
+    // Another device for the copy only says nothing of the next copy's.
+    if (errno != EXDEV)
+        refusing.store(info.st_dev, std::memory_order_relaxed);
+#else
+    (void)in;
+    (void)out;
+    (void)info;
+#endif
+    return false;
+}
+
 // Copies the data of a file and keeps its holes: only the ranges that hold
 // data are copied, and the copy is then given the source's size, so a
 // sparse disk image stays sparse. With a digest, every byte of the copy is
@@ -164,6 +190,14 @@ bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest, bool
         return false;
     const off_t size = info.st_size;
     bool kernelCopy = digest == nullptr;
+    if (kernelCopy && cloneWhole(in, out, info)) {
+        workProgress::advance(progress, size);
+        if (::ftruncate(out, size) != 0)
+            return false;
+        if (trailing)
+            trailing->writtenUpTo(size);
+        return true;
+    }
     off_t hashed = 0;
     for (off_t at = 0; at < size;) {
         off_t data = ::lseek(in, at, SEEK_DATA);
