@@ -20,9 +20,10 @@ namespace brindle::files {
 // A progress hears of every piece of data copied and may stop the copy,
 // which then leaves nothing of itself behind. With `digests` (a copy into a
 // work folder, to be signed in this process), every file's bytes are hashed
-// on their way (see CopiedDigests), read once for both, and each file's
-// writing to the disk is started as soon as it is copied (flushTree then
-// has less to wait for).
+// on their way (see CopiedDigests), read once for both: a small file's on
+// the thread that copies it, a large file's on two helper threads reading
+// the copy back from the page cache while the kernel makes it. Where the file
+// system shares blocks between files, a copy shares the source's.
 void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr, CopiedDigests *digests = nullptr);
 
 // copy() without a progress that also copies each file of `alongside`
