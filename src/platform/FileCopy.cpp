@@ -57,7 +57,7 @@ QByteArray native(const QString &path)
 
 // Copies `length` bytes at `offset` of `in` to the same offset of `out`;
 // a trailing digest hears of each piece once it is written.
-bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, WorkProgress *progress,
+bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, bool &shorter, WorkProgress *progress,
                TrailingDigest *trailing)
 {
     off_t inAt = offset;
@@ -77,8 +77,10 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, Wo
             workProgress::advance(progress, n);
             continue;
         }
-        if (n == 0)
-            return true; // the file became shorter
+        if (n == 0) {
+            shorter = true; // the file became shorter
+            return true;
+        }
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
             return false;
         kernelCopy = false; // plain reads and writes from here on
@@ -91,8 +93,10 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, Wo
         const ssize_t n = retryOnInterrupt([&] {
             return ::pread(in, buffer.data(), size_t(std::min<off_t>(end - inAt, off_t(buffer.size()))), inAt);
         });
-        if (n == 0)
+        if (n == 0) {
+            shorter = true;
             return true;
+        }
         if (n < 0)
             return false;
         for (ssize_t done = 0; done < n;) {
@@ -198,12 +202,16 @@ bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest, bool
             trailing->writtenUpTo(size);
         return true;
     }
+    // A file with as many blocks as bytes has no holes to look for.
+    const bool dense = off_t(info.st_blocks) * 512 >= size;
     off_t hashed = 0;
+    off_t written = 0;
+    bool shorter = false;
     for (off_t at = 0; at < size;) {
-        off_t data = ::lseek(in, at, SEEK_DATA);
+        off_t data = dense ? at : ::lseek(in, at, SEEK_DATA);
         if (data < 0 && errno == ENXIO)
             break; // only a hole is left
-        off_t hole = data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
+        off_t hole = dense ? size : data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
         if (data < 0 || hole < 0) {
             if (errno != EINVAL && errno != EOPNOTSUPP)
                 return false;
@@ -217,15 +225,19 @@ bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest, bool
             if (!copyRangeHashing(in, out, data, length, *digest, *whole, progress))
                 return false;
             hashed = data + length;
-        } else if (!copyRange(in, out, data, length, kernelCopy, progress, trailing)) {
+        } else if (!copyRange(in, out, data, length, kernelCopy, shorter, progress, trailing)) {
             return false;
         }
+        written = data + length;
         at = hole;
     }
     if (digest)
         digest->addZeros(size - hashed);
-    if (::ftruncate(out, size) != 0)
-        return false;
+    // A hole at the end, or a source that became shorter, is given its size.
+    if (written != size || shorter || (digest && !*whole)) {
+        if (::ftruncate(out, size) != 0)
+            return false;
+    }
     if (trailing)
         trailing->writtenUpTo(size);
     return true;
