@@ -345,12 +345,16 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     if (hashing)
         leaveMainExecutableUnhashed(p.infoPlist, staging.path(), copied);
     const QString resources = bundleLayout::resourcesOf(staging.path());
+    // The template's Info.plist is written anew below, not copied first.
+    const QString infoPlist = bundleLayout::in(staging.path(), bundleLayout::infoPlistPath);
     const bool disksAlong = disksGoAlongTemplate(a, p.manifest.diskFiles);
     if (disksAlong)
         files::copyAlong(a.templateBundle, staging.path(),
-                         diskCopies(a.settings.disks, p.manifest.diskFiles, resources), hashing);
+                         diskCopies(a.settings.disks, p.manifest.diskFiles, resources), hashing, {infoPlist});
     else
-        files::copy(a.templateBundle, staging.path(), progress, hashing);
+        files::copy(a.templateBundle, staging.path(), progress, hashing, {infoPlist});
+    // Its bytes count with the template's: the step ends with all of them.
+    workProgress::advance(progress, QFileInfo(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath)).size());
     removeTemplateContents(resources, disksAlong ? p.manifest.diskFiles : QStringList());
     if (a.settings.startupSnapshot)
         copyStartupSnapshot(*a.settings.startupSnapshot, *p.snapshot, resources, p.xattr, progress, hashing);
@@ -358,7 +362,7 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
         copyDisks(a.settings.disks, p.manifest.diskFiles, resources, progress, hashing);
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
-    files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
+    files::writeInWorkFolder(infoPlist, p.infoPlist);
     if (a.settings.icon) {
         workProgress::begin(progress, WorkProgress::Step::writingIcon);
         writeIcon(*a.settings.icon, resources);

@@ -28,7 +28,6 @@
 #endif
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -331,6 +330,7 @@ struct TreeCopy {
     };
     std::vector<File> files;
     std::vector<Folder> folders; // each after everything inside it
+    QSet<QByteArray> leftOut;    // files the caller writes itself
 };
 
 // The top folder of a copy is often a job's registered work folder, made
@@ -355,7 +355,8 @@ void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan,
     if (S_ISLNK(info.st_mode)) {
         copyLink(from, to, info);
     } else if (S_ISREG(info.st_mode)) {
-        plan.files.push_back({from, to, info});
+        if (!plan.leftOut.contains(to))
+            plan.files.push_back({from, to, info});
     } else if (S_ISDIR(info.st_mode)) {
         // Created writable for the copy; the source's bits are applied at the end.
         if (makeCopyFolder(to, top) < 0)
@@ -456,9 +457,11 @@ TreeCopy::File namedFile(const QByteArray &from, const QByteArray &to)
 }
 
 void copyTree(const QByteArray &from, const QByteArray &to, const std::vector<std::pair<QString, QString>> &alongside,
-              WorkProgress *progress, CopiedDigests *digests)
+              WorkProgress *progress, CopiedDigests *digests, const QStringList &leftOut)
 {
     TreeCopy plan;
+    for (const QString &path : leftOut)
+        plan.leftOut.insert(QFile::encodeName(path));
     copyTreeShape(from, to, plan, true);
     // A file alongside goes only into a folder this copy has just made: a
     // link copied from the source in a folder's place leads elsewhere.
@@ -483,7 +486,7 @@ void copyTree(const QByteArray &from, const QByteArray &to, const std::vector<st
 namespace {
 
 void copyCheckedTree(const QString &from, const QString &to, const std::vector<std::pair<QString, QString>> &alongside,
-                     WorkProgress *progress, CopiedDigests *digests)
+                     WorkProgress *progress, CopiedDigests *digests, const QStringList &leftOut)
 {
     if (exists(to))
         throwCopyError(native(from), native(to), EEXIST);
@@ -491,7 +494,7 @@ void copyCheckedTree(const QString &from, const QString &to, const std::vector<s
     if (isDirectory(from) && containedPaths::parentResolvesInside(from, to))
         throwCopyError(native(from), native(to), EINVAL);
     try {
-        copyTree(native(from), native(to), alongside, progress, digests);
+        copyTree(native(from), native(to), alongside, progress, digests, leftOut);
     } catch (...) {
         // A failed copy leaves nothing of itself behind.
         removeIgnoringErrors(to);
@@ -501,15 +504,16 @@ void copyCheckedTree(const QString &from, const QString &to, const std::vector<s
 
 } // namespace
 
-void copy(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests)
+void copy(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests,
+          const QStringList &leftOut)
 {
-    copyCheckedTree(from, to, {}, progress, digests);
+    copyCheckedTree(from, to, {}, progress, digests, leftOut);
 }
 
 void copyAlong(const QString &from, const QString &to, const std::vector<std::pair<QString, QString>> &alongside,
-               CopiedDigests *digests)
+               CopiedDigests *digests, const QStringList &leftOut)
 {
-    copyCheckedTree(from, to, alongside, nullptr, digests);
+    copyCheckedTree(from, to, alongside, nullptr, digests, leftOut);
 }
 
 void copyFileContents(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -24,7 +25,10 @@ namespace brindle::files {
 // the thread that copies it, a large file's on two helper threads reading
 // the copy back from the page cache while the kernel makes it. Where the file
 // system shares blocks between files, a copy shares the source's.
-void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr, CopiedDigests *digests = nullptr);
+// A regular file of the tree whose copy would be at a path of `leftOut` is
+// not copied (its caller writes that file itself).
+void copy(const QString &from, const QString &to, WorkProgress *progress = nullptr, CopiedDigests *digests = nullptr,
+          const QStringList &leftOut = {});
 
 // copy() without a progress that also copies each file of `alongside`
 // (source, destination) as copyFileContents() does, on the same threads once
@@ -32,7 +36,7 @@ void copy(const QString &from, const QString &to, WorkProgress *progress = nullp
 // tree. A destination must lie directly in a folder the tree copy makes.
 // Failures count in the tree's order, then in the order of `alongside`.
 void copyAlong(const QString &from, const QString &to, const std::vector<std::pair<QString, QString>> &alongside,
-               CopiedDigests *digests = nullptr);
+               CopiedDigests *digests = nullptr, const QStringList &leftOut = {});
 
 // Copies the bytes of one file (following a link to it) to a new file with
 // the same permission bits; fails when the destination exists. Holes in the
