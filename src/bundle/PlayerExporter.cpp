@@ -25,6 +25,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <functional>
 
 namespace brindle {
 
@@ -221,13 +222,21 @@ void removeTemplateContents(const QString &resources, const QStringList &copiedD
         files::remove(snapshotCopy);
 }
 
+// The bytes a step will handle, for a progress that counts them: working
+// them out walks the files.
+qint64 stepBytes(const WorkProgress *progress, const std::function<qint64()> &bytes)
+{
+    return progress && progress->countsBytes() ? bytes() : 0;
+}
+
 // The copy's entries are checked against the snapshot's hashes as they are
 // copied; the copy loses the attributes a signature would not cover.
 void copyStartupSnapshot(const QString &snapshotDir, const PlayerSnapshot &snapshot, const QString &resources,
                          const QString &xattr, WorkProgress *progress, CopiedDigests *hashing)
 {
     const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
-    workProgress::begin(progress, WorkProgress::Step::copyingSnapshot, files::dataSize(snapshotDir));
+    workProgress::begin(progress, WorkProgress::Step::copyingSnapshot,
+                        stepBytes(progress, [&] { return files::dataSize(snapshotDir); }));
     CopiedDigests forChecking; // when no signer in this process takes the digests
     CopiedDigests &digests = hashing ? *hashing : forChecking;
     files::copy(snapshotDir, snapshotCopy, progress, &digests);
@@ -301,7 +310,7 @@ void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *pro
     // The signer reads every byte of the bundle once, or only what was not
     // hashed while it was copied.
     if (progress)
-        progress->begin(WorkProgress::Step::signing, files::dataSize(bundle));
+        progress->begin(WorkProgress::Step::signing, stepBytes(progress, [&] { return files::dataSize(bundle); }));
     if (!platformTools::signWorkBundle(codesign, bundle, progress, &copied))
         //: PlayerExporter: User-visible label, instruction, or error message.
         throw Error::failure(
@@ -338,7 +347,8 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     removeStaleWork(parent);
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
     if (progress)
-        progress->begin(WorkProgress::Step::copyingTemplate, files::dataSize(a.templateBundle));
+        progress->begin(WorkProgress::Step::copyingTemplate,
+                        stepBytes(progress, [&] { return files::dataSize(a.templateBundle); }));
     // For a signer in this process every copied byte is hashed on its way.
     CopiedDigests copied;
     CopiedDigests *const hashing = platformTools::signsInThisProcess(p.codesign) ? &copied : nullptr;
@@ -354,7 +364,9 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     else
         files::copy(a.templateBundle, staging.path(), progress, hashing, {infoPlist});
     // Its bytes count with the template's: the step ends with all of them.
-    workProgress::advance(progress, QFileInfo(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath)).size());
+    workProgress::advance(progress, stepBytes(progress, [&] {
+                              return QFileInfo(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath)).size();
+                          }));
     removeTemplateContents(resources, disksAlong ? p.manifest.diskFiles : QStringList());
     if (a.settings.startupSnapshot)
         copyStartupSnapshot(*a.settings.startupSnapshot, *p.snapshot, resources, p.xattr, progress, hashing);
