@@ -5,6 +5,8 @@
 //  - `--batch --jobs $(nproc)` against `xargs -P$(nproc)` of one `--export`
 //    per image, and against `xargs -P$(nproc)` of the copy floor (`cp -a` of
 //    the template and the disk);
+//  - the same against xargs with the signer as its own program, a figure
+//    only tracked;
 //  - `--batch --jobs $(nproc)` against `--jobs 4` (on 8 cores or more);
 //  - the peak memory of `--batch --jobs $(nproc)`, the largest resident set
 //    the kernel reports for the whole process when it is reaped;
@@ -88,6 +90,7 @@ int main(int argc, char **argv)
         std::printf("skipped: brindle or its built template is not built\n");
         return 0;
     }
+    printBuiltTemplate();
     QTemporaryDir dir;
     const QString root = dir.path();
     const QString disks = root + QStringLiteral("/disks");
@@ -104,23 +107,30 @@ int main(int argc, char **argv)
         QDir().mkpath(out);
     };
     const auto removeOut = [&](int) { QDir(out).removeRecursively(); };
-    const auto batch = [&](int jobs) {
+    // The signer as its own program, a process for each player, as a build
+    // without the signer's code would run it.
+    QProcessEnvironment externalSigner = environment;
+    externalSigner.insert("BRINDLE_CODESIGN", programs::codesign());
+    const auto batchIn = [&](int jobs, const QProcessEnvironment &e) {
         return Step{fresh,
                     [=](int) {
                         return interleaved::runProcess(brindle,
                                                        {"--batch", disks, "--template", templateBundle, "--output-dir",
                                                         out, "--jobs", QString::number(jobs)},
-                                                       environment);
+                                                       e);
                     },
                     removeOut};
     };
-    const auto shell = [&](const QString &script) {
-        return Step{fresh, [=](int) { return interleaved::runShell(script, environment); }, removeOut};
+    const auto batch = [&](int jobs) { return batchIn(jobs, environment); };
+    const auto shellIn = [&](const QString &script, const QProcessEnvironment &e) {
+        return Step{fresh, [=](int) { return interleaved::runShell(script, e); }, removeOut};
     };
+    const auto shell = [&](const QString &script) { return shellIn(script, environment); };
     const QString eachImage = QStringLiteral("cd %1 && ls | xargs -d '\\n' -P%2 -I{} ").arg(quoted(disks)).arg(cores);
-    const Step perImage = shell(eachImage
-                                + QStringLiteral("%1 --export %2/{} --template %3 --output %4/{}.app")
-                                      .arg(quoted(brindle), quoted(disks), quoted(templateBundle), quoted(out)));
+    const QString exportEach = eachImage
+        + QStringLiteral("%1 --export %2/{} --template %3 --output %4/{}.app")
+              .arg(quoted(brindle), quoted(disks), quoted(templateBundle), quoted(out));
+    const Step perImage = shell(exportEach);
     const Step copyFloor =
         shell(eachImage
               + QStringLiteral("sh -c 'cp -a \"$1\" \"$3/$2.app\" && cp -a \"$2\" \"$3/$2.app/Contents/Resources/\"' "
@@ -153,6 +163,15 @@ int main(int argc, char **argv)
     } else {
         std::printf("--jobs %d against --jobs 4 skipped: it is measured on 8 cores or more\n", cores);
     }
+
+    const QByteArray withExternalSigner =
+        QStringLiteral("the same with the signer as its own program (BRINDLE_CODESIGN=brindle-codesign, tracked only): "
+                       "--batch --jobs %1 / xargs -P%1 of one --export per image")
+            .arg(cores)
+            .toUtf8();
+    interleaved::compareSteps(withExternalSigner.constData(), "none", jobsName.constData(),
+                              batchIn(cores, externalSigner), "xargs brindle --export",
+                              shellIn(exportEach, externalSigner), pairs);
 
     const QByteArray againstCopies = QStringLiteral("--batch --jobs %1 of 200 images / xargs -P%1 of cp -a of the "
                                                     "built template and the disk")

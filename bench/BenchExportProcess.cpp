@@ -4,7 +4,8 @@
 // the same run (the median of the pairs' ratios counts):
 //  - a 40 MB / 500-file template and a 32 MB disk: CPU (user + system)
 //    against `cp -a` plus `openssl dgst -sha1` and `-sha256` of every copied
-//    file; wall time against `cp -a`; and (a figure only tracked: what a
+//    file, also (a figure only tracked) with the signer as its own program;
+//    wall time against `cp -a`; and (a figure only tracked: what a
 //    flush to the disk, as an update makes of its replacement, adds to a
 //    copy) against `cp -a` plus `sync -d` of every copied file;
 //  - a 1 GB disk, against `cp -a` of the template and the disk beside
@@ -21,6 +22,7 @@
 
 #include "support/Fixtures.h"
 #include "support/LargePictures.h"
+#include "support/Programs.h"
 #include "support/SnapshotFixture.h"
 
 #include <QCoreApplication>
@@ -127,6 +129,19 @@ void benchLargeTemplate(const Programs &p, const QString &root, int pairs)
         "<= 1.3", "brindle --export", exporting, "cp -a + openssl dgst -sha1, -sha256", shellStep(p, root, copyAndHash),
         pairs, Measure::cpu);
     printPeak("brindle --export", cpu);
+    // The signer as its own program, as a build without the signer's code
+    // runs it: its process counts in the export's CPU.
+    Programs external = p;
+    external.environment.insert("BRINDLE_CODESIGN", programs::codesign());
+    interleaved::compareSteps(
+        "the same with the signer as its own program (BRINDLE_CODESIGN=brindle-codesign, tracked only), CPU "
+        "user+sys / cp -a + openssl sha1 and sha256 of every file",
+        "none", "brindle --export, brindle-codesign",
+        exportStep(external, root,
+                   [=](const QString &out) {
+                       return QStringList{"--export", disk, "--template", app, "--output", out + "/Player.app"};
+                   }),
+        "cp -a + openssl dgst -sha1, -sha256", shellStep(p, root, copyAndHash), pairs, Measure::cpu);
     interleaved::compareSteps("export of a 40 MB / 500-file built stand-in template and a 32 MB disk, wall / cp -a",
                               "<= 1.2", "brindle --export", exporting, "cp -a", shellStep(p, root, copy), pairs);
     // An update brings its replacement to the disk before the swap; the
@@ -266,6 +281,7 @@ int main(int argc, char **argv)
         std::printf("skipped: %s or the built template is not built\n", qPrintable(p.brindle));
         return 0;
     }
+    printBuiltTemplate();
     // The signer built into the program and the attribute tool beside it, as
     // a person runs it.
     p.environment = QProcessEnvironment::systemEnvironment();

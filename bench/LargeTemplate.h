@@ -4,11 +4,14 @@
 #include "support/Programs.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +27,19 @@ inline QString copyBuiltTemplate(const QString &app)
         std::exit(1);
     }
     return app;
+}
+
+// Says how large the built stand-in's executable is: the shape of every
+// export measured depends on it, and it is many times larger in a build
+// with debugging information than in a release build.
+inline void printBuiltTemplate()
+{
+    qint64 executable = 0;
+    const QString folder = programs::builtTemplate() + QStringLiteral("/Contents/MacOS");
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+        executable = std::max(executable, file.size());
+    std::printf("built stand-in template %s: executable of %.1f MB\n", qPrintable(programs::builtTemplate()),
+                double(executable) / (1 << 20));
 }
 
 // Bytes that no coder or file system finds easier than a real file's.
