@@ -578,6 +578,23 @@ private slots:
         }
         for (const char *library : {"libpng", "TIFF", "jpeg", "JPEG", "qt.", "QImage"})
             QVERIFY2(!outcome.err.contains(library), qPrintable(outcome.err));
+
+        // The same picture as a player's own icon, remade by an update.
+        const QString player = dir.filePath("Kept.app");
+        const QStringList keptArguments = faultFixtures::makeExportInputs(dir.path(), 4096).exportArguments(player);
+        QCOMPARE(programs::run(programs::brindle(), keptArguments).exitCode, 0);
+        const QString keptIcon = player + "/Contents/Resources/PlayerIcon.png";
+        QFile::remove(keptIcon);
+        QVERIFY(QFile::copy(path, keptIcon));
+        const programs::Outcome updated = programs::run(programs::brindle(), {"--update", player, "--memory", "4096"});
+        QVERIFY2(updated.exitCode == 0 || updated.exitCode == 1, qPrintable(updated.err));
+        if (updated.exitCode == 1) {
+            QVERIFY2(updated.err.startsWith(QString("The icon image \"%1\" is invalid").arg(keptIcon)),
+                     qPrintable(updated.err));
+            QCOMPARE(updated.err.count('\n'), 1);
+        }
+        for (const char *library : {"libpng", "TIFF", "jpeg", "JPEG", "qt.", "QImage"})
+            QVERIFY2(!updated.err.contains(library), qPrintable(updated.err));
     }
 
     // Large but sound documents are read, in time linear in their size.

@@ -17,6 +17,8 @@ public:
     virtual QByteArray centredIconPngFromFile(const QString &path) = 0;
     // As IconEncoder::encodeICNS.
     virtual QByteArray encodeICNS(const QByteArray &png) = 0;
+    // As iconImage::requirePicture.
+    virtual void requirePicture(const QByteArray &data, const QString &path) = 0;
 };
 
 namespace pictureModule {
@@ -28,5 +30,5 @@ PictureWork &work();
 } // namespace pictureModule
 } // namespace brindle
 
-#define BrindlePictureWork_iid "org.brindle.PictureWork/1"
+#define BrindlePictureWork_iid "org.brindle.PictureWork/2"
 Q_DECLARE_INTERFACE(brindle::PictureWork, BrindlePictureWork_iid)

@@ -256,6 +256,24 @@ QByteArray pngData(const QImage &image)
     return png;
 }
 
+QString invalidFileMessage(const QString &path)
+{
+    return text::format(
+        //: IconEncoder: Formatted message. path: runtime text; keep its placeholder
+        text::localized("IconEncoder", "The icon image \"%1$@\" is invalid: it is not a picture, or it is damaged.",
+                        "theIconImageFileIsInvalid"),
+        {path});
+}
+
+void requirePicture(const QByteArray &data, const QString &path)
+{
+    const Problem problem = decode(data).problem;
+    if (problem == Problem::NotAPicture)
+        throw Error::failure(invalidFileMessage(path));
+    if (problem != Problem::None)
+        throw Error::failure(messageOf(problem));
+}
+
 QByteArray centredIconPngFromFile(const QString &path)
 {
     files::requireReadableFile(path);
@@ -263,11 +281,7 @@ QByteArray centredIconPngFromFile(const QString &path)
     Decoded decoded =
         file.open(QIODevice::ReadOnly) ? decodeFor(&file, centredIconNeed) : Decoded{{}, Problem::NotAPicture};
     if (decoded.problem == Problem::NotAPicture)
-        throw Error::failure(text::format(
-            //: IconEncoder: Formatted message. path: runtime text; keep its placeholder
-            text::localized("IconEncoder", "The icon image \"%1$@\" is invalid: it is not a picture, or it is damaged.",
-                            "theIconImageFileIsInvalid"),
-            {path}));
+        throw Error::failure(invalidFileMessage(path));
     const QImage picture = imageOrThrow(std::move(decoded));
     const QByteArray png = pngData(squareCrop::centredIcon(picture));
     if (png.isEmpty())

@@ -65,6 +65,12 @@ QString tooLargeMessage();
 QString tooLargeForFormatMessage();
 // The text of any problem but None.
 QString messageOf(Problem problem);
+// The text of a picture file that is not a picture, naming it.
+QString invalidFileMessage(const QString &path);
+
+// Throws the failure error naming `path` when `data`, read from it, does
+// not decode as a picture within the limits above.
+void requirePicture(const QByteArray &data, const QString &path);
 
 // `decode`, throwing the failure error with the problem's text.
 QImage decodeOrThrow(const QByteArray &data);

@@ -17,6 +17,7 @@ class PictureModuleEntry : public QObject, public PictureWork {
 public:
     QByteArray centredIconPngFromFile(const QString &path) override { return iconImage::centredIconPngFromFile(path); }
     QByteArray encodeICNS(const QByteArray &png) override { return IconEncoder::encodeICNS(png); }
+    void requirePicture(const QByteArray &data, const QString &path) override { iconImage::requirePicture(data, path); }
 };
 
 } // namespace

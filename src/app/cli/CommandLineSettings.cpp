@@ -111,6 +111,13 @@ QByteArray iconFrom(const QString &picture)
     return pictureModule::work().centredIconPngFromFile(picture);
 }
 
+void requireKeptIcon(const QByteArray &png, const QString &path)
+{
+    // libpng prints its errors itself; the program's own line says what failed.
+    const libraryOutput::StandardErrorMuted quiet;
+    pictureModule::work().requirePicture(png, path);
+}
+
 PlayerSettings exportSettings(const QStringList &disks, const Settings &given)
 {
     const std::optional<qint64> startupSlot = given.startupSlot;

@@ -23,6 +23,10 @@ void warnOfUnrecognizedDisks(const QStringList &disks);
 // The 1024 x 1024 PNG icon of a picture, cropped as the crop view first shows it.
 QByteArray iconFrom(const QString &picture);
 
+// Throws the failure naming `path` when `png`, a player's own icon read from
+// `path`, is not a picture.
+void requireKeptIcon(const QByteArray &png, const QString &path);
+
 // The settings of --export: the disks chosen as in the window, starting up
 // from --boot-slot or else the first disk's kind's slot (the only read of a
 // disk before the export), and the given options applied as the window's

@@ -8,6 +8,7 @@
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "bundle/RunningPlayer.h"
+#include "model/BundleLayout.h"
 #include "platform/RunningPrograms.h"
 #include "platform/WorkFolder.h"
 
@@ -33,6 +34,12 @@ void updatePlayer(const QStringList &arguments)
     const PlayerSettings opened = playerReader::read(app).settings();
     warnOfUnrecognizedDisks(settings.addedDisks);
     const PlayerSettings chosen = updateSettings(opened, settings);
+    // The icon the player keeps is remade into its ICNS: a damaged one is
+    // named before anything is written.
+    if (!settings.icon && chosen.icon)
+        requireKeptIcon(*chosen.icon,
+                        bundleLayout::in(app, bundleLayout::resourcesPath) + QLatin1Char('/')
+                            + bundleLayout::iconImageName);
     runningPlayer::requireNotRunning(app, runningPrograms::executables());
 
     startupDiskWarning::Pending warning(chosen);
