@@ -42,6 +42,9 @@ packages=(
   bash-completion
   xauth
   icnsutils
+  # disk images checked by readers nobody here wrote
+  dmg2img
+  7zip
   # benchmarks: the icon export is measured against ImageMagick
   imagemagick
   # Mach-O fixtures and fuzzing

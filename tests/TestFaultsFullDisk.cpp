@@ -5,6 +5,7 @@
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,33 +21,6 @@
 namespace {
 
 constexpr qint64 payloadBytes = 2 << 20;
-
-// A tmpfs of `bytes`, mounted while this lives.
-class SmallDisk {
-public:
-    SmallDisk(const QString &path, qint64 bytes)
-        : m_path(path)
-    {
-        QDir().mkpath(path);
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-        if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const QString &error() const { return m_error; }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 // The bytes a tree takes on its file system.
 qint64 usedBytes(const QString &folder)

@@ -15,9 +15,9 @@ namespace brindle::dmg {
 
 struct VolumePiece {
     enum class Kind {
-        Bytes, // `bytes`, held in memory
+        Bytes,     // `bytes`, held in memory
         FileRange, // `length` bytes of the file at `path`, from `fileOffset`
-        Zeros, // `length` zero bytes
+        Zeros,     // `length` zero bytes
     };
     Kind kind = Kind::Zeros;
     quint64 offset = 0; // where the stretch starts in the volume
