@@ -226,37 +226,29 @@ private slots:
         }) << quint64(65536) << qint64(64 * 1024);
         QTest::newRow("one whole chunk") << Plan([](PlannedVolume &v) { v.bytes(0, textBytes(mebibyte, 4)); })
                                          << quint64(mebibyte) << qint64(256 * 1024);
-        QTest::newRow("many chunks, dense and compressible")
-            << Plan([](PlannedVolume &v) {
-                   v.file(0, randomBytes(3 * mebibyte + 777, 5), 100, 3 * mebibyte + 600);
-                   v.bytes(3 * mebibyte + 4096, textBytes(2 * mebibyte, 6));
-                   v.file(5 * mebibyte + 8192, textBytes(700000, 7), 0, 700000);
-               })
-            << quint64(6 * mebibyte + 12345) << qint64(4 * mebibyte);
-        QTest::newRow("pieces on chunk boundaries")
-            << Plan([](PlannedVolume &v) {
-                   v.bytes(0, randomBytes(mebibyte, 8));
-                   v.file(mebibyte, textBytes(mebibyte, 9), 0, mebibyte);
-                   v.zeros(2 * mebibyte, mebibyte);
-                   v.bytes(3 * mebibyte - 0, randomBytes(1, 10));
-                   v.file(4 * mebibyte - 1, randomBytes(2, 11), 0, 2);
-               })
-            << quint64(5 * mebibyte) << qint64(2 * mebibyte + 64 * 1024);
-        QTest::newRow("zeros given as bytes and as files")
-            << Plan([](PlannedVolume &v) {
-                   v.bytes(0, QByteArray(qsizetype(mebibyte), '\0'));
-                   v.file(mebibyte, QByteArray(qsizetype(2 * mebibyte), '\0'), 0, 2 * mebibyte);
-                   v.bytes(3 * mebibyte, textBytes(1000, 12));
-               })
-            << quint64(4 * mebibyte) << qint64(16 * 1024);
+        QTest::newRow("many chunks, dense and compressible") << Plan([](PlannedVolume &v) {
+            v.file(0, randomBytes(3 * mebibyte + 777, 5), 100, 3 * mebibyte + 600);
+            v.bytes(3 * mebibyte + 4096, textBytes(2 * mebibyte, 6));
+            v.file(5 * mebibyte + 8192, textBytes(700000, 7), 0, 700000);
+        }) << quint64(6 * mebibyte + 12345) << qint64(4 * mebibyte);
+        QTest::newRow("pieces on chunk boundaries") << Plan([](PlannedVolume &v) {
+            v.bytes(0, randomBytes(mebibyte, 8));
+            v.file(mebibyte, textBytes(mebibyte, 9), 0, mebibyte);
+            v.zeros(2 * mebibyte, mebibyte);
+            v.bytes(3 * mebibyte - 0, randomBytes(1, 10));
+            v.file(4 * mebibyte - 1, randomBytes(2, 11), 0, 2);
+        }) << quint64(5 * mebibyte) << qint64(2 * mebibyte + 64 * 1024);
+        QTest::newRow("zeros given as bytes and as files") << Plan([](PlannedVolume &v) {
+            v.bytes(0, QByteArray(qsizetype(mebibyte), '\0'));
+            v.file(mebibyte, QByteArray(qsizetype(2 * mebibyte), '\0'), 0, 2 * mebibyte);
+            v.bytes(3 * mebibyte, textBytes(1000, 12));
+        }) << quint64(4 * mebibyte) << qint64(16 * 1024);
         QTest::newRow("a volume not of whole sectors")
             << Plan([](PlannedVolume &v) { v.bytes(0, randomBytes(1000, 13)); }) << quint64(1000) << qint64(8192);
-        QTest::newRow("a sparse 2 GB disk")
-            << Plan([](PlannedVolume &v) {
-                   v.bytes(1024, textBytes(4096, 14));
-                   v.file((quint64(1) << 31) - 4096, randomBytes(4096, 15), 0, 4096);
-               })
-            << (quint64(1) << 31) << qint64(64 * 1024);
+        QTest::newRow("a sparse 2 GB disk") << Plan([](PlannedVolume &v) {
+            v.bytes(1024, textBytes(4096, 14));
+            v.file((quint64(1) << 31) - 4096, randomBytes(4096, 15), 0, 4096);
+        }) << (quint64(1) << 31) << qint64(64 * 1024);
     }
 
     void readersAcceptTheImage()
@@ -273,14 +265,16 @@ private slots:
         dmg::writeUdif(volume.image, image, image);
 
         QVERIFY(QFileInfo(image).size() <= mostImageBytes);
-        QVERIFY2(rawDiskProblem(QStringLiteral("dmg2img"), {"-s", image, "/dev/stdout"}, volume).isEmpty(), qPrintable(rawDiskProblem(QStringLiteral("dmg2img"), {"-s", image, "/dev/stdout"}, volume)));
+        QVERIFY2(rawDiskProblem(QStringLiteral("dmg2img"), {"-s", image, "/dev/stdout"}, volume).isEmpty(),
+                 qPrintable(rawDiskProblem(QStringLiteral("dmg2img"), {"-s", image, "/dev/stdout"}, volume)));
         QVERIFY2(sevenZipTestProblem(image).isEmpty(), qPrintable(sevenZipTestProblem(image)));
         // 7-Zip finds one partition and gives its sectors back.
         const Run listed = run(QStringLiteral("7zz"), {"l", "-slt", "-tdmg", image});
         QCOMPARE(listed.exitCode, 0);
         QVERIFY2(listed.out.contains("Type = Dmg"), qPrintable(listed.out));
         QCOMPARE(listed.out.count("\nPath = "), 2); // the image, then its partition
-        QVERIFY2(rawDiskProblem(QStringLiteral("7zz"), {"e", "-so", "-tdmg", image}, volume).isEmpty(), qPrintable(rawDiskProblem(QStringLiteral("7zz"), {"e", "-so", image}, volume)));
+        QVERIFY2(rawDiskProblem(QStringLiteral("7zz"), {"e", "-so", "-tdmg", image}, volume).isEmpty(),
+                 qPrintable(rawDiskProblem(QStringLiteral("7zz"), {"e", "-so", image}, volume)));
     }
 
     // The readers' verdicts mean something: each checksum, made wrong, is noticed.
@@ -331,9 +325,8 @@ private slots:
             QFile::rename(path, path + ".moved");
             QVERIFY(QFile::link(path + ".moved", path));
         });
-        QTest::newRow("removed") << std::function<void(const QString &)>([](const QString &path) {
-            QFile::remove(path);
-        });
+        QTest::newRow("removed") << std::function<void(const QString &)>(
+            [](const QString &path) { QFile::remove(path); });
     }
 
     void aChangedFileIsRefused()

@@ -1,8 +1,10 @@
 #include "app/ArchiveExport.h"
 
 #include "bundle/PlayerArchive.h"
+#include "bundle/PlayerReader.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "text/Text.h"
@@ -24,12 +26,27 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
     playerArchive::write(work.path(), name + QStringLiteral(".app"), archive);
 }
 
+void packPlayer(const QString &player, const QString &archive)
+{
+    requireNoArchiveAt(archive);
+    // An update of the player waits for the archive, or the archive for it:
+    // never the old file list with the new files.
+    const FolderLock reading(player, FolderLock::Mode::shared);
+    // Only a sound player is worth carrying.
+    playerReader::read(player);
+    playerArchive::write(player, QFileInfo(player).fileName(), archive);
+}
+
+QString existingArchiveText()
+{
+    //: PlayerExporter: User-visible label, instruction, or error message.
+    return text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists");
+}
+
 void requireNoArchiveAt(const QString &archive)
 {
     if (files::exists(archive))
-        //: PlayerExporter: User-visible label, instruction, or error message.
-        throw Error::failure(
-            text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
+        throw Error::failure(existingArchiveText());
 }
 
 } // namespace brindle::archiveExport

@@ -23,9 +23,9 @@ constexpr quint64 sectorBytes = 512;
 // How a chunk of sectors is stored in the data fork.
 enum class ChunkType : quint32 {
     zeroFill = 0x00000000, // sectors of zeros, nothing in the data fork
-    raw = 0x00000001, // the sectors as they are
-    zlib = 0x80000005, // one zlib stream
-    end = 0xFFFFFFFF, // closes a block table
+    raw = 0x00000001,      // the sectors as they are
+    zlib = 0x80000005,     // one zlib stream
+    end = 0xFFFFFFFF,      // closes a block table
 };
 
 // One run of a block table: `sectorCount` sectors from `firstSector` of the

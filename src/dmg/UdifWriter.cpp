@@ -47,8 +47,8 @@ const QString partitionName = QStringLiteral("whole disk (Apple_HFS : 0)");
 // One chunk as it goes into the data fork.
 struct Chunk {
     ChunkType type = ChunkType::zeroFill;
-    QByteArray data;  // empty for zeros
-    quint32 crc = 0;  // of its uncompressed sectors
+    QByteArray data;   // empty for zeros
+    quint32 crc = 0;   // of its uncompressed sectors
     quint64 bytes = 0; // uncompressed
 };
 
@@ -127,8 +127,8 @@ public:
                             .sectorCount = sectors,
                             .dataOffset = m_written,
                             .dataLength = chunk.type == ChunkType::zeroFill ? 0 : quint64(chunk.data.size())});
-            m_dataCrc = quint32(crc32(m_dataCrc, reinterpret_cast<const Bytef *>(chunk.data.constData()),
-                                      uInt(chunk.data.size())));
+            m_dataCrc = quint32(
+                crc32(m_dataCrc, reinterpret_cast<const Bytef *>(chunk.data.constData()), uInt(chunk.data.size())));
             append(chunk.data);
         }
         m_partition.sectorCount += sectors;

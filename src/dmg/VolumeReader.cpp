@@ -60,8 +60,9 @@ void readFileRange(const VolumePiece &piece, quint64 from, char *out, quint64 le
     const FileDescriptor fd = openAsPlanned(piece);
     quint64 done = 0;
     while (done < length) {
-        const ssize_t n = retryOnInterrupt(
-            [&] { return ::pread(fd.get(), out + done, size_t(length - done), off_t(piece.fileOffset + from + done)); });
+        const ssize_t n = retryOnInterrupt([&] {
+            return ::pread(fd.get(), out + done, size_t(length - done), off_t(piece.fileOffset + from + done));
+        });
         if (n < 0)
             throw Error::fromErrno(QStringLiteral("Could not read"), piece.path, errno);
         if (n == 0)
@@ -141,11 +142,8 @@ void VolumeReader::read(quint64 offset, char *out, quint64 length) const
         case VolumePiece::Kind::Bytes:
             std::memcpy(into, piece->bytes.constData() + (from - piece->offset), size_t(to - from));
             break;
-        case VolumePiece::Kind::FileRange:
-            readFileRange(*piece, from - piece->offset, into, to - from);
-            break;
-        case VolumePiece::Kind::Zeros:
-            break;
+        case VolumePiece::Kind::FileRange: readFileRange(*piece, from - piece->offset, into, to - from); break;
+        case VolumePiece::Kind::Zeros: break;
         }
     }
 }

@@ -47,6 +47,7 @@ enum class Word {
     outputDir,
     jobs,
     zip,
+    dmg,
     dryRun,
     allDumps,
     replace,

@@ -5,9 +5,6 @@
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
 #include "bundle/PlayerArchive.h"
-#include "bundle/PlayerReader.h"
-#include "platform/Files.h"
-#include "platform/FolderLock.h"
 #include "text/Intl.h"
 
 #include <QDir>
@@ -22,7 +19,7 @@ using commandLine::optionTable::word;
 
 bool namesArchive(const QString &path)
 {
-    return QFileInfo(QDir::cleanPath(path)).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+    return playerArchive::formatNamed(path).has_value();
 }
 
 bool namesPlayer(const QString &path)
@@ -40,17 +37,11 @@ void packPlayer(const QStringList &arguments)
     if (!namesArchive(archive))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
         throw UsageError(text::format(
-            text::localized("Builder", "The option %1$@ needs an archive name ending in .zip, not \"%2$@\".",
-                            "theOptionNeedsAnArchiveName"),
+            text::localized("Builder", "The option %1$@ needs an archive name ending in .zip or .dmg, not \"%2$@\".",
+                            "theOptionNeedsAnArchiveOrDiskImageName"),
             {word(Word::pack), values[1]}));
 
-    archiveExport::requireNoArchiveAt(archive);
-    // An update of the player waits for the archive, or the archive for it:
-    // never the old file list with the new files.
-    const FolderLock reading(player, FolderLock::Mode::shared);
-    // Only a sound player is worth carrying.
-    playerReader::read(player);
-    playerArchive::write(player, QFileInfo(player).fileName(), archive);
+    archiveExport::packPlayer(player, archive);
     console::printLine(stdout, archive);
 }
 
