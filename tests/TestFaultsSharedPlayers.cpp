@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("form"); // update, info, pack, export or sign
         QTest::addColumn<QString>("message");
         const QString link = "is a symbolic link";
-        for (const char *form : {"update", "info", "pack"}) {
+        for (const char *form : {"update", "info", "pack", "packDiskImage"}) {
             QTest::addRow("%s: disk linked to a file outside", form) << "diskLink" << form << link;
             QTest::addRow("%s: disk linked up out of the player", form) << "diskRelativeLink" << form << link;
             QTest::addRow("%s: Resources linked to a folder outside", form) << "resourcesLink" << form << link;
@@ -161,6 +161,12 @@ private slots:
         QTest::newRow("pack: a file name not valid UTF-8") << "nameNotUtf8"
                                                            << "pack"
                                                            << "is not valid UTF-8";
+        QTest::newRow("packDiskImage: image named through a link into the player") << "archiveThroughLink"
+                                                                                   << "packDiskImage"
+                                                                                   << "the archive would lie inside";
+        QTest::newRow("packDiskImage: a file name not valid UTF-8") << "nameNotUtf8"
+                                                                    << "packDiskImage"
+                                                                    << "is not valid UTF-8";
         QTest::newRow("update: a path in the player longer than the system takes") << "longPath"
                                                                                    << "update"
                                                                                    << "File name too long";
@@ -269,9 +275,10 @@ private slots:
             arguments = {"--update", app, "--speed", "8"};
         else if (form == "info")
             arguments = {"--info", app};
-        else if (form == "pack")
-            arguments = {"--pack", app, dir.filePath(fault == "archiveThroughLink" ? "reslink/P.zip" : "P.zip")};
-        else if (form == "export")
+        else if (form == "pack" || form == "packDiskImage") {
+            const QString archive = form == "pack" ? "P.zip" : "P.dmg";
+            arguments = {"--pack", app, dir.filePath(fault == "archiveThroughLink" ? "reslink/" + archive : archive)};
+        } else if (form == "export")
             arguments = {"--export", dir.filePath("Disk.po"), "--template", templateBundle,
                          "--output", dir.filePath("New.app")};
         if (fault == "snapshotManyMembers" || fault == "snapshotPipe")
@@ -296,6 +303,28 @@ private slots:
         QCOMPARE(outcome.err.count('\n'), 1);
         QVERIFY2(outcome.milliseconds <= timeBoundMs, qPrintable(QString("took %1 ms").arg(outcome.milliseconds)));
         brindle::files::removeIgnoringErrors(dir.path()); // names the temporary folder cannot remove itself
+    }
+
+    // Whatever is at the archive's name stays: a zip or a disk image alike.
+    void packRefusesWhatIsThere_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("zip") << "P.zip";
+        QTest::newRow("disk image") << "P.dmg";
+        QTest::newRow("disk image, upper case") << "P.DMG";
+    }
+
+    void packRefusesWhatIsThere()
+    {
+        QFETCH(QString, archive);
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        fixtures::writeFile(dir.filePath(archive), "someone's file");
+        const programs::Outcome pack = programs::run(programs::brindle(), {"--pack", app, dir.filePath(archive)});
+        QCOMPARE(pack.exitCode, 1);
+        QVERIFY2(pack.err.contains("That archive already exists."), qPrintable(pack.err));
+        QCOMPARE(brindle::files::readAll(dir.filePath(archive)), QByteArray("someone's file"));
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
     }
 
     // Two runs packing to one archive: the one that finds it taken at the

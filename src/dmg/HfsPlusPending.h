@@ -15,9 +15,9 @@ namespace brindle::dmg {
 
 struct HfsPlusInput {
     QString volumeName;
-    QString bundlePath;   // the folder to hold
-    QString topName;      // its name on the volume, such as Game.app
-    bool applicationsLink = false;  // a link "Applications" to /Applications beside it
+    QString bundlePath;                   // the folder to hold
+    QString topName;                      // its name on the volume, such as Game.app
+    bool applicationsLink = false;        // a link "Applications" to /Applications beside it
     std::optional<QByteArray> volumeIcon; // ICNS bytes for .VolumeIcon.icns
 };
 
