@@ -101,11 +101,14 @@ int main()
     std::printf("player: %.1f MB\n", double(files::dataSize(player)) / 1048576.0);
 
     const interleaved::Program pack{
-        "brindle --pack Player.app Player.dmg", shell,
+        "brindle --pack Player.app Player.dmg",
+        shell,
         {"-c", "rm -f \"$1\" && exec \"$2\" --pack \"$3\" \"$1\"", "sh", image, brindle, player}};
-    const interleaved::Program reference{
-        "zip -r -y -6 Player.zip Player.app", shell,
-        {"-c", "rm -f \"$1\" && cd \"$2\" && exec \"$3\" -r -y -6 -q \"$1\" Player.app", "sh", zipped, dir.path(), zip}};
+    const interleaved::Program reference{"zip -r -y -6 Player.zip Player.app",
+                                         shell,
+                                         {"-c",
+                                          "rm -f \"$1\" && cd \"$2\" && exec \"$3\" -r -y -6 -q \"$1\" Player.app",
+                                          "sh", zipped, dir.path(), zip}};
     // The container alone, on the player's files.
     const dmg::VolumeImage volume = volumeOfFiles(player);
     struct rusage before { };
