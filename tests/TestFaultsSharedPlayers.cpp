@@ -3,6 +3,7 @@
 // program; a refusal names the fault in one line and leaves every file, the
 // player's and those outside it, exactly as they were.
 #include "bundle/PlayerArchive.h"
+#include "bundle/PlayerVolume.h"
 #include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
@@ -325,6 +326,44 @@ private slots:
         QVERIFY2(pack.err.contains("That archive already exists."), qPrintable(pack.err));
         QCOMPARE(brindle::files::readAll(dir.filePath(archive)), QByteArray("someone's file"));
         QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
+    }
+
+    // A disk image's volume is named after the player and takes its icon
+    // only as a regular file: a link or a pipe there is never opened.
+    void diskImageVolumeOfAPlayer_data()
+    {
+        QTest::addColumn<QString>("icon"); // file, none, link or pipe
+        QTest::newRow("an icon") << "file";
+        QTest::newRow("no icon") << "none";
+        QTest::newRow("the icon a link to a file outside") << "link";
+        QTest::newRow("the icon a pipe") << "pipe";
+    }
+
+    void diskImageVolumeOfAPlayer()
+    {
+        QFETCH(QString, icon);
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QString iconPath = app + "/Contents/Resources/Player.icns";
+        brindle::files::removeIgnoringErrors(iconPath);
+        const QByteArray outside = "icns of someone else's";
+        fixtures::writeFile(dir.filePath("elsewhere.icns"), outside);
+        if (icon == "file")
+            fixtures::writeFile(iconPath, "icns bytes");
+        else if (icon == "link")
+            QVERIFY(QFile::link(dir.filePath("elsewhere.icns"), iconPath));
+        else if (icon == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(iconPath).constData(), 0644), 0);
+
+        const brindle::dmg::HfsPlusInput input = brindle::playerVolume::inputFor(app, "Lode Runner.app");
+        QCOMPARE(input.volumeName, QString("Lode Runner"));
+        QCOMPARE(input.topName, QString("Lode Runner.app"));
+        QCOMPARE(input.bundlePath, app);
+        QVERIFY(input.applicationsLink);
+        if (icon == "file")
+            QCOMPARE(input.volumeIcon, std::optional(QByteArray("icns bytes")));
+        else
+            QCOMPARE(input.volumeIcon, std::nullopt);
     }
 
     // Two runs packing to one archive: the one that finds it taken at the

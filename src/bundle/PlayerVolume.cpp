@@ -3,9 +3,15 @@
 #include "dmg/HfsPlusPending.h"
 #include "model/BundleLayout.h"
 #include "platform/ContainedPaths.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Files.h"
+#include "platform/Interrupted.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -17,18 +23,25 @@ namespace {
 // less than what a stranger's file could make the program hold.
 constexpr qint64 mostIconBytes = 32 << 20;
 
+// The player's icon file, when it is a regular file of a sensible size; a
+// link in its place is kept in the player as a link and never followed.
 std::optional<QByteArray> playerIcon(const QString &bundle)
 {
-    const QString icon =
-        bundleLayout::in(bundle, bundleLayout::resourcesPath + QLatin1Char('/') + bundleLayout::iconFileName);
-    if (!containedPaths::existsWithoutLinkBelow(bundle, icon) || !files::isRegularFile(icon))
+    const QString resources = bundleLayout::in(bundle, bundleLayout::resourcesPath);
+    if (!containedPaths::existsWithoutLinkBelow(bundle, resources))
         return std::nullopt;
-    return files::readAll(icon, mostIconBytes);
+    const QString icon = resources + QLatin1Char('/') + bundleLayout::iconFileName;
+    const FileDescriptor fd(retryOnInterrupt(
+        [&] { return ::open(QFile::encodeName(icon).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
+    struct stat info { };
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > mostIconBytes)
+        return std::nullopt;
+    return files::readUpTo(fd.get(), icon, mostIconBytes);
 }
 
 } // namespace
 
-dmg::VolumeImage plan(const QString &bundle, const QString &topFolder)
+dmg::HfsPlusInput inputFor(const QString &bundle, const QString &topFolder)
 {
     dmg::HfsPlusInput input;
     input.volumeName = QFileInfo(topFolder).completeBaseName();
@@ -36,7 +49,12 @@ dmg::VolumeImage plan(const QString &bundle, const QString &topFolder)
     input.topName = topFolder;
     input.applicationsLink = true;
     input.volumeIcon = playerIcon(bundle);
-    return dmg::hfsPlusVolume(input);
+    return input;
+}
+
+dmg::VolumeImage plan(const QString &bundle, const QString &topFolder)
+{
+    return dmg::hfsPlusVolume(inputFor(bundle, topFolder));
 }
 
 } // namespace brindle::playerVolume

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dmg/HfsPlusPending.h"
 #include "dmg/VolumeImage.h"
 
 #include <QString>
@@ -15,5 +16,10 @@ namespace brindle::playerVolume {
 // following a link) as the volume's icon when it has one. Reads the tree
 // and measures its files; writes nothing.
 dmg::VolumeImage plan(const QString &bundle, const QString &topFolder);
+
+// What `plan` asks of the HFS+ volume writer: the one place that says what
+// the volume of a player holds. An icon that is not a regular file (a link,
+// a pipe) or is larger than any icon is left out; the player keeps it as it is.
+dmg::HfsPlusInput inputFor(const QString &bundle, const QString &topFolder);
 
 } // namespace brindle::playerVolume
