@@ -35,8 +35,9 @@ void enrichTemplate(const QString &templateBundle)
     fixtures::writeFile(resources + "Café Théâtre.txt", "des accents");
     QVERIFY(QFile::link("Café Théâtre.txt", resources + "latest"));
     fixtures::writeFile(resources + "tool.sh", "#!/bin/sh\necho tool\n");
-    QVERIFY(QFile::setPermissions(resources + "tool.sh", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                             | QFile::ReadGroup | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(resources + "tool.sh",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                      | QFile::ExeGroup));
 }
 
 QString sevenZipTestProblem(const QString &image)
@@ -64,7 +65,6 @@ class TestPackDiskImage : public QObject {
 
     QTemporaryDir m_dir;
     faultFixtures::ExportInputs m_inputs;
-
 
     // The image's checks by the outside readers; `player` is the bundle it
     // must hold exactly, or empty for a player exported into it.
@@ -137,8 +137,8 @@ private slots:
         QVERIFY(QDir().mkpath(collection));
         QVERIFY(QDir().mkpath(out));
         QVERIFY(QFile::copy(m_inputs.disk, collection + "/Karateka.po"));
-        MAKE_IMAGE((QStringList{"--batch", collection, "--template", m_inputs.templateBundle, "--output-dir", out,
-                                "--dmg"}));
+        MAKE_IMAGE(
+            (QStringList{"--batch", collection, "--template", m_inputs.templateBundle, "--output-dir", out, "--dmg"}));
         QCOMPARE(fixtures::entries(out), QStringList({"Karateka.dmg"}));
         checkImage(out + "/Karateka.dmg", "Karateka.app", {});
     }

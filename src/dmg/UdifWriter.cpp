@@ -47,9 +47,10 @@ const QString partitionName = QStringLiteral("whole disk (Apple_HFS : 0)");
 // One chunk as it goes into the data fork.
 struct Chunk {
     ChunkType type = ChunkType::zeroFill;
-    QByteArray data;   // empty for zeros
-    quint32 crc = 0;   // of its uncompressed sectors
-    quint64 bytes = 0; // uncompressed
+    QByteArray data;     // empty for zeros
+    quint32 crc = 0;     // of its uncompressed sectors
+    quint32 dataCrc = 0; // of `data`, computed on the worker's core
+    quint64 bytes = 0;   // uncompressed
 };
 
 bool allZeros(const char *data, size_t length)
@@ -87,6 +88,8 @@ Chunk makeChunk(const VolumeReader &reader, quint64 index, quint64 diskBytes)
         chunk.type = ChunkType::raw;
         chunk.data = std::move(sectors);
     }
+    chunk.dataCrc =
+        quint32(crc32(0L, reinterpret_cast<const Bytef *>(chunk.data.constData()), uInt(chunk.data.size())));
     return chunk;
 }
 
@@ -127,8 +130,7 @@ public:
                             .sectorCount = sectors,
                             .dataOffset = m_written,
                             .dataLength = chunk.type == ChunkType::zeroFill ? 0 : quint64(chunk.data.size())});
-            m_dataCrc = quint32(
-                crc32(m_dataCrc, reinterpret_cast<const Bytef *>(chunk.data.constData()), uInt(chunk.data.size())));
+            m_dataCrc = udif::combinedCrc(m_dataCrc, chunk.dataCrc, quint64(chunk.data.size()));
             append(chunk.data);
         }
         m_partition.sectorCount += sectors;
