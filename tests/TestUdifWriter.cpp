@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -131,24 +132,31 @@ QString rawDiskProblem(const QString &program, const QStringList &arguments, con
         return program + " does not start";
     quint64 at = 0;
     QString problem;
-    auto next = plan.expected.begin();
+    // Each block read is held against the plan's bytes for the same stretch.
     const auto check = [&](const QByteArray &got) {
-        for (qsizetype i = 0; i < got.size() && problem.isEmpty(); ++i, ++at) {
-            while (next != plan.expected.end() && next->first + quint64(next->second.size()) <= at)
-                ++next;
-            char want = 0;
-            if (next != plan.expected.end() && next->first <= at)
-                want = next->second[qsizetype(at - next->first)];
-            if (got[i] != want)
-                problem = QStringLiteral("byte %1 differs").arg(at);
+        QByteArray want(got.size(), '\0');
+        const quint64 end = at + quint64(got.size());
+        for (const auto &[offset, bytes] : plan.expected) {
+            const quint64 from = std::max(at, offset);
+            const quint64 to = std::min(end, offset + quint64(bytes.size()));
+            if (from < to)
+                std::memcpy(want.data() + (from - at), bytes.constData() + (from - offset), size_t(to - from));
         }
+        if (got != want) {
+            qsizetype i = 0;
+            while (got[i] == want[i])
+                ++i;
+            problem = QStringLiteral("byte %1 differs").arg(at + quint64(i));
+        }
+        at = end;
     };
     while (reader.state() != QProcess::NotRunning || reader.bytesAvailable() > 0) {
         reader.waitForReadyRead(1000);
         const QByteArray got = reader.read(16 * qint64(mebibyte));
-        // Runs of zeros go by a word at a time.
         if (problem.isEmpty())
             check(got);
+        else
+            at += quint64(got.size());
     }
     reader.waitForFinished(-1);
     if (reader.exitCode() != 0)
