@@ -152,7 +152,7 @@ QString rawDiskProblem(const QString &program, const QStringList &arguments, con
     };
     while (reader.state() != QProcess::NotRunning || reader.bytesAvailable() > 0) {
         reader.waitForReadyRead(1000);
-        const QByteArray got = reader.read(16 * qint64(mebibyte));
+        const QByteArray got = reader.readAll(); // what has come so far
         if (problem.isEmpty())
             check(got);
         else
