@@ -42,9 +42,10 @@ packages=(
   bash-completion
   xauth
   icnsutils
-  # disk images checked by readers nobody here wrote
-  dmg2img
+  # disk images and HFS Plus volumes checked by readers nobody here wrote
   7zip
+  dmg2img
+  hfsplus
   # benchmarks: the icon export is measured against ImageMagick
   imagemagick
   # Mach-O fixtures and fuzzing

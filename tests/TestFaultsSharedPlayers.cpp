@@ -358,12 +358,9 @@ private slots:
         const brindle::dmg::HfsPlusInput input = brindle::playerVolume::inputFor(app, "Lode Runner.app");
         QCOMPARE(input.volumeName, QString("Lode Runner"));
         QCOMPARE(input.topName, QString("Lode Runner.app"));
-        QCOMPARE(input.bundlePath, app);
+        QCOMPARE(input.bundle, app);
         QVERIFY(input.applicationsLink);
-        if (icon == "file")
-            QCOMPARE(input.volumeIcon, std::optional(QByteArray("icns bytes")));
-        else
-            QCOMPARE(input.volumeIcon, std::nullopt);
+        QCOMPARE(input.volumeIcon, icon == "file" ? QByteArray("icns bytes") : QByteArray());
     }
 
     // Two runs packing to one archive: the one that finds it taken at the

@@ -1,6 +1,6 @@
 // Disk images made by every headless form, read back by tools nobody here
-// wrote: 7-Zip tests the checksums and extracts the player, dmg2img turns
-// the image into the raw volume, and Debian's hfsplus tools list it.
+// wrote: 7-Zip tests the checksums and extracts the player, and dmg2img
+// turns the image into the same raw volume 7-Zip finds in it.
 #include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
@@ -9,18 +9,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// What the volume writer says while it is not part of this build.
-const QString volumeWriterMissing = QStringLiteral("cannot write HFS+ volumes yet");
-
 bool haveReaders()
 {
-    for (const char *tool : {"7zz", "dmg2img", "hpmount", "hpls"}) {
+    for (const char *tool : {"7zz", "dmg2img"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return false;
     }
@@ -40,6 +39,20 @@ void enrichTemplate(const QString &templateBundle)
                                       | QFile::ExeGroup));
 }
 
+// A tree's state with its names composed: HFS Plus stores them decomposed,
+// and so they come back.
+QMap<QString, QString> composed(const QMap<QString, QString> &state)
+{
+    QMap<QString, QString> names;
+    for (auto it = state.begin(); it != state.end(); ++it) {
+        QString value = it.value();
+        if (value.contains(" link "))
+            value = value.normalized(QString::NormalizationForm_C);
+        names.insert(it.key().normalized(QString::NormalizationForm_C), value);
+    }
+    return names;
+}
+
 QString sevenZipTestProblem(const QString &image)
 {
     const programs::Outcome tested = programs::run(QStandardPaths::findExecutable("7zz"), {"t", image});
@@ -51,12 +64,10 @@ QString sevenZipTestProblem(const QString &image)
 
 } // namespace
 
-// Runs one form; skips the test while the build has no HFS+ volume writer.
+// Runs one form, which must succeed.
 #define MAKE_IMAGE(arguments)                                                                                          \
     do {                                                                                                               \
         const programs::Outcome made = programs::run(programs::brindle(), arguments);                                  \
-        if (made.exitCode != 0 && (made.err + made.out).contains(volumeWriterMissing))                                 \
-            QSKIP("this build has no HFS+ volume writer yet");                                                         \
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));                                                            \
     } while (false)
 
@@ -75,27 +86,37 @@ class TestPackDiskImage : public QObject {
         const QString extracted = m_dir.filePath("extracted-" + QFileInfo(image).completeBaseName());
         brindle::files::removeIgnoringErrors(extracted);
         const programs::Outcome x =
-            programs::run(QStandardPaths::findExecutable("7zz"), {"x", "-snl", "-o" + extracted, image});
+            programs::run(QStandardPaths::findExecutable("7zz"), {"x", "-snld", "-o" + extracted, image});
         QVERIFY2(x.exitCode == 0, qPrintable(x.out + x.err));
-        QVERIFY2(QFileInfo(extracted + "/" + topName).isDir(), qPrintable(fixtures::entries(extracted).join(", ")));
-        QCOMPARE(QFileInfo(extracted + "/Applications").symLinkTarget(), QString("/Applications"));
+        // 7-Zip puts what a volume holds in a folder named as the volume is:
+        // after the player. -snld: links are restored even where they point out of it.
+        const QString volume = extracted + "/" + QFileInfo(topName).completeBaseName();
+        QVERIFY2(QFileInfo(volume + "/" + topName).isDir(), qPrintable(fixtures::entries(extracted).join(", ")));
+        QVERIFY(QFileInfo(volume + "/Applications").isSymLink());
+        // Extracted, an absolute target is made to point into the folder; as stored, it is /Applications.
+        const QString applications = QFileInfo(topName).completeBaseName() + "/Applications";
+        QCOMPARE(programs::run(QStandardPaths::findExecutable("7zz"), {"x", "-so", image, applications}).out,
+                 QString("/Applications"));
         if (!player.isEmpty())
-            QCOMPARE(fixtures::treeState(extracted + "/" + topName), fixtures::treeState(player));
-        const programs::Outcome info = programs::run(programs::brindle(), {"--info", extracted + "/" + topName});
+            QCOMPARE(composed(fixtures::treeState(volume + "/" + topName)), fixtures::treeState(player));
+        const programs::Outcome info = programs::run(programs::brindle(), {"--info", volume + "/" + topName});
         QVERIFY2(info.exitCode == 0, qPrintable(info.err));
 
+        // dmg2img and 7-Zip, decoding the image each its own way, give the same volume.
         const QString raw = m_dir.filePath("raw.img");
         brindle::files::removeIgnoringErrors(raw);
         const programs::Outcome converted =
             programs::run(QStandardPaths::findExecutable("dmg2img"), {"-s", image, raw});
         QVERIFY2(converted.exitCode == 0, qPrintable(converted.err));
-        // The hfsplus tools keep the mounted volume's name in the home folder.
-        const QStringList home{"HOME=" + m_dir.path()};
-        const programs::Outcome mounted = programs::run(QStandardPaths::findExecutable("hpmount"), {"-r", raw}, home);
-        QVERIFY2(mounted.exitCode == 0, qPrintable(mounted.err));
-        const programs::Outcome listed = programs::run(QStandardPaths::findExecutable("hpls"), {}, home);
-        QVERIFY2(listed.exitCode == 0, qPrintable(listed.err));
-        QVERIFY2(listed.out.contains(topName) && listed.out.contains("Applications"), qPrintable(listed.out));
+        QProcess partition;
+        partition.start(QStandardPaths::findExecutable("7zz"), {"e", "-so", "-tdmg", image});
+        QVERIFY(partition.waitForFinished(-1));
+        QCOMPARE(partition.exitCode(), 0);
+        QFile rawFile(raw);
+        QVERIFY(rawFile.open(QIODevice::ReadOnly));
+        const QByteArray rawBytes = rawFile.readAll();
+        QVERIFY(rawBytes.mid(1024, 2) == "H+"); // the HFS Plus volume header, where TN1150 puts it
+        QVERIFY(rawBytes == partition.readAllStandardOutput());
         brindle::files::remove(raw);
     }
 
@@ -104,7 +125,7 @@ private slots:
     {
         REQUIRE_BRINDLE();
         if (!haveReaders())
-            QSKIP("needs 7zz, dmg2img, hpmount and hpls (Debian's 7zip, dmg2img and hfsplus)");
+            QSKIP("needs 7zz and dmg2img (Debian's 7zip and dmg2img)");
         m_inputs = faultFixtures::makeExportInputs(m_dir.path(), 1 << 20);
         enrichTemplate(m_inputs.templateBundle);
     }

@@ -3,7 +3,6 @@
 // its checksums, lists it and extracts the disk again.
 
 #include "dmg/UdifWriter.h"
-#include "dmg/VolumeReader.h"
 
 #include "platform/Error.h"
 
@@ -354,15 +353,6 @@ private slots:
             QVERIFY2(error.description().contains(path), qPrintable(error.description()));
         }
         QCOMPARE(hiddenOrPartialEntries(out), QStringList());
-
-        // A file that changes after the first check is caught as it is read.
-        PlannedVolume later(freshFolder(QStringLiteral("changedLater")), 4 * mebibyte);
-        const QString laterPath = later.file(0, textBytes(2 * mebibyte, 3), 0, 2 * mebibyte);
-        const dmg::VolumeReader reader(later.image);
-        reader.requireFilesAsPlanned();
-        change(laterPath);
-        QByteArray buffer(4096, '\0');
-        QVERIFY_THROWS_EXCEPTION(Error, reader.read(0, buffer.data(), quint64(buffer.size())));
     }
 
     void anUnsoundPlanIsRefused_data()

@@ -2081,6 +2081,42 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
         <translation>Dieser Player ist ein symbolischer Link. Wählen Sie stattdessen den Player, auf den er verweist.</translation>
     </message>
+    <message>
+        <source>The name &quot;%1$@&quot; is too long for a disk image, which holds names of at most %2$ld characters.</source>
+        <comment>nameTooLongForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. name: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>Der Name „%1$@“ ist zu lang für ein Disk-Image, das Namen mit höchstens %2$ld Zeichen aufnimmt.</translation>
+    </message>
+    <message>
+        <source>A disk image cannot hold both &quot;%1$@&quot; and &quot;%2$@&quot;: a Mac takes names that differ only in case as the same name.</source>
+        <comment>namesDifferOnlyInCase</comment>
+        <extracomment>PlayerExporter: Formatted message. first: runtime text; keep its placeholder; second: runtime text; keep its placeholder</extracomment>
+        <translation>Ein Disk-Image kann nicht zugleich „%1$@“ und „%2$@“ enthalten: Ein Mac hält Namen, die sich nur in Groß- und Kleinschreibung unterscheiden, für denselben Namen.</translation>
+    </message>
+    <message>
+        <source>A name in &quot;%1$@&quot; is not valid text, so a disk image cannot hold it.</source>
+        <comment>nameNotTextForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. folder: runtime text; keep its placeholder</extracomment>
+        <translation>Ein Name in „%1$@“ ist kein gültiger Text, daher kann ein Disk-Image ihn nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot; holds more than %2$ld files and folders, more than a disk image is made for.</source>
+        <comment>tooManyItemsForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>„%1$@“ enthält mehr als %2$ld Dateien und Ordner, mehr als ein Disk-Image vorsieht.</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot; has folders nested more than %2$ld deep, more than a disk image is made for.</source>
+        <comment>foldersTooDeepForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>„%1$@“ hat Ordner, die mehr als %2$ld Ebenen tief verschachtelt sind, mehr als ein Disk-Image vorsieht.</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot; is not a file, a folder or a link, so a disk image cannot hold it.</source>
+        <comment>notFileForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>„%1$@“ ist weder Datei noch Ordner noch Link, daher kann ein Disk-Image es nicht aufnehmen.</translation>
+    </message>
 </context>
 <context>
     <name>PlayerManifest</name>

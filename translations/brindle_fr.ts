@@ -2081,6 +2081,42 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
         <translation>Ce lecteur est un lien symbolique. Choisissez plutôt le lecteur vers lequel il pointe.</translation>
     </message>
+    <message>
+        <source>The name &quot;%1$@&quot; is too long for a disk image, which holds names of at most %2$ld characters.</source>
+        <comment>nameTooLongForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. name: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>Le nom «&#xa0;%1$@&#xa0;» est trop long pour une image disque, qui accepte des noms de %2$ld caractères au plus.</translation>
+    </message>
+    <message>
+        <source>A disk image cannot hold both &quot;%1$@&quot; and &quot;%2$@&quot;: a Mac takes names that differ only in case as the same name.</source>
+        <comment>namesDifferOnlyInCase</comment>
+        <extracomment>PlayerExporter: Formatted message. first: runtime text; keep its placeholder; second: runtime text; keep its placeholder</extracomment>
+        <translation>Une image disque ne peut pas contenir à la fois «&#xa0;%1$@&#xa0;» et «&#xa0;%2$@&#xa0;»&#xa0;: un Mac tient pour identiques des noms qui ne diffèrent que par la casse.</translation>
+    </message>
+    <message>
+        <source>A name in &quot;%1$@&quot; is not valid text, so a disk image cannot hold it.</source>
+        <comment>nameNotTextForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. folder: runtime text; keep its placeholder</extracomment>
+        <translation>Un nom dans «&#xa0;%1$@&#xa0;» n’est pas un texte valide, une image disque ne peut donc pas le contenir.</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot; holds more than %2$ld files and folders, more than a disk image is made for.</source>
+        <comment>tooManyItemsForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>«&#xa0;%1$@&#xa0;» contient plus de %2$ld fichiers et dossiers, plus que ce que prévoit une image disque.</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot; has folders nested more than %2$ld deep, more than a disk image is made for.</source>
+        <comment>foldersTooDeepForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder; count: numeric value</extracomment>
+        <translation>«&#xa0;%1$@&#xa0;» contient des dossiers imbriqués sur plus de %2$ld niveaux, plus que ce que prévoit une image disque.</translation>
+    </message>
+    <message>
+        <source>&quot;%1$@&quot; is not a file, a folder or a link, so a disk image cannot hold it.</source>
+        <comment>notFileForDiskImage</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>«&#xa0;%1$@&#xa0;» n’est ni un fichier, ni un dossier, ni un lien, une image disque ne peut donc pas le contenir.</translation>
+    </message>
 </context>
 <context>
     <name>PlayerManifest</name>

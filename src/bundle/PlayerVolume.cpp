@@ -1,6 +1,5 @@
 #include "bundle/PlayerVolume.h"
 
-#include "dmg/HfsPlusPending.h"
 #include "model/BundleLayout.h"
 #include "platform/ContainedPaths.h"
 #include "platform/FileDescriptor.h"
@@ -25,17 +24,17 @@ constexpr qint64 mostIconBytes = 32 << 20;
 
 // The player's icon file, when it is a regular file of a sensible size; a
 // link in its place is kept in the player as a link and never followed.
-std::optional<QByteArray> playerIcon(const QString &bundle)
+QByteArray playerIcon(const QString &bundle)
 {
     const QString resources = bundleLayout::in(bundle, bundleLayout::resourcesPath);
     if (!containedPaths::existsWithoutLinkBelow(bundle, resources))
-        return std::nullopt;
+        return {};
     const QString icon = resources + QLatin1Char('/') + bundleLayout::iconFileName;
     const FileDescriptor fd(retryOnInterrupt(
         [&] { return ::open(QFile::encodeName(icon).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }));
     struct stat info { };
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > mostIconBytes)
-        return std::nullopt;
+        return {};
     return files::readUpTo(fd.get(), icon, mostIconBytes);
 }
 
@@ -45,7 +44,7 @@ dmg::HfsPlusInput inputFor(const QString &bundle, const QString &topFolder)
 {
     dmg::HfsPlusInput input;
     input.volumeName = QFileInfo(topFolder).completeBaseName();
-    input.bundlePath = bundle;
+    input.bundle = bundle;
     input.topName = topFolder;
     input.applicationsLink = true;
     input.volumeIcon = playerIcon(bundle);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dmg/HfsPlusPending.h"
+#include "dmg/HfsPlusVolume.h"
 #include "dmg/VolumeImage.h"
 
 #include <QString>

@@ -53,27 +53,48 @@ struct Chunk {
     quint64 bytes = 0;   // uncompressed
 };
 
-bool allZeros(const char *data, size_t length)
+[[noreturn]] void failPlanning(const QString &reason)
 {
-    return length == 0 || (data[0] == 0 && std::memcmp(data, data + 1, length - 1) == 0);
+    throw Error(Error::platformDomain, 1, QStringLiteral("The disk image's volume is not sound: %1").arg(reason));
 }
 
-// Reads chunk `index` of a disk of `diskBytes` (whole sectors) and stores it the smallest way:
-// nothing for zeros, zlib when it shrinks, else as it is.
-Chunk makeChunk(const VolumeReader &reader, quint64 index, quint64 diskBytes)
+// The volume's pieces are in order, within it, and as long as they say:
+// whatever planned it, the image never says more than the volume holds.
+void requireSoundPlan(const VolumeImage &volume)
+{
+    quint64 end = 0;
+    for (const VolumePiece &piece : volume.pieces) {
+        if (piece.offset < end)
+            failPlanning(QStringLiteral("its pieces overlap or are out of order"));
+        if (piece.length > volume.size || piece.offset > volume.size - piece.length)
+            failPlanning(QStringLiteral("a piece lies past its end"));
+        if (piece.kind == VolumePiece::Kind::Bytes && quint64(piece.bytes.size()) != piece.length)
+            failPlanning(QStringLiteral("a piece holds another number of bytes than it says"));
+        if (piece.kind == VolumePiece::Kind::FileRange
+            && (piece.fileOffset > piece.fileSize || piece.length > piece.fileSize - piece.fileOffset))
+            failPlanning(QStringLiteral("a piece reads past the end of \"%1\"").arg(piece.path));
+        end = piece.offset + piece.length;
+    }
+}
+
+// Reads chunk `index` of a disk of `diskBytes` (whole sectors) with this
+// thread's reader and stores it the smallest way: nothing for zeros, zlib
+// when it shrinks, else as it is.
+Chunk makeChunk(VolumeReader &reader, quint64 index, quint64 diskBytes)
 {
     Chunk chunk;
     const quint64 offset = index * chunkBytes;
     chunk.bytes = std::min(chunkBytes, diskBytes - offset);
-    if (reader.holdsOnlyZeros(offset, chunk.bytes)) {
+    QByteArray sectors(qsizetype(chunk.bytes), Qt::Uninitialized);
+    reader.seek(offset);
+    const qint64 read = reader.read(sectors.data(), qint64(chunk.bytes));
+    // A volume whose size is not whole sectors ends in one padded with zeros.
+    std::memset(sectors.data() + read, 0, size_t(qint64(chunk.bytes) - read));
+    if (reader.lastWasZeros()) {
         chunk.crc = udif::crcOfZeros(chunk.bytes);
         return chunk;
     }
-    QByteArray sectors(qsizetype(chunk.bytes), Qt::Uninitialized);
-    reader.read(offset, sectors.data(), chunk.bytes);
     chunk.crc = quint32(crc32(0L, reinterpret_cast<const Bytef *>(sectors.constData()), uInt(sectors.size())));
-    if (allZeros(sectors.constData(), size_t(sectors.size())))
-        return chunk;
     uLongf packedLength = compressBound(uLong(sectors.size()));
     QByteArray packed(qsizetype(packedLength), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef *>(packed.data()), &packedLength,
@@ -178,8 +199,8 @@ private:
 // order, never more than `window` chunks ahead of the one written last.
 class ChunkPipeline {
 public:
-    ChunkPipeline(const VolumeReader &reader, quint64 diskBytes, ImageFile &image)
-        : m_reader(reader)
+    ChunkPipeline(const VolumeImage &volume, quint64 diskBytes, ImageFile &image)
+        : m_volume(volume)
         , m_diskBytes(diskBytes)
         , m_chunks(diskBytes / chunkBytes + (diskBytes % chunkBytes ? 1 : 0))
         , m_image(image)
@@ -197,6 +218,8 @@ public:
 private:
     void work()
     {
+        // A reader a thread: each keeps its own file open from chunk to chunk.
+        VolumeReader reader(m_volume);
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_turn.wait(lock, [&] { return m_failure || m_claimed >= m_chunks || m_claimed < m_written + m_window; });
@@ -205,7 +228,7 @@ private:
             const quint64 index = m_claimed++;
             lock.unlock();
             try {
-                Chunk chunk = makeChunk(m_reader, index, m_diskBytes);
+                Chunk chunk = makeChunk(reader, index, m_diskBytes);
                 lock.lock();
                 m_done.emplace(index, std::move(chunk));
                 writeFinishedInOrder();
@@ -229,7 +252,7 @@ private:
         }
     }
 
-    const VolumeReader &m_reader;
+    const VolumeImage &m_volume;
     const quint64 m_diskBytes;
     const quint64 m_chunks;
     ImageFile &m_image;
@@ -246,12 +269,11 @@ private:
 
 void writeUdif(const VolumeImage &volume, const QString &path, const QString &shownName)
 {
-    const VolumeReader reader(volume);
-    reader.requireFilesAsPlanned();
+    requireSoundPlan(volume);
     // A volume whose size is not whole sectors ends in one padded with zeros.
     const quint64 diskBytes = (volume.size + sectorBytes - 1) / sectorBytes * sectorBytes;
     ImageFile image(path, shownName);
-    ChunkPipeline(reader, diskBytes, image).run();
+    ChunkPipeline(volume, diskBytes, image).run();
     image.finish();
 }
 

@@ -13,9 +13,9 @@ namespace brindle::dmg {
 // refused and left alone). The volume is streamed: it is read and
 // compressed with zlib in chunks of 1 MiB on every core, with only a few
 // chunks per core held at once, and chunks of zeros take no room at all.
-// Every file the volume reads from is checked before anything is written,
-// and again as it is read: one that changed fails the write. On any failure
-// the partial file is removed. Errors name `shownName`, the image as the
+// Each file the volume takes contents from is read as VolumeReader reads
+// it: one that changed since the volume was planned fails the write. On any
+// failure the partial file is removed. Errors name `shownName`, the image as the
 // person named it, rather than a work path.
 void writeUdif(const VolumeImage &volume, const QString &path, const QString &shownName);
 

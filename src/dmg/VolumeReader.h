@@ -2,39 +2,53 @@
 
 #include "dmg/VolumeImage.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QString>
 
-// Reads a planned volume image back as bytes, one stretch at a time, from
-// the pieces it is made of.
+// Reading a planned volume's bytes from its pieces, in order.
 namespace brindle::dmg {
 
+// Reads a volume image from its start to its end, a stretch at a time. A
+// file's stretch is read from the file the volume was planned with: opened
+// without following a link and refused (its path named) when it is no
+// longer that file or no longer the size the volume gives it, since the
+// volume's structures already promise its data. Holes of a sparse file are
+// found without reading them.
 class VolumeReader {
 public:
-    // Throws when the pieces do not describe a volume of `volume.size`
-    // bytes (out of order, overlapping, past its end, or with bytes of
-    // another length than they claim). The volume must outlive the reader.
-    explicit VolumeReader(const VolumeImage &volume);
+    explicit VolumeReader(const VolumeImage &image);
 
-    // Throws, naming the file, unless every file the volume takes contents
-    // from is still the regular file that was planned (same device, inode
-    // and size), reached without following a link at its name.
-    void requireFilesAsPlanned() const;
+    // The volume's next `length` bytes (fewer only at its end) into `out`;
+    // returns how many were given.
+    qint64 read(char *out, qint64 length);
 
-    // True when no piece with contents lies in [offset, offset + length):
-    // those bytes are zeros without reading anything.
-    bool holdsOnlyZeros(quint64 offset, quint64 length) const;
+    // True when the bytes read last were all zeros, so that a writer can
+    // leave a hole; known for a stretch of zeros without looking at it.
+    bool lastWasZeros() const { return m_lastWasZeros; }
 
-    // Fills `out` with the `length` bytes of the volume from `offset`;
-    // bytes past its end are zeros. Safe to call from several threads at
-    // once. Each file is opened as requireFilesAsPlanned checks it, and
-    // one that changed meanwhile or ends early throws.
-    void read(quint64 offset, char *out, quint64 length) const;
+    quint64 position() const { return m_position; }
+
+    // Reads on from `offset` (the volume's end at most), so that readers of
+    // separate stretches, one each, can share the work.
+    void seek(quint64 offset);
 
 private:
-    // The first piece that ends after `offset`.
-    std::vector<VolumePiece>::const_iterator firstEndingAfter(quint64 offset) const;
+    void readFileRange(const VolumePiece &piece, quint64 from, char *out, qint64 length);
+    void openFile(const VolumePiece &piece);
 
-    const VolumeImage &m_volume;
+    const VolumeImage &m_image;
+    quint64 m_position = 0;
+    std::size_t m_piece = 0;
+    bool m_lastWasZeros = false;
+    FileDescriptor m_file;
+    std::size_t m_openPiece = std::size_t(-1);
 };
+
+// Writes the volume to `path` as a raw image (for tests and for looking at
+// one): to a hidden work file beside it, runs of zeros left as holes, then
+// moved into place without replacing anything, so the file appears whole or
+// not at all.
+void writeRawVolume(const VolumeImage &image, const QString &path);
 
 } // namespace brindle::dmg
