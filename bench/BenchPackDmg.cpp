@@ -19,42 +19,45 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char **environ;
 
 using namespace brindle;
 
 namespace {
 
-// The peak resident memory of one run of a program, in MiB; negative when
-// it did not run to a clean end.
+// The peak resident memory of one run of a program, in MiB, as its
+// VmHWM sampled every few milliseconds until it ends (the wait status's
+// figure would carry this process's own peak across the exec); negative
+// when it did not run to a clean end.
 double peakMebibytes(const QString &program, const QStringList &arguments)
 {
-    std::vector<QByteArray> held{QFile::encodeName(program)};
-    for (const QString &argument : arguments)
-        held.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &each : held)
-        argv.push_back(each.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForStarted())
         return -1;
-    int status = 0;
-    struct rusage usage { };
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+    qint64 peakKilobytes = 0;
+    while (!process.waitForFinished(2)) {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKilobytes = std::max(peakKilobytes, line.mid(6).trimmed().split(' ').value(0).toLongLong());
+        }
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return -1;
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return double(peakKilobytes) / 1024.0;
 }
 
 // A volume of the player's regular files one after the other at 4 KiB
