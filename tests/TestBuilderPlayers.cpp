@@ -12,9 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -206,6 +208,23 @@ private slots:
         QCOMPARE(h.desktop.alerts.first().informativeText, "That archive already exists.");
         QCOMPARE(files::readAll(image), QByteArray("someone's file"));
         QCOMPARE(fixtures::entries(h.path("out")), QStringList({"Lode Runner.app", "Lode Runner.dmg"}));
+
+        // To a free name it is made, said and shown.
+        const QString shared = h.path("out/Shared.dmg");
+        h.desktop.saveAnswers = {shared};
+        b.shareAsDiskImage();
+        QVERIFY(h.waitForWork());
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(b.summary->text(), "Disk image created: " + shared);
+        QCOMPARE(h.desktop.revealed.last(), shared);
+        const QString sevenZip = QStandardPaths::findExecutable("7zz");
+        if (!sevenZip.isEmpty()) {
+            QProcess tested;
+            tested.start(sevenZip, {"t", shared});
+            QVERIFY(tested.waitForFinished(-1));
+            QCOMPARE(tested.exitCode(), 0);
+        }
+        QCOMPARE(fixtures::entries(h.path("out")), QStringList({"Lode Runner.app", "Lode Runner.dmg", "Shared.dmg"}));
     }
 
     void loadingReadsWhatIsMissingAsDefaults()

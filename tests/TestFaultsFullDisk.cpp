@@ -149,19 +149,29 @@ private slots:
         }
     }
 
+    void packOntoAFullDisk_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("zip") << "Game.zip";
+        QTest::newRow("disk image") << "Game.dmg";
+    }
+
     void packOntoAFullDisk()
     {
+        QFETCH(QString, archive);
         requireMount();
         const QString player = m_inputs.filePath("Packed.app");
-        const programs::Outcome made = programs::run(programs::brindle(), m_export.exportArguments(player));
-        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        if (!QFileInfo::exists(player)) {
+            const programs::Outcome made = programs::run(programs::brindle(), m_export.exportArguments(player));
+            QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        }
         const auto packInto = [&](const QString &mount) {
-            return programs::run(programs::brindle(), {"--pack", player, mount + "/Game.zip"});
+            return programs::run(programs::brindle(), {"--pack", player, mount + "/" + archive});
         };
         const qint64 need = needOf(packInto);
         QVERIFY(need > 0);
         for (const int share : sharesOfNeed) {
-            const QString mount = m_inputs.filePath(QString("pack%1").arg(share));
+            const QString mount = m_inputs.filePath(QString("pack%1%2").arg(archive).arg(share));
             SmallDisk disk(mount, need * share / 100 + 16 * 1024);
             QVERIFY(disk.mounted());
             fixtures::writeFile(mount + "/Earlier.txt", m_earlierContent.toUtf8());
