@@ -6,6 +6,9 @@
 #include "support/Programs.h"
 #include "support/VolumeFixtures.h"
 
+#include "app/window/FolderPlanModel.h"
+#include "disk/DiskCollection.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
+#include <unistd.h>
 
 using fixtures::volumes::ProDosVolume;
 
@@ -85,6 +89,11 @@ private slots:
     void dryRunPrintsTheDumpsKeptAndSkipped_data();
     void dryRunPrintsTheDumpsKeptAndSkipped();
     void makesAPlayerForEveryTitle();
+    void namesAreCleanedAndFitAlike_data();
+    void namesAreCleanedAndFitAlike();
+    void theRunSaysWhatTheDryRunSays();
+    void anUnwritableReportIsRefusedFirst_data();
+    void anUnwritableReportIsRefusedFirst();
     void bundleIdentifiersComeFromTheTitle_data();
     void bundleIdentifiersComeFromTheTitle();
     void eachTitlesDisksPickItsSpeed_data();
@@ -199,6 +208,165 @@ void TestBatchCommand::makesAPlayerForEveryTitle()
     QVERIFY(parsed["skipped"][0]["reason"] == "Not a disk image.");
 }
 
+void TestBatchCommand::namesAreCleanedAndFitAlike_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("metaTitle"); // a WOZ's META title; empty: the file is a DOS disk without META
+    QTest::addColumn<QString>("player");    // the player's name, and its file's without ".app"
+    QTest::addColumn<QString>("diskFile");  // the disk's file name inside the player
+    const QString longTitle = QStringLiteral("Saga ").repeated(60).trimmed(); // 299 characters
+    // 255 bytes less ".zip", less the zip library's ".XXXXXX" beside it, less the ellipsis' 3 bytes.
+    const QString longName = longTitle.left(255 - 4 - 7 - 3).trimmed() + QChar(0x2026);
+    QTest::newRow("zero-width space and byte order mark in META")
+        << "kt.woz" << QStringLiteral("\uFEFFKara\u200Bteka") << "Karateka"
+        << "kt.woz";
+    QTest::newRow("direction marks, embeddings and isolates in META")
+        << "lr.woz" << QStringLiteral("\u202BLode Runner\u202C\u2067\u200F\u2069") << "Lode Runner"
+        << "lr.woz";
+    QTest::newRow("escape and NUL in META") << "cl.woz" << QString::fromUtf8("Chop\x1bli\0fter", 14) << "Choplifter"
+                                            << "cl.woz";
+    QTest::newRow("a 300-character META title") << "saga.woz" << longTitle << longName << "saga.woz";
+    QTest::newRow("a line break in a file name") << "Lode\nRunner (1983)(Broderbund).dsk" << QString() << "Lode Runner"
+                                                 << "Lode Runner (1983)(Broderbund).dsk";
+    QTest::newRow("a tab and a zero-width space in a file name")
+        << "Ultima\tIV\u200B (1985).dsk" << QString() << "Ultima IV"
+        << "Ultima IV (1985).dsk";
+    QTest::newRow("a 13-sector disk") << "Dos32 Game.d13" << QString() << "Dos32 Game"
+                                      << "Dos32 Game.d13";
+}
+
+// Whether `out` holds a control or format character, other than its line
+// ends where `lines` says it is made of lines.
+static bool hasControlCharacters(const QString &out, bool lines = true)
+{
+    for (const char32_t c : out.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if ((c != U'\n' || !lines) && (category == QChar::Other_Control || category == QChar::Other_Format))
+            return true;
+    }
+    return false;
+}
+
+// One fixture through the three that show a plan: the dry run, the real run
+// and the window's plan table give the same names.
+void TestBatchCommand::namesAreCleanedAndFitAlike()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, metaTitle);
+    QFETCH(QString, player);
+    QFETCH(QString, diskFile);
+    Collection c;
+    QByteArray disk;
+    if (file.endsWith(QStringLiteral(".d13"))) {
+        disk = QByteArray(116480, '\0');
+    } else if (metaTitle.isEmpty()) {
+        disk = fixtures::volumes::dos33({"HELLO"}, true);
+    } else {
+        fixtures::gcr::WozOptions options;
+        options.meta = {{"title", metaTitle}};
+        disk = fixtures::gcr::woz525(fixtures::volumes::dos33({"HELLO"}, true), options);
+    }
+    c.write(file, disk);
+
+    const brindle::diskCollection::Plan plan = brindle::diskCollection::plan(c.root);
+    QCOMPARE(plan.titles.size(), qsizetype(1));
+    const brindle::FolderPlanModel model(plan, {false});
+    QCOMPARE(model.data(model.index(0, brindle::FolderPlanModel::titleColumn), Qt::DisplayRole).toString(), player);
+    QVERIFY(!hasControlCharacters(
+        model.data(model.index(0, brindle::FolderPlanModel::disksColumn), Qt::DisplayRole).toString(), false));
+    // The details: a line for the disk, then one for each note.
+    QVERIFY(!hasControlCharacters(model.details(0)));
+    QCOMPARE(model.details(0).count(QLatin1Char('\n')), model.notes(0).size());
+
+    const programs::Outcome dry = c.run({"--dry-run"});
+    QVERIFY2(dry.exitCode == 0, qPrintable(dry.err));
+    // A name's control characters are shown as marks, so every line stays one line.
+    QVERIFY2(!hasControlCharacters(dry.out), qPrintable(dry.out));
+    QVERIFY2(dry.out.contains(c.out + QLatin1Char('/') + player + QStringLiteral(".app (slot 6, 1 disk)")),
+             qPrintable(dry.out));
+    QVERIFY2(dry.out.contains(QStringLiteral("  1. ") + player + QStringLiteral(": ")), qPrintable(dry.out));
+
+    for (const QString &kind : {QStringLiteral(".app"), QStringLiteral(".zip")}) {
+        const programs::Outcome made = c.run(kind == ".zip" ? QStringList{"--zip"} : QStringList{});
+        QVERIFY2(made.exitCode == 0, qPrintable(made.out + made.err));
+        QVERIFY2(!hasControlCharacters(made.out), qPrintable(made.out));
+        QVERIFY2(made.out.contains("Made 1, updated 0, skipped 0, failed 0 of 1 player"), qPrintable(made.out));
+        QVERIFY(c.outputs().contains(player + kind));
+        QVERIFY((player + kind).toUtf8().size() <= 255);
+    }
+    const nlohmann::json info = infoOf(c.out + QLatin1Char('/') + player + QStringLiteral(".app"), c.dir.path());
+    QVERIFY2(info["name"] == player.toStdString(), info.dump().c_str());
+    QVERIFY2(info["diskNames"] == nlohmann::json::array({player.toStdString()}), info.dump().c_str());
+    QVERIFY2(info["diskFiles"] == nlohmann::json::array({diskFile.toStdString()}), info.dump().c_str());
+}
+
+// What the dry run prints of titles and files the real run prints too, once.
+void TestBatchCommand::theRunSaysWhatTheDryRunSays()
+{
+    Collection c;
+    writeSmallCollection(c);
+    // A startup disk that does not start: a warning of its title.
+    c.write("Data Only.po", fixtures::volumes::proDos(ProDosVolume{}));
+    const programs::Outcome dry = c.run({"--dry-run"});
+    QVERIFY2(dry.exitCode == 0, qPrintable(dry.err));
+    QStringList told; // the warnings and skipped files the dry run names
+    for (const QString &line : dry.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("  Warning: ")) || line.startsWith(QStringLiteral("Skipped ")))
+            told.append(line);
+    }
+    QVERIFY2(told.size() >= 2, qPrintable(dry.out));
+    QVERIFY(told.contains("Skipped " + c.root + "/notes.txt: Not a disk image."));
+
+    const programs::Outcome made = c.run();
+    QVERIFY2(made.exitCode == 0, qPrintable(made.out + made.err));
+    for (const QString &line : told)
+        QVERIFY2(made.out.count(line + QLatin1Char('\n')) == 1, qPrintable(line + " not once in:\n" + made.out));
+
+    // A rerun names each skipped title once, and the summary only counts.
+    const programs::Outcome again = c.run();
+    QCOMPARE(again.exitCode, 0);
+    for (const char *name : {"Game", "Marble Madness", "Tower", "Tower (2)", "Data Only"}) {
+        const QString line = QStringLiteral("skipped %1/%2.app: exists\n").arg(c.out, name);
+        QVERIFY2(again.out.count(line) == 1, qPrintable(again.out));
+        QVERIFY2(!again.out.contains(QStringLiteral("skipped %1: exists").arg(name)), qPrintable(again.out));
+    }
+    QVERIFY(again.out.contains("Made 0, updated 0, skipped 5, failed 0 of 5 players"));
+}
+
+void TestBatchCommand::anUnwritableReportIsRefusedFirst_data()
+{
+    QTest::addColumn<QString>("report"); // in the test's folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder that is not there") << "missing/report.json"
+                                                << "No such file or directory";
+    QTest::newRow("a folder at the report's path") << "folder.json"
+                                                   << "Is a directory";
+    QTest::newRow("a folder without write permission") << "locked/report.json"
+                                                       << "Permission denied";
+}
+
+void TestBatchCommand::anUnwritableReportIsRefusedFirst()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, reason);
+    Collection c;
+    writeSmallCollection(c);
+    QDir().mkpath(c.dir.filePath("folder.json"));
+    QDir().mkpath(c.dir.filePath("locked"));
+    QFile::setPermissions(c.dir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    if (::access(QFile::encodeName(c.dir.filePath("locked")).constData(), W_OK) == 0 && report.startsWith("locked"))
+        QSKIP("permissions do not hold for this user (root)");
+    const QString path = c.dir.filePath(report);
+    for (const QStringList &extra : {QStringList{}, QStringList{"--dry-run"}}) {
+        const programs::Outcome r = c.run(extra + QStringList{"--report", path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(path) && r.err.contains(reason), qPrintable(r.err));
+        QVERIFY2(r.out.isEmpty(), qPrintable(r.out));
+        QVERIFY(!QFileInfo::exists(c.out)); // no player made, no output folder
+    }
+    QFile::setPermissions(c.dir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 void TestBatchCommand::bundleIdentifiersComeFromTheTitle_data()
 {
     QTest::addColumn<QString>("file");
@@ -266,7 +434,7 @@ void TestBatchCommand::resumesAndReplaces()
     const programs::Outcome again = c.run();
     QCOMPARE(again.exitCode, 0);
     QVERIFY2(again.out.contains(QStringLiteral("Made 0, updated 0, skipped 4, failed 0")), qPrintable(again.out));
-    QVERIFY(again.out.contains(QStringLiteral("skipped Game: exists")));
+    QVERIFY(again.out.contains(QStringLiteral("skipped %1/Game.app: exists").arg(c.out)));
 
     const programs::Outcome replaced = c.run({"--replace", "--speed", "8"});
     QCOMPARE(replaced.exitCode, 0);
@@ -300,7 +468,7 @@ void TestBatchCommand::failuresAreSummedUp()
     const programs::Outcome r = c.run({"--replace"});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.out.contains(QStringLiteral("failed 1 of 4 players")), qPrintable(r.out));
-    QVERIFY(r.out.contains(QStringLiteral("  failed Game: ")));
+    QVERIFY2(r.out.contains(QStringLiteral("failed %1/Game.app: ").arg(c.out)), qPrintable(r.out));
     QVERIFY(QFileInfo(c.out + QStringLiteral("/Tower.app")).isDir());
 }
 
@@ -322,6 +490,15 @@ void TestBatchCommand::ctrlCLeavesNothingPartial()
     const programs::Outcome stopped = running.wait();
     QCOMPARE(stopped.signal, SIGINT); // ended by the signal itself
     QVERIFY2(stopped.out.contains("stopped before"), qPrintable(stopped.out));
+    // The lines of the players made and the summary count the same.
+    const qsizetype madeLines =
+        stopped.out.count(QStringLiteral("\nmade ")) + (stopped.out.startsWith("made ") ? 1 : 0);
+    QVERIFY2(
+        stopped.out.contains(QStringLiteral("Made %1, updated 0, skipped 0, failed 0; stopped before %2 of %3 players")
+                                 .arg(madeLines)
+                                 .arg(titles - madeLines)
+                                 .arg(titles)),
+        qPrintable(stopped.out));
 
     // Only whole players in the output folder, no work folders.
     const QStringList made = c.outputs();

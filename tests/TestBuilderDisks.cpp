@@ -33,7 +33,7 @@ private slots:
         QVERIFY(panel.kind == Desktop::OpenPanel::Kind::files);
         QVERIFY(panel.allowsMultiple);
         QVERIFY(panel.offersAllFiles);
-        QCOMPARE(panel.extensions, QStringList({"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib"}));
+        QCOMPARE(panel.extensions, QStringList({"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib", "d13"}));
         QCOMPARE(b.disks(), chosen);
         QCOMPARE(b.slot->currentIndex(), 1); // an 800 KB first image starts from slot 5
         QCOMPARE(b.summary->text(), "3 disk images selected");

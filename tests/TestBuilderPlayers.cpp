@@ -2,6 +2,7 @@
 
 #include "app/window/Desktop.h"
 #include "bundle/PlayerExporter.h"
+#include "bundle/PlayerReader.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
 #include "support/BuilderHarness.h"
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace brindle;
@@ -205,7 +207,7 @@ private slots:
         QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.alerts.first().text, "Could not make disk image");
-        QCOMPARE(h.desktop.alerts.first().informativeText, "That archive already exists.");
+        QCOMPARE(h.desktop.alerts.first().informativeText, "The archive \"" + image + "\" already exists.");
         QCOMPARE(files::readAll(image), QByteArray("someone's file"));
         QCOMPARE(fixtures::entries(h.path("out")), QStringList({"Lode Runner.app", "Lode Runner.dmg"}));
 
@@ -308,6 +310,10 @@ private slots:
         // Refused as --info, --update and --pack refuse it, without blocking on it.
         QTest::newRow("disk that is a pipe") << "pipe"
                                              << "";
+        QTest::newRow("a pipe among the resources")
+            << "resources pipe"
+            << "The player holds \"%1/Contents/Resources/Pipe\", which is not a file, a folder or a link: it can be "
+               "neither copied nor signed.";
     }
     void aFailedLoadChangesNothing()
     {
@@ -324,6 +330,9 @@ private slots:
         } else if (fault == "pipe") {
             files::remove(resourcesOf(app) + "Game.po");
             QCOMPARE(::mkfifo(QFile::encodeName(resourcesOf(app) + "Game.po").constData(), 0644), 0);
+        } else if (fault == "resources pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(resourcesOf(app) + "Pipe").constData(), 0644), 0);
+            message = message.arg(app);
         } else {
             files::writeAtomically(app + "/Contents/Info.plist", "<plist><dict><key>");
         }
@@ -430,6 +439,46 @@ private slots:
         QVERIFY(h.waitForWork());
         QCOMPARE(h.desktop.alerts.size(), 1);
         QCOMPARE(h.desktop.revealed.size(), 1);
+    }
+
+    // A save inside another app would break that app's signature: refused
+    // before anything is written, naming the app.
+    void savingInsideAnAppIsRefused()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString host = h.exportPlayer({h.disk("Game.po")}, "Host");
+        const auto tree = fixtures::treeState(host);
+        const QString inside = host + "/Contents/Resources/New.app";
+        h.desktop.saveAnswers = {inside};
+        b.createPlayer();
+        QVERIFY(h.waitForWork());
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(h.desktop.alerts[0].informativeText,
+                 QString("Could not write \"%1\": it would lie inside the app \"%2\", whose signature it would "
+                         "break. Choose a place outside every app.")
+                     .arg(inside, host));
+        QCOMPARE(fixtures::treeState(host), tree);
+    }
+
+    // An update killed between its two moves left the player at its backup:
+    // opening the player puts it back first and opens it as it was.
+    void openingPutsAnInterruptedUpdatesPlayerBack()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        const QString app = h.exportPlayer({h.disk("Game.po")}, "Game");
+        const auto tree = fixtures::treeState(app);
+        const PlayerSettings settings = playerReader::read(app).settings();
+        files::setExchangeSupported(false);
+        files::setMoveFaultInjector([&](const QString &, const QString &to) { return to == app ? EIO : 0; });
+        fixtures::errorOf([&] { PlayerExporter::update({.app = app, .settings = settings}); });
+        files::setMoveFaultInjector({});
+        files::setExchangeSupported(true);
+        QVERIFY(!files::exists(app));
+        QVERIFY(b.loadPlayer(app, true));
+        QVERIFY(h.desktop.alerts.isEmpty());
+        QCOMPARE(fixtures::treeState(app), tree);
     }
 
     void savingARunningOrBrokenPlayerWritesNothing_data()

@@ -413,24 +413,28 @@ private slots:
     {
         QTest::addColumn<QString>("inside");
         QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message"); // %1: the folder, %2: the output
+        // The template is an app: no output goes inside one.
         QTest::newRow("the template") << "T.app"
-                                      << "T.app/Contents/Resources/P.app";
+                                      << "T.app/Contents/Resources/P.app"
+                                      << "Could not write \"%2\": it would lie inside the app \"%1\", whose "
+                                         "signature it would break. Choose a place outside every app.\n";
         QTest::newRow("the startup snapshot") << "Start.a2snapshot"
-                                              << "Start.a2snapshot/P.app";
+                                              << "Start.a2snapshot/P.app"
+                                              << "Could not copy \"%1\" to \"%2\": Invalid argument\n";
     }
     void anOutputInsideWhatIsCopiedIsRefused()
     {
         QFETCH(QString, inside);
         QFETCH(QString, output);
+        QFETCH(QString, message);
         Setup s;
         s.snapshot("Start.a2snapshot", {"a.po"});
         files::copy(programs::builtTemplate(), s.path("T.app"));
         const auto before = fixtures::treeState(s.path(inside));
         const programs::Outcome r = s.run({"--export", "a.po", "--template", s.path("T.app"), "--snapshot",
                                            s.path("Start.a2snapshot"), "--output", s.path(output)});
-        QCOMPARE(
-            r.err,
-            QStringLiteral("Could not copy \"%1\" to \"%2\": Invalid argument\n").arg(s.path(inside), s.path(output)));
+        QCOMPARE(r.err, message.arg(s.path(inside), s.path(output)));
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(fixtures::treeState(s.path(inside)), before);
     }
@@ -446,8 +450,6 @@ private slots:
                                                       "Spiel für zwei"}
                                        << "none";
         QTest::newRow("with an icon") << QStringList{} << "picture";
-        // No icon to show or to keep: the window shows the default one and Save drops it.
-        QTest::newRow("with a pipe for an icon") << QStringList{} << "pipe";
         QTest::newRow("with a snapshot") << QStringList{"--snapshot", "Start.a2snapshot"} << "none";
     }
     void infoOfAPlayer()
@@ -460,8 +462,6 @@ private slots:
         const QString iconPath = s.path("P.app/Contents/Resources/PlayerIcon.png");
         if (icon == "picture")
             fixtures::writeFile(iconPath, fixtures::tinyPng());
-        else if (icon == "pipe")
-            QCOMPARE(::mkfifo(QFile::encodeName(iconPath).constData(), 0644), 0);
         const programs::Outcome r = s.run({"--info", "P.app"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.exitCode, 0);
@@ -495,6 +495,11 @@ private slots:
                                         "directory";
         QTest::newRow("snapshot of other disks") << "other snapshot"
                                                  << "The bundled startup snapshot uses different disks.";
+        // Nothing a copy or a signature could not take is accepted, an icon neither.
+        QTest::newRow("a pipe for an icon") << "pipe icon"
+                                            << "The player holds \"%1/P.app/Contents/Resources/PlayerIcon.png\", "
+                                               "which is not a file, a folder or a link: it can be neither copied "
+                                               "nor signed.";
     }
     void infoOfABrokenPlayer()
     {
@@ -515,6 +520,8 @@ private slots:
             fixtures::writeFile(resources + "Player.json", QByteArray::fromStdString(m.dump()));
         } else if (breakage == "no manifest") {
             files::remove(resources + "Player.json");
+        } else if (breakage == "pipe icon") {
+            QCOMPARE(::mkfifo(QFile::encodeName(resources + "PlayerIcon.png").constData(), 0644), 0);
         } else if (breakage == "other snapshot") {
             s.snapshot("P.app/Contents/Resources/Startup.a2snapshot", {"b.po"});
             Json m = s.manifest();

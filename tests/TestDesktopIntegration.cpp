@@ -97,7 +97,7 @@ private slots:
         QFile globs(database.filePath("globs2"));
         QVERIFY(globs.open(QIODevice::ReadOnly));
         const QByteArray patterns = globs.readAll();
-        for (const char *pattern : {"*.woz", "*.2mg", "*.2img", "*.dsk", "*.do", "*.po", "*.hdv", "*.nib"})
+        for (const char *pattern : {"*.woz", "*.2mg", "*.2img", "*.dsk", "*.do", "*.po", "*.hdv", "*.nib", "*.d13"})
             QVERIFY2(patterns.contains(":application/x-apple2-") && patterns.contains(QByteArray(":") + pattern),
                      pattern);
         QFile magic(database.filePath("magic"));

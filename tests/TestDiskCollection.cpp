@@ -24,6 +24,11 @@ private slots:
     void titlesFromFileNames_data();
     void titlesFromFileNames();
     void titlesFromMeta();
+    void namesAreCleaned_data();
+    void namesAreCleaned();
+    void longNamesAreFittedBetweenCharacters_data();
+    void longNamesAreFittedBetweenCharacters();
+    void cleanedFileNamesStayApart();
     void folderBecomesTitles();
     void collectionsBecomeTitles_data();
     void collectionsBecomeTitles();
@@ -89,6 +94,96 @@ void TestDiskCollection::titlesFromMeta()
     QCOMPARE(diskTitles::diskName(marks), QStringLiteral("Marble Madness \u2014 Disk 2"));
     QCOMPARE(diskTitles::diskName(diskTitles::fromMeta(QStringLiteral("Game"), QString())), QStringLiteral("Game"));
     QCOMPARE(diskTitles::fromMeta(QStringLiteral("Pawn, The"), QString()).title, QStringLiteral("The Pawn"));
+}
+
+void TestDiskCollection::namesAreCleaned_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("plain") << "Karateka"
+                           << "Karateka";
+    QTest::newRow("zero-width space") << QStringLiteral("Kara\u200Bteka") << "Karateka";
+    QTest::newRow("byte order mark") << QStringLiteral("\uFEFFKarateka") << "Karateka";
+    QTest::newRow("direction marks") << QStringLiteral("\u200FKarateka\u200E") << "Karateka";
+    QTest::newRow("embedding and isolate") << QStringLiteral("\u202BKara\u202Cteka\u2066\u2069") << "Karateka";
+    QTest::newRow("NUL and escape") << QString::fromUtf8("Kara\0te\x1bka", 11) << "Karateka";
+    QTest::newRow("tag character beyond the BMP") << QStringLiteral("Karateka\U000E0041") << "Karateka";
+    QTest::newRow("line breaks and tabs fold") << "  Lode\n\nRunner\t\r\nII  "
+                                               << "Lode Runner II";
+    QTest::newRow("other spaces fold") << QStringLiteral("Lode\u00A0\u2028Runner") << "Lode Runner";
+    QTest::newRow("a space beside an invisible one") << QStringLiteral("Lode \u200B Runner") << "Lode Runner";
+    QTest::newRow("accents and emoji stay")
+        << QStringLiteral("Caf\u00E9 e\u0301 \U0001F3AE") << QStringLiteral("Caf\u00E9 e\u0301 \U0001F3AE");
+    QTest::newRow("nothing but invisible") << QStringLiteral("\u200B\uFEFF\n") << "";
+}
+
+void TestDiskCollection::namesAreCleaned()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cleaned);
+    QCOMPARE(diskTitles::cleaned(text), cleaned);
+    // The marks of META and of file names are made of the cleaned text.
+    QCOMPARE(diskTitles::fromMeta(text, QString()).title, cleaned);
+    if (!cleaned.isEmpty())
+        QCOMPARE(diskTitles::fromFileName(text).title, cleaned);
+}
+
+void TestDiskCollection::longNamesAreFittedBetweenCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fitted");
+    const QChar ellipsis(0x2026);
+    QTest::newRow("short enough") << "Karateka"
+                                  << "Karateka";
+    const QString exact = QString(diskTitles::mostNameBytes, QLatin1Char('x'));
+    QTest::newRow("exactly the most") << exact << exact;
+    QTest::newRow("one byte over") << exact + "y"
+                                   << QString(diskTitles::mostNameBytes - 3, QLatin1Char('x')) + ellipsis;
+    // "é" as e and a combining accent: 3 bytes a letter, never parted.
+    const QString accented = QStringLiteral("e\u0301").repeated(100);
+    QTest::newRow("letters with combining accents")
+        << accented << QStringLiteral("e\u0301").repeated((diskTitles::mostNameBytes - 3) / 3) + ellipsis;
+    // An emoji of four bytes after an odd ASCII start.
+    const QString emoji = "a" + QStringLiteral("\U0001F3AE").repeated(80);
+    QTest::newRow("four-byte characters")
+        << emoji << "a" + QStringLiteral("\U0001F3AE").repeated((diskTitles::mostNameBytes - 3 - 1) / 4) + ellipsis;
+    QTest::newRow("no space before the ellipsis") << QString(diskTitles::mostNameBytes - 4, QLatin1Char('x'))
+            + " yyyyyy" << QString(diskTitles::mostNameBytes - 4, QLatin1Char('x')) + ellipsis;
+}
+
+void TestDiskCollection::longNamesAreFittedBetweenCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fitted);
+    const QString made = diskTitles::fitted(name);
+    QCOMPARE(made, fitted);
+    QVERIFY(made.toUtf8().size() <= diskTitles::mostNameBytes);
+    // A disk named from the title is shortened alike.
+    diskTitles::Marks marks;
+    marks.title = name;
+    marks.disk = 2;
+    QCOMPARE(diskTitles::diskName(marks), fitted + QStringLiteral(" \u2014 Disk 2"));
+}
+
+// Two files whose names clean to one keep apart inside the player, as do
+// names that differ only in letter case (a Mac's disk ignores it).
+void TestDiskCollection::cleanedFileNamesStayApart()
+{
+    QTemporaryDir dir;
+    const QByteArray po = fixtures::volumes::proDos(fixtures::volumes::startableProDos());
+    fixtures::writeFile(dir.filePath("Game (Disk 1 of 3).po"), po);
+    fixtures::writeFile(dir.filePath("Game\n(Disk 1 of 3).po"), po);
+    fixtures::writeFile(dir.filePath("GAME (Disk 2 of 3).po"), po);
+    fixtures::writeFile(dir.filePath("Game (Disk 2 of 3).po"), po);
+    const diskCollection::Plan plan = diskCollection::plan(dir.path());
+    QCOMPARE(plan.titles.size(), qsizetype(1));
+    QStringList files;
+    for (const diskCollection::Disk &disk : plan.titles[0].disks)
+        files.append(disk.fileName);
+    files.sort();
+    QCOMPARE(files,
+             QStringList({"GAME (Disk 2 of 3).po", "Game (Disk 1 of 3) (2).po", "Game (Disk 1 of 3).po",
+                          "Game (Disk 2 of 3) (2).po"}));
 }
 
 void TestDiskCollection::folderBecomesTitles()
@@ -161,8 +256,8 @@ void TestDiskCollection::folderBecomesTitles()
     QCOMPARE(skipped[0],
              QStringLiteral("Not A Disk (1985)(Fake).dsk: Not a disk image: 18 bytes are no floppy's "
                             "size and not whole 512-byte blocks past 800 KB."));
-    QVERIFY2(skipped[1].startsWith(QStringLiteral("bad")) && skipped[1].endsWith(QStringLiteral("not valid UTF-8.")),
-             qPrintable(skipped.join(u'|')));
+    // The stray byte is shown as the shell would spell it, not as a replacement character.
+    QCOMPARE(skipped[1], QStringLiteral("bad\\xFF.po: The name is not valid UTF-8."));
     QCOMPARE(skipped[2], QStringLiteral("linked.po: A link, not followed."));
     QCOMPARE(skipped[3], QStringLiteral("readme.txt: Not a disk image."));
     QCOMPARE(skipped[4], QStringLiteral("up: A link, not followed."));
@@ -275,6 +370,15 @@ void TestDiskCollection::collectionsBecomeTitles_data()
         << true << QStringList{"Karateka",     "  Karateka (1984)(Broderbund).po = Karateka",
                                "Karateka [!]", "  Karateka (1984)(Broderbund)[!].po = Karateka",
                                "Karateka [a]", "  Karateka (1984)(Broderbund)[a].po = Karateka"};
+    // Shortened, a long title keeps its flags whole: they tell the players apart.
+    const QString saga = QStringLiteral("Saga ").repeated(60).trimmed();
+    const QChar ellipsis(0x2026);
+    const auto sagaCut = [&](int bytes) { return saga.left(bytes - 3).trimmed() + ellipsis; };
+    QTest::newRow("all dumps of a long title") << QStringList{"saga[a].woz|" + saga, "saga[!].woz|" + saga} << true
+                                               << QStringList{sagaCut(diskTitles::mostNameBytes - 4) + " [!]",
+                                                              "  saga[!].woz = " + sagaCut(diskTitles::mostNameBytes),
+                                                              sagaCut(diskTitles::mostNameBytes - 4) + " [a]",
+                                                              "  saga[a].woz = " + sagaCut(diskTitles::mostNameBytes)};
 }
 
 void TestDiskCollection::collectionsBecomeTitles()

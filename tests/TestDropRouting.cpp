@@ -16,7 +16,7 @@ using namespace brindle;
 
 namespace {
 
-const QStringList diskExtensions{"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib"};
+const QStringList diskExtensions{"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib", "d13"};
 
 QByteArray pngOf(int width, int height)
 {

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
@@ -180,6 +182,57 @@ private slots:
                      qPrintable(QString("%1%: %2").arg(share).arg(errorShapeProblem(o))));
             QCOMPARE(fixtures::entries(mount), QStringList{"Earlier.txt"});
         }
+    }
+
+    // A batch's failures carry their reason in the line it prints and in its
+    // report: the standard error is no place a batch's reader looks.
+    void zipBatchOntoAFullDisk()
+    {
+        requireMount();
+        const QString collection = m_inputs.filePath("collection");
+        QDir().mkpath(collection);
+        QVERIFY(QFile::copy(m_export.disk, collection + "/Game (1986)(Maker).po"));
+        const QString report = m_inputs.filePath("batch-report.json");
+        const auto batchInto = [&](const QString &mount) {
+            return programs::run(programs::brindle(),
+                                 {"--batch", collection, "--template", m_export.templateBundle, "--output-dir",
+                                  mount + "/out", "--zip", "--report", report});
+        };
+        const qint64 need = needOf(batchInto);
+        QVERIFY(need > payloadBytes);
+        int failures = 0;
+        int signingFailures = 0;
+        // The player and its archive are both on the disk for a moment, so
+        // the peak lies above what is left at the end: shares past it too,
+        // finely, so that the disk fills while copying, signing and archiving.
+        for (int share = 10; share <= 200; share += share < 90 ? 10 : 1) {
+            const QString mount = m_inputs.filePath(QString("batch%1").arg(share));
+            SmallDisk disk(mount, need * share / 100);
+            QVERIFY(disk.mounted());
+            const programs::Outcome o = batchInto(mount);
+            QFile file(report);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            const nlohmann::json written = nlohmann::json::parse(text.begin(), text.end());
+            const nlohmann::json &title = written["titles"][0];
+            if (o.exitCode == 0) {
+                QVERIFY(title["outcome"] == "made");
+                continue;
+            }
+            ++failures;
+            QCOMPARE(o.exitCode, 1);
+            QVERIFY2(title["outcome"] == "failed", text.constData());
+            const QString message = QString::fromStdString(title["message"].get<std::string>());
+            QVERIFY2(message.contains("No space left on device"),
+                     qPrintable(QString("%1%: %2").arg(share).arg(message)));
+            QVERIFY2(o.out.contains("failed " + mount + "/out/Game.zip: " + message), qPrintable(o.out));
+            if (message.startsWith("Could not sign the exported player: "))
+                ++signingFailures;
+            QVERIFY2(o.err.isEmpty(), qPrintable(o.err));
+            QCOMPARE(fixtures::entries(mount + "/out"), QStringList());
+        }
+        QVERIFY(failures > 0);
+        QVERIFY(signingFailures > 0);
     }
 
     void blankDiskOntoAFullDisk_data()

@@ -378,6 +378,68 @@ private slots:
                 != before.value("Contents/Resources/Player.json"));
         QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
     }
+
+    // The same interrupted update, then a reader: --info, --pack and the
+    // window's open (the reader in this process) each first put the backup
+    // back under its lock and then read the player whole, as if the update
+    // had never begun. One that cannot move it back names the backup and
+    // says how the player is restored.
+    void readersPutAnInterruptedUpdatesPlayerBack_data()
+    {
+        QTest::addColumn<QString>("form"); // info, pack, open, or "open, stuck"
+        QTest::newRow("--info") << "info";
+        QTest::newRow("--pack") << "pack";
+        QTest::newRow("the window's open") << "open";
+        QTest::newRow("the window's open, the backup stuck") << "open, stuck";
+    }
+    void readersPutAnInterruptedUpdatesPlayerBack()
+    {
+        QFETCH(QString, form);
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QMap<QString, QString> before = fixtures::treeState(app);
+        const brindle::PlayerSettings settings = brindle::playerReader::read(app).settings();
+        brindle::files::setExchangeSupported(false);
+        brindle::files::setMoveFaultInjector([&](const QString &, const QString &to) { return to == app ? EIO : 0; });
+        fixtures::errorOf([&] { brindle::PlayerExporter::update({.app = app, .settings = settings}); });
+        brindle::files::setExchangeSupported(true);
+        if (form != "open, stuck")
+            brindle::files::setMoveFaultInjector({});
+        QVERIFY(!QFileInfo::exists(app));
+        const QStringList left = faultFixtures::hiddenEntries(dir.path());
+        QCOMPARE(left.size(), 2);
+        const QString backup = dir.filePath(left.first());
+
+        if (form == "open, stuck") {
+            const QString error = fixtures::errorOf([&] { brindle::playerReader::read(app); });
+            brindle::files::setMoveFaultInjector({});
+            QCOMPARE(error,
+                     QString("An update of \"%1\" was interrupted, and the player is kept whole at \"%2\", which "
+                             "could not be moved back (Could not move \"%2\" to \"%1\": Input/output error). Move "
+                             "that folder back to \"%1\" to restore it.")
+                         .arg(app, backup));
+            QCOMPARE(faultFixtures::hiddenEntries(dir.path()), left);
+            QCOMPARE(fixtures::treeState(backup), before);
+            return;
+        }
+        if (form == "open") {
+            const brindle::OpenedPlayer opened = brindle::playerReader::read(app);
+            QCOMPARE(opened.settings().speed, settings.speed);
+        } else {
+            const QStringList arguments =
+                form == "info" ? QStringList{"--info", app} : QStringList{"--pack", app, dir.filePath("P.zip")};
+            const programs::Outcome outcome = programs::run(programs::brindle(), arguments);
+            QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+            QCOMPARE(outcome.err, QString());
+            if (form == "info")
+                QVERIFY2(outcome.out.contains("\"diskFiles\""), qPrintable(outcome.out));
+            else
+                QCOMPARE(fixtures::archiveEntry(dir.filePath("P.zip"), "P.app/Contents/Info.plist"),
+                         brindle::files::readAll(app + "/Contents/Info.plist"));
+        }
+        QCOMPARE(fixtures::treeState(app), before);
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFaultsInterruption)

@@ -2,8 +2,11 @@
 // bundle, documents built to be slow to read. Each row is given to the real
 // program; a refusal names the fault in one line and leaves every file, the
 // player's and those outside it, exactly as they were.
+#include "app/ArchiveExport.h"
+#include "app/BatchPlayers.h"
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerVolume.h"
+#include "disk/DiskCollection.h"
 #include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
@@ -14,12 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -141,6 +146,24 @@ private slots:
             QTest::addRow("%s: Resources linked to a folder outside", form) << "resourcesLink" << form << link;
             QTest::addRow("%s: Player.json a link", form) << "manifestLink" << form << link;
         }
+        // The one reader refuses what no copy, archive or signature could
+        // take, for every form alike and in the same words.
+        const QString special = "\", which is not a file, a folder or a link: it can be neither copied nor signed.";
+        for (const char *form : {"update", "info", "pack"}) {
+            QTest::addRow("%s: a pipe in Resources", form)
+                << "resourcesPipe" << form << "Contents/Resources/Pipe" + special;
+            QTest::addRow("%s: a socket in Resources", form)
+                << "resourcesSocket" << form << "Contents/Resources/Socket" + special;
+            QTest::addRow("%s: a device deep in Resources", form)
+                << "resourcesDevice" << form << "Contents/Resources/More/Null" + special;
+            QTest::addRow("%s: another player in Resources", form)
+                << "nestedApp" << form
+                << "holds another app, \"" + QString("%1/P.app/Contents/Resources/Game 1.app") + "\"";
+        }
+        // Walked to a bound, not without end.
+        QTest::newRow("info: folders 300 deep in Resources") << "deepFolders"
+                                                             << "info"
+                                                             << "The player's folders go more than 256 deep, at \"";
         QTest::newRow("update: icon linked to a file outside") << "iconLink"
                                                                << "update" << link;
         QTest::newRow("update: Info.plist linked to a file outside") << "infoLink"
@@ -158,13 +181,13 @@ private slots:
                                                                             << "sign" << realFolders;
         QTest::newRow("pack: archive named through a link into the player") << "archiveThroughLink"
                                                                             << "pack"
-                                                                            << "the archive would lie inside";
+                                                                            << "it would lie inside the app";
         QTest::newRow("pack: a file name not valid UTF-8") << "nameNotUtf8"
                                                            << "pack"
                                                            << "is not valid UTF-8";
         QTest::newRow("packDiskImage: image named through a link into the player") << "archiveThroughLink"
                                                                                    << "packDiskImage"
-                                                                                   << "the archive would lie inside";
+                                                                                   << "it would lie inside the app";
         QTest::newRow("packDiskImage: a file name not valid UTF-8") << "nameNotUtf8"
                                                                     << "packDiskImage"
                                                                     << "is not valid UTF-8";
@@ -234,6 +257,22 @@ private slots:
         } else if (fault == "templateContentsLink") {
             QVERIFY(QDir().rename(templateBundle + "/Contents", outside.folder + "/Contents"));
             QVERIFY(QFile::link(outside.folder + "/Contents", templateBundle + "/Contents"));
+        } else if (fault == "resourcesPipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(resources + "/Pipe").constData(), 0644), 0);
+        } else if (fault == "resourcesSocket") {
+            socketFd = boundSocket(resources + "/Socket");
+            QVERIFY(socketFd >= 0);
+        } else if (fault == "resourcesDevice") {
+            QVERIFY(QDir().mkpath(resources + "/More"));
+            if (::mknod(QFile::encodeName(resources + "/More/Null").constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("making a device node needs root");
+        } else if (fault == "nestedApp") {
+            // As an output inside it once left one: a whole player of its own.
+            QVERIFY(QDir().mkpath(resources + "/Game 1.app/Contents/Resources"));
+            fixtures::writeFile(resources + "/Game 1.app/Contents/Resources/Player.json", "{}");
+            message = message.arg(dir.path());
+        } else if (fault == "deepFolders") {
+            QVERIFY(QDir().mkpath(resources + QString("/d").repeated(300)));
         } else if (fault == "archiveThroughLink") {
             QVERIFY(QFile::link(resources, dir.filePath("reslink")));
         } else if (fault == "nameNotUtf8") {
@@ -306,6 +345,170 @@ private slots:
         brindle::files::removeIgnoringErrors(dir.path()); // names the temporary folder cannot remove itself
     }
 
+    // Every output form, asked to write inside a player (directly, through a
+    // link into it, through ".." after such a link, or into a plain folder
+    // named as an app in another case), refuses before writing anything,
+    // naming the app; a path whose ".." climbs out of the player through the
+    // link writes where the kernel takes it, never where the cleaned text
+    // would. The current folder is "work", which holds "linkres", a link to
+    // Host.app/Contents/Resources.
+    void outputsGoWhereTheKernelPutsThemAndNeverIntoAnApp_data()
+    {
+        QTest::addColumn<QString>("form");  // export, exportZip, pack, batch or report
+        QTest::addColumn<QString>("place"); // the folder asked for, from "work"
+        QTest::addColumn<QString>("lands"); // the folder it lands in, from the test's folder; empty: refused
+        QTest::addColumn<QString>("app");   // the app a refusal names
+        for (const char *form : {"export", "exportZip", "pack", "batch", "report"}) {
+            QTest::addRow("%s: in a player's Resources", form) << form << "../Host.app/Contents/Resources"
+                                                               << ""
+                                                               << "Host.app";
+            QTest::addRow("%s: through a link into a player", form) << form << "linkres"
+                                                                    << ""
+                                                                    << "Host.app";
+            QTest::addRow("%s: '..' after a link into a player", form) << form << "linkres/.."
+                                                                       << ""
+                                                                       << "Host.app";
+            QTest::addRow("%s: in a folder named .APP", form) << form << "../Plain.APP/inner"
+                                                              << ""
+                                                              << "Plain.APP";
+            QTest::addRow("%s: '..' out of the player the link leads into", form) << form << "linkres/../../.."
+                                                                                  << "."
+                                                                                  << "";
+        }
+    }
+    void outputsGoWhereTheKernelPutsThemAndNeverIntoAnApp()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, place);
+        QFETCH(QString, lands);
+        QFETCH(QString, app);
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        const QString host = faultFixtures::exportPlayer(root, "Host.app");
+        QVERIFY(QDir().mkpath(root + "/work"));
+        QVERIFY(QDir().mkpath(root + "/Plain.APP/inner"));
+        QVERIFY(QDir().mkpath(root + "/games"));
+        QVERIFY(QFile::copy(root + "/Disk.po", root + "/games/Game.po"));
+        QVERIFY(QFile::link(host + "/Contents/Resources", root + "/work/linkres"));
+        // Unique, so that a write the cleaned text would send above the
+        // test's folder is told apart from any other.
+        const QString stem = QFileInfo(root).fileName();
+        QString name = stem + (form == "export" ? ".app" : form == "report" ? ".json" : ".zip");
+        if (form == "batch")
+            name = stem + "-players";
+        const QString output = place + "/" + name;
+        QStringList arguments;
+        if (form == "export" || form == "exportZip")
+            arguments = {"--export", "../Disk.po", "--template", "../T.app", "--output", output};
+        else if (form == "pack")
+            arguments = {"--pack", "../Host.app", output};
+        else if (form == "batch")
+            arguments = {"--batch", "../games", "--template", "../T.app", "--output-dir", output};
+        else
+            arguments = {"--batch", "../games",  "--template", "../T.app", "--output-dir",
+                         "../out",  "--dry-run", "--report",   output};
+
+        const QMap<QString, QString> before = fixtures::treeState(root);
+        const QMap<QString, QString> hostBefore = fixtures::treeState(host);
+        const programs::Outcome outcome = programs::run(programs::brindle(), arguments, {}, root + "/work");
+        QCOMPARE(outcome.signal, 0);
+        QVERIFY2(!QFileInfo::exists(QFileInfo(root).absolutePath() + "/" + name), "written by the cleaned text");
+        if (lands.isEmpty()) {
+            QCOMPARE(outcome.exitCode, 1);
+            QCOMPARE(outcome.err.count('\n'), 1);
+            QVERIFY2(outcome.err.contains("it would lie inside the app \"" + root + "/" + app + "\""),
+                     qPrintable(outcome.err));
+            QCOMPARE(fixtures::treeState(root), before);
+        } else {
+            QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.err));
+            const QString at = QDir::cleanPath(root + "/" + lands) + "/" + name;
+            QVERIFY2(QFileInfo::exists(at), qPrintable(at + " is missing"));
+            if (form == "batch")
+                QCOMPARE(faultFixtures::playerProblem(at + "/Game.app", 4096, "Game.po"), QString());
+            if (form == "export")
+                QCOMPARE(faultFixtures::playerProblem(at, 4096), QString());
+        }
+        // The player the link leads into is as it was, and still sound.
+        QCOMPARE(fixtures::treeState(host), hostBefore);
+        const programs::Outcome info = programs::run(programs::brindle(), {"--info", host});
+        QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+    }
+
+    // Two batches into one folder at once: the run whose export finds the
+    // title made by the other meanwhile counts it as existing, exactly as
+    // when it is found at planning (skipped, or updated with --replace). The
+    // other run is made to finish in between: when this one's player is
+    // about to move into place, the other run makes the same title whole.
+    void twoBatchesMakingOneTitle_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<bool>("diskImage");
+        QTest::newRow("players") << false << false << false;
+        QTest::newRow("players, replacing") << true << false << false;
+        QTest::newRow("archives") << false << true << false;
+        QTest::newRow("archives, replacing") << true << true << false;
+        QTest::newRow("disk images") << false << true << true;
+        QTest::newRow("disk images, replacing") << true << true << true;
+    }
+    void twoBatchesMakingOneTitle()
+    {
+        QFETCH(bool, replace);
+        QFETCH(bool, archive);
+        QFETCH(bool, diskImage);
+        using namespace brindle;
+        QTemporaryDir dir;
+        const faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 4096);
+        QVERIFY(QDir().mkpath(dir.filePath("games")));
+        QVERIFY(QFile::copy(inputs.disk, dir.filePath("games/Game.po")));
+        const QString out = QFileInfo(dir.path()).canonicalFilePath() + "/out";
+        QVERIFY(QDir().mkpath(out));
+        const diskCollection::Plan plan = diskCollection::plan(dir.filePath("games"));
+        QCOMPARE(plan.titles.size(), 1);
+        const diskCollection::Title &title = plan.titles.first();
+        batchPlayers::Making making;
+        making.templateBundle = inputs.templateBundle;
+        making.outputDir = out;
+        making.replace = replace;
+        making.settings = [](const diskCollection::Title &t) { return batchPlayers::forTitle(t, {}); };
+        making.updateSettings = [](const diskCollection::Title &t, const QString &) {
+            return batchPlayers::forTitle(t, {});
+        };
+        if (archive)
+            making.writeArchive = archiveExport::exportToArchive;
+        making.archiveFormat = diskImage ? playerArchive::Format::diskImage : playerArchive::Format::zip;
+        const QString output = batchPlayers::outputOf(making.outputDir, title,
+                                                      archive ? std::optional(making.archiveFormat) : std::nullopt);
+
+        // The other run, at this run's last move.
+        std::optional<batchPlayers::Outcome> other;
+        files::setMoveFaultInjector([&](const QString &, const QString &to) {
+            if (to == output && !other) {
+                other = batchPlayers::Outcome{};
+                other = batchPlayers::makePlayer(making, title, nullptr);
+            }
+            return 0;
+        });
+        const batchPlayers::Outcome raced = batchPlayers::makePlayer(making, title, nullptr);
+        files::setMoveFaultInjector({});
+        QVERIFY(other);
+        QCOMPARE(int(other->state), int(batchPlayers::State::made));
+        // The same title found at planning, for comparison.
+        const batchPlayers::Outcome planned = batchPlayers::makePlayer(making, title, nullptr);
+        QCOMPARE(raced.message, planned.message);
+        QCOMPARE(int(raced.state), int(planned.state));
+        QCOMPARE(int(raced.state), int(replace ? batchPlayers::State::updated : batchPlayers::State::skipped));
+        // An update takes the builder's own template, whose payload is none of ours.
+        if (!archive)
+            QCOMPARE(faultFixtures::playerProblem(output, replace ? -1 : 4096, "Game.po"), QString());
+        else if (!diskImage)
+            QVERIFY(!fixtures::archiveEntry(output, "Game.app/Contents/Resources/Player.json").isEmpty());
+        else if (const QString sevenZip = QStandardPaths::findExecutable("7zz"); !sevenZip.isEmpty())
+            QVERIFY(
+                programs::run(sevenZip, {"l", output}).out.contains("Game/Game.app/Contents/Resources/Player.json"));
+        QCOMPARE(faultFixtures::hiddenEntries(making.outputDir), QStringList());
+    }
+
     // Whatever is at the archive's name stays: a zip or a disk image alike.
     void packRefusesWhatIsThere_data()
     {
@@ -323,7 +526,8 @@ private slots:
         fixtures::writeFile(dir.filePath(archive), "someone's file");
         const programs::Outcome pack = programs::run(programs::brindle(), {"--pack", app, dir.filePath(archive)});
         QCOMPARE(pack.exitCode, 1);
-        QVERIFY2(pack.err.contains("That archive already exists."), qPrintable(pack.err));
+        QVERIFY2(pack.err.contains("The archive \"" + dir.filePath(archive) + "\" already exists."),
+                 qPrintable(pack.err));
         QCOMPARE(brindle::files::readAll(dir.filePath(archive)), QByteArray("someone's file"));
         QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
     }
@@ -377,7 +581,7 @@ private slots:
         });
         const QString error = fixtures::errorOf([&] { brindle::playerArchive::write(app, "P.app", archive); });
         brindle::files::setMoveFaultInjector({});
-        QCOMPARE(error, QString("That archive already exists."));
+        QCOMPARE(error, QString("The archive \"%1\" already exists.").arg(archive));
         QCOMPARE(brindle::files::readAll(archive), QByteArray("the winner's archive"));
         QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
     }
@@ -444,7 +648,9 @@ private slots:
         QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 1, qPrintable(outcome.err));
         if (outcome.exitCode == 1) {
             QCOMPARE(outcome.err.count('\n'), 1);
-            QVERIFY2(outcome.err.contains("The icon image is invalid."), qPrintable(outcome.err));
+            // Named: a batch or a script may hand many pictures around.
+            QVERIFY2(outcome.err.contains(QString("The icon image \"%1\" is invalid").arg(path)),
+                     qPrintable(outcome.err));
         }
         for (const char *library : {"libpng", "TIFF", "jpeg", "JPEG", "qt.", "QImage"})
             QVERIFY2(!outcome.err.contains(library), qPrintable(outcome.err));

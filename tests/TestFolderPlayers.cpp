@@ -1,7 +1,8 @@
 // File > New Players from Folder over the scripted desktop: the plan table
-// and what unticking it makes, the whole flow with the settings the plan
-// sets (never the form's), archives, existing players skipped or updated,
-// and Cancel in the middle.
+// (one line a row, skipped rows greyed, titles renamed) and what unticking
+// it makes, the whole flow with the names and settings the plan sets (never
+// the form's), archives, existing players skipped or updated, the count while
+// it runs, Open Folder and the notification, and Cancel in the middle.
 #include "app/window/Builder.h"
 #include "app/window/FolderPlanDialog.h"
 #include "app/window/FolderPlanModel.h"
@@ -20,10 +21,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
 using namespace brindle;
@@ -101,6 +107,15 @@ QStringList column(const QAbstractItemModel &model, int column)
     return cells;
 }
 
+// Every row's notes, one text a row.
+QStringList allNotes(const FolderPlanModel &model)
+{
+    QStringList notes;
+    for (int row = 0; row < model.rowCount(); ++row)
+        notes.append(model.notes(row).join('\n'));
+    return notes;
+}
+
 int rowOf(const FolderPlanModel &model, const QString &title)
 {
     return int(column(model, FolderPlanModel::titleColumn).indexOf(title));
@@ -122,14 +137,25 @@ struct FolderFlow {
         QDir().mkpath(collection);
         QDir().mkpath(out);
         h.desktop.modal = [this](QDialog &dialog) {
+            dialogs.append(&dialog);
             if (auto *plan = qobject_cast<FolderPlanDialog *>(&dialog)) {
                 planRows = column(*plan->model(), FolderPlanModel::titleColumn);
                 if (onPlan)
                     onPlan(*plan);
                 return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
             }
-            if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+            if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
                 summaries.append(box->text() + "\n" + box->informativeText());
+                // A box without an escape button refuses to close, and so refuses to quit.
+                summaryEscapes.append(box->escapeButton() == box->button(QMessageBox::Ok));
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == "Open Folder") {
+                        summaryButtons.append(button->text());
+                        if (openFolder)
+                            button->click();
+                    }
+                }
+            }
             return int(QMessageBox::Ok);
         };
     }
@@ -145,9 +171,13 @@ struct FolderFlow {
     QString collection;
     QString out;
     bool accept = true;
+    bool openFolder = false;    // the person clicks Open Folder in the summary
+    QList<bool> summaryEscapes; // whether Escape and closing the summary are its OK
     std::function<void(FolderPlanDialog &)> onPlan;
+    QList<QDialog *> dialogs;
     QStringList planRows;
     QStringList summaries;
+    QStringList summaryButtons;
 };
 
 } // namespace
@@ -157,6 +187,14 @@ class TestFolderPlayers : public QObject {
 
 private slots:
     void planTableShowsAndTrimsThePlan();
+    void rowsAreOneLineInEveryLanguage();
+    void renamingTitles_data();
+    void renamingTitles();
+    void titlesOfOneNameAreFlagged();
+    void renamedTitlesReachThePlayers();
+    void progressCountsThePlayers();
+    void notifiesWhenTheWindowIsNotActive_data();
+    void notifiesWhenTheWindowIsNotActive();
     void planOffersTheSharedSettings();
     void makesTheTickedTitlesWithThePlansSettings();
     void sharedSettingsReachEveryPlayer_data();
@@ -168,6 +206,7 @@ private slots:
     void cancelledChoicesMakeNothing();
     void cancelInTheMiddleLeavesOnlyWholePlayers();
     void quitInTheMiddleShowsNoSummary();
+    void anOutputFolderInsideAnAppIsRefused();
 };
 
 void TestFolderPlayers::planTableShowsAndTrimsThePlan()
@@ -177,43 +216,205 @@ void TestFolderPlayers::planTableShowsAndTrimsThePlan()
     const diskCollection::Plan plan = diskCollection::plan(dir.filePath("c"));
     FolderPlanModel model(plan, {false, true, false}); // Marble Madness's player is there
 
-    QCOMPARE(column(model, FolderPlanModel::titleColumn), QStringList({"Game", "Marble Madness", "Scores"}));
-    QCOMPARE(column(model, FolderPlanModel::slotColumn), QStringList({"6", "6", "6"}));
+    // The titles, then the file left out.
+    QCOMPARE(column(model, FolderPlanModel::titleColumn),
+             QStringList({"Game", "Marble Madness", "Scores", "notes.txt"}));
+    QCOMPARE(column(model, FolderPlanModel::slotColumn), QStringList({"6", "6", "6", ""}));
     QCOMPARE(column(model, FolderPlanModel::disksColumn)[1],
-             QString("1. Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po\n"
-                     "2. Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po"));
-    const QStringList notes = column(model, FolderPlanModel::notesColumn);
-    QCOMPARE(notes[0], QString());
-    QCOMPARE(notes[1], QString("exists, skipped"));
-    QVERIFY2(notes[2].startsWith("The startup disk \"Scores.po\" does not start: "), qPrintable(notes[2]));
-    for (int row = 0; row < 3; ++row)
-        QCOMPARE(model.data(model.index(row, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QCOMPARE(model.playersToMake(), 2); // the existing one is skipped
+             QString("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po, "
+                     "Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po"));
+    QCOMPARE(model.notes(0), QStringList());
+    QCOMPARE(model.notes(1), QStringList({"exists, skipped"}));
+    QCOMPARE(model.notes(2).size(), 1);
+    QVERIFY2(model.notes(2)[0].startsWith("The startup disk \"Scores.po\" does not start: "),
+             qPrintable(model.notes(2)[0]));
+    QCOMPARE(model.notes(3), QStringList({"Not a disk image."}));
+
+    // The notes are a mark with a tip, never text in the row.
+    QCOMPARE(column(model, FolderPlanModel::notesColumn), QStringList({"", "", "", ""}));
+    QVERIFY(model.data(model.index(0, FolderPlanModel::notesColumn), Qt::DecorationRole).isNull());
+    for (int row = 1; row < 4; ++row) {
+        const QModelIndex mark = model.index(row, FolderPlanModel::notesColumn);
+        QVERIFY(!qvariant_cast<QIcon>(model.data(mark, Qt::DecorationRole)).isNull());
+        QCOMPARE(model.data(mark, Qt::ToolTipRole).toString(), model.notes(row).join('\n'));
+    }
+    QCOMPARE(model.details(1),
+             QString("1. " + dir.filePath("c/Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po") + "\n2. "
+                     + dir.filePath("c/Marble Madness (1985)(Electronic Arts)(Disk 2 of 2).po") + "\nexists, skipped"));
+    QCOMPARE(model.details(3), dir.filePath("c/notes.txt") + "\nNot a disk image.");
+
+    // Rows that will be skipped are unticked, greyed and cannot be ticked.
+    const auto ticks = [&model] {
+        QList<int> states;
+        for (int row = 0; row < model.rowCount(); ++row)
+            states.append(model.data(model.index(row, FolderPlanModel::titleColumn), Qt::CheckStateRole).toInt());
+        return states;
+    };
+    const auto greyed = [&model] {
+        QList<bool> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows.append(model.data(model.index(row, 0), FolderPlanModel::skippedRole).toBool());
+        return rows;
+    };
+    QCOMPARE(ticks(), QList<int>({Qt::Checked, Qt::Unchecked, Qt::Checked, Qt::Unchecked}));
+    QCOMPARE(greyed(), QList<bool>({false, true, false, true}));
+    for (int row : {1, 3}) {
+        QVERIFY(!model.flags(model.index(row, FolderPlanModel::titleColumn)).testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(!model.setData(model.index(row, FolderPlanModel::titleColumn), Qt::Checked, Qt::CheckStateRole));
+    }
+    QVERIFY(model.flags(model.index(0, FolderPlanModel::titleColumn)).testFlag(Qt::ItemIsUserCheckable));
+    QCOMPARE(model.playersToMake(), 2);
 
     // Unticking through the table, as a click does.
     QVERIFY(model.setData(model.index(0, FolderPlanModel::titleColumn), Qt::Unchecked, Qt::CheckStateRole));
     QVERIFY(!model.setData(model.index(0, FolderPlanModel::slotColumn), Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(model.playersToMake(), 1);
     diskCollection::Plan chosen = model.chosenPlan();
+    // The skipped one goes too, so that the summary says it was skipped.
     QCOMPARE(chosen.titles.size(), 2);
     QCOMPARE(chosen.titles[0].name, QString("Marble Madness"));
     QCOMPARE(chosen.titles[0].disks.size(), 2);
+    QCOMPARE(chosen.titles[1].name, QString("Scores"));
     QCOMPARE(chosen.skipped.size(), 1); // notes.txt stays in the summary
 
+    // With replacing, an existing player is ticked and can be unticked; a file left out stays as it was.
     model.setReplacing(true);
-    QCOMPARE(column(model, FolderPlanModel::notesColumn)[1], QString("exists, will be updated"));
+    QCOMPARE(model.notes(1), QStringList({"exists, will be updated"}));
+    QCOMPARE(ticks(), QList<int>({Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Unchecked}));
+    QCOMPARE(greyed(), QList<bool>({false, false, false, true}));
     QCOMPARE(model.playersToMake(), 2);
+    model.setTicked(1, false);
+    QCOMPARE(model.playersToMake(), 1);
+    model.setReplacing(false);
+    model.setReplacing(true);
+    QVERIFY(!model.isTicked(1)); // the person's choice is kept
 
-    // The dialog: Make Players only while something is to be made, the left-out file with its reason.
+    // The dialog: Make Players only while something is to be made.
     FolderPlanDialog dialog(nullptr, dir.filePath("c"), dir.filePath("out"), new FolderPlanModel(plan, {}), {}, {});
     QVERIFY(dialog.makeButton()->isEnabled());
     QVERIFY(!dialog.replaceBox()->isEnabled()); // nothing is there to replace
     for (int row = 0; row < 3; ++row)
         dialog.model()->setTicked(row, false);
     QVERIFY(!dialog.makeButton()->isEnabled());
-    const QPlainTextEdit *leftOut = dialog.findChild<QPlainTextEdit *>();
-    QVERIFY(leftOut);
-    QCOMPARE(leftOut->toPlainText(), dir.filePath("c/notes.txt") + ": Not a disk image.");
+    // The details follow the selected row.
+    QCOMPARE(dialog.detailsPane()->toPlainText(), dialog.model()->details(0));
+    dialog.table()->selectRow(3);
+    QCOMPARE(dialog.detailsPane()->toPlainText(), dir.filePath("c/notes.txt") + "\nNot a disk image.");
+}
+
+void TestFolderPlayers::rowsAreOneLineInEveryLanguage()
+{
+    QTemporaryDir dir;
+    writeCollection(dir.filePath("c"));
+    diskCollection::Plan plan = diskCollection::plan(dir.filePath("c"));
+    plan.titles[0].warnings = {QString("A warning long enough to need many lines in a narrow column: ").repeated(6),
+                               "and a second one"};
+    FolderPlanDialog dialog(nullptr, dir.filePath("c"), dir.filePath("out"),
+                            new FolderPlanModel(plan, {false, true, false}), {}, {});
+    dialog.resize(640, 560);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableView *table = dialog.table();
+    const int line = table->fontMetrics().height();
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        QVERIFY2(table->rowHeight(row) < 2 * line,
+                 qPrintable(QString("row %1 is %2 pixels").arg(row).arg(table->rowHeight(row))));
+    // The mark's column stays narrow, whatever its notes.
+    QVERIFY(table->columnWidth(FolderPlanModel::notesColumn) < 4 * line);
+    QVERIFY(!table->wordWrap());
+    // The notes in full below the table.
+    QVERIFY(dialog.detailsPane()->toPlainText().contains("and a second one"));
+}
+
+void TestFolderPlayers::renamingTitles_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    QTest::addColumn<QString>("nameAfter");
+    const QString form = "Enter an app name without slashes, colons or control characters.";
+    QTest::newRow("a new name, trimmed") << 0 << "  Hello World "
+                                         << ""
+                                         << "Hello World";
+    QTest::newRow("empty") << 0 << "   " << form << "Game";
+    QTest::newRow("slash") << 0 << "Game/Two" << form << "Game";
+    QTest::newRow("colon") << 0 << "Game: Two" << form << "Game";
+    QTest::newRow("control character") << 0 << "Game\x1bTwo" << form << "Game";
+    QTest::newRow("zero-width space") << 0 << QString("Game\u200bTwo") << form << "Game";
+    QTest::newRow("too long for a file name")
+        << 0 << QString(252, 'x') << "Enter a shorter name: this one is too long for a file name."
+        << "Game";
+    QTest::newRow("as long as a file name can be") << 0 << QString(251, 'x') << "" << QString(251, 'x');
+    // A multi-byte name counts in bytes.
+    QTest::newRow("too long in bytes") << 0 << QString(126, QChar(0x00e9))
+                                       << "Enter a shorter name: this one is too long for a file name."
+                                       << "Game";
+    // The existing player's title, renamed out of its way.
+    QTest::newRow("out of the way of an existing player") << 1 << "Marble Madness II"
+                                                          << ""
+                                                          << "Marble Madness II";
+}
+
+void TestFolderPlayers::renamingTitles()
+{
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QFETCH(QString, nameAfter);
+    QTemporaryDir dir;
+    writeCollection(dir.filePath("c"));
+    QDir().mkpath(dir.filePath("out/Marble Madness.app"));
+    FolderPlanDialog dialog(nullptr, dir.filePath("c"), dir.filePath("out"),
+                            new FolderPlanModel(diskCollection::plan(dir.filePath("c")), {}), {}, {});
+    FolderPlanModel &model = *dialog.model();
+    QVERIFY(model.isSkipped(1));
+    QSignalSpy refused(&model, &FolderPlanModel::renameRefused);
+
+    // As the table's editor hands it over.
+    QCOMPARE(model.setData(model.index(row, FolderPlanModel::titleColumn), name, Qt::EditRole), refusal.isEmpty());
+    QCOMPARE(model.data(model.index(row, FolderPlanModel::titleColumn), Qt::DisplayRole).toString(), nameAfter);
+    QCOMPARE(model.plan().titles[row].name, nameAfter);
+    if (refusal.isEmpty()) {
+        QCOMPARE(refused.size(), 0);
+        QVERIFY(dialog.refusalLabel()->isHidden());
+    } else {
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0][0].toString(), refusal);
+        QCOMPARE(dialog.refusalLabel()->text(), refusal);
+        QVERIFY(!dialog.refusalLabel()->isHidden());
+    }
+    // Renamed, the existing player is no longer in its way: it is made.
+    QCOMPARE(model.isSkipped(1), !(row == 1 && refusal.isEmpty()));
+    QCOMPARE(model.isTicked(1), row == 1 && refusal.isEmpty());
+}
+
+void TestFolderPlayers::titlesOfOneNameAreFlagged()
+{
+    QTemporaryDir dir;
+    writeCollection(dir.filePath("c"));
+    FolderPlanDialog dialog(nullptr, dir.filePath("c"), dir.filePath("out"),
+                            new FolderPlanModel(diskCollection::plan(dir.filePath("c")), {}), {}, {});
+    FolderPlanModel &model = *dialog.model();
+    QVERIFY(dialog.makeButton()->isEnabled());
+    // One name on a Mac, whose file names ignore case.
+    QCOMPARE(model.rename(0, "marble MADNESS"), QString());
+    const QString flag = "Another title is named “%1” too: rename one of them.";
+    QVERIFY(model.notes(0).contains(flag.arg("marble MADNESS")));
+    QVERIFY(model.notes(1).contains(flag.arg("Marble Madness")));
+    QVERIFY(!model.notes(2).join('\n').contains("Another title"));
+    QVERIFY(
+        !qvariant_cast<QIcon>(model.data(model.index(0, FolderPlanModel::notesColumn), Qt::DecorationRole)).isNull());
+    QVERIFY(model.hasNameClash());
+    QVERIFY(!dialog.makeButton()->isEnabled());
+    // Only one of them made: nothing clashes, though both stay flagged.
+    model.setTicked(1, false);
+    QVERIFY(!model.hasNameClash());
+    QVERIFY(dialog.makeButton()->isEnabled());
+    model.setTicked(1, true);
+    QVERIFY(!dialog.makeButton()->isEnabled());
+    QCOMPARE(model.rename(0, "Game"), QString());
+    QVERIFY(!model.notes(1).join('\n').contains("Another title"));
+    QVERIFY(dialog.makeButton()->isEnabled());
 }
 
 void TestFolderPlayers::makesTheTickedTitlesWithThePlansSettings()
@@ -221,6 +422,7 @@ void TestFolderPlayers::makesTheTickedTitlesWithThePlansSettings()
     BuilderHarness h;
     FolderFlow flow(h);
     writeCollection(flow.collection);
+    flow.openFolder = true;
     flow.onPlan = [](FolderPlanDialog &plan) {
         plan.model()->setTicked(rowOf(*plan.model(), "Scores"), false);
         plan.speedBox()->setCurrentIndex(speedItem(EmulationSpeed::eightMHz));
@@ -231,9 +433,14 @@ void TestFolderPlayers::makesTheTickedTitlesWithThePlansSettings()
     QCOMPARE(h.desktop.openPanels.size(), 2);
     QCOMPARE(h.desktop.openPanels[0].kind, Desktop::OpenPanel::Kind::folders);
     QCOMPARE(h.desktop.openPanels[1].kind, Desktop::OpenPanel::Kind::folders);
-    QCOMPARE(flow.planRows, QStringList({"Game", "Marble Madness", "Scores"}));
+    QCOMPARE(flow.planRows, QStringList({"Game", "Marble Madness", "Scores", "notes.txt"}));
     QCOMPARE(players(flow.out), QStringList({"Game.app", "Marble Madness.app"}));
-    QCOMPARE(h.desktop.revealed, QStringList{flow.out});
+    // Open Folder in the summary opens the folder, and only then.
+    QCOMPARE(flow.summaryButtons, QStringList{"Open Folder"});
+    QCOMPARE(flow.summaryEscapes, QList<bool>{true});
+    QCOMPARE(h.desktop.openedFolders, QStringList{flow.out});
+    QVERIFY(h.desktop.revealed.isEmpty());
+    QVERIFY(h.desktop.notifications.isEmpty()); // the window is the active one
     QCOMPARE(flow.summaries.size(), 1);
     QVERIFY2(flow.summaries[0].startsWith("Made 2, updated 0, skipped 0, failed 0 of 2 players; 1 file was not"),
              qPrintable(flow.summaries[0]));
@@ -344,9 +551,9 @@ void TestFolderPlayers::archivesInsteadOfApps()
     bool replaceOffered = true;
     flow.summaries.clear();
     flow.onPlan = [&](FolderPlanDialog &plan) {
-        QCOMPARE(column(*plan.model(), FolderPlanModel::notesColumn)[0], QString("exists, skipped"));
+        QCOMPARE(allNotes(*plan.model())[0], QString("exists, skipped"));
         plan.archiveBox()->setChecked(true);
-        notes = column(*plan.model(), FolderPlanModel::notesColumn);
+        notes = allNotes(*plan.model());
         replaceOffered = plan.replaceBox()->isEnabled();
     };
     QVERIFY(flow.run());
@@ -365,7 +572,7 @@ void TestFolderPlayers::archivesInsteadOfApps()
     flow.summaries.clear();
     flow.onPlan = [&](FolderPlanDialog &plan) {
         plan.archiveBox()->setChecked(true);
-        notes = column(*plan.model(), FolderPlanModel::notesColumn);
+        notes = allNotes(*plan.model());
         plan.replaceBox()->setChecked(true);
         plan.speedBox()->setCurrentIndex(speedItem(EmulationSpeed::eightMHz));
         plan.fullScreenBox()->setChecked(true);
@@ -416,7 +623,7 @@ void TestFolderPlayers::existingPlayers()
         QVERIFY(plan.replaceBox()->isEnabled());
         plan.replaceBox()->setChecked(replace);
         plan.speedBox()->setCurrentIndex(speed);
-        notes = column(*plan.model(), FolderPlanModel::notesColumn);
+        notes = allNotes(*plan.model());
     };
     QVERIFY(flow.run());
     QCOMPARE(notes[0], replace ? QString("exists, will be updated") : QString("exists, skipped"));
@@ -436,6 +643,85 @@ void TestFolderPlayers::existingPlayers()
         QCOMPARE(after.manifest, before.manifest);
     }
     QCOMPARE(players(flow.out), QStringList({"Game.app", "Marble Madness.app", "Scores.app"}));
+}
+
+void TestFolderPlayers::renamedTitlesReachThePlayers()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    flow.onPlan = [](FolderPlanDialog &plan) {
+        FolderPlanModel &model = *plan.model();
+        QVERIFY(model.setData(model.index(rowOf(model, "Marble Madness"), FolderPlanModel::titleColumn),
+                              "Marble Madness Deluxe", Qt::EditRole));
+        QVERIFY(model.setData(model.index(rowOf(model, "Game"), FolderPlanModel::titleColumn), "Kyrie's Quest",
+                              Qt::EditRole));
+        model.setTicked(rowOf(model, "Scores"), false);
+    };
+    QVERIFY(flow.run());
+    QCOMPARE(players(flow.out), QStringList({"Kyrie's Quest.app", "Marble Madness Deluxe.app"}));
+    const OpenedPlayer marble = playerReader::read(flow.out + "/Marble Madness Deluxe.app");
+    QCOMPARE(marble.name(), QString("Marble Madness Deluxe"));
+    // The disks named after the title follow it; the files are the collection's.
+    QCOMPARE(*marble.manifest.diskNames,
+             QStringList({"Marble Madness Deluxe \u2014 Disk 1", "Marble Madness Deluxe \u2014 Disk 2"}));
+    QCOMPARE(marble.manifest.diskFiles[0], QString("Marble Madness (1985)(Electronic Arts)(Disk 1 of 2).po"));
+    const OpenedPlayer game = playerReader::read(flow.out + "/Kyrie's Quest.app");
+    QCOMPARE(game.name(), QString("Kyrie's Quest"));
+    // The identifier is made from the new name too.
+    QVERIFY(game.bundleIdentifier);
+    QVERIFY2(game.bundleIdentifier->endsWith(".kyrie-s-quest"), qPrintable(*game.bundleIdentifier));
+    QVERIFY2(flow.summaries[0].startsWith("Made 2, updated 0, skipped 0, failed 0 of 2 players"),
+             qPrintable(flow.summaries[0]));
+}
+
+void TestFolderPlayers::progressCountsThePlayers()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeTwoKinds(flow.collection);
+    fixtures::writeFile(flow.collection + "/Zork (1981).po", bootable());
+    // Every player waits in its signing until let go, so the count is seen as it stands.
+    const QString release = h.path("held/release");
+    QDir().mkpath(h.path("held"));
+    qputenv("BRINDLE_CODESIGN",
+            fixtures::makeWaitingProgram(h.path("held/sign"), QString("touch \"%1/$$\"").arg(h.path("held")), release)
+                .toUtf8());
+    h.desktop.openAnswers = {{flow.collection}, {flow.out}};
+    h.builder->newPlayersFromFolder();
+    QVERIFY(QTest::qWaitFor([&] { return QDir(h.path("held")).count() > 3; }, 30000)); // one signing at least
+    // While they are made: "N of M" on the bar, the earliest title being made beside it.
+    QTRY_COMPARE_WITH_TIMEOUT(h.builder->workBar->text(), QString("0 of 3"), 10000);
+    QTRY_COMPARE(h.builder->workStep->text(), QString("Making “Game”…"));
+    fixtures::writeFile(release, "");
+    QVERIFY(QTest::qWaitFor([&] { return !flow.summaries.isEmpty(); }, 30000));
+    QVERIFY2(flow.summaries[0].startsWith("Made 3, updated 0, skipped 0, failed 0 of 3 players"),
+             qPrintable(flow.summaries[0]));
+}
+
+void TestFolderPlayers::notifiesWhenTheWindowIsNotActive_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::newRow("the window is active") << true;
+    QTest::newRow("the person works elsewhere") << false;
+}
+
+void TestFolderPlayers::notifiesWhenTheWindowIsNotActive()
+{
+    QFETCH(bool, active);
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeTwoKinds(flow.collection);
+    h.desktop.windowActive = active;
+    QVERIFY(flow.run());
+    if (active) {
+        QVERIFY(h.desktop.notifications.isEmpty());
+    } else {
+        QCOMPARE(h.desktop.notifications.size(), 1);
+        QCOMPARE(h.desktop.notifications[0].title, QString("New Players from Folder"));
+        QCOMPARE(h.desktop.notifications[0].message, QString("Made 2, updated 0, skipped 0, failed 0 of 2 players."));
+    }
+    QVERIFY(h.desktop.openedFolders.isEmpty());
 }
 
 void TestFolderPlayers::cancelledChoicesMakeNothing_data()
@@ -466,7 +752,8 @@ void TestFolderPlayers::cancelledChoicesMakeNothing()
     QCOMPARE(flow.planRows.isEmpty(), acceptPlan);
     QVERIFY(players(flow.out).isEmpty());
     QVERIFY(flow.summaries.isEmpty());
-    QVERIFY(h.desktop.revealed.isEmpty());
+    QVERIFY(h.desktop.openedFolders.isEmpty());
+    QVERIFY(h.desktop.notifications.isEmpty());
     QVERIFY(h.desktop.alerts.isEmpty());
 }
 
@@ -490,7 +777,8 @@ void TestFolderPlayers::cancelInTheMiddleLeavesOnlyWholePlayers()
     QVERIFY(QTest::qWaitFor([&] { return !flow.summaries.isEmpty(); }, 30000));
 
     QVERIFY2(flow.summaries[0].contains("; stopped before "), qPrintable(flow.summaries[0]));
-    QCOMPARE(h.desktop.revealed, QStringList{flow.out});
+    QCOMPARE(flow.summaryButtons, QStringList{"Open Folder"});
+    QVERIFY(h.desktop.openedFolders.isEmpty()); // not asked for
     const QStringList made = players(flow.out);
     QVERIFY(!made.isEmpty());
     QVERIFY(made.size() < titles);
@@ -504,6 +792,28 @@ void TestFolderPlayers::cancelInTheMiddleLeavesOnlyWholePlayers()
                                               .arg(titles - made.size())
                                               .arg(titles)),
              qPrintable(flow.summaries[0]));
+}
+
+// Players made inside another app would break its signature: the folder is
+// refused, naming the app, before the collection is read or anything written.
+void TestFolderPlayers::anOutputFolderInsideAnAppIsRefused()
+{
+    BuilderHarness h;
+    FolderFlow flow(h);
+    writeCollection(flow.collection);
+    const QString host = h.path("Host.APP");
+    QVERIFY(QDir().mkpath(host + "/Contents/Resources"));
+    const auto before = fixtures::treeState(host);
+    h.desktop.openAnswers = {{flow.collection}, {host + "/Contents/Resources"}};
+    h.builder->newPlayersFromFolder();
+    QVERIFY(h.waitForWork());
+    QVERIFY(flow.planRows.isEmpty());
+    QCOMPARE(h.desktop.alerts.size(), 1);
+    QCOMPARE(h.desktop.alerts[0].informativeText,
+             QString("Could not write \"%1/Contents/Resources\": it would lie inside the app \"%1\", whose "
+                     "signature it would break. Choose a place outside every app.")
+                 .arg(QFileInfo(host).canonicalFilePath()));
+    QCOMPARE(fixtures::treeState(host), before);
 }
 
 void TestFolderPlayers::quitInTheMiddleShowsNoSummary()
@@ -524,7 +834,8 @@ void TestFolderPlayers::quitInTheMiddleShowsNoSummary()
     QVERIFY(QTest::qWaitFor([&] { return quit; }, 30000));
 
     QVERIFY(flow.summaries.isEmpty());
-    QVERIFY(h.desktop.revealed.isEmpty());
+    QVERIFY(h.desktop.openedFolders.isEmpty());
+    QVERIFY(h.desktop.notifications.isEmpty());
     QVERIFY(fixtures::hiddenWork(flow.out).isEmpty());
     QVERIFY(players(flow.out).size() < 80);
 }

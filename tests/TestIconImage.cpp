@@ -385,9 +385,11 @@ private slots:
         QCOMPARE(icon.size(), QSize(1024, 1024));
         QVERIFY(near(icon.pixelColor(0, 512), Qt::green, 2));
 
+        // Said of the file named, which may be one of many a batch was given.
         QCOMPARE(fixtures::errorOf(
                      [&] { iconImage::centredIconPngFromFile(fixtures::writeFile(dir.filePath("x.png"), "nope")); }),
-                 iconImage::invalidMessage());
+                 QString("The icon image \"%1\" is invalid: it is not a picture, or it is damaged.")
+                     .arg(dir.filePath("x.png")));
         const QString missing = fixtures::errorOf([&] { iconImage::centredIconPngFromFile(dir.filePath("none.png")); });
         QVERIFY2(missing.contains(dir.filePath("none.png")), qPrintable(missing));
     }

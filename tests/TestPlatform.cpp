@@ -4,16 +4,19 @@
 #include "platform/Files.h"
 #include "platform/FolderEntries.h"
 #include "platform/LiveWork.h"
+#include "platform/OutputPaths.h"
 #include "platform/Process.h"
 #include "platform/PropertyList.h"
 #include "platform/PropertyListBounds.h"
 #include "platform/TreeFlush.h"
+#include "platform/Utf8.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
 #include "support/Fixtures.h"
 #include "support/SpecialFile.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -654,6 +657,34 @@ private slots:
         QCOMPARE(missing.error(), ENOENT);
     }
 
+    // A name that is not UTF-8 is shown with its stray bytes as \xHH, every
+    // valid character kept, so two such names never look the same.
+    void bytesThatAreNotUtf8AreShownEscaped_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("valid text") << QByteArray("Caf\xC3\xA9 \xE2\x84\xA2 \xF0\x9F\x92\xBE.po")
+                                    << QStringLiteral("Café ™ 💾.po");
+        QTest::newRow("Latin-1 byte") << QByteArray("caf\xE9.dsk") << QStringLiteral("caf\\xE9.dsk");
+        QTest::newRow("backslash beside a stray byte") << QByteArray("a\\xE9\xFF") << QStringLiteral("a\\\\xE9\\xFF");
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QStringLiteral("\\xC0\\xAF");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\\xED\\xA0\\x80");
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\\xF4\\x90\\x80\\x80");
+        QTest::newRow("cut short at the end") << QByteArray("ok\xE2\x84") << QStringLiteral("ok\\xE2\\x84");
+        QTest::newRow("stray continuation") << QByteArray("\x80"
+                                                          "a")
+                                            << QStringLiteral("\\x80a");
+    }
+    void bytesThatAreNotUtf8AreShownEscaped()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(escapedUtf8(bytes), shown);
+        // Only text that is not UTF-8 gets an escape; a valid name is itself.
+        if (isValidUtf8(bytes) && !bytes.contains('\\'))
+            QCOMPARE(escapedUtf8(bytes), QString::fromUtf8(bytes));
+    }
+
     // Only a file (or a link) at the destination is replaced; anything else
     // stays as it was, and the reason says what is there.
     void atomicWriteLeavesDevicesPipesAndSockets_data()
@@ -708,6 +739,64 @@ private slots:
         } catch (const Error &e) {
             QVERIFY(e.description().contains("/nonexistent/tool"));
         }
+    }
+
+    // An output's place as the kernel finds it: ".." after a link is taken
+    // from where the link leads, folders still to be made as written. In a
+    // folder holding a/b/c and "link", a link to a/b/c.
+    void outputPathsResolveAsTheKernelDoes_data()
+    {
+        QTest::addColumn<QString>("given");  // from the folder
+        QTest::addColumn<QString>("folder"); // resolvedFolder, from the folder; empty: refused
+        QTest::addColumn<QString>("output"); // resolvedOutput, from the folder; empty: refused
+        QTest::newRow("plain") << "a/x"
+                               << "a/x"
+                               << "a/x";
+        QTest::newRow("through the link") << "link/x"
+                                          << "a/b/c/x"
+                                          << "a/b/c/x";
+        QTest::newRow("'..' after the link") << "link/../x"
+                                             << "a/b/x"
+                                             << "a/b/x";
+        QTest::newRow("'..' twice after the link") << "link/../../../x"
+                                                   << "x"
+                                                   << "x";
+        QTest::newRow("missing folders, then '..'") << "new/more/../x"
+                                                    << "new/x"
+                                                    << "new/x";
+        QTest::newRow("trailing slash") << "link/Game.app/"
+                                        << "a/b/c/Game.app"
+                                        << "a/b/c/Game.app";
+        QTest::newRow("'.' as the last name") << "a/."
+                                              << "a"
+                                              << "";
+        QTest::newRow("'..' as the last name") << "link/.."
+                                               << "a/b"
+                                               << "";
+    }
+    void outputPathsResolveAsTheKernelDoes()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, folder);
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const QString root = QFileInfo(dir.path()).canonicalFilePath();
+        QVERIFY(QDir().mkpath(root + "/a/b/c"));
+        QVERIFY(QFile::link(root + "/a/b/c", root + "/link"));
+        const QString path = root + "/" + given;
+        QCOMPARE(brindle::outputPaths::resolvedFolder(path), QDir::cleanPath(root + "/" + folder));
+        if (output.isEmpty())
+            QVERIFY(!fixtures::errorOf([&] { brindle::outputPaths::resolvedOutput(path); }).isEmpty());
+        else
+            QCOMPARE(brindle::outputPaths::resolvedOutput(path), QDir::cleanPath(root + "/" + output));
+        // Made where it was resolved, nothing where the cleaned text points.
+        const QString resolved = QDir::cleanPath(root + "/" + folder);
+        const QString cleaned = QDir::cleanPath(path);
+        const bool cleanedThere = QFileInfo::exists(cleaned);
+        QCOMPARE(brindle::outputPaths::makeFolders(path), resolved);
+        QVERIFY(QFileInfo(resolved).isDir());
+        if (cleaned != resolved && !cleaned.startsWith(root + "/link"))
+            QCOMPARE(QFileInfo::exists(cleaned), cleanedThere);
     }
 };
 

@@ -343,7 +343,7 @@ private slots:
         QTest::newRow("template missing") << "no template"
                                           << "Could not read \"";
         QTest::newRow("destination inside the template") << "inside template"
-                                                         << "Could not copy \"";
+                                                         << "Could not write \"";
         QTest::newRow("signing fails") << "sign fails"
                                        << "Could not sign the exported player.";
         QTest::newRow("signing tool missing") << "no sign tool"
@@ -413,10 +413,11 @@ private slots:
             QCOMPARE(description, "Could not read \"" + a.settings.disks.first() + "\": No such file or directory");
         if (failure == "folder disk")
             QCOMPARE(description, "Could not read \"" + a.settings.disks.first() + "\": Is a directory");
-        if (failure == "inside template") // the player asked for, not a hidden work folder
+        if (failure == "inside template") // the player asked for, not a hidden work folder; the template an app
             QCOMPARE(description,
-                     QStringLiteral("Could not copy \"%1\" to \"%2\": Invalid argument")
-                         .arg(s.templateBundle, a.destination));
+                     QStringLiteral("Could not write \"%1\": it would lie inside the app \"%2\", whose signature it "
+                                    "would break. Choose a place outside every app.")
+                         .arg(a.destination, s.templateBundle));
         QCOMPARE(s.outEntries(), outBefore); // no staging bundle, no new destination
         QCOMPARE(fixtures::treeState(a.destination), destinationBefore);
         QCOMPARE(fixtures::treeState(s.dir.filePath("in")), inputsBefore);

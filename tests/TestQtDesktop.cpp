@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 
 #include <csignal>
 #include <functional>
@@ -572,6 +573,27 @@ private slots:
         QVERIFY(desktop.workspaceIcon(dir.filePath("Games")).pixmap(16, 16).toImage().pixelColor(8, 8)
                 != QColor(Qt::blue));
         resources::setBuilderResourceDirForTesting(QString());
+    }
+
+    // Open Folder shows what is in the folder, where a reveal without a file
+    // manager opens the folder around it.
+    void aFolderIsOpenedItselfAndARevealOpensItsParent()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("bin"));
+        QDir().mkpath(dir.filePath("Players/Game.app"));
+        const QString log = dir.filePath("opened.log");
+        fixtures::makeRecordingTool(dir.filePath("bin/xdg-open"), log, 0);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.filePath("bin").toUtf8() + ":" + path);
+        QtDesktop desktop;
+        desktop.openFolder(dir.filePath("Players"));
+        QVERIFY(QTest::qWaitFor([&] { return fixtures::recordedCalls(log).size() == 1; }, 10000));
+        qputenv("PATH", path);
+        QCOMPARE(fixtures::recordedCalls(log)[0], QStringList{QUrl::fromLocalFile(dir.filePath("Players")).toString()});
+        // Neither asks anything of a window that is not there.
+        QVERIFY(!desktop.isActiveWindow(nullptr));
+        desktop.notify(nullptr, "New Players from Folder", "Made 1");
     }
 
     void anOrdinaryFolderIsStillOpened()

@@ -163,12 +163,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Aufruf:</translation>
     </message>
     <message>
-        <source>(what is on each disk, as JSON)</source>
-        <comment>whatIsOnEachDiskAs</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>(was auf jeder Disk ist, als JSON)</translation>
-    </message>
-    <message>
         <source>brindle [PLAYER.app]</source>
         <comment>usageWindow</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
@@ -1239,15 +1233,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <extracomment>Builder: Above the plan of New Players from Folder. folder: runtime text; keep its placeholder; output: runtime text; keep its placeholder</extracomment>
         <translation>Player für die Disk-Images in „%1$@“, erstellt in „%2$@“:</translation>
     </message>
-    <message numerus="yes">
-        <source>%n files are left out:</source>
-        <comment>folderPlanLeftOut</comment>
-        <extracomment>Builder: Above the files New Players from Folder leaves out, each with its reason.</extracomment>
-        <translation>
-            <numerusform>%n Datei wird ausgelassen:</numerusform>
-            <numerusform>%n Dateien werden ausgelassen:</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Update players that are already there</source>
         <comment>folderPlanReplace</comment>
@@ -1295,12 +1280,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <comment>folderPlanNotes</comment>
         <extracomment>Builder: A column of the plan of New Players from Folder: warnings and existing players.</extracomment>
         <translation>Hinweise</translation>
-    </message>
-    <message>
-        <source>%1$@: %2$@</source>
-        <comment>folderPlanLeftOutFile</comment>
-        <extracomment>Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
-        <translation>%1$@: %2$@</translation>
     </message>
     <message>
         <source>The option %1$@ needs a file name ending in .json, not &quot;%2$@&quot;.</source>
@@ -1704,6 +1683,243 @@ Möchten Sie es ersetzen?</translation>
         </translation>
     </message>
     <message>
+        <source>Error:</source>
+        <comment>inspectError</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Fehler:</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <comment>inspectTitle</comment>
+        <extracomment>Builder: A label of the --inspect view: the title of the disk&apos;s software.</extracomment>
+        <translation>Titel:</translation>
+    </message>
+    <message>
+        <source>Side:</source>
+        <comment>inspectSide</comment>
+        <extracomment>Builder: A label of the --inspect view: which disk or side of a set this one is.</extracomment>
+        <translation>Seite:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <comment>inspectKind</comment>
+        <extracomment>Builder: A label of the --inspect view: the kind of disk and the slot it starts from.</extracomment>
+        <translation>Art:</translation>
+    </message>
+    <message>
+        <source>Image:</source>
+        <comment>inspectImage</comment>
+        <extracomment>Builder: A label of the --inspect view: the disk image&apos;s container format.</extracomment>
+        <translation>Abbild:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <comment>inspectComment</comment>
+        <extracomment>Builder: A label of the --inspect view: the comment of a 2IMG image.</extracomment>
+        <translation>Kommentar:</translation>
+    </message>
+    <message>
+        <source>File system:</source>
+        <comment>inspectFileSystem</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Dateisystem:</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <comment>inspectVolume</comment>
+        <extracomment>Builder: A label of the --inspect view: the name of the disk&apos;s volume.</extracomment>
+        <translation>Volume:</translation>
+    </message>
+    <message>
+        <source>Files:</source>
+        <comment>inspectFiles</comment>
+        <extracomment>Builder: A label of the --inspect view: the files in every folder of the disk.</extracomment>
+        <translation>Dateien:</translation>
+    </message>
+    <message>
+        <source>Top folder:</source>
+        <comment>inspectTopFolder</comment>
+        <extracomment>Builder: A label of the --inspect view: the names in the disk&apos;s top folder (a DOS 3.3 catalog too).</extracomment>
+        <translation>Oberster Ordner:</translation>
+    </message>
+    <message>
+        <source>Free space:</source>
+        <comment>inspectFreeSpace</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Freier Platz:</translation>
+    </message>
+    <message>
+        <source>Starts:</source>
+        <comment>inspectStarts</comment>
+        <extracomment>Builder: A label of the --inspect view: whether the disk starts the machine.</extracomment>
+        <translation>Startet:</translation>
+    </message>
+    <message>
+        <source>Why not:</source>
+        <comment>inspectWhyNot</comment>
+        <extracomment>Builder: A label of the --inspect view: why a disk does not start, or why that cannot be told.</extracomment>
+        <translation>Warum nicht:</translation>
+    </message>
+    <message>
+        <source>Damaged sectors:</source>
+        <comment>inspectDamagedSectors</comment>
+        <extracomment>Builder: A label of the --inspect view: sectors that failed their checksum or were never found.</extracomment>
+        <translation>Beschädigte Sektoren:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <comment>inspectNote</comment>
+        <extracomment>Builder: A label of the --inspect view: why the contents were not read.</extracomment>
+        <translation>Hinweis:</translation>
+    </message>
+    <message>
+        <source>5.25-inch floppy</source>
+        <comment>inspectKindFloppy525</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>5,25-Zoll-Diskette</translation>
+    </message>
+    <message>
+        <source>3.5-inch floppy</source>
+        <comment>inspectKindFloppy35</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>3,5-Zoll-Diskette</translation>
+    </message>
+    <message>
+        <source>hard disk</source>
+        <comment>inspectKindHardDisk</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>Festplatte</translation>
+    </message>
+    <message>
+        <source>raw sectors</source>
+        <comment>inspectRawSectors</comment>
+        <extracomment>Builder: The container of a disk image in the --inspect view: sectors one after another, no header.</extracomment>
+        <translation>rohe Sektoren</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>inspectUnknownFileSystem</comment>
+        <extracomment>Builder: The file system of a disk in the --inspect view, when none is recognised.</extracomment>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>%1$@ of %2$@</source>
+        <comment>inspectFreeOfTotal</comment>
+        <extracomment>Builder: Free space in the --inspect view. free: a size; total: a size; keep the placeholders</extracomment>
+        <translation>%1$@ von %2$@</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <comment>inspectStartsNotKnown</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view, when it cannot be told.</extracomment>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <comment>inspectStartsYes</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <comment>inspectStartsNo</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>nein</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n with a failed checksum</source>
+        <comment>inspectBadSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n mit falscher Prüfsumme</numerusform>
+            <numerusform>%n mit falscher Prüfsumme</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n never found</source>
+        <comment>inspectMissingSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n nie gefunden</numerusform>
+            <numerusform>%n nie gefunden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <comment>inspectAndMore</comment>
+        <extracomment>Builder: After the names the --inspect view lists of a folder. count: numeric value</extracomment>
+        <translation>
+            <numerusform>… und %n weiterer</numerusform>
+            <numerusform>… und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1$@ (slot %2$ld)</source>
+        <comment>inspectKindInSlot</comment>
+        <extracomment>Builder: The kind of a disk and the slot it starts from, in the --inspect view. kind: runtime text; slot: numeric value; keep the placeholders</extracomment>
+        <translation>%1$@ (Slot %2$ld)</translation>
+    </message>
+    <message>
+        <source>%1$@ MB</source>
+        <comment>inspectMegabytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@ MB</translation>
+    </message>
+    <message>
+        <source>%1$@ KB</source>
+        <comment>inspectKilobytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@ KB</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1$@&quot; is not valid UTF-8, so it cannot be read; rename the file to read it.</source>
+        <comment>theNameIsNotValidUtf8SoIt</comment>
+        <extracomment>Builder: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Der Name „%1$@“ ist kein gültiges UTF-8 und kann daher nicht gelesen werden; benennen Sie die Datei um, um sie zu lesen.</translation>
+    </message>
+    <message>
+        <source>(what is on each disk; JSON lines when piped or with --json)</source>
+        <comment>whatIsOnEachDiskJsonLines</comment>
+        <extracomment>Builder: The remark after the usage line of --inspect in --help.</extracomment>
+        <translation>(was auf jeder Disk ist; JSON-Zeilen in eine Pipe oder mit --json)</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <comment>openOutputFolder</comment>
+        <extracomment>Builder: The button of the summary of New Players from Folder that opens the folder of the players.</extracomment>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Making “%1$@”…</source>
+        <comment>makingTitle</comment>
+        <extracomment>Builder: Status of long work: the player of this title is being made. title: runtime text; keep its placeholder</extracomment>
+        <translation>„%1$@“ wird erstellt …</translation>
+    </message>
+    <message>
+        <source>%1$ld of %2$ld</source>
+        <comment>workCountOf</comment>
+        <extracomment>Builder: The progress of New Players from Folder: players done of all. done: numeric value; total: numeric value</extracomment>
+        <translation>%1$ld von %2$ld</translation>
+    </message>
+    <message>
+        <source>The selected title in full: its disks and every note.</source>
+        <comment>folderPlanDetailsHint</comment>
+        <extracomment>Builder: The tip of the pane below the plan of New Players from Folder that shows the selected row in full.</extracomment>
+        <translation>Der ausgewählte Titel vollständig: seine Disks und alle Hinweise.</translation>
+    </message>
+    <message>
+        <source>Another title is named “%1$@” too: rename one of them.</source>
+        <comment>folderPlanSameName</comment>
+        <extracomment>Builder: The plan of New Players from Folder: two titles were given one name. name: runtime text; keep its placeholder</extracomment>
+        <translation>Ein anderer Titel heißt ebenfalls „%1$@“: Benennen Sie einen der beiden um.</translation>
+    </message>
+    <message>
+        <source>Enter a shorter name: this one is too long for a file name.</source>
+        <comment>folderPlanNameTooLong</comment>
+        <extracomment>Builder: The plan of New Players from Folder refuses a title&apos;s new name.</extracomment>
+        <translation>Geben Sie einen kürzeren Namen ein: Dieser ist für einen Dateinamen zu lang.</translation>
+    </message>
+    <message>
         <source>The option %1$@ needs a name ending in .app, .zip or .dmg, not &quot;%2$@&quot;.</source>
         <comment>theOptionNeedsANameEndingAppZipDmg</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
@@ -1840,6 +2056,12 @@ Möchten Sie es ersetzen?</translation>
         <comment>theIconImageIsTooLargeForItsFormat</comment>
         <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
         <translation>Das Symbolbild ist für sein Format zu groß. Wählen Sie ein JPEG- oder PNG-Bild oder eines mit höchstens 16 Megapixeln.</translation>
+    </message>
+    <message>
+        <source>The icon image &quot;%1$@&quot; is invalid: it is not a picture, or it is damaged.</source>
+        <comment>theIconImageFileIsInvalid</comment>
+        <extracomment>IconEncoder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Das Symbolbild „%1$@“ ist ungültig: Es ist kein Bild oder es ist beschädigt.</translation>
     </message>
 </context>
 <context>
@@ -1998,12 +2220,6 @@ Möchten Sie es ersetzen?</translation>
 <context>
     <name>PlayerExporter</name>
     <message>
-        <source>That archive already exists.</source>
-        <comment>thatArchiveAlreadyExists</comment>
-        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
-        <translation>Dieses Archiv gibt es bereits.</translation>
-    </message>
-    <message>
         <source>That app already exists. Choose a new name or location.</source>
         <comment>thatAppAlreadyExistsChooseA</comment>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
@@ -2082,6 +2298,48 @@ Möchten Sie es ersetzen?</translation>
         <translation>Dieser Player ist ein symbolischer Link. Wählen Sie stattdessen den Player, auf den er verweist.</translation>
     </message>
     <message>
+        <source>Could not sign the exported player: %1$@</source>
+        <comment>couldNotSignTheExportedPlayerBecause</comment>
+        <extracomment>PlayerExporter: A signing failure; %1$@ is what failed, naming the file.</extracomment>
+        <translation>Der exportierte Player konnte nicht signiert werden: %1$@</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1$@&quot; already exists.</source>
+        <comment>theArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: Formatted message. archive: runtime text; keep its placeholder</extracomment>
+        <translation>Das Archiv „%1$@“ gibt es bereits.</translation>
+    </message>
+    <message>
+        <source>Could not write &quot;%1$@&quot;: it would lie inside the app &quot;%2$@&quot;, whose signature it would break. Choose a place outside every app.</source>
+        <comment>outputInsideAnApp</comment>
+        <extracomment>PlayerExporter: Formatted message. output: runtime text; keep its placeholder; app: runtime text; keep its placeholder</extracomment>
+        <translation>„%1$@“ konnte nicht geschrieben werden: Es läge in der App „%2$@“ und würde deren Signatur brechen. Wählen Sie einen Ort außerhalb jeder App.</translation>
+    </message>
+    <message>
+        <source>The player holds &quot;%1$@&quot;, which is not a file, a folder or a link: it can be neither copied nor signed.</source>
+        <comment>playerHoldsASpecialFile</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Der Player enthält „%1$@“, das weder Datei noch Ordner noch Link ist: Es lässt sich weder kopieren noch signieren.</translation>
+    </message>
+    <message>
+        <source>The player holds another app, &quot;%1$@&quot;, in its resources, which its signature does not seal. Move that app out of the player.</source>
+        <comment>playerHoldsAnotherApp</comment>
+        <extracomment>PlayerExporter: Formatted message. app: runtime text; keep its placeholder</extracomment>
+        <translation>Der Player enthält in seinen Ressourcen eine weitere App, „%1$@“, die seine Signatur nicht versiegelt. Bewegen Sie diese App aus dem Player heraus.</translation>
+    </message>
+    <message>
+        <source>The player&apos;s folders go more than %1$ld deep, at &quot;%2$@&quot;.</source>
+        <comment>playerFoldersTooDeep</comment>
+        <extracomment>PlayerExporter: Formatted message. depth: numeric value; path: runtime text; keep its placeholder</extracomment>
+        <translation>Die Ordner des Players gehen tiefer als %1$ld Ebenen, bei „%2$@“.</translation>
+    </message>
+    <message>
+        <source>An update of &quot;%1$@&quot; was interrupted, and the player is kept whole at &quot;%2$@&quot;, which could not be moved back (%3$@). Move that folder back to &quot;%1$@&quot; to restore it.</source>
+        <comment>updateInterruptedPlayerKept</comment>
+        <extracomment>PlayerExporter: Formatted message. player: runtime text; keep its placeholder; backup: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
+        <translation>Eine Aktualisierung von „%1$@“ wurde unterbrochen; der Player liegt unversehrt in „%2$@“, konnte aber nicht zurückbewegt werden (%3$@). Bewegen Sie diesen Ordner zurück nach „%1$@“, um ihn wiederherzustellen.</translation>
+    </message>
+    <message>
         <source>The name &quot;%1$@&quot; is too long for a disk image, which holds names of at most %2$ld characters.</source>
         <comment>nameTooLongForDiskImage</comment>
         <extracomment>PlayerExporter: Formatted message. name: runtime text; keep its placeholder; count: numeric value</extracomment>
@@ -2116,6 +2374,12 @@ Möchten Sie es ersetzen?</translation>
         <comment>notFileForDiskImage</comment>
         <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
         <translation>„%1$@“ ist weder Datei noch Ordner noch Link, daher kann ein Disk-Image es nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>That archive already exists.</source>
+        <comment>thatArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieses Archiv gibt es bereits.</translation>
     </message>
 </context>
 <context>

@@ -67,21 +67,39 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n files are left out:</source>
-        <comment>folderPlanLeftOut</comment>
-        <extracomment>Builder: Above the files New Players from Folder leaves out, each with its reason.</extracomment>
-        <translation>
-            <numerusform>%n file is left out:</numerusform>
-            <numerusform>%n files are left out:</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>; %n alternate dumps were left out</source>
         <comment>batchSummaryDumpsLeftOut</comment>
         <extracomment>Builder: Part of the summary of --batch: dumps left out because a better dump of the same disk was used.</extracomment>
         <translation>
             <numerusform>; %n alternate dump was left out</numerusform>
             <numerusform>; %n alternate dumps were left out</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n with a failed checksum</source>
+        <comment>inspectBadSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n with a failed checksum</numerusform>
+            <numerusform>%n with a failed checksum</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n never found</source>
+        <comment>inspectMissingSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n never found</numerusform>
+            <numerusform>%n never found</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <comment>inspectAndMore</comment>
+        <extracomment>Builder: After the names the --inspect view lists of a folder. count: numeric value</extracomment>
+        <translation>
+            <numerusform>… and %n more</numerusform>
+            <numerusform>… and %n more</numerusform>
         </translation>
     </message>
 </context>

@@ -163,12 +163,6 @@ Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translati
         <translation>Usage&#xa0;:</translation>
     </message>
     <message>
-        <source>(what is on each disk, as JSON)</source>
-        <comment>whatIsOnEachDiskAs</comment>
-        <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
-        <translation>(le contenu de chaque disque, en JSON)</translation>
-    </message>
-    <message>
         <source>brindle [PLAYER.app]</source>
         <comment>usageWindow</comment>
         <extracomment>Builder: User-visible label, instruction, or error message.</extracomment>
@@ -1239,15 +1233,6 @@ Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translati
         <extracomment>Builder: Above the plan of New Players from Folder. folder: runtime text; keep its placeholder; output: runtime text; keep its placeholder</extracomment>
         <translation>Lecteurs pour les images disque de «&#xa0;%1$@&#xa0;», créés dans «&#xa0;%2$@&#xa0;»&#xa0;:</translation>
     </message>
-    <message numerus="yes">
-        <source>%n files are left out:</source>
-        <comment>folderPlanLeftOut</comment>
-        <extracomment>Builder: Above the files New Players from Folder leaves out, each with its reason.</extracomment>
-        <translation>
-            <numerusform>%n fichier est laissé de côté&#xa0;:</numerusform>
-            <numerusform>%n fichiers sont laissés de côté&#xa0;:</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Update players that are already there</source>
         <comment>folderPlanReplace</comment>
@@ -1295,12 +1280,6 @@ Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translati
         <comment>folderPlanNotes</comment>
         <extracomment>Builder: A column of the plan of New Players from Folder: warnings and existing players.</extracomment>
         <translation>Remarques</translation>
-    </message>
-    <message>
-        <source>%1$@: %2$@</source>
-        <comment>folderPlanLeftOutFile</comment>
-        <extracomment>Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
-        <translation>%1$@&#xa0;: %2$@</translation>
     </message>
     <message>
         <source>The option %1$@ needs a file name ending in .json, not &quot;%2$@&quot;.</source>
@@ -1704,6 +1683,243 @@ Voulez-vous le remplacer&#xa0;?</translation>
         </translation>
     </message>
     <message>
+        <source>Error:</source>
+        <comment>inspectError</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Erreur&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Title:</source>
+        <comment>inspectTitle</comment>
+        <extracomment>Builder: A label of the --inspect view: the title of the disk&apos;s software.</extracomment>
+        <translation>Titre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Side:</source>
+        <comment>inspectSide</comment>
+        <extracomment>Builder: A label of the --inspect view: which disk or side of a set this one is.</extracomment>
+        <translation>Face&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Kind:</source>
+        <comment>inspectKind</comment>
+        <extracomment>Builder: A label of the --inspect view: the kind of disk and the slot it starts from.</extracomment>
+        <translation>Type&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Image:</source>
+        <comment>inspectImage</comment>
+        <extracomment>Builder: A label of the --inspect view: the disk image&apos;s container format.</extracomment>
+        <translation>Image&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Comment:</source>
+        <comment>inspectComment</comment>
+        <extracomment>Builder: A label of the --inspect view: the comment of a 2IMG image.</extracomment>
+        <translation>Commentaire&#xa0;:</translation>
+    </message>
+    <message>
+        <source>File system:</source>
+        <comment>inspectFileSystem</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Système de fichiers&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Volume:</source>
+        <comment>inspectVolume</comment>
+        <extracomment>Builder: A label of the --inspect view: the name of the disk&apos;s volume.</extracomment>
+        <translation>Volume&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Files:</source>
+        <comment>inspectFiles</comment>
+        <extracomment>Builder: A label of the --inspect view: the files in every folder of the disk.</extracomment>
+        <translation>Fichiers&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Top folder:</source>
+        <comment>inspectTopFolder</comment>
+        <extracomment>Builder: A label of the --inspect view: the names in the disk&apos;s top folder (a DOS 3.3 catalog too).</extracomment>
+        <translation>Dossier racine&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Free space:</source>
+        <comment>inspectFreeSpace</comment>
+        <extracomment>Builder: A label of the --inspect view.</extracomment>
+        <translation>Espace libre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Starts:</source>
+        <comment>inspectStarts</comment>
+        <extracomment>Builder: A label of the --inspect view: whether the disk starts the machine.</extracomment>
+        <translation>Démarre&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Why not:</source>
+        <comment>inspectWhyNot</comment>
+        <extracomment>Builder: A label of the --inspect view: why a disk does not start, or why that cannot be told.</extracomment>
+        <translation>Raison&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Damaged sectors:</source>
+        <comment>inspectDamagedSectors</comment>
+        <extracomment>Builder: A label of the --inspect view: sectors that failed their checksum or were never found.</extracomment>
+        <translation>Secteurs abîmés&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <comment>inspectNote</comment>
+        <extracomment>Builder: A label of the --inspect view: why the contents were not read.</extracomment>
+        <translation>Remarque&#xa0;:</translation>
+    </message>
+    <message>
+        <source>5.25-inch floppy</source>
+        <comment>inspectKindFloppy525</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>disquette 5,25&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>3.5-inch floppy</source>
+        <comment>inspectKindFloppy35</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>disquette 3,5&#xa0;pouces</translation>
+    </message>
+    <message>
+        <source>hard disk</source>
+        <comment>inspectKindHardDisk</comment>
+        <extracomment>Builder: The kind of a disk in the --inspect view.</extracomment>
+        <translation>disque dur</translation>
+    </message>
+    <message>
+        <source>raw sectors</source>
+        <comment>inspectRawSectors</comment>
+        <extracomment>Builder: The container of a disk image in the --inspect view: sectors one after another, no header.</extracomment>
+        <translation>secteurs bruts</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <comment>inspectUnknownFileSystem</comment>
+        <extracomment>Builder: The file system of a disk in the --inspect view, when none is recognised.</extracomment>
+        <translation>inconnu</translation>
+    </message>
+    <message>
+        <source>%1$@ of %2$@</source>
+        <comment>inspectFreeOfTotal</comment>
+        <extracomment>Builder: Free space in the --inspect view. free: a size; total: a size; keep the placeholders</extracomment>
+        <translation>%1$@ sur %2$@</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <comment>inspectStartsNotKnown</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view, when it cannot be told.</extracomment>
+        <translation>inconnu</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <comment>inspectStartsYes</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <comment>inspectStartsNo</comment>
+        <extracomment>Builder: Whether a disk starts, in the --inspect view.</extracomment>
+        <translation>non</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n with a failed checksum</source>
+        <comment>inspectBadSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n à la somme de contrôle fausse</numerusform>
+            <numerusform>%n aux sommes de contrôle fausses</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n never found</source>
+        <comment>inspectMissingSectors</comment>
+        <extracomment>Builder: Damaged sectors in the --inspect view. count: numeric value</extracomment>
+        <translation>
+            <numerusform>%n jamais trouvé</numerusform>
+            <numerusform>%n jamais trouvés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <comment>inspectAndMore</comment>
+        <extracomment>Builder: After the names the --inspect view lists of a folder. count: numeric value</extracomment>
+        <translation>
+            <numerusform>… et %n autre</numerusform>
+            <numerusform>… et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1$@ (slot %2$ld)</source>
+        <comment>inspectKindInSlot</comment>
+        <extracomment>Builder: The kind of a disk and the slot it starts from, in the --inspect view. kind: runtime text; slot: numeric value; keep the placeholders</extracomment>
+        <translation>%1$@ (slot %2$ld)</translation>
+    </message>
+    <message>
+        <source>%1$@ MB</source>
+        <comment>inspectMegabytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@&#xa0;Mo</translation>
+    </message>
+    <message>
+        <source>%1$@ KB</source>
+        <comment>inspectKilobytes</comment>
+        <extracomment>Builder: A size in the --inspect view. size: a number; keep the placeholder</extracomment>
+        <translation>%1$@&#xa0;Ko</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1$@&quot; is not valid UTF-8, so it cannot be read; rename the file to read it.</source>
+        <comment>theNameIsNotValidUtf8SoIt</comment>
+        <extracomment>Builder: Formatted message. name: runtime text; keep its placeholder</extracomment>
+        <translation>Le nom «&#xa0;%1$@&#xa0;» n’est pas de l’UTF-8 valide&#xa0;; il ne peut donc pas être lu&#xa0;: renommez le fichier pour le lire.</translation>
+    </message>
+    <message>
+        <source>(what is on each disk; JSON lines when piped or with --json)</source>
+        <comment>whatIsOnEachDiskJsonLines</comment>
+        <extracomment>Builder: The remark after the usage line of --inspect in --help.</extracomment>
+        <translation>(le contenu de chaque disque&#xa0;; des lignes JSON vers un tube ou avec --json)</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <comment>openOutputFolder</comment>
+        <extracomment>Builder: The button of the summary of New Players from Folder that opens the folder of the players.</extracomment>
+        <translation>Ouvrir le dossier</translation>
+    </message>
+    <message>
+        <source>Making “%1$@”…</source>
+        <comment>makingTitle</comment>
+        <extracomment>Builder: Status of long work: the player of this title is being made. title: runtime text; keep its placeholder</extracomment>
+        <translation>Création de «&#xa0;%1$@&#xa0;»…</translation>
+    </message>
+    <message>
+        <source>%1$ld of %2$ld</source>
+        <comment>workCountOf</comment>
+        <extracomment>Builder: The progress of New Players from Folder: players done of all. done: numeric value; total: numeric value</extracomment>
+        <translation>%1$ld sur %2$ld</translation>
+    </message>
+    <message>
+        <source>The selected title in full: its disks and every note.</source>
+        <comment>folderPlanDetailsHint</comment>
+        <extracomment>Builder: The tip of the pane below the plan of New Players from Folder that shows the selected row in full.</extracomment>
+        <translation>Le titre sélectionné en entier&#xa0;: ses disques et toutes les remarques.</translation>
+    </message>
+    <message>
+        <source>Another title is named “%1$@” too: rename one of them.</source>
+        <comment>folderPlanSameName</comment>
+        <extracomment>Builder: The plan of New Players from Folder: two titles were given one name. name: runtime text; keep its placeholder</extracomment>
+        <translation>Un autre titre s’appelle aussi «&#xa0;%1$@&#xa0;»&#xa0;: renommez l’un des deux.</translation>
+    </message>
+    <message>
+        <source>Enter a shorter name: this one is too long for a file name.</source>
+        <comment>folderPlanNameTooLong</comment>
+        <extracomment>Builder: The plan of New Players from Folder refuses a title&apos;s new name.</extracomment>
+        <translation>Saisissez un nom plus court&#xa0;: celui-ci est trop long pour un nom de fichier.</translation>
+    </message>
+    <message>
         <source>The option %1$@ needs a name ending in .app, .zip or .dmg, not &quot;%2$@&quot;.</source>
         <comment>theOptionNeedsANameEndingAppZipDmg</comment>
         <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
@@ -1840,6 +2056,12 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <comment>theIconImageIsTooLargeForItsFormat</comment>
         <extracomment>IconEncoder: User-visible label, instruction, or error message.</extracomment>
         <translation>L’image de l’icône est trop grande pour son format. Choisissez une image JPEG ou PNG, ou une image de 16&#xa0;mégapixels au plus.</translation>
+    </message>
+    <message>
+        <source>The icon image &quot;%1$@&quot; is invalid: it is not a picture, or it is damaged.</source>
+        <comment>theIconImageFileIsInvalid</comment>
+        <extracomment>IconEncoder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>L’image d’icône «&#xa0;%1$@&#xa0;» n’est pas valide&#xa0;: ce n’est pas une image, ou elle est endommagée.</translation>
     </message>
 </context>
 <context>
@@ -1998,12 +2220,6 @@ Voulez-vous le remplacer&#xa0;?</translation>
 <context>
     <name>PlayerExporter</name>
     <message>
-        <source>That archive already exists.</source>
-        <comment>thatArchiveAlreadyExists</comment>
-        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
-        <translation>Cette archive existe déjà.</translation>
-    </message>
-    <message>
         <source>That app already exists. Choose a new name or location.</source>
         <comment>thatAppAlreadyExistsChooseA</comment>
         <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
@@ -2082,6 +2298,48 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <translation>Ce lecteur est un lien symbolique. Choisissez plutôt le lecteur vers lequel il pointe.</translation>
     </message>
     <message>
+        <source>Could not sign the exported player: %1$@</source>
+        <comment>couldNotSignTheExportedPlayerBecause</comment>
+        <extracomment>PlayerExporter: A signing failure; %1$@ is what failed, naming the file.</extracomment>
+        <translation>Impossible de signer le lecteur exporté&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1$@&quot; already exists.</source>
+        <comment>theArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: Formatted message. archive: runtime text; keep its placeholder</extracomment>
+        <translation>L’archive «&#xa0;%1$@&#xa0;» existe déjà.</translation>
+    </message>
+    <message>
+        <source>Could not write &quot;%1$@&quot;: it would lie inside the app &quot;%2$@&quot;, whose signature it would break. Choose a place outside every app.</source>
+        <comment>outputInsideAnApp</comment>
+        <extracomment>PlayerExporter: Formatted message. output: runtime text; keep its placeholder; app: runtime text; keep its placeholder</extracomment>
+        <translation>Impossible d’écrire «&#xa0;%1$@&#xa0;»&#xa0;: il se trouverait dans l’app «&#xa0;%2$@&#xa0;», dont il briserait la signature. Choisissez un emplacement hors de toute app.</translation>
+    </message>
+    <message>
+        <source>The player holds &quot;%1$@&quot;, which is not a file, a folder or a link: it can be neither copied nor signed.</source>
+        <comment>playerHoldsASpecialFile</comment>
+        <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Le lecteur contient «&#xa0;%1$@&#xa0;», qui n’est ni un fichier, ni un dossier, ni un lien&#xa0;: il ne peut être ni copié ni signé.</translation>
+    </message>
+    <message>
+        <source>The player holds another app, &quot;%1$@&quot;, in its resources, which its signature does not seal. Move that app out of the player.</source>
+        <comment>playerHoldsAnotherApp</comment>
+        <extracomment>PlayerExporter: Formatted message. app: runtime text; keep its placeholder</extracomment>
+        <translation>Le lecteur contient dans ses ressources une autre app, «&#xa0;%1$@&#xa0;», que sa signature ne scelle pas. Déplacez cette app hors du lecteur.</translation>
+    </message>
+    <message>
+        <source>The player&apos;s folders go more than %1$ld deep, at &quot;%2$@&quot;.</source>
+        <comment>playerFoldersTooDeep</comment>
+        <extracomment>PlayerExporter: Formatted message. depth: numeric value; path: runtime text; keep its placeholder</extracomment>
+        <translation>Les dossiers du lecteur descendent à plus de %1$ld niveaux, à «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>An update of &quot;%1$@&quot; was interrupted, and the player is kept whole at &quot;%2$@&quot;, which could not be moved back (%3$@). Move that folder back to &quot;%1$@&quot; to restore it.</source>
+        <comment>updateInterruptedPlayerKept</comment>
+        <extracomment>PlayerExporter: Formatted message. player: runtime text; keep its placeholder; backup: runtime text; keep its placeholder; reason: runtime text; keep its placeholder</extracomment>
+        <translation>Une mise à jour de «&#xa0;%1$@&#xa0;» a été interrompue&#xa0;; le lecteur est conservé intact dans «&#xa0;%2$@&#xa0;», mais n’a pas pu être remis en place (%3$@). Remettez ce dossier à «&#xa0;%1$@&#xa0;» pour le restaurer.</translation>
+    </message>
+    <message>
         <source>The name &quot;%1$@&quot; is too long for a disk image, which holds names of at most %2$ld characters.</source>
         <comment>nameTooLongForDiskImage</comment>
         <extracomment>PlayerExporter: Formatted message. name: runtime text; keep its placeholder; count: numeric value</extracomment>
@@ -2116,6 +2374,12 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <comment>notFileForDiskImage</comment>
         <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
         <translation>«&#xa0;%1$@&#xa0;» n’est ni un fichier, ni un dossier, ni un lien, une image disque ne peut donc pas le contenir.</translation>
+    </message>
+    <message>
+        <source>That archive already exists.</source>
+        <comment>thatArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Cette archive existe déjà.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "app/ArchiveExport.h"
 
+#include "bundle/FinalMove.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerArchive.h"
 #include "bundle/PlayerReader.h"
 #include "platform/Error.h"
@@ -13,8 +15,10 @@
 
 namespace brindle::archiveExport {
 
-void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive)
+void exportToArchive(PlayerExporter::ExportArguments request, const QString &given)
 {
+    // Checked as the archive, before its work bundle beside it is made.
+    const QString archive = outputPlace::checked(given);
     requireNoArchiveAt(archive);
     const QString name = QFileInfo(archive).completeBaseName();
     const RemoveOnExit work(QFileInfo(archive).absolutePath() + QStringLiteral("/.a2-archive-") + newUuidString()
@@ -26,15 +30,20 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
     playerArchive::write(work.path(), name + QStringLiteral(".app"), archive);
 }
 
-void packPlayer(const QString &player, const QString &archive)
+QString packPlayer(const QString &player, const QString &given)
 {
+    // Where the kernel puts it, never inside a player: checked before the player is read.
+    const QString archive = outputPlace::checked(given);
     requireNoArchiveAt(archive);
     // An update of the player waits for the archive, or the archive for it:
-    // never the old file list with the new files.
+    // never the old file list with the new files. One that was interrupted
+    // gives the player back first.
+    playerReader::restoreInterruptedUpdate(player);
     const FolderLock reading(player, FolderLock::Mode::shared);
     // Only a sound player is worth carrying.
     playerReader::read(player);
     playerArchive::write(player, QFileInfo(player).fileName(), archive);
+    return archive;
 }
 
 QString existingArchiveText()
@@ -46,7 +55,7 @@ QString existingArchiveText()
 void requireNoArchiveAt(const QString &archive)
 {
     if (files::exists(archive))
-        throw Error::failure(existingArchiveText());
+        throw finalMove::destinationTaken(archive, finalMove::Made::archive);
 }
 
 } // namespace brindle::archiveExport

@@ -15,15 +15,17 @@ namespace brindle::archiveExport {
 void exportToArchive(PlayerExporter::ExportArguments request, const QString &archive);
 
 // Writes an archive of the existing player `player`, its top folder named
-// as the player is, with every check of --pack: nothing is at `archive`,
-// the player is sound (playerReader::read), the archive lies outside it. The
-// player is read under a shared lock, so an update never mixes in.
-void packPlayer(const QString &player, const QString &archive);
+// as the player is, with every check of --pack: the archive's place
+// (outputPlace::checked, never inside a player), nothing at it, an
+// interrupted update of the player put back, the player sound
+// (playerReader::read). The player is read under a shared lock, so an
+// update never mixes in. Returns where the archive was written.
+QString packPlayer(const QString &player, const QString &archive);
 
-// "That archive already exists.", as said when one is in the way.
+// "That archive already exists.", the save panels' refusal of a taken name.
 QString existingArchiveText();
 
-// Throws "That archive already exists." when anything is at `archive`.
+// Throws the archive's "already exists" message, naming it, when anything is at `archive`.
 void requireNoArchiveAt(const QString &archive);
 
 } // namespace brindle::archiveExport

@@ -1,5 +1,6 @@
 #include "app/BatchPlayers.h"
 
+#include "bundle/FinalMove.h"
 #include "bundle/RunningPlayer.h"
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
@@ -172,6 +173,10 @@ PlayerSettings forTitle(const diskCollection::Title &title, const Shared &shared
     form.setIcon(shared.icon);
     PlayerSettings settings = form.settings();
     settings.startupSnapshot = shared.startupSnapshot;
+    QStringList diskFiles;
+    for (const diskCollection::Disk &disk : title.disks)
+        diskFiles.append(disk.fileName.isEmpty() ? QFileInfo(disk.path).fileName() : disk.fileName);
+    settings.diskFiles = diskFiles;
     return settings;
 }
 
@@ -199,22 +204,29 @@ Outcome makePlayer(const Making &making, const diskCollection::Title &title, Wor
         outputOf(making.outputDir, title, making.writeArchive ? std::optional(making.archiveFormat) : std::nullopt);
     try {
         workProgress::advance(progress, 0); // a stopped run starts nothing more
-        if (somethingAt(output)) {
-            if (!making.replace)
-                //: Builder: Why --batch skipped a player: its output is there already.
-                return {State::skipped, text::localized("Builder", "exists", "batchOutputExists")};
-            if (making.writeArchive)
-                replaceArchive(making, exportOf(making, title, output, progress), output);
-            else
-                updateInPlace(making, title, output, progress);
-            return {State::updated, QString()};
+        if (!somethingAt(output)) {
+            try {
+                const PlayerExporter::ExportArguments arguments = exportOf(making, title, output, progress);
+                if (making.writeArchive)
+                    making.writeArchive(arguments, output);
+                else
+                    PlayerExporter::exportPlayer(arguments);
+                return {State::made, QString()};
+            } catch (const Error &error) {
+                // Another run into the same folder made it meanwhile: it
+                // exists, as if it had been there when this run began.
+                if (!finalMove::isDestinationTaken(error) || !somethingAt(output))
+                    throw;
+            }
         }
-        const PlayerExporter::ExportArguments arguments = exportOf(making, title, output, progress);
+        if (!making.replace)
+            //: Builder: Why --batch skipped a player: its output is there already.
+            return {State::skipped, text::localized("Builder", "exists", "batchOutputExists")};
         if (making.writeArchive)
-            making.writeArchive(arguments, output);
+            replaceArchive(making, exportOf(making, title, output, progress), output);
         else
-            PlayerExporter::exportPlayer(arguments);
-        return {State::made, QString()};
+            updateInPlace(making, title, output, progress);
+        return {State::updated, QString()};
     } catch (const Error &error) {
         if (workProgress::isCancellation(error))
             return {State::stopped, QString()};

@@ -7,44 +7,48 @@
 #include "platform/Display.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
-#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 
+namespace {
+
+// The person's language, once Qt Core runs.
+void loadTables()
+{
+    brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
+                              QLocale::system());
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     brindle::platformTools::setBuiltInSigner(brindle::codesign::signWorkBundle, brindle::codesign::bytesDigested);
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        // A path or name that is not valid UTF-8 would name nothing that exists.
-        if (!brindle::isValidUtf8(argv[i])) {
-            //: Builder: Formatted message. argument: runtime text; keep its placeholder
-            brindle::console::printLine(
-                stderr,
-                brindle::text::format(brindle::text::localized("Builder", "The argument \"%1$@\" is not valid UTF-8.",
-                                                               "theArgumentIsNotValidUtf8"),
-                                      {QString::fromUtf8(argv[i])}));
-            return 1;
-        }
-        arguments.append(QString::fromUtf8(argv[i]));
-    }
+    // A name that is not UTF-8 names nothing Qt can open; only --inspect
+    // goes on past one, reporting it as a disk it cannot read.
+    const brindle::commandLine::ProgramArguments arguments = brindle::commandLine::decodeArguments(argc, argv);
 
-    if (brindle::commandLine::isHeadless(arguments)) {
+    if (brindle::commandLine::isHeadless(arguments.texts)) {
         brindle::terminationSignals::removeWorkOnTermination();
         // Headless: no GUI application object and no display needed.
         QCoreApplication app(argc, argv);
-        brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
-                                  QLocale::system());
+        loadTables();
         return brindle::commandLine::runHeadless(arguments);
+    }
+
+    if (!arguments.notUtf8.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        loadTables();
+        brindle::console::printLine(stderr, brindle::commandLine::notUtf8Refusal(arguments));
+        return 1;
     }
 
     if (brindle::display::availability() == brindle::display::Availability::none) {
         // Before Qt, which would end the process with its own words and status 134.
         QCoreApplication app(argc, argv);
-        brindle::text::loadTables(brindle::resources::builderResourceDir() + QStringLiteral("/translations"),
-                                  QLocale::system());
+        loadTables();
         brindle::console::printLine(stderr, brindle::commandLine::noDisplayText());
         return 1;
     }

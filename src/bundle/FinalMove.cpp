@@ -1,6 +1,6 @@
 #include "bundle/FinalMove.h"
 
-#include "platform/Error.h"
+#include "bundle/PlayerExporter.h"
 #include "platform/Files.h"
 #include "platform/LiveWork.h"
 #include "text/Intl.h"
@@ -20,15 +20,25 @@ void intoPlace(const QString &work, const QString &destination, Made made)
     } catch (const Error &error) {
         if (error.domain() != Error::platformDomain || (error.code() != EEXIST && error.code() != ENOTEMPTY))
             throw;
-        if (made == Made::archive)
-            //: PlayerExporter: User-visible label, instruction, or error message.
-            throw Error::failure(
-                text::localized("PlayerExporter", "That archive already exists.", "thatArchiveAlreadyExists"));
-        //: PlayerExporter: User-visible label, instruction, or error message.
-        throw Error::failure(text::localized("PlayerExporter",
-                                             "That app already exists. Choose a new name or location.",
-                                             "thatAppAlreadyExistsChooseA"));
+        throw destinationTaken(destination, made);
     }
+}
+
+Error destinationTaken(const QString &destination, Made made)
+{
+    // The program's own message, told from its others by the system's code.
+    if (made == Made::archive)
+        return Error(Error::programDomain, EEXIST,
+                     //: PlayerExporter: Formatted message. archive: runtime text; keep its placeholder
+                     text::format(text::localized("PlayerExporter", "The archive \"%1$@\" already exists.",
+                                                  "theArchiveAlreadyExists"),
+                                  {destination}));
+    return Error(Error::programDomain, EEXIST, PlayerExporter::existingAppText());
+}
+
+bool isDestinationTaken(const Error &error)
+{
+    return error.domain() == Error::programDomain && error.code() == EEXIST;
 }
 
 } // namespace brindle::finalMove

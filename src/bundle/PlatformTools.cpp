@@ -29,12 +29,13 @@ SignerBytesRead &builtInSignerBytesRead()
 
 // The signing in this process runs on a helper thread while this one
 // reports its bytes; a stop asked meanwhile waits for it to end.
-bool signInThisProcessReporting(const QString &workBundle, const CopiedDigests *copied, WorkProgress &progress)
+bool signInThisProcessReporting(const QString &workBundle, const CopiedDigests *copied, WorkProgress &progress,
+                                QString *failure)
 {
     const SignerBytesRead bytesRead = builtInSignerBytesRead();
     const qint64 start = bytesRead ? bytesRead() : 0;
     qint64 reported = 0;
-    std::future<bool> signing = std::async(std::launch::async, builtInSigner(), workBundle, copied);
+    std::future<bool> signing = std::async(std::launch::async, builtInSigner(), workBundle, copied, failure);
     std::optional<Error> stop;
     while (signing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
         if (stop)
@@ -96,11 +97,12 @@ bool signsInThisProcess(const QString &tool)
     return builtInSigner() && !own.isEmpty() && QFileInfo(tool).canonicalFilePath() == own;
 }
 
-bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress, const CopiedDigests *copied)
+bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress, const CopiedDigests *copied,
+                    QString *failure)
 {
     if (signsInThisProcess(tool))
-        return progress ? signInThisProcessReporting(workBundle, copied, *progress)
-                        : builtInSigner()(workBundle, copied);
+        return progress ? signInThisProcessReporting(workBundle, copied, *progress, failure)
+                        : builtInSigner()(workBundle, copied, failure);
     return runProcess(tool, {QStringLiteral("--force"), QStringLiteral("--sign"), QStringLiteral("-"), workBundle},
                       progress)
         == 0;

@@ -17,11 +17,11 @@ QString codesign();
 
 // A signer carried in the program itself (the code of brindle-codesign),
 // for bundles in a private work folder: it skips what only protects a
-// bundle's old contents. It prints its failure as the tool does and
-// returns false. Set once by the program at start; none by default.
+// bundle's old contents. On failure it returns false and says what failed
+// in its last argument. Set once by the program at start; none by default.
 // `bytesRead`, when given, tells how many bytes the signer has read so far.
 // `copied` holds digests made while the bundle was copied (or is null).
-using BuiltInSigner = bool (*)(const QString &workBundle, const CopiedDigests *copied);
+using BuiltInSigner = bool (*)(const QString &workBundle, const CopiedDigests *copied, QString *failure);
 using SignerBytesRead = qint64 (*)();
 void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead = nullptr);
 
@@ -33,9 +33,11 @@ void setBuiltInSigner(BuiltInSigner signer, SignerBytesRead bytesRead = nullptr)
 // ended at once, a signing in this process is waited for (it writes only
 // inside the work bundle); then the cancellation is thrown. A signing in this
 // process takes the digests in `copied` for the files still as they were
-// copied instead of reading them again.
+// copied instead of reading them again. `failure`, when given, gets what
+// failed when the signing in this process says so (a program prints it on
+// the standard error itself).
 bool signWorkBundle(const QString &tool, const QString &workBundle, WorkProgress *progress = nullptr,
-                    const CopiedDigests *copied = nullptr);
+                    const CopiedDigests *copied = nullptr, QString *failure = nullptr);
 
 // Whether signWorkBundle signs with `tool` in this process: only then are
 // digests made while copying of any use.

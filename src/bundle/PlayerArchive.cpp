@@ -1,6 +1,7 @@
 #include "bundle/PlayerArchive.h"
 
 #include "bundle/FinalMove.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerVolume.h"
 
 #include "dmg/UdifWriter.h"
@@ -8,6 +9,7 @@
 #include "platform/ContainedPaths.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/OutputPaths.h"
 #include "platform/PrivateFolders.h"
 #include "platform/Uuid.h"
 #include "platform/WorkFolder.h"
@@ -220,7 +222,8 @@ QString extensionOf(Format format)
 
 void write(const QString &bundle, const QString &topFolder, const QString &archive)
 {
-    const QString destination = QDir::cleanPath(QFileInfo(archive).absoluteFilePath());
+    // Where the kernel will put it: its folder opened, never its text cleaned.
+    const QString destination = outputPaths::resolvedOutput(archive);
     const QString source = QDir::cleanPath(QFileInfo(bundle).absoluteFilePath());
     if (!files::isDirectory(source))
         throw Error::fromErrno(QStringLiteral("Could not read"), source, ENOTDIR);
@@ -228,6 +231,8 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
     // also when it is named through a link to one of the player's folders.
     if (destination.startsWith(source + QLatin1Char('/')) || containedPaths::parentResolvesInside(source, destination))
         failWriting(destination, QStringLiteral("the archive would lie inside \"%1\"").arg(source));
+    // Nor inside any other player.
+    outputPlace::checked(destination);
     const std::optional<Format> format = formatNamed(destination);
     if (!format)
         failWriting(destination, QStringLiteral("an archive's name ends in .zip or .dmg"));

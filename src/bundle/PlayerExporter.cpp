@@ -2,6 +2,7 @@
 
 #include "bundle/FinalMove.h"
 #include "bundle/ManifestFile.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PictureModule.h"
 #include "bundle/PlatformTools.h"
 #include "model/BundleLayout.h"
@@ -66,7 +67,7 @@ void requireNewDestination(const QString &destination)
         throw Error::failure(text::localized("PlayerExporter", "No destination was given for the player.",
                                              "noDestinationWasGivenForThe"));
     if (files::exists(destination))
-        throw Error::failure(PlayerExporter::existingAppText());
+        throw finalMove::destinationTaken(destination, finalMove::Made::app);
 }
 
 // The disks keep their own file names inside the player, so those must differ.
@@ -295,10 +296,19 @@ void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *pro
     // hashed while it was copied.
     if (progress)
         progress->begin(WorkProgress::Step::signing, files::dataSize(bundle));
-    if (!platformTools::signWorkBundle(codesign, bundle, progress, &copied))
+    QString failure;
+    if (platformTools::signWorkBundle(codesign, bundle, progress, &copied, &failure))
+        return;
+    if (failure.isEmpty())
         //: PlayerExporter: User-visible label, instruction, or error message.
         throw Error::failure(
             text::localized("PlayerExporter", "Could not sign the exported player.", "couldNotSignTheExportedPlayer"));
+    // The reason belongs in the message: a batch's report and the window show nothing else.
+    throw Error::failure(text::format(
+        //: PlayerExporter: A signing failure; %1$@ is what failed, naming the file.
+        text::localized("PlayerExporter", "Could not sign the exported player: %1$@",
+                        "couldNotSignTheExportedPlayerBecause"),
+        {failure}));
 }
 
 } // namespace
@@ -318,9 +328,10 @@ QString PlayerExporter::existingAppText()
 void PlayerExporter::exportPlayer(const ExportArguments &arguments)
 {
     // "Game.app/" names the bundle Game.app: its name and its parent folder
-    // come from the last real component.
+    // come from the last real component, the folder as the kernel finds it.
     ExportArguments a = arguments;
-    a.destination = QDir::cleanPath(a.destination);
+    if (!a.destination.isEmpty())
+        a.destination = outputPlace::checked(a.destination);
     a.templateBundle = followedLink(a.templateBundle);
     WorkProgress *const progress = a.progress;
     workProgress::begin(progress, WorkProgress::Step::checking);

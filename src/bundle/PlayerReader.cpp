@@ -7,11 +7,20 @@
 #include "platform/ContainedPaths.h"
 #include "platform/Files.h"
 #include "platform/PropertyList.h"
+#include "platform/WorkFolder.h"
 #include "snapshot/PlayerSnapshot.h"
 #include "text/Intl.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brindle {
 
@@ -72,6 +81,95 @@ void requireMatchingSnapshot(const QString &bundle, const PlayerManifest &manife
     snapshot.checkCoreMatches(snapshotDir, bundle);
 }
 
+// A player's own folders go no deeper than this; a tree deeper still is
+// refused rather than walked without end.
+constexpr int deepestFolder = 256;
+
+[[noreturn]] void failHolding(const QString &path)
+{
+    throw Error::failure(text::format(
+        //: PlayerExporter: Formatted message. path: runtime text; keep its placeholder
+        text::localized("PlayerExporter",
+                        "The player holds \"%1$@\", which is not a file, a folder or a link: it can be neither "
+                        "copied nor signed.",
+                        "playerHoldsASpecialFile"),
+        {path}));
+}
+
+[[noreturn]] void failNestedApp(const QString &path)
+{
+    throw Error::failure(text::format(
+        //: PlayerExporter: Formatted message. app: runtime text; keep its placeholder
+        text::localized("PlayerExporter",
+                        "The player holds another app, \"%1$@\", in its resources, which its signature does not "
+                        "seal. Move that app out of the player.",
+                        "playerHoldsAnotherApp"),
+        {path}));
+}
+
+[[noreturn]] void failTooDeep(const QString &path)
+{
+    throw Error::failure(text::format(
+        //: PlayerExporter: Formatted message. depth: numeric value; path: runtime text; keep its placeholder
+        text::localized("PlayerExporter", "The player's folders go more than %1$ld deep, at \"%2$@\".",
+                        "playerFoldersTooDeep"),
+        {qlonglong(deepestFolder), path}));
+}
+
+// Walks the folder open at `fd` (which it takes) without following links.
+// `inResources`: the folder is Contents/Resources or lies below it.
+void requireSealableBelow(int fd, const QString &path, int depth, bool inResources)
+{
+    DIR *const dir = ::fdopendir(fd);
+    if (!dir) {
+        const int err = errno;
+        ::close(fd);
+        throw Error::fromErrno(QStringLiteral("Could not read"), path, err);
+    }
+    const std::unique_ptr<DIR, int (*)(DIR *)> closing(dir, ::closedir);
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                throw Error::fromErrno(QStringLiteral("Could not read"), path, errno);
+            return;
+        }
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString at = path + QLatin1Char('/') + QFile::decodeName(name);
+        struct stat info;
+        if (::fstatat(::dirfd(dir), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            throw Error::fromErrno(QStringLiteral("Could not read"), at, errno);
+        if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode))
+            continue;
+        if (!S_ISDIR(info.st_mode))
+            failHolding(at);
+        const bool resources =
+            inResources || (depth == 1 && path.endsWith(QLatin1String("/Contents")) && name == "Resources");
+        if (resources && bundleLayout::hasBundleExtension(QFile::decodeName(name)))
+            failNestedApp(at);
+        if (depth + 1 > deepestFolder)
+            failTooDeep(at);
+        const int child = ::openat(::dirfd(dir), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0)
+            throw Error::fromErrno(QStringLiteral("Could not read"), at, errno);
+        requireSealableBelow(child, at, depth + 1, resources);
+    }
+}
+
+// Everything in a player is a file, a folder or a link, as its copy, its
+// archive and its signature need, and its resources hold no other app, which
+// its seal would not cover. A pipe would block a copy, a device never end.
+void requireSealableContents(const QString &bundle)
+{
+    const int fd = ::open(QFile::encodeName(bundle).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw Error::fromErrno(QStringLiteral("Could not read"), bundle, errno);
+    requireSealableBelow(fd, bundle, 0, false);
+}
+
 std::optional<QByteArray> iconOf(const QString &bundle)
 {
     // A player without a readable icon shows its own desktop icon.
@@ -84,6 +182,18 @@ std::optional<QByteArray> iconOf(const QString &bundle)
 
 } // namespace
 
+void playerReader::restoreInterruptedUpdate(const QString &bundle)
+{
+    if (const std::optional<StuckBackup> stuck = brindle::restoreInterruptedUpdate(bundle))
+        throw Error::failure(text::format(
+            //: PlayerExporter: Formatted message. player: runtime text; keep its placeholder; backup: runtime text; keep its placeholder; reason: runtime text; keep its placeholder
+            text::localized("PlayerExporter",
+                            "An update of \"%1$@\" was interrupted, and the player is kept whole at \"%2$@\", "
+                            "which could not be moved back (%3$@). Move that folder back to \"%1$@\" to restore it.",
+                            "updateInterruptedPlayerKept"),
+            {bundle, stuck->path, stuck->reason}));
+}
+
 OpenedPlayer playerReader::read(const QString &app)
 {
     OpenedPlayer player;
@@ -91,6 +201,7 @@ OpenedPlayer playerReader::read(const QString &app)
     player.bundle = QDir::cleanPath(app);
     const QString &bundle = player.bundle;
     requireAppExtension(bundle);
+    restoreInterruptedUpdate(bundle);
     containedPaths::requireNoLinkBelow(bundle, bundleLayout::resource(bundle, bundleLayout::manifestName));
     player.manifest = manifestFile::read(bundleLayout::resource(bundle, bundleLayout::manifestName));
     // The rules also make every disk file a bare name, so the lookups below stay inside Resources.
@@ -107,6 +218,7 @@ OpenedPlayer playerReader::read(const QString &app)
             player.displayName = player.bundleName;
         player.bundleIdentifier = info.stringValue("CFBundleIdentifier");
     }
+    requireSealableContents(bundle);
     player.icon = iconOf(bundle);
     return player;
 }

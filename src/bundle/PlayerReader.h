@@ -42,10 +42,22 @@ constexpr qint64 iconSizeLimit = 64 * 1024 * 1024;
 
 // Opens a player bundle and checks it completely, in this order: the
 // bundle's extension, its manifest (read, decoded, its rules), that every
-// disk is there and is a readable ordinary file, its startup snapshot, and
-// its Info.plist (read and parsed). Throws the first failure's message; an
-// icon that cannot be read is no failure. Never writes.
+// disk is there and is a readable ordinary file, its startup snapshot, its
+// Info.plist (read and parsed), and that everything in it is a file, a
+// folder or a link (no pipe, device or socket) and its resources hold no
+// other app. Throws the first failure's message; an icon that cannot be
+// read is no failure. Writes nothing of the player; only when nothing is at
+// `app` and an update of it was interrupted is its backup first moved back
+// (restoreInterruptedUpdate), or named with how it is restored.
 OpenedPlayer read(const QString &app);
+
+// An update killed between its two moves left the player at a hidden backup
+// beside it: when nothing is at `app`, that backup is moved back first
+// (brindle::restoreInterruptedUpdate). Throws, naming the backup and how the
+// player is restored, when it cannot be moved back. read() does this
+// itself; a reader that locks the player before reading it calls it before
+// taking the lock.
+void restoreInterruptedUpdate(const QString &app);
 
 } // namespace playerReader
 

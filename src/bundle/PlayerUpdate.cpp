@@ -1,6 +1,7 @@
 #include "bundle/PlayerExporter.h"
 
 #include "bundle/FinalMove.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerReader.h"
 #include "model/BundleLayout.h"
 #include "platform/Files.h"
@@ -111,9 +112,11 @@ PlayerSettings completed(PlayerSettings settings)
 
 void PlayerExporter::update(const UpdateArguments &a)
 {
-    // The work folders go beside the bundle, so the path must name the bundle itself.
-    const QString app = QDir::cleanPath(QFileInfo(a.app).absoluteFilePath());
+    // The work folders go beside the bundle, so the path must name the bundle
+    // itself, in the folder the kernel finds; never inside another bundle,
+    // which is said of the player, not of the work folder its export goes to.
     workProgress::begin(a.progress, WorkProgress::Step::checking);
+    const QString app = outputPlace::checked(a.app);
     requireNoLinkAt(app);
     // Until the new player is in place, no archive of this player is
     // written and no other update of it runs.

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int maximumDepth = 32;
 constexpr int maximumEntries = 100000;
+constexpr qsizetype mostFileNameBytes = 255;
 
 struct Found {
     QString path;
@@ -54,8 +55,8 @@ void walk(const QByteArray &folder, int depth, Walk &found)
         const QString shown = QFile::decodeName(path);
         if (!isValidUtf8(name)) {
             //: Builder: User-visible label, instruction, or error message.
-            found.skipped.append(
-                {shown, text::localized("Builder", "The name is not valid UTF-8.", "theNameIsNotValidUtf8")});
+            found.skipped.append({escapedUtf8(path),
+                                  text::localized("Builder", "The name is not valid UTF-8.", "theNameIsNotValidUtf8")});
             continue;
         }
         struct stat status { };
@@ -114,7 +115,7 @@ Read readDisk(const Found &found)
         const QString metaTitle = contents.metaValue(QStringLiteral("title"));
         disk.marks = diskTitles::fromDisk(baseName, metaTitle, contents.metaValue(QStringLiteral("side")));
         disk.nameMarks = diskTitles::fromFileName(baseName);
-        disk.hasMetaTitle = !metaTitle.trimmed().isEmpty();
+        disk.hasMetaTitle = !diskTitles::cleaned(metaTitle).isEmpty();
         disk.name = diskTitles::diskName(disk.marks);
         disk.kind = diskImageDevice::detect(found.path);
         disk.startable = contents.startable;
@@ -212,22 +213,18 @@ bool diskOrder(const Disk &a, const Disk &b)
     return a.path < b.path;
 }
 
-// A name that can be a player's file name: no slash, colon or control character.
+// A name that can be a player's file name: no slash or colon (the names
+// were cleaned of control characters as they were read).
 QString fileSafe(const QString &name)
 {
-    QString safe;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char(':'))
-            safe += QLatin1Char('-');
-        else if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
-            safe += c;
-    }
+    QString safe = name;
+    safe.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char(':'), QLatin1Char('-'));
     // A leading dot would hide the player from the person's file manager; a
     // name of dots alone would name the folder itself or its parent.
     safe = safe.trimmed();
     while (safe.startsWith(QLatin1Char('.')))
         safe = safe.mid(1).trimmed();
-    return safe.isEmpty() ? QStringLiteral("Untitled") : safe;
+    return safe.isEmpty() ? QStringLiteral("Untitled") : diskTitles::fitted(safe);
 }
 
 // A second title of one name gets " (2)", a third " (3)", in folder order.
@@ -243,8 +240,32 @@ void makeNamesUnique(QList<Title> &titles)
     for (Title &title : titles) {
         const QString key = title.name.toCaseFolded();
         const int count = ++seen[key];
-        if (count > 1)
-            title.name += QStringLiteral(" (%1)").arg(count);
+        if (count > 1) {
+            const QString suffix = QStringLiteral(" (%1)").arg(count);
+            title.name = diskTitles::fitted(title.name, diskTitles::mostNameBytes - suffix.toUtf8().size()) + suffix;
+        }
+    }
+}
+
+// The disks' file names inside a player: their own, cleaned as titles are,
+// told apart when cleaning (or a file system that ignores case) makes two alike.
+void nameDiskFiles(Title &title)
+{
+    QHash<QString, int> seen;
+    for (Disk &disk : title.disks) {
+        const QFileInfo file(disk.path);
+        const QString extension = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+        QString stem = diskTitles::cleaned(file.completeBaseName());
+        while (stem.startsWith(QLatin1Char('.')))
+            stem = stem.mid(1);
+        if (stem.isEmpty())
+            stem = QStringLiteral("Disk");
+        disk.fileName = stem + extension;
+        const int count = ++seen[disk.fileName.toCaseFolded()];
+        if (count > 1) {
+            const QString suffix = QStringLiteral(" (%1)").arg(count) + extension;
+            disk.fileName = diskTitles::fitted(stem, mostFileNameBytes - suffix.toUtf8().size()) + suffix;
+        }
     }
 }
 
@@ -313,8 +334,12 @@ Plan plan(const QString &folder, const Options &options)
         if (!options.allDumps)
             keepBestDumps(title, result.skipped);
         nameByMeta(title);
-        if (!variants[t].isEmpty())
-            title.name += QLatin1Char(' ') + variants[t];
+        // The flags stay whole at the end of a long title: they tell the variants apart.
+        if (!variants[t].isEmpty()) {
+            const QString flags = QLatin1Char(' ') + variants[t];
+            title.name = diskTitles::fitted(title.name, diskTitles::mostNameBytes - flags.toUtf8().size()) + flags;
+        }
+        nameDiskFiles(title);
         addWarnings(title);
     }
     makeNamesUnique(result.titles);

@@ -18,14 +18,18 @@ struct Disk {
     diskTitles::Marks marks;     // from META where it has a title, else from the file name
     diskTitles::Marks nameMarks; // from the file name alone
     bool hasMetaTitle = false;
-    QString name; // the disk's name, as "Use Disk Titles" makes it
+    QString name;     // the disk's name, as "Use Disk Titles" makes it
+    QString fileName; // its file's name inside the player: the image's own, cleaned, unique within its title
     DiskImageDevice kind = DiskImageDevice::fivePointTwoFiveInch;
     std::optional<bool> startable;
     QString startableReason;
 };
 
 struct Title {
-    QString name;      // unique within the plan: a second "Game" is "Game (2)"
+    // Unique within the plan (a second "Game" is "Game (2)") and a name a
+    // file can take: cleaned, without slash or colon, within
+    // diskTitles::mostNameBytes.
+    QString name;
     QString folder;    // the folder its disks are in
     QList<Disk> disks; // by disk number, then side, then file name
     QStringList warnings;

@@ -113,7 +113,7 @@ ImageHeader readHeader(int fd)
 
 const QStringList &extensions()
 {
-    static const QStringList all = {"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib"};
+    static const QStringList all = {"woz", "dsk", "do", "po", "2mg", "2img", "hdv", "nib", "d13"};
     return all;
 }
 

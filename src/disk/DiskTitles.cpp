@@ -1,6 +1,7 @@
 #include "disk/DiskTitles.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -58,6 +59,48 @@ const QRegularExpression &dumpFlag()
 
 } // namespace
 
+QString cleaned(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    bool space = false;
+    for (const char32_t c : text.toUcs4()) {
+        // Tabs and line breaks are controls too, but they part words.
+        if (QChar::isSpace(c)) {
+            space = true;
+            continue;
+        }
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Other_Surrogate
+            || QChar::isNonCharacter(c))
+            continue;
+        if (space && !clean.isEmpty())
+            clean += QLatin1Char(' ');
+        space = false;
+        clean += QChar::fromUcs4(c);
+    }
+    return clean;
+}
+
+QString fitted(const QString &name, qsizetype mostBytes)
+{
+    if (name.toUtf8().size() <= mostBytes)
+        return name;
+    const QString ellipsis(QChar(0x2026));
+    const qsizetype room = mostBytes - ellipsis.toUtf8().size();
+    // Cut between graphemes, so that no accent or half of an emoji is left alone.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    qsizetype cut = 0;
+    qsizetype bytes = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        bytes += QStringView(name).mid(cut, at - cut).toUtf8().size();
+        if (bytes > room)
+            break;
+        cut = at;
+    }
+    return QStringView(name).left(cut).trimmed().toString() + ellipsis;
+}
+
 QString withLeadingArticle(const QString &title)
 {
     static const QRegularExpression trailing(QStringLiteral("^(.+?),\\s*(the|an|a)$"), caseless);
@@ -89,7 +132,7 @@ int dumpRank(const QStringList &dumpFlags)
 Marks fromFileName(const QString &baseName)
 {
     Marks marks;
-    QString text = baseName;
+    QString text = cleaned(baseName);
     // Underscores stand for spaces in many collections.
     text.replace(QLatin1Char('_'), QLatin1Char(' '));
     readMarkers(text, marks);
@@ -110,23 +153,23 @@ Marks fromFileName(const QString &baseName)
     text.remove(tags);
     marks.title = withLeadingArticle(tidied(text));
     if (marks.title.isEmpty())
-        marks.title = tidied(baseName);
+        marks.title = tidied(cleaned(baseName));
     return marks;
 }
 
 Marks fromMeta(const QString &title, const QString &side)
 {
     Marks marks;
-    marks.title = withLeadingArticle(tidied(title));
-    marks.sideText = side.trimmed();
-    readMarkers(side, marks);
+    marks.title = withLeadingArticle(tidied(cleaned(title)));
+    marks.sideText = cleaned(side);
+    readMarkers(marks.sideText, marks);
     return marks;
 }
 
 Marks fromDisk(const QString &baseName, const QString &metaTitle, const QString &metaSide)
 {
     const Marks fromName = fromFileName(baseName);
-    if (metaTitle.trimmed().isEmpty())
+    if (cleaned(metaTitle).isEmpty())
         return fromName;
     Marks marks = fromMeta(metaTitle, metaSide);
     if (marks.disk == 0 && marks.side == 0) {
@@ -149,9 +192,10 @@ QString diskName(const Marks &marks)
             suffix += (suffix.isEmpty() ? QString() : QStringLiteral(", ")) + QStringLiteral("Side ") + side;
         }
     }
+    const QString title = fitted(marks.title);
     if (suffix.isEmpty())
-        return marks.title;
-    return marks.title + QStringLiteral(" \u2014 ") + suffix;
+        return title;
+    return title + QStringLiteral(" \u2014 ") + suffix;
 }
 
 } // namespace brindle::diskTitles

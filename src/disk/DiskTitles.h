@@ -18,6 +18,22 @@ struct Marks {
     QStringList dumpFlags; // "[a]", "[cr]", "[!]"...: which dump of the disk this is, as written
 };
 
+// Text from a META title or a file name as a person would type it: control
+// and invisible format characters removed (NUL, ESC, zero-width space, byte
+// order mark, direction marks, embeddings and isolates), every run of white
+// space (line breaks too) one space, trimmed. Every title, disk name and
+// file name of a collection goes through this once, as it is read.
+QString cleaned(const QString &text);
+
+// The most UTF-8 bytes of a player's name without its extension, so that the
+// name fits a file system's 255-byte names as "<name>.app" or "<name>.zip"
+// and also as the zip library's temporary "<name>.zip.XXXXXX" beside it.
+constexpr qsizetype mostNameBytes = 255 - 4 - 7;
+
+// `name` as it is when it takes at most `mostBytes` bytes of UTF-8; else cut
+// at a character (grapheme) boundary, with an ellipsis, within them.
+QString fitted(const QString &name, qsizetype mostBytes = mostNameBytes);
+
 // "Bard's Tale II, The" is "The Bard's Tale II"; also ", A" and ", An".
 QString withLeadingArticle(const QString &title);
 
@@ -40,6 +56,7 @@ Marks fromDisk(const QString &baseName, const QString &metaTitle, const QString 
 
 // "Title — Disk 2", "Title — Disk 1, Side B", "Title — Side A", or the
 // title alone when there is neither; META's own side text when it has one.
+// A title too long for a player's name is shortened as that name is.
 QString diskName(const Marks &marks);
 
 } // namespace brindle::diskTitles

@@ -54,8 +54,12 @@ PlayerManifest manifestFor(const PlayerSettings &settings)
     m.diskNames = settings.diskNames;
     m.initialMounts = settings.initialMounts();
     m.version = 1;
-    for (const QString &disk : settings.disks)
-        m.diskFiles.append(QFileInfo(disk).fileName());
+    if (settings.diskFiles && settings.diskFiles->size() == settings.disks.size()) {
+        m.diskFiles = *settings.diskFiles;
+    } else {
+        for (const QString &disk : settings.disks)
+            m.diskFiles.append(QFileInfo(disk).fileName());
+    }
     m.bootSlot = settings.bootSlot();
     m.bram1 = PlayerManifest::batteryRAM(m.bootSlot, false);
     m.bram3 = PlayerManifest::batteryRAM(m.bootSlot, true);

@@ -31,6 +31,10 @@ struct PlayerSettings {
     std::optional<QByteArray> icon;         // PNG data of the icon
     std::optional<QString> startupSnapshot; // a snapshot folder
     std::optional<QString> name;            // none: the destination's name
+    // The disks' file names inside the player, one per disk; none: the
+    // images' own names. A batch gives names cleaned of line breaks and
+    // invisible characters, which a collection's files may carry.
+    std::optional<QStringList> diskFiles;
 
     friend bool operator==(const PlayerSettings &, const PlayerSettings &) = default;
 

@@ -260,8 +260,15 @@ QByteArray centredIconPngFromFile(const QString &path)
 {
     files::requireReadableFile(path);
     QFile file(path);
-    const QImage picture = imageOrThrow(file.open(QIODevice::ReadOnly) ? decodeFor(&file, centredIconNeed)
-                                                                       : Decoded{{}, Problem::NotAPicture});
+    Decoded decoded =
+        file.open(QIODevice::ReadOnly) ? decodeFor(&file, centredIconNeed) : Decoded{{}, Problem::NotAPicture};
+    if (decoded.problem == Problem::NotAPicture)
+        throw Error::failure(text::format(
+            //: IconEncoder: Formatted message. path: runtime text; keep its placeholder
+            text::localized("IconEncoder", "The icon image \"%1$@\" is invalid: it is not a picture, or it is damaged.",
+                            "theIconImageFileIsInvalid"),
+            {path}));
+    const QImage picture = imageOrThrow(std::move(decoded));
     const QByteArray png = pngData(squareCrop::centredIcon(picture));
     if (png.isEmpty())
         //: IconEncoder: User-visible label, instruction, or error message.

@@ -151,13 +151,11 @@ std::optional<QString> irreplaceableKind(mode_t mode)
 
 namespace {
 
-void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bool flush,
-                    const QString &temporaryFolder = {})
+// A link at the destination is replaced like any file, never written
+// through: in a copied bundle it could lead anywhere.
+// True when something is there to replace, described in `existing`.
+bool requireReplaceable(const QString &path, const QString &action, struct stat &existing)
 {
-    const QString action = QStringLiteral("Could not write");
-    // A link at the destination is replaced like any file, never written
-    // through: in a copied bundle it could lead anywhere.
-    struct stat existing;
     const bool replacing = ::lstat(native(path).constData(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         throw Error::fromErrno(action, path, EISDIR);
@@ -167,6 +165,15 @@ void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bo
                 Error::platformDomain, 0,
                 QStringLiteral("%1 \"%2\": It is %3, not a file, and is left as it is.").arg(action, path, *kind));
     }
+    return replacing;
+}
+
+void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bool flush,
+                    const QString &temporaryFolder = {})
+{
+    const QString action = QStringLiteral("Could not write");
+    struct stat existing;
+    const bool replacing = requireReplaceable(path, action, existing);
 
     // The temporary file sits beside the destination, so the final rename
     // stays within one file system and replaces it in one step. Created with
@@ -216,6 +223,27 @@ void writeReplacing(const QString &path, const QByteArray &data, qint64 size, bo
 void writeAtomically(const QString &path, const QByteArray &data, qint64 size, const QString &temporaryFolder)
 {
     writeReplacing(path, data, size, true, temporaryFolder);
+}
+
+void requireWritable(const QString &path)
+{
+    const QString action = QStringLiteral("Could not write");
+    struct stat existing;
+    requireReplaceable(path, action, existing);
+    // The work file a write makes beside it, made and taken away again.
+    const QFileInfo info(path);
+    const QString probe = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+        + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    liveWork::add(probe);
+    const int fd = ::open(native(probe).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int err = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(native(probe).constData());
+    }
+    liveWork::forget(probe);
+    if (fd < 0)
+        throw Error::fromErrno(action, path, err);
 }
 
 void writeInWorkFolder(const QString &path, const QByteArray &data)

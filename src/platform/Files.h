@@ -40,6 +40,10 @@ QByteArray readUpTo(int fd, const QString &path, qint64 limit);
 // goes there instead.
 void writeAtomically(const QString &path, const QByteArray &data, qint64 size = -1,
                      const QString &temporaryFolder = {});
+// Throws the failure writeAtomically would throw for `path` now, when its
+// folder takes no new file or the path holds what a write never replaces;
+// writes nothing. For a file written at the end of long work.
+void requireWritable(const QString &path);
 // writeAtomically for a file in a private work folder that is moved into
 // place as a whole later: no reader can see it before then, so it is not
 // flushed on its own.

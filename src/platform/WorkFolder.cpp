@@ -1,6 +1,7 @@
 #include "platform/WorkFolder.h"
 
 #include "platform/Error.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FolderEntries.h"
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
@@ -123,38 +124,90 @@ std::optional<QByteArray> backupOriginal(int lock, const QByteArray &base)
 
 } // namespace
 
+namespace {
+
+// With the lock of a job that is gone held on `fd`: a backup goes back where
+// it came from when nothing took its place, then what the job left goes, the
+// lock file last. Throws the move's error, leaving everything for a later
+// job, when the backup cannot be moved back.
+void settleStaleWork(int fd, const QByteArray &lockPath, const QByteArray &base)
+{
+    const QByteArray work = lockPath.chopped(lockSuffix.size());
+    const std::optional<QByteArray> original = backupOriginal(fd, base);
+    struct stat there;
+    if (original && ::lstat(original->constData(), &there) != 0 && errno == ENOENT
+        && ::lstat(work.constData(), &there) == 0)
+        files::moveNoReplace(QFile::decodeName(work), QFile::decodeName(*original));
+    files::removeIgnoringErrors(QFile::decodeName(work));
+    files::removeIgnoringErrors(QFile::decodeName(work + removingSuffix));
+    ::unlink(lockPath.constData());
+}
+
+bool isWorkLock(const QByteArray &name)
+{
+    return name.startsWith(".a2-") && name.endsWith(lockSuffix);
+}
+
+} // namespace
+
 void removeStaleWork(const QString &folder) noexcept
 {
     const QByteArray base = QFile::encodeName(folder) + '/';
     FolderEntries entries(QFile::encodeName(folder));
     while (std::optional<QByteArray> name = entries.next()) {
-        if (!name->startsWith(".a2-") || !name->endsWith(lockSuffix))
+        if (!isWorkLock(*name))
             continue;
         const QByteArray lockPath = base + *name;
         const int fd = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;
+        // Its job is gone when its lock is free.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillLinked(fd, lockPath)) {
-            // Its job is gone: what it left goes, the lock file last.
-            const QByteArray work = lockPath.chopped(lockSuffix.size());
-            // A backup goes back where it came from when nothing took its place.
-            const std::optional<QByteArray> original = backupOriginal(fd, base);
-            struct stat there;
-            if (original && ::lstat(original->constData(), &there) != 0 && errno == ENOENT
-                && ::lstat(work.constData(), &there) == 0) {
-                try {
-                    files::moveNoReplace(QFile::decodeName(work), QFile::decodeName(*original));
-                } catch (const Error &) {
-                    ::close(fd);
-                    continue; // tried again by a later job
-                }
+            try {
+                settleStaleWork(fd, lockPath, base);
+            } catch (const Error &) {
+                // tried again by a later job
             }
-            files::removeIgnoringErrors(QFile::decodeName(work));
-            files::removeIgnoringErrors(QFile::decodeName(work + removingSuffix));
-            ::unlink(lockPath.constData());
         }
         ::close(fd);
     }
+}
+
+std::optional<StuckBackup> restoreInterruptedUpdate(const QString &original)
+{
+    const QByteArray path = QFile::encodeName(original);
+    struct stat there;
+    if (::lstat(path.constData(), &there) == 0 || errno != ENOENT)
+        return std::nullopt;
+    const QFileInfo info(original);
+    const QByteArray base = QFile::encodeName(info.absolutePath()) + '/';
+    const QByteArray wanted = base + QFile::encodeName(info.fileName());
+    FolderEntries entries(QFile::encodeName(info.absolutePath()));
+    while (std::optional<QByteArray> name = entries.next()) {
+        if (!isWorkLock(*name))
+            continue;
+        const QByteArray lockPath = base + *name;
+        const FileDescriptor fd(::open(lockPath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0)
+            continue;
+        // Only a backup's lock file names a player; the work of other jobs is left alone.
+        if (backupOriginal(fd.get(), base) != wanted)
+            continue;
+        // A running update holds it until its new player is in place: wait for that.
+        int locked;
+        do {
+            locked = ::flock(fd.get(), LOCK_EX);
+        } while (locked < 0 && errno == EINTR);
+        if (locked != 0 || !stillLinked(fd.get(), lockPath))
+            continue;
+        try {
+            settleStaleWork(fd.get(), lockPath, base);
+        } catch (const Error &error) {
+            return StuckBackup{QFile::decodeName(lockPath.chopped(lockSuffix.size())), error.description()};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace brindle

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace brindle {
 
 // Removes whatever is at a work path when the scope ends, on success and on
@@ -59,5 +61,19 @@ private:
 // original path is empty is moved back there instead. Errors are ignored:
 // what cannot be removed now is tried again by a later job.
 void removeStaleWork(const QString &folder) noexcept;
+
+// A backup that names a missing player but could not be moved back.
+struct StuckBackup {
+    QString path;
+    QString reason; // the move's error
+};
+
+// Puts back the player an interrupted update left aside, before it is read:
+// when nothing is at `original` and a backup beside it names it, the backup
+// is moved back there under its lock file's lock (a running update holding
+// that lock is waited for), as removeStaleWork would. Does nothing when
+// something is at `original` or no backup names it; says which backup is
+// left when it cannot be moved back.
+std::optional<StuckBackup> restoreInterruptedUpdate(const QString &original);
 
 } // namespace brindle

@@ -62,6 +62,19 @@ public:
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override { return altHeld; }
     void revealFile(const QString &path) override { revealed.append(path); }
+    QStringList openedFolders;
+    void openFolder(const QString &path) override { openedFolders.append(path); }
+    bool windowActive = true; // whether the window is the one the person works in
+    bool isActiveWindow(const QWidget *) const override { return windowActive; }
+    struct Notification {
+        QString title;
+        QString message;
+    };
+    QList<Notification> notifications;
+    void notify(QWidget *, const QString &title, const QString &message) override
+    {
+        notifications.append({title, message});
+    }
     QList<QUrl> openedUrls;
     void openUrl(const QUrl &url) override { openedUrls.append(url); }
     QStringList runningExecutables() const override { return running; }

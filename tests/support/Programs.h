@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +41,9 @@ public:
     Running(const QString &program, const QStringList &arguments, const QStringList &environment = {},
             const QString &workingDirectory = {});
     ~Running();
+    // Arguments given byte for byte, for names that are not UTF-8.
+    static Running withBytes(const QString &program, const QList<QByteArray> &arguments,
+                             const QStringList &environment = {}, const QString &workingDirectory = {});
     Running(const Running &) = delete;
     Running &operator=(const Running &) = delete;
     Running(Running &&other) noexcept;
@@ -53,6 +58,9 @@ public:
     std::optional<Outcome> waitFor(int milliseconds, bool serveEvents = false);
 
 private:
+    Running() = default;
+    void start(const QString &program, const QList<QByteArray> &arguments, const QStringList &environment,
+               const QString &workingDirectory);
     Outcome ended(int status);
 
     pid_t m_pid = -1;
@@ -64,6 +72,20 @@ private:
 // Runs to the end.
 Outcome run(const QString &program, const QStringList &arguments, const QStringList &environment = {},
             const QString &workingDirectory = {});
+
+// Runs to the end with the arguments byte for byte.
+Outcome runWithBytes(const QString &program, const QList<QByteArray> &arguments, const QStringList &environment = {},
+                     const QString &workingDirectory = {});
+
+// Runs to the end as in a person's terminal: standard output is a
+// pseudo-terminal `columns` wide (its line ends read back as "\n"),
+// standard error is caught in a file, standard input is empty. Ended with
+// SIGKILL after `timeoutMs`.
+Outcome runOnTerminal(const QString &program, const QList<QByteArray> &arguments, const QStringList &environment = {},
+                      const QString &workingDirectory = {}, int columns = 80, int timeoutMs = 120000);
+
+// The UTF-8 bytes of each argument.
+QList<QByteArray> utf8(const QStringList &arguments);
 
 // The direct child process ids of `pid` (from /proc).
 QList<pid_t> childrenOf(pid_t pid);

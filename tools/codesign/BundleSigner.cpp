@@ -158,9 +158,19 @@ bool signPrintingFailure(const QString &bundle, bool durable, const CopiedDigest
     return false;
 }
 
-bool signWorkBundle(const QString &bundle, const CopiedDigests *copied)
+bool signWorkBundle(const QString &bundle, const CopiedDigests *copied, QString *failure)
 {
-    return signPrintingFailure(bundle, false, copied);
+    try {
+        signBundle(bundle, false, copied);
+        return true;
+    } catch (const Error &error) {
+        if (failure)
+            *failure = error.description().simplified();
+    } catch (const std::exception &error) {
+        if (failure)
+            *failure = bundle + QStringLiteral(": ") + QString::fromLocal8Bit(error.what());
+    }
+    return false;
 }
 
 } // namespace brindle::codesign

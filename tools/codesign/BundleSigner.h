@@ -23,8 +23,9 @@ void signBundle(const QString &bundle, bool durable = true, const CopiedDigests 
 bool signPrintingFailure(const QString &bundle, bool durable, const CopiedDigests *copied = nullptr);
 
 // The signer a program carrying this code hands the exporter
-// (platformTools::setBuiltInSigner): signPrintingFailure for a bundle in a
-// private work folder, which skips what only protects a bundle's old contents.
-bool signWorkBundle(const QString &bundle, const CopiedDigests *copied);
+// (platformTools::setBuiltInSigner): signBundle for a bundle in a private
+// work folder, which skips what only protects a bundle's old contents. False
+// on failure, with what failed in `failure`, which the exporter's message carries.
+bool signWorkBundle(const QString &bundle, const CopiedDigests *copied, QString *failure);
 
 } // namespace brindle::codesign

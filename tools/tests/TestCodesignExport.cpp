@@ -105,11 +105,11 @@ private slots:
         const QString output = dir.filePath("Game.app");
         const Exported run = exportWithOwnTools({disk, "--template", templateBundle, "--output", output});
         QCOMPARE(run.status, 1);
+        // One line: the exporter's message carries what the signer found.
         const QStringList lines = run.err.trimmed().split('\n');
-        QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines[0].startsWith("brindle-codesign: ") && lines[0].contains("Helper.framework"),
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith("Could not sign the exported player: ") && lines[0].contains("Helper.framework"),
                  qPrintable(lines[0]));
-        QCOMPARE(lines[1], QString("Could not sign the exported player."));
         QStringList left = fixtures::entries(dir.path());
         left.sort();
         QCOMPARE(left, (QStringList{"Template.app", "game.po"})); // no player, no work folder

@@ -234,17 +234,19 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("message");
         QTest::newRow("pack onto an archive") << "pack existing"
-                                              << "That archive already exists.";
+                                              << "The archive \"%1/P.zip\" already exists.";
         QTest::newRow("export onto an archive") << "export existing"
-                                                << "That archive already exists.";
+                                                << "The archive \"%1/P.zip\" already exists.";
         QTest::newRow("pack a broken player") << "broken"
                                               << "This player is missing a bundled disk image.";
+        // The one reader refuses it, as --info and --update do.
         QTest::newRow("a pipe in the player") << "pipe"
-                                              << "Could not archive \"%1/P.app/Contents/Resources/pipe\": it is "
-                                                 "not a file, a folder or a link";
+                                              << "The player holds \"%1/P.app/Contents/Resources/pipe\", which is "
+                                                 "not a file, a folder or a link: it can be neither copied nor signed.";
         QTest::newRow("archive inside the player")
             << "inside"
-            << "Could not write \"%1/P.app/P.zip\": the archive would lie inside \"%1/P.app\"";
+            << "Could not write \"%1/P.app/P.zip\": it would lie inside the app \"%1/P.app\", whose signature it "
+               "would break. Choose a place outside every app.";
         QTest::newRow("no folder for the archive") << "no folder"
                                                    << "";
     }

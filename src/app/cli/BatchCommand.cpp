@@ -9,13 +9,17 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
 #include "app/cli/OptionTable.h"
+#include "app/cli/TerminalText.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
 #include "disk/DiskImageDevice.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/OutputPaths.h"
 #include "platform/TerminationSignals.h"
+#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <QDir>
@@ -65,8 +69,9 @@ Request readRequest(const QStringList &arguments)
     request.folder = absolutePath(requiredValue(arguments, word(Word::batch), batchUsage()), word(Word::batch));
     request.templateBundle =
         absolutePath(requiredValue(arguments, word(Word::templateBundle), batchUsage()), word(Word::templateBundle));
-    request.outputDir =
-        absolutePath(requiredValue(arguments, word(Word::outputDir), batchUsage()), word(Word::outputDir));
+    // Where the kernel finds it, and never inside a player: refused before anything is written.
+    request.outputDir = outputPlace::checkedFolder(
+        outputPath(requiredValue(arguments, word(Word::outputDir), batchUsage()), word(Word::outputDir)));
     request.given = readSettings(arguments);
     request.jobs = QThread::idealThreadCount();
     if (const std::optional<QString> jobs = optionValue(arguments, word(Word::jobs))) {
@@ -91,7 +96,7 @@ Request readRequest(const QStringList &arguments)
     request.allDumps = hasFlag(arguments, word(Word::allDumps));
     request.replace = hasFlag(arguments, word(Word::replace));
     if (const std::optional<QString> report = optionValue(arguments, word(Word::report))) {
-        request.report = absolutePath(*report, word(Word::report));
+        request.report = outputPlace::checked(outputPath(*report, word(Word::report)));
         // The report replaces what is there: a slip of the name must not
         // replace a disk image of the collection, not even in a dry run.
         if (QFileInfo(*request.report).suffix().compare(QLatin1String("json"), Qt::CaseInsensitive) != 0)
@@ -181,36 +186,57 @@ void writeReport(const Request &request, const diskCollection::Plan &plan, const
     files::writeAtomically(*request.report, QByteArray::fromStdString(text));
 }
 
+QString skippedLine(const diskCollection::Skipped &file)
+{
+    //: Builder: A file --batch does not use: its path and the reason.
+    return text::format(text::localized("Builder", "Skipped %1$@: %2$@", "batchSkippedFile"), {file.path, file.reason});
+}
+
+QString warningLine(const QString &warning)
+{
+    //: Builder: A warning of the --batch plan.
+    return text::format(text::localized("Builder", "  Warning: %1$@", "batchPlanWarning"), {warning});
+}
+
 void printPlan(const Request &request, const diskCollection::Plan &plan)
 {
     for (const diskCollection::Title &title : plan.titles) {
         const qint64 slot = batchPlayers::startupSlot(title, request.given.startupSlot);
         const int disks = int(title.disks.size());
         console::printLine(stdout,
-                           text::format(
+                           visibleControls(text::format(
                                //: Builder: A title of the --batch plan: the player, its slot, its disks.
                                text::localized("Builder", "%1$@ (slot %2$ld, %n disks)", "batchPlanTitle", disks),
-                               {outputOf(request, title), qlonglong(slot)}));
+                               {outputOf(request, title), qlonglong(slot)})));
         for (qsizetype d = 0; d < title.disks.size(); ++d)
-            console::printLine(stdout,
-                               QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path));
-        for (const QString &warning : title.warnings)
-            //: Builder: A warning of the --batch plan.
             console::printLine(
-                stdout, text::format(text::localized("Builder", "  Warning: %1$@", "batchPlanWarning"), {warning}));
+                stdout,
+                visibleControls(
+                    QStringLiteral("  %1. %2: %3").arg(d + 1).arg(title.disks[d].name, title.disks[d].path)));
+        for (const QString &warning : title.warnings)
+            console::printLine(stdout, visibleControls(warningLine(warning)));
     }
     for (const diskCollection::Skipped &file : plan.skipped)
-        //: Builder: A file --batch does not use: its path and the reason.
-        console::printLine(stdout,
-                           text::format(text::localized("Builder", "Skipped %1$@: %2$@", "batchSkippedFile"),
-                                        {file.path, file.reason}));
+        console::printLine(stdout, visibleControls(skippedLine(file)));
 }
 
+// What the run says of a title once it is done: its outcome and output,
+// then the plan's warnings of it, as the dry run prints them.
+QStringList outcomeLines(const Request &request, const diskCollection::Title &title, const Outcome &outcome)
+{
+    const QString output = outputOf(request, title);
+    const QString state = batchPlayers::stateText(outcome.state);
+    QStringList lines{outcome.message.isEmpty() ? QStringLiteral("%1 %2").arg(state, output)
+                                                : QStringLiteral("%1 %2: %3").arg(state, output, outcome.message)};
+    for (const QString &warning : title.warnings)
+        lines.append(warningLine(warning));
+    return lines;
+}
+
+// Each title and file was told of as the run went: the summary only counts.
 void printSummary(const diskCollection::Plan &plan, const QList<Outcome> &outcomes, bool stopped)
 {
     console::printLine(stdout, batchPlayers::summaryLine(outcomes, plan.skipped, stopped) + QLatin1Char('.'));
-    for (const QString &line : batchPlayers::summaryDetails(plan, outcomes))
-        console::printLine(stdout, QStringLiteral("  ") + line);
 }
 
 // A stopped run: no new player starts, the running ones stop and remove
@@ -238,24 +264,35 @@ void stopRun(BatchRunner &runner)
 int batchPlayers(const QStringList &arguments)
 {
     const Request request = readRequest(arguments);
+    // The report is written last: a path it cannot take is found before the long work.
+    if (request.report)
+        files::requireWritable(*request.report);
     const diskCollection::Plan plan = diskCollection::plan(request.folder, {.allDumps = request.allDumps});
     if (request.dryRun) {
         printPlan(request, plan);
         writeReport(request, plan, QList<Outcome>(plan.titles.size()));
         return 0;
     }
-    if (!QDir().mkpath(request.outputDir))
-        throw Error::fromErrno(QStringLiteral("Could not create"), request.outputDir, errno);
+    outputPaths::makeFolders(request.outputDir);
 
     // What every player shares is read once: the icon is cropped once, not per title.
     const batchPlayers::Shared shared = batchPlayerSettings::forNewPlayers(request.given);
     const batchPlayers::Making making = makingOf(request, shared);
 
     BatchRunner runner(plan.titles.size(), request.jobs);
-    BatchProgress progress(int(plan.titles.size()), ::isatty(STDOUT_FILENO) == 1);
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    BatchProgress progress(int(plan.titles.size()),
+                           {.stream = stdout,
+                            .terminal = terminal,
+                            .columns = [] { return terminalText::columns(STDOUT_FILENO); },
+                            .elapsedMs = {}});
+    QStringList skippedLines;
+    for (const diskCollection::Skipped &file : plan.skipped)
+        skippedLines.append(skippedLine(file));
+    progress.print(skippedLines);
     terminationSignals::setStopStep([&runner] { stopRun(runner); });
-    terminationSignals::setFinalStep([&runner, &request, &plan] {
-        std::fputs("\n", stdout);
+    terminationSignals::setFinalStep([&runner, &request, &plan, &progress] {
+        progress.end();
         const QList<Outcome> outcomes = runner.outcomes();
         printSummary(plan, outcomes, true);
         try {
@@ -267,12 +304,7 @@ int batchPlayers(const QStringList &arguments)
     BatchRunner::Watch watch;
     watch.started = [&](qsizetype i) { progress.started(plan.titles[i].name); };
     watch.finished = [&](qsizetype i, const Outcome &outcome) {
-        const diskCollection::Title &title = plan.titles[i];
-        const QString output = outputOf(request, title);
-        const QString state = batchPlayers::stateText(outcome.state);
-        progress.finished(title.name, outcome.state == State::failed,
-                          outcome.message.isEmpty() ? QStringLiteral("%1 %2").arg(state, output)
-                                                    : QStringLiteral("%1 %2: %3").arg(state, output, outcome.message));
+        progress.finished(plan.titles[i].name, outcome.state, outcomeLines(request, plan.titles[i], outcome));
     };
     runner.run([&](qsizetype i, WorkProgress &stop) { return batchPlayers::makePlayer(making, plan.titles[i], &stop); },
                watch);

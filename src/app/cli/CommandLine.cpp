@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/LibraryOutput.h"
 #include "platform/LiveWork.h"
+#include "platform/Utf8.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -15,6 +16,29 @@
 #include <utility>
 
 namespace brindle::commandLine {
+
+ProgramArguments decodeArguments(int argc, char **argv)
+{
+    ProgramArguments decoded;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (isValidUtf8(bytes)) {
+            decoded.texts.append(QString::fromUtf8(bytes));
+        } else {
+            decoded.notUtf8.append(decoded.texts.size());
+            decoded.texts.append(escapedUtf8(bytes));
+        }
+    }
+    return decoded;
+}
+
+QString notUtf8Refusal(const ProgramArguments &arguments)
+{
+    const QString first = arguments.notUtf8.isEmpty() ? QString() : arguments.texts.value(arguments.notUtf8.first());
+    //: Builder: Formatted message. argument: runtime text; keep its placeholder
+    return text::format(
+        text::localized("Builder", "The argument \"%1$@\" is not valid UTF-8.", "theArgumentIsNotValidUtf8"), {first});
+}
 
 bool isHeadless(const QStringList &arguments)
 {
@@ -108,8 +132,9 @@ bool isBatch(const QStringList &arguments)
 
 } // namespace
 
-int runHeadless(const QStringList &arguments)
+int runHeadless(const ProgramArguments &program)
 {
+    const QStringList &arguments = program.texts;
     // Work in place is reported as done, whatever signal comes after it; a
     // batch puts many players in place one by one and stops on a signal all
     // the same, keeping those it finished.
@@ -118,6 +143,9 @@ int runHeadless(const QStringList &arguments)
     libraryOutput::keepOffStandardStreams();
     try {
         const Action action = requestedAction(arguments);
+        // Only --inspect takes a name that is not UTF-8 as one of its results.
+        if (action != Action::inspect && !program.notUtf8.isEmpty())
+            throw UsageError(notUtf8Refusal(program));
         // Before any command reads or writes: what a person asked for is
         // either done or refused, never dropped.
         requireOnlyOptionsOf(arguments, action);
@@ -136,7 +164,7 @@ int runHeadless(const QStringList &arguments)
         case Action::info: headless::printInfo(arguments); return 0;
         case Action::pack: headless::packPlayer(arguments); return 0;
         case Action::blankDisk: return blankDiskCommand::run(arguments);
-        case Action::inspect: return headless::inspectDisks(arguments);
+        case Action::inspect: return headless::inspectDisks(arguments, program.notUtf8);
         case Action::batch: return headless::batchPlayers(arguments);
         case Action::help: console::printLine(stdout, helpText()); return 0;
         case Action::version: console::printLine(stdout, versionText()); return 0;

@@ -4,6 +4,7 @@
 #include "model/PlayerDefaults.h"
 #include "text/Text.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -176,6 +177,12 @@ QString absolutePath(const QString &path, const QString &option)
             text::localized("Builder", "The option %1$@ needs a path, not an empty text.", "theOptionNeedsAPathNot"),
             {option}));
     return QFileInfo(path).absoluteFilePath();
+}
+
+QString outputPath(const QString &path, const QString &option)
+{
+    absolutePath(path, option);
+    return path.startsWith(QLatin1Char('/')) ? path : QDir::currentPath() + QLatin1Char('/') + path;
 }
 
 Action requestedAction(const QStringList &arguments)

@@ -118,4 +118,11 @@ QString requiredValue(const QStringList &arguments, const QString &option, const
 // failure naming the option.
 QString absolutePath(const QString &path, const QString &option);
 
+// The value of an output's `option` (a player, an archive, a folder or a
+// report to write) made absolute from the current folder but with its ".."
+// kept: cleaning the text would move the output out of the folder a link
+// leads to (outputPlace resolves it as the kernel does). Empty is a usage
+// failure, as for absolutePath.
+QString outputPath(const QString &path, const QString &option);
+
 } // namespace brindle::commandLine

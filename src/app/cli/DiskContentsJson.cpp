@@ -5,10 +5,28 @@ namespace brindle::diskContentsJson {
 namespace {
 
 // Only these META keys become members, so that a disk cannot write over
-// the object's own members.
-const char *const metaKeys[] = {"title",     "subtitle",    "publisher",        "developer",    "copyright",
-                                "version",   "language",    "requires_machine", "requires_ram", "side",
-                                "side_name", "contributor", "image_date",       "notes"};
+// the object's own members; their names follow the lower camel case of every
+// other member, as in the program's other JSON.
+struct MetaMember {
+    const char *metaKey;
+    const char *member;
+};
+const MetaMember metaMembers[] = {
+    {"title", "title"},
+    {"subtitle", "subtitle"},
+    {"publisher", "publisher"},
+    {"developer", "developer"},
+    {"copyright", "copyright"},
+    {"version", "version"},
+    {"language", "language"},
+    {"requires_machine", "requiresMachine"},
+    {"requires_ram", "requiresRam"},
+    {"side", "side"},
+    {"side_name", "sideName"},
+    {"contributor", "contributor"},
+    {"image_date", "imageDate"},
+    {"notes", "notes"},
+};
 
 std::string utf8(const QString &text)
 {
@@ -80,9 +98,9 @@ void append(const DiskContents &contents, nlohmann::ordered_json &object)
 {
     object["container"] = container(contents);
     // A member the disk's META has is shown even when its value is empty.
-    for (const char *key : metaKeys) {
-        if (contents.hasMeta(QLatin1String(key)))
-            object[key] = utf8(contents.metaValue(QLatin1String(key)));
+    for (const auto &[metaKey, member] : metaMembers) {
+        if (contents.hasMeta(QLatin1String(metaKey)))
+            object[member] = utf8(contents.metaValue(QLatin1String(metaKey)));
     }
     if (contents.twoImg && !contents.twoImg->comment.isEmpty())
         object["comment"] = utf8(contents.twoImg->comment);
@@ -91,6 +109,8 @@ void append(const DiskContents &contents, nlohmann::ordered_json &object)
         object["volumeName"] = utf8(contents.volumeName);
     if (contents.fileSystem != QLatin1String("unknown"))
         object["files"] = strings(contents.files);
+    if (contents.fileCount)
+        object["fileCount"] = *contents.fileCount;
     if (contents.totalBlocks)
         object["totalBlocks"] = *contents.totalBlocks;
     if (contents.freeBlocks)
@@ -103,6 +123,23 @@ void append(const DiskContents &contents, nlohmann::ordered_json &object)
     object["missingSectors"] = contents.missingSectors;
     if (!contents.contentsNote.isEmpty())
         object["note"] = utf8(contents.contentsNote);
+}
+
+nlohmann::ordered_json object(const InspectedDisk &disk)
+{
+    nlohmann::ordered_json object;
+    object["path"] = utf8(disk.path);
+    if (disk.failed()) {
+        object["error"] = utf8(disk.error);
+        return object;
+    }
+    if (disk.kind) {
+        object["kind"] = utf8(diskImageDevice::kindName(*disk.kind));
+        object["slot"] = diskImageDevice::startupSlot(*disk.kind);
+    }
+    if (disk.contents)
+        append(*disk.contents, object);
+    return object;
 }
 
 } // namespace brindle::diskContentsJson

@@ -25,7 +25,7 @@ void exportPlayer(const QStringList &arguments)
     const QString templateBundle =
         absolutePath(requiredValue(arguments, word(Word::templateBundle), exportUsage()), word(Word::templateBundle));
     const QString outputValue = requiredValue(arguments, word(Word::output), exportUsage());
-    const QString output = absolutePath(outputValue, word(Word::output));
+    const QString output = outputPath(outputValue, word(Word::output));
     // Anything else would be a folder that no panel or command opens again as a player.
     if (!namesArchive(output) && !namesPlayer(output))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder

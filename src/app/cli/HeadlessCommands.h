@@ -18,9 +18,11 @@ void updatePlayer(const QStringList &arguments);
 void printInfo(const QStringList &arguments);
 // --pack PLAYER.app ARCHIVE.zip
 void packPlayer(const QStringList &arguments);
-// --inspect DISK...: prints one JSON object a disk, in order; returns 1
-// when any could not be read.
-int inspectDisks(const QStringList &arguments);
+// --inspect DISK... [--json]: prints one JSON object a disk, in order, or on
+// a terminal without --json a block a person reads; returns 1 when any could
+// not be read. The arguments at `notUtf8` were not UTF-8: each is reported
+// as a disk that cannot be read, by its escaped name.
+int inspectDisks(const QStringList &arguments, const QList<qsizetype> &notUtf8);
 // --batch FOLDER --template T.app --output-dir OUT [settings] [--jobs N]
 // [--zip | --dmg] [--dry-run] [--replace] [--all-dumps] [--report FILE.json]: a player for every
 // title of a collection; returns 1 when any failed.

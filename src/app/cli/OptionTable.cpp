@@ -117,8 +117,9 @@ constexpr Option table[] = {
         .valueNames = {value::disks},
         .values = 0,
         .forms = inspectForm,
-        //: Builder: User-visible label, instruction, or error message.
-        .meaning = QT_TRANSLATE_NOOP3("Builder", "(what is on each disk, as JSON)", "whatIsOnEachDiskAs"),
+        //: Builder: The remark after the usage line of --inspect in --help.
+        .meaning = QT_TRANSLATE_NOOP3("Builder", "(what is on each disk; JSON lines when piped or with --json)",
+                                      "whatIsOnEachDiskJsonLines"),
     },
     {
         .id = Word::batch,
@@ -131,6 +132,12 @@ constexpr Option table[] = {
     {.id = Word::help, .word = "--help", .action = Action::help, .forms = helpForm},
     {.id = Word::helpShort, .word = "-h", .action = Action::help, .forms = helpForm},
     {.id = Word::version, .word = "--version", .action = Action::version, .forms = versionForm},
+    {
+        // Only in the usage line of --inspect; the command reads it itself.
+        .id = Word::json,
+        .word = "--json",
+        .forms = inspectForm,
+    },
     {
         .id = Word::templateBundle,
         .word = "--template",

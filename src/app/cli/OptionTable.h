@@ -42,6 +42,7 @@ enum class Word {
     help,
     helpShort,
     version,
+    json,
     templateBundle,
     output,
     outputDir,

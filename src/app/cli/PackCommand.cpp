@@ -33,15 +33,15 @@ void packPlayer(const QStringList &arguments)
     using namespace commandLine;
     const QStringList values = optionValues(arguments, word(Word::pack), 2);
     const QString player = QDir::cleanPath(absolutePath(values[0], word(Word::pack)));
-    const QString archive = QDir::cleanPath(absolutePath(values[1], word(Word::pack)));
-    if (!namesArchive(archive))
+    const QString given = outputPath(values[1], word(Word::pack));
+    if (!namesArchive(given))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
         throw UsageError(text::format(
             text::localized("Builder", "The option %1$@ needs an archive name ending in .zip or .dmg, not \"%2$@\".",
                             "theOptionNeedsAnArchiveOrDiskImageName"),
             {word(Word::pack), values[1]}));
 
-    archiveExport::packPlayer(player, archive);
+    const QString archive = archiveExport::packPlayer(player, given);
     console::printLine(stdout, archive);
 }
 

@@ -4,6 +4,7 @@
 #include "app/cli/CommandLineOptions.h"
 #include "app/cli/CommandLineSettings.h"
 #include "app/cli/StartupDiskWarning.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "bundle/RunningPlayer.h"
@@ -23,7 +24,8 @@ void updatePlayer(const QStringList &arguments)
     using namespace commandLine;
     const std::optional<QString> value = optionValue(arguments, word(Word::update));
     const Settings settings = readSettings(arguments);
-    const QString app = QDir::cleanPath(absolutePath(*value, word(Word::update)));
+    // Read and replaced where the kernel finds it, and never inside another player.
+    const QString app = outputPlace::checked(outputPath(*value, word(Word::update)));
 
     // A backup of this player that a killed update left goes back first.
     removeStaleWork(QFileInfo(app).absolutePath());

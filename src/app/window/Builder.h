@@ -244,7 +244,10 @@ public:
     // controls are disabled and the status line shows the step and Cancel.
     // Runs `job` (which must touch nothing of the Builder) and then
     // `finished` on the window's thread, once the controls are back.
-    void runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished);
+    // `subject`, when given, names what the job handles right now (called on
+    // the window's thread while it runs; empty: nothing in particular).
+    void runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished,
+                     std::function<QString()> subject = {});
     bool isWorking() const;
     // Stops the running work as a failure would: nothing of it stays.
     void cancelWork();
@@ -320,8 +323,8 @@ private:
     void choosePlayersToMake(const QString &folder, const QString &outputFolder, const diskCollection::Plan &plan);
     void makeFolderPlayers(const QString &outputFolder, const diskCollection::Plan &plan, bool replace,
                            const FolderPlanSettings &settings);
-    void showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,
-                           bool stopped);
+    void showFolderSummary(const QString &outputFolder, const diskCollection::Plan &plan,
+                           const QList<batchPlayers::Outcome> &outcomes, bool stopped);
     void placeControls(QWidget *form);
     // Tab walks the form as it reads, top to bottom, the disk rows in their place.
     void orderFocus();
@@ -339,7 +342,8 @@ private:
     QWidget *m_content = nullptr;        // the window's content, taking drops
     class QTimer *m_workTimer = nullptr; // redraws the progress while work runs
     LongWork *m_work = nullptr;
-    QList<QAction *> m_workLockedActions; // menu items that change the player
+    std::function<QString()> m_workSubject; // what the running work handles now, for the status line
+    QList<QAction *> m_workLockedActions;   // menu items that change the player
     bool m_quitAfterWork = false;
     std::optional<QString> m_openAfterWork; // a player the desktop asked to open meanwhile
     QStringList m_disksAfterWork;           // disk images the desktop handed over meanwhile

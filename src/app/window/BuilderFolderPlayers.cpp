@@ -1,7 +1,8 @@
 // File > New Players from Folder: a player for every title of a collection
-// folder, made with the settings its plan shows (not the form's), a few at once, as
-// long work with its progress and Cancel; then the output folder is
-// revealed and what became of each is shown.
+// folder, made with the names and settings its plan shows (not the form's),
+// a few at once, as long work with its count, the title being made and
+// Cancel; then what became of each is shown, with a button that opens the
+// output folder, and a person working elsewhere is told.
 #include "app/window/Builder.h"
 
 #include "app/ArchiveExport.h"
@@ -10,6 +11,7 @@
 #include "app/window/AlertText.h"
 #include "app/window/Desktop.h"
 #include "app/window/FolderPlanDialog.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
 #include "platform/WorkProgress.h"
@@ -19,21 +21,36 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace brindle {
 
 namespace {
 
-// What the making hands back to the window.
+// What the making hands back to the window, and what it is making meanwhile.
 struct FolderRun {
+    explicit FolderRun(diskCollection::Plan chosen)
+        : plan(std::move(chosen))
+    { }
+
+    // The title of the earliest player still being made; empty when none is.
+    QString makingNow() const
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        return making.isEmpty() ? QString() : plan.titles[making.first()].name;
+    }
+
     // Const: the workers share it, and a non-const access would detach the list under them.
     const diskCollection::Plan plan;
     QList<batchPlayers::Outcome> outcomes;
     bool stopped = false;
+    mutable std::mutex lock;
+    QList<qsizetype> making; // guarded by lock: in the order they started
 };
 
 // The most summary lines shown at once; all of them are in the details.
@@ -66,6 +83,14 @@ void Builder::newPlayersFromFolder()
         Desktop::Place::outputFolders);
     if (output.isEmpty())
         return;
+    // Players made inside another app would break its signature: refused
+    // before the collection is read.
+    try {
+        outputPlace::checkedFolder(output.first());
+    } catch (const Error &error) {
+        showFailure(error);
+        return;
+    }
 
     // Reading every disk of a large collection takes a while: long work too.
     auto planned = std::make_shared<diskCollection::Plan>();
@@ -133,7 +158,7 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
     if (settings.archives)
         making.writeArchive = archiveExport::exportToArchive;
 
-    auto run = std::make_shared<FolderRun>(FolderRun{plan, {}, false});
+    auto run = std::make_shared<FolderRun>(plan);
     const int mostAtOnce = QThread::idealThreadCount();
     runLongWork(
         [making, run, mostAtOnce](WorkProgress &progress) {
@@ -144,7 +169,17 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
             std::atomic<qint64> done = 0;
             qint64 shown = 0;
             BatchRunner::Watch watch;
-            watch.finished = [&done](qsizetype, const batchPlayers::Outcome &) { ++done; };
+            watch.started = [&run](qsizetype i) {
+                const std::lock_guard<std::mutex> hold(run->lock);
+                run->making.append(i);
+            };
+            watch.finished = [&done, &run](qsizetype i, const batchPlayers::Outcome &) {
+                {
+                    const std::lock_guard<std::mutex> hold(run->lock);
+                    run->making.removeOne(i);
+                }
+                ++done;
+            };
             runner.run(
                 [&making, &plan](qsizetype i, WorkProgress &stop) {
                     return batchPlayers::makePlayer(making, plan.titles[i], &stop);
@@ -166,24 +201,37 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
             }
             if (isQuitting())
                 return;
-            desktop.revealFile(outputFolder);
-            showFolderSummary(run->plan, run->outcomes, run->stopped);
-        });
+            showFolderSummary(outputFolder, run->plan, run->outcomes, run->stopped);
+        },
+        [run] { return run->makingNow(); });
 }
 
-void Builder::showFolderSummary(const diskCollection::Plan &plan, const QList<batchPlayers::Outcome> &outcomes,
-                                bool stopped)
+void Builder::showFolderSummary(const QString &outputFolder, const diskCollection::Plan &plan,
+                                const QList<batchPlayers::Outcome> &outcomes, bool stopped)
 {
     const QString line = batchPlayers::summaryLine(outcomes, plan.skipped, stopped) + QLatin1Char('.');
+    // Making a large collection takes long enough to work elsewhere meanwhile.
+    if (!desktop.isActiveWindow(window))
+        //: Builder: The title of the window that shows the plan of New Players from Folder.
+        desktop.notify(window, text::localized("Builder", "New Players from Folder", "folderPlanWindowTitle"), line);
     // The status line holds two lines: the files left out are said in the box only.
     summary->setText(batchPlayers::summaryLine(outcomes, {}, stopped) + QLatin1Char('.'));
     const QStringList details = batchPlayers::summaryDetails(plan, outcomes);
     QMessageBox box(QMessageBox::Information, QString(), line, QMessageBox::Ok, window);
+    QPushButton *open =
+        //: Builder: The button of the summary of New Players from Folder that opens the folder of the players.
+        box.addButton(text::localized("Builder", "Open Folder", "openOutputFolder"), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    // Without an escape button the box refuses to close, and with it the quit
+    // a signal or the session's end asks for.
+    box.setEscapeButton(QMessageBox::Ok);
     box.setInformativeText(details.mid(0, shownSummaryLines).join(QLatin1Char('\n')));
     if (details.size() > shownSummaryLines)
         box.setDetailedText(details.join(QLatin1Char('\n')));
     alertText::widen(box);
     desktop.runModal(box);
+    if (box.clickedButton() == open)
+        desktop.openFolder(outputFolder);
 }
 
 } // namespace brindle

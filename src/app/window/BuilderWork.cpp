@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brindle {
 
 namespace {
@@ -130,7 +132,8 @@ bool Builder::isWorking() const
     return m_work && m_work->isRunning();
 }
 
-void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished)
+void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished finished,
+                          std::function<QString()> subject)
 {
     const bool started =
         m_work->start(std::move(job), [this, finished = std::move(finished)](const std::optional<Error> &failure) {
@@ -145,9 +148,10 @@ void Builder::runLongWork(std::function<void(WorkProgress &)> job, WorkFinished 
             if (const QStringList disks = std::exchange(m_disksAfterWork, QStringList()); !disks.isEmpty())
                 appendDroppedDisks(disks);
         });
-    if (started)
+    if (started) {
+        m_workSubject = std::move(subject);
         showWorking(true);
-    else if (finished)
+    } else if (finished)
         finished(workProgress::cancelled()); // another runs: this one never starts
 }
 
@@ -166,6 +170,7 @@ void Builder::showWorking(bool working)
         workCancelButton->setFocus();
     } else {
         m_workTimer->stop();
+        m_workSubject = {};
         exportButton->setFocus();
     }
 }
@@ -178,7 +183,28 @@ void Builder::showWorkProgress()
         return;
     }
     const LongWork::State state = m_work->state();
-    workStep->setText(stepText(state.step));
+    const QString subject = m_workSubject ? m_workSubject() : QString();
+    if (subject.isEmpty()) {
+        workStep->setText(stepText(state.step));
+        workStep->setToolTip(QString());
+    } else {
+        //: Builder: Status of long work: the player of this title is being made. title: runtime text; keep its placeholder
+        const QString making = text::localized("Builder", "Making “%1$@”…", "makingTitle");
+        // A long title is shortened to leave the bar its room; the tip holds it whole.
+        const QFontMetrics metrics = workStep->fontMetrics();
+        const int room = std::max(workRow->width() / 2 - metrics.horizontalAdvance(text::format(making, {QString()})),
+                                  metrics.averageCharWidth() * 8);
+        workStep->setText(text::format(making, {metrics.elidedText(subject, Qt::ElideRight, room)}));
+        workStep->setToolTip(text::format(making, {subject}));
+    }
+    // Players are counted, not measured: "3 of 24" says more than a share.
+    if (state.step == WorkProgress::Step::makingPlayers && state.total > 0)
+        workBar->setFormat(
+            //: Builder: The progress of New Players from Folder: players done of all. done: numeric value; total: numeric value
+            text::format(text::localized("Builder", "%1$ld of %2$ld", "workCountOf"), {state.done, state.total})
+                .replace(QLatin1Char('%'), QStringLiteral("%%")));
+    else
+        workBar->setFormat(QStringLiteral("%p%"));
     if (state.share) {
         workBar->setRange(0, 1000);
         workBar->setValue(int(*state.share * 1000));

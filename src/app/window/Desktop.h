@@ -107,6 +107,17 @@ public:
     // Shows a file in the desktop's file manager. Never fails and never blocks.
     virtual void revealFile(const QString &path) = 0;
 
+    // Opens a folder in the desktop's file manager, showing what is in it.
+    // Never fails and never blocks; without a file manager nothing opens.
+    virtual void openFolder(const QString &path) = 0;
+
+    // Whether `window` is the one the person works in right now.
+    virtual bool isActiveWindow(const QWidget *window) const = 0;
+    // Tells a person who works elsewhere that something of `window` has
+    // ended: the window asks for attention, and the desktop shows a
+    // notification with `title` and `message` where it can. Never blocks.
+    virtual void notify(QWidget *window, const QString &title, const QString &message) = 0;
+
     // Opens an address (a web page, a local page) in the desktop's own
     // viewer. Never blocks; without a viewer nothing opens.
     virtual void openUrl(const QUrl &url) = 0;

@@ -16,9 +16,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brindle {
 
@@ -43,32 +45,7 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
     heading->setWordWrap(true);
     layout->addWidget(heading);
 
-    m_table = new QTableView(this);
-    m_table->setModel(model);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->resizeColumnsToContents();
-    m_table->setWordWrap(true); // the notes, once the rows are fitted to the laid-out columns (showEvent)
-    layout->addWidget(m_table, 1);
-
-    const QList<diskCollection::Skipped> &skipped = model->plan().skipped;
-    if (!skipped.isEmpty()) {
-        layout->addWidget(new QLabel(
-            //: Builder: Above the files New Players from Folder leaves out, each with its reason.
-            text::localized("Builder", "%n files are left out:", "folderPlanLeftOut", int(skipped.size())), this));
-        QStringList lines;
-        for (const diskCollection::Skipped &file : skipped)
-            lines.append(text::format(
-                //: Builder: A file New Players from Folder leaves out. path: runtime text; keep its placeholder; reason: runtime text; keep its placeholder
-                text::localized("Builder", "%1$@: %2$@", "folderPlanLeftOutFile"),
-                {QDir::toNativeSeparators(file.path), file.reason}));
-        auto *list = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
-        list->setReadOnly(true);
-        list->setLineWrapMode(QPlainTextEdit::NoWrap);
-        list->setMaximumHeight(list->fontMetrics().lineSpacing() * 5 + 12);
-        layout->addWidget(list);
-    }
+    addTable();
 
     addSharedSettings(speedTitles, memoryTitles);
 
@@ -101,8 +78,92 @@ FolderPlanDialog::FolderPlanDialog(QWidget *parent, const QString &folder, const
     layout->addWidget(buttons);
 
     connect(model, &FolderPlanModel::choiceChanged, this, [this] { refreshMakeButton(); });
+    connect(model, &FolderPlanModel::renamed, this, [this] { refreshExisting(); });
     refreshMakeButton();
     resize(860, 620);
+}
+
+namespace {
+
+// Rows that will not be made are drawn greyed, check box and all, yet stay
+// selectable so that their details can be read.
+class SkippedRowsGreyed : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(FolderPlanModel::skippedRole).toBool()) {
+            option->state &= ~QStyle::State_Enabled;
+            option->palette.setCurrentColorGroup(QPalette::Disabled);
+        }
+    }
+};
+
+} // namespace
+
+void FolderPlanDialog::addTable()
+{
+    m_table = new QTableView(this);
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new SkippedRowsGreyed(m_table));
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::SelectedClicked);
+    // One line a row in every language: long texts are shortened, the details below hold them whole.
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideMiddle);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(
+        std::max(m_table->fontMetrics().height(), m_table->style()->pixelMetric(QStyle::PM_SmallIconSize)) + 8);
+    QHeaderView *columns = m_table->horizontalHeader();
+    columns->setStretchLastSection(false);
+    m_table->resizeColumnsToContents();
+    columns->setSectionResizeMode(FolderPlanModel::titleColumn, QHeaderView::Interactive);
+    columns->resizeSection(FolderPlanModel::titleColumn,
+                           std::clamp(columns->sectionSize(FolderPlanModel::titleColumn), 160, 320));
+    columns->setSectionResizeMode(FolderPlanModel::disksColumn, QHeaderView::Stretch);
+    columns->setSectionResizeMode(FolderPlanModel::slotColumn, QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(FolderPlanModel::notesColumn, QHeaderView::Fixed);
+    columns->resizeSection(FolderPlanModel::notesColumn, m_table->style()->pixelMetric(QStyle::PM_SmallIconSize) + 16);
+    layout()->addWidget(m_table);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(m_table, 1);
+
+    m_refusal = new QLabel(this);
+    m_refusal->setWordWrap(true);
+    m_refusal->hide();
+    layout()->addWidget(m_refusal);
+    connect(m_model, &FolderPlanModel::renameRefused, this, [this](const QString &reason) {
+        m_refusal->setText(reason);
+        m_refusal->show();
+    });
+    connect(m_model, &FolderPlanModel::renamed, m_refusal, &QWidget::hide);
+
+    m_details = new QPlainTextEdit(this);
+    m_details->setReadOnly(true);
+    m_details->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_details->setFixedHeight(m_details->fontMetrics().lineSpacing() * 4 + 12);
+    //: Builder: The tip of the pane below the plan of New Players from Folder that shows the selected row in full.
+    m_details->setToolTip(
+        text::localized("Builder", "The selected title in full: its disks and every note.", "folderPlanDetailsHint"));
+    layout()->addWidget(m_details);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showDetails(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { showDetails(); });
+    if (m_model->rowCount() > 0)
+        m_table->setCurrentIndex(m_model->index(0, FolderPlanModel::titleColumn));
+    showDetails();
+}
+
+void FolderPlanDialog::showDetails()
+{
+    const QModelIndex current = m_table->currentIndex();
+    const QString text = current.isValid() ? m_model->details(current.row()) : QString();
+    if (m_details->toPlainText() != text)
+        m_details->setPlainText(text);
 }
 
 void FolderPlanDialog::addSharedSettings(const QStringList &speedTitles, const QStringList &memoryTitles)
@@ -178,16 +239,10 @@ void FolderPlanDialog::refreshExisting()
     m_updateNote->setEnabled(m_model->hasExisting());
 }
 
-void FolderPlanDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    // The notes column has its width only once the dialog is laid out.
-    QTimer::singleShot(0, m_table, [table = m_table] { table->resizeRowsToContents(); });
-}
-
 void FolderPlanDialog::refreshMakeButton()
 {
-    m_make->setEnabled(m_model->playersToMake() > 0);
+    // Two players of one name would be one file: a name must change first.
+    m_make->setEnabled(m_model->playersToMake() > 0 && !m_model->hasNameClash());
 }
 
 } // namespace brindle

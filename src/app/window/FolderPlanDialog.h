@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
@@ -26,9 +27,10 @@ struct FolderPlanSettings {
 };
 
 // The plan of New Players from Folder, shown before anything is made: the
-// two folders, a table of the titles to untick, the files left out with
-// their reasons, the settings every player shares, the choice to replace
-// existing players, and the buttons to make the players or cancel.
+// two folders, a table of one line a row (the titles to untick or rename,
+// then the files left out, greyed), the selected row in full below it, the
+// settings every player shares, the choice to replace existing players, and
+// the buttons to make the players or cancel.
 class FolderPlanDialog : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +45,10 @@ public:
 
     FolderPlanModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
+    // The selected row in full: its disks' paths and every note.
+    QPlainTextEdit *detailsPane() const { return m_details; }
+    // Why the last edit of a title's name was refused; hidden when none was.
+    QLabel *refusalLabel() const { return m_refusal; }
     QComboBox *speedBox() const { return m_speed; }
     QComboBox *memoryBox() const { return m_memory; }
     QCheckBox *fullScreenBox() const { return m_fullScreen; }
@@ -52,17 +58,18 @@ public:
 
     FolderPlanSettings settings() const;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    void addTable();
+    void showDetails();
     void addSharedSettings(const QStringList &speedTitles, const QStringList &memoryTitles);
     void refreshExisting();
     void refreshMakeButton();
 
     QString m_outputFolder;
     FolderPlanModel *m_model;
-    QTableView *m_table;
+    QTableView *m_table = nullptr;
+    QPlainTextEdit *m_details = nullptr;
+    QLabel *m_refusal = nullptr;
     QComboBox *m_speed = nullptr;
     QComboBox *m_memory = nullptr;
     QCheckBox *m_fullScreen = nullptr;

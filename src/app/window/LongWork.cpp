@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 #include <exception>
 
 namespace brindle {
@@ -120,8 +122,11 @@ LongWork::State LongWork::state() const
     State state;
     state.step = WorkProgress::Step(m_step.load());
     const qint64 total = m_total.load();
+    const qint64 done = m_done.load();
+    state.total = total;
+    state.done = total > 0 ? std::min(done, total) : done;
     if (total > 0)
-        state.share = std::min(1.0, double(m_done.load()) / double(total));
+        state.share = std::min(1.0, double(done) / double(total));
     return state;
 }
 

@@ -46,6 +46,8 @@ public:
     struct State {
         WorkProgress::Step step = WorkProgress::Step::checking;
         std::optional<double> share;
+        qint64 done = 0;  // of the step, in its own units (bytes, players)
+        qint64 total = 0; // 0 when not known
     };
     State state() const;
 

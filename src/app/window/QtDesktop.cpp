@@ -18,9 +18,12 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
 
 namespace brindle {
@@ -37,17 +40,38 @@ QString filterFor(const QString &name, const QStringList &extensions)
 
 // The desktop's opener, quiet: without one nothing happens, and what it
 // says goes nowhere, so the window's streams stay clean.
-void openFolderOf(const QString &path)
+void openInFileManager(const QString &folder)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return;
     QProcess process;
     process.setProgram(opener);
-    process.setArguments({QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString()});
+    process.setArguments({QUrl::fromLocalFile(folder).toString()});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.startDetached();
+}
+
+void openFolderOf(const QString &path)
+{
+    openInFileManager(QFileInfo(path).absolutePath());
+}
+
+// A notification through the system tray, where there is one: its icon is
+// shown only while the message is.
+void notifyInTray(QWidget *window, const QString &title, const QString &message)
+{
+    constexpr int shownMs = 10000;
+    if (!QSystemTrayIcon::isSystemTrayAvailable() || !QSystemTrayIcon::supportsMessages())
+        return;
+    static QPointer<QSystemTrayIcon> tray;
+    if (!tray)
+        tray = new QSystemTrayIcon(qApp);
+    tray->setIcon(window ? window->windowIcon() : QApplication::windowIcon());
+    tray->show();
+    tray->showMessage(title, message, QSystemTrayIcon::Information, shownMs);
+    QTimer::singleShot(shownMs, tray, [shown = tray.data()] { shown->hide(); });
 }
 
 } // namespace
@@ -222,6 +246,42 @@ void QtDesktop::revealFile(const QString &path)
             openFolderOf(path);
         w->deleteLater();
     });
+}
+
+void QtDesktop::openFolder(const QString &path)
+{
+    openInFileManager(QFileInfo(path).absoluteFilePath());
+}
+
+bool QtDesktop::isActiveWindow(const QWidget *window) const
+{
+    return window && window->isActiveWindow();
+}
+
+void QtDesktop::notify(QWidget *window, const QString &title, const QString &message)
+{
+    if (window)
+        QApplication::alert(window); // the task bar marks it until it is activated
+    // The session's notification service where there is one; without it,
+    // the system tray's message; without both, the alert alone.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        notifyInTray(window, title, message);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    call << QGuiApplication::applicationDisplayName() << uint(0) << QString() << title << message << QStringList()
+         << QVariantMap() << int(-1);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), qApp);
+    QPointer<QWidget> shown(window);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp,
+                     [shown, title, message](QDBusPendingCallWatcher *w) {
+                         if (w->isError())
+                             notifyInTray(shown, title, message);
+                         w->deleteLater();
+                     });
 }
 
 void QtDesktop::openUrl(const QUrl &url)

@@ -7,7 +7,8 @@
 namespace brindle {
 
 // The desktop of a Linux session: Qt's dialogs and clipboard, the
-// freedesktop file manager over D-Bus, processes read from /proc.
+// freedesktop file manager and notifications over D-Bus, processes read
+// from /proc.
 class QtDesktop : public Desktop {
 public:
     QStringList runOpenPanel(QWidget *parent, const OpenPanel &panel) override;
@@ -19,6 +20,9 @@ public:
     int runModal(QDialog &dialog) override;
     bool isAltHeld() const override;
     void revealFile(const QString &path) override;
+    void openFolder(const QString &path) override;
+    bool isActiveWindow(const QWidget *window) const override;
+    void notify(QWidget *window, const QString &title, const QString &message) override;
     void openUrl(const QUrl &url) override;
     QStringList runningExecutables() const override;
     void startTemporaryPlayer(const QString &executable, const QStringList &arguments, const QString &folder) override;
