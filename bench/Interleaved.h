@@ -3,15 +3,24 @@
 #include "BenchRatio.h"
 #include "Median.h"
 
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QByteArray>
 #include <QProcessEnvironment>
+#include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 // Whole programs timed as a person runs them: each run a fresh process,
 // from its start to its end, measured interleaved against a reference.
@@ -24,6 +33,161 @@ struct Figures {
     double median() const { return ::median(ms); }
 };
 
+// What one whole process took, as the kernel counts it when it is reaped:
+// its CPU and its peak memory include every descendant it waited for, so a
+// shell floor counts the tools it ran.
+struct Usage {
+    double wallMs = 0;
+    double cpuMs = 0;  // user + system
+    double peakMb = 0; // largest resident set of the process or one of its waited-for descendants
+};
+
+inline double nowMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A process started with its standard streams on /dev/null, in `environment`.
+// `started` (optional) is called with its id and its start (on nowMs) right
+// after the start, and may end it, saying so by returning true; the process is then reaped and its usage returned. A program given
+// without a slash is looked up in PATH. Fails the benchmark when the process
+// cannot start or ends other than with `expectedStatus` (a process that
+// `started` ended counts as expected).
+inline Usage runProcess(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                        int expectedStatus = 0, const std::function<bool(pid_t, double)> &started = {})
+{
+    std::vector<QByteArray> argumentBytes{program.toLocal8Bit()};
+    for (const QString &argument : arguments)
+        argumentBytes.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> environmentBytes;
+    for (const QString &setting : environment.toStringList())
+        environmentBytes.push_back(setting.toLocal8Bit());
+    std::vector<char *> envp;
+    for (QByteArray &setting : environmentBytes)
+        envp.push_back(setting.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const double start = nowMs();
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        std::fprintf(stderr, "could not start %s\n", argv[0]);
+        std::exit(1);
+    }
+    const bool endedByWatcher = started && started(pid, start);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) {
+            std::fprintf(stderr, "could not wait for %s\n", argv[0]);
+            std::exit(1);
+        }
+    }
+    Usage figures;
+    figures.wallMs = nowMs() - start;
+    figures.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    figures.peakMb = double(usage.ru_maxrss) / 1024;
+    if (!endedByWatcher && !(WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus)) {
+        std::fprintf(stderr, "%s %s did not run as expected (status %d)\n", argv[0],
+                     qPrintable(arguments.join(' ').left(200)), status);
+        std::exit(1);
+    }
+    return figures;
+}
+
+// A shell script run by /bin/sh as one process.
+inline Usage runShell(const QString &script, const QProcessEnvironment &environment)
+{
+    return runProcess(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, environment);
+}
+
+// One measured run: `prepare` (untimed) makes what it needs, `work` runs the
+// process and returns its usage, `cleanUp` (untimed) removes what it wrote.
+// Each gets the number of the run.
+struct Step {
+    std::function<void(int)> prepare;
+    std::function<Usage(int)> work;
+    std::function<void(int)> cleanUp;
+};
+
+inline Usage measured(const Step &step, int run)
+{
+    if (step.prepare)
+        step.prepare(run);
+    const Usage usage = step.work(run);
+    if (step.cleanUp)
+        step.cleanUp(run);
+    return usage;
+}
+
+enum class Measure { wall, cpu };
+
+inline double value(const Usage &usage, Measure what)
+{
+    return what == Measure::cpu ? usage.cpuMs : usage.wallMs;
+}
+
+struct Comparison {
+    double ratio = 0; // median of the ratios of the pairs
+    std::vector<Usage> a, b;
+};
+
+// `pairs` pairs of runs of A and B after one warm-up run of each, in the
+// order A B, B A, A B, ... so that a change of load weighs on both. Prints
+// min, median and max of each, the ratios of the pairs (min, median, max),
+// and the median ratio of the pairs in the form bench/run-all.sh collects.
+inline Comparison compareSteps(const char *measure, const char *goal, const char *nameA, const Step &a,
+                               const char *nameB, const Step &b, int pairs, Measure what = Measure::wall)
+{
+    measured(a, 1000); // warms the page cache and the dynamic loader for both
+    measured(b, 1001);
+    Comparison comparison;
+    std::vector<double> ratios;
+    for (int p = 0; p < pairs; ++p) {
+        Usage ua, ub;
+        if (p % 2 == 0) {
+            ua = measured(a, 2 * p);
+            ub = measured(b, 2 * p + 1);
+        } else {
+            ub = measured(b, 2 * p);
+            ua = measured(a, 2 * p + 1);
+        }
+        comparison.a.push_back(ua);
+        comparison.b.push_back(ub);
+        ratios.push_back(value(ua, what) / value(ub, what));
+    }
+    Figures fa, fb, fr;
+    for (const Usage &u : comparison.a)
+        fa.ms.push_back(value(u, what));
+    for (const Usage &u : comparison.b)
+        fb.ms.push_back(value(u, what));
+    fr.ms = ratios;
+    const char *unit = what == Measure::cpu ? "ms CPU" : "ms";
+    std::printf("%s\n", measure);
+    for (const auto &[name, f] : {std::pair{nameA, &fa}, std::pair{nameB, &fb}})
+        std::printf("  %-52s min %8.1f  median %8.1f  max %8.1f %s (%zu runs)\n", name, f->min(), f->median(), f->max(),
+                    unit, f->ms.size());
+    comparison.ratio = fr.median();
+    std::printf("  ratio of the %d interleaved pairs: median %.3f (min %.3f, max %.3f; goal %s)\n", pairs,
+                comparison.ratio, fr.min(), fr.max(), goal);
+    std::fflush(stdout);
+    printRatio(measure, comparison.ratio, goal);
+    return comparison;
+}
+
 struct Program {
     const char *name; // as the figures name it
     QString path;
@@ -32,48 +196,18 @@ struct Program {
     int expectedStatus = 0;
 };
 
-// Milliseconds from the start of one run to its end.
-inline double timeRun(const Program &program, const QProcessEnvironment &environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program.path, program.arguments);
-    const bool ended = process.waitForFinished(60000);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != program.expectedStatus) {
-        std::fprintf(stderr, "%s did not run as expected (%s)\n", program.name, qPrintable(program.path));
-        std::exit(1);
-    }
-    return ms;
-}
-
-// `rounds` rounds of A, B, B, A, so that a change of load during the run
-// weighs on both; prints min, median and max of each and the ratio of the
-// medians (A over B) in the form bench/run-all.sh collects.
+// `rounds` rounds of A, B, B, A (two pairs each) of whole programs.
 inline double compare(const char *measure, const char *goal, const Program &a, const Program &b, int rounds,
                       const QProcessEnvironment &environment)
 {
-    timeRun(a, environment); // warms the page cache and the dynamic loader for both
-    timeRun(b, environment);
-    Figures fa, fb;
-    for (int r = 0; r < rounds; ++r) {
-        fa.ms.push_back(timeRun(a, environment));
-        fb.ms.push_back(timeRun(b, environment));
-        fb.ms.push_back(timeRun(b, environment));
-        fa.ms.push_back(timeRun(a, environment));
-    }
-    std::printf("%s\n", measure);
-    for (const auto &[name, f] : {std::pair{a.name, &fa}, std::pair{b.name, &fb}})
-        std::printf("  %-44s min %7.1f  median %7.1f  max %7.1f ms (%zu runs)\n", name, f->min(), f->median(), f->max(),
-                    f->ms.size());
-    const double ratio = fa.median() / fb.median();
-    std::printf("  ratio of medians %.3f (goal %s)\n", ratio, goal);
-    printRatio(measure, ratio, goal);
-    return ratio;
+    const auto step = [&environment](const Program &program) {
+        return Step{{},
+                    [&environment, program](int) {
+                        return runProcess(program.path, program.arguments, environment, program.expectedStatus);
+                    },
+                    {}};
+    };
+    return compareSteps(measure, goal, a.name, step(a), b.name, step(b), 2 * rounds).ratio;
 }
 
 } // namespace interleaved

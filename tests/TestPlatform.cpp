@@ -3,6 +3,7 @@
 #include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/FolderEntries.h"
+#include "platform/HelperThreads.h"
 #include "platform/LiveWork.h"
 #include "platform/OutputPaths.h"
 #include "platform/Process.h"
@@ -25,9 +26,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <plist/plist.h>
 #include <signal.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -727,6 +730,44 @@ private slots:
         QCOMPARE(info.st_size, qint64(64 << 20));
         QVERIFY(info.st_blocks * 512 <= (1 << 20));
         QCOMPARE(files::readAll(path).left(6), QByteArray("head\0\0", 6));
+    }
+
+    // Work waited for before a helper has taken it runs on the waiting
+    // thread: work nested far deeper and wider than the pool has threads
+    // still ends, each piece exactly once, on both ways of handing it out.
+    void helperWorkNestedBeyondThePoolEnds()
+    {
+        std::atomic<int> leaves{0};
+        std::function<void(int)> nest = [&](int depth) {
+            if (depth == 0) {
+                ++leaves;
+                return;
+            }
+            std::vector<HelperTask> children;
+            for (int i = 0; i < 3; ++i)
+                children.emplace_back([&nest, depth] { nest(depth - 1); });
+            std::atomic<int> taken{0};
+            runOnHelperThreads(4, [&] {
+                while (taken.fetch_add(1) < 2)
+                    nest(depth - 1);
+            });
+            for (HelperTask &child : children)
+                child.wait();
+        };
+        nest(5); // 5^5 leaves, thousands of pieces waiting at once
+        QCOMPARE(leaves.load(), 3125);
+    }
+
+    // What helper work throws reaches whoever waits for it, and a result
+    // worked out beside the caller is the work's own.
+    void helperWorkGivesItsResultOrItsFailure()
+    {
+        HelperTask failing([] { throw std::runtime_error("helper failed"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, failing.wait());
+        Background<QString> result = inBackground([] { return QStringLiteral("worked out"); });
+        QVERIFY(result.valid());
+        QCOMPARE(result.get(), QStringLiteral("worked out"));
+        QVERIFY(!result.valid());
     }
 
     void processesReportStatusAndStartFailures()

@@ -1,5 +1,6 @@
-// The reference: a minimal Qt Widgets program showing an empty window,
-// ending the moment it is on the screen, as the builder's probe does.
+// The reference of the window's start: a minimal Qt Widgets program showing
+// an empty window of the builder's size, ending once it is on the screen
+// (BenchStartup takes its time at the window's MapNotify, before that).
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>

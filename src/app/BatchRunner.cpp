@@ -16,6 +16,7 @@ public:
     { }
     void begin(Step, qint64) override { stopIfAsked(); }
     void advance(qint64) override { stopIfAsked(); }
+    bool countsBytes() const override { return false; }
 
 private:
     void stopIfAsked() const

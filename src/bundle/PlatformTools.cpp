@@ -28,10 +28,18 @@ SignerBytesRead &builtInSignerBytesRead()
 }
 
 // The signing in this process runs on a helper thread while this one
-// reports its bytes; a stop asked meanwhile waits for it to end.
+// reports its bytes; a stop asked meanwhile waits for it to end. A progress
+// that counts no bytes has nothing to hear meanwhile: the signing then runs
+// on this thread, starting none.
 bool signInThisProcessReporting(const QString &workBundle, const CopiedDigests *copied, WorkProgress &progress,
                                 QString *failure)
 {
+    if (!progress.countsBytes()) {
+        progress.advance(0);
+        const bool signedIt = builtInSigner()(workBundle, copied, failure);
+        progress.advance(0);
+        return signedIt;
+    }
     const SignerBytesRead bytesRead = builtInSignerBytesRead();
     const qint64 start = bytesRead ? bytesRead() : 0;
     qint64 reported = 0;

@@ -26,6 +26,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <functional>
 
 namespace brindle {
 
@@ -56,7 +57,8 @@ struct ExportPlan {
     PlayerManifest manifest;
     QString codesign;
     QString xattr;
-    QByteArray infoPlist; // the template's, with the player's name and identifier
+    QByteArray infoPlist;                   // the template's, with the player's name and identifier
+    std::optional<PlayerSnapshot> snapshot; // its entries are checked as they are copied
 };
 
 void requireNewDestination(const QString &destination)
@@ -92,10 +94,11 @@ PlayerManifest checkedManifest(const PlayerSettings &settings)
 
 // The snapshot must have been taken with this player's first disks, in this
 // player's drives, by the template's emulator core. The player then starts
-// with the memory the snapshot was taken with.
-void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundle, PlayerManifest &m)
+// with the memory the snapshot was taken with. The entries' hashes are
+// checked on their copies, read once for both.
+PlayerSnapshot fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundle, PlayerManifest &m)
 {
-    const PlayerSnapshot snapshot = PlayerSnapshot::read(snapshotDir);
+    PlayerSnapshot snapshot = PlayerSnapshot::readLeavingEntries(snapshotDir);
     const QList<DriveAddress> drives = m.drives();
     bool fits = snapshot.usesFirstDisksOf(m.diskFiles);
     for (const DiskMount &mount : snapshot.mounts)
@@ -109,6 +112,7 @@ void fitStartupSnapshot(const QString &snapshotDir, const QString &templateBundl
     m.expansionMemoryKB = snapshot.capturedExpansionMemoryKB(snapshotDir);
     m.validate();
     snapshot.checkCoreMatches(snapshotDir, templateBundle);
+    return snapshot;
 }
 
 QString bundleIdentifierOf(const PlayerExporter::ExportArguments &a)
@@ -164,7 +168,7 @@ ExportPlan plan(const PlayerExporter::ExportArguments &a)
     p.manifest = checkedManifest(settings);
     p.manifest.configurationRevision = a.configurationRevision ? *a.configurationRevision : newUuidString();
     if (settings.startupSnapshot) {
-        fitStartupSnapshot(*settings.startupSnapshot, a.templateBundle, p.manifest);
+        p.snapshot = fitStartupSnapshot(*settings.startupSnapshot, a.templateBundle, p.manifest);
         p.xattr = platformTools::xattr();
     }
     p.bundleIdentifier = bundleIdentifierOf(a);
@@ -219,13 +223,25 @@ void removeTemplateContents(const QString &resources, const QStringList &copiedD
         files::remove(snapshotCopy);
 }
 
-// The copy loses the attributes a signature would not cover.
-void copyStartupSnapshot(const QString &snapshotDir, const QString &resources, const QString &xattr,
-                         WorkProgress *progress, CopiedDigests *hashing)
+// The bytes a step will handle, for a progress that counts them: working
+// them out walks the files.
+qint64 stepBytes(const WorkProgress *progress, const std::function<qint64()> &bytes)
+{
+    return progress && progress->countsBytes() ? bytes() : 0;
+}
+
+// The copy's entries are checked against the snapshot's hashes as they are
+// copied; the copy loses the attributes a signature would not cover.
+void copyStartupSnapshot(const QString &snapshotDir, const PlayerSnapshot &snapshot, const QString &resources,
+                         const QString &xattr, WorkProgress *progress, CopiedDigests *hashing)
 {
     const QString snapshotCopy = resources + QLatin1Char('/') + bundleLayout::startupSnapshotName;
-    workProgress::begin(progress, WorkProgress::Step::copyingSnapshot, files::dataSize(snapshotDir));
-    files::copy(snapshotDir, snapshotCopy, progress, hashing);
+    workProgress::begin(progress, WorkProgress::Step::copyingSnapshot,
+                        stepBytes(progress, [&] { return files::dataSize(snapshotDir); }));
+    CopiedDigests forChecking; // when no signer in this process takes the digests
+    CopiedDigests &digests = hashing ? *hashing : forChecking;
+    files::copy(snapshotDir, snapshotCopy, progress, &digests);
+    snapshot.verifyCopiedEntries(snapshotDir, snapshotCopy, digests);
     removeCustomIcon(snapshotCopy);
     if (runProcess(xattr, {QStringLiteral("-cr"), snapshotCopy}, progress) != 0)
         throw Error::failure(
@@ -247,15 +263,15 @@ void copyDisks(const QStringList &disks, const QStringList &diskFiles, const QSt
         files::copyFileContents(disks[i], resources + QLatin1Char('/') + diskFiles[i], progress, hashing);
 }
 
-// Without a progress to report each step to, and without a snapshot step
-// between them, the disks are copied on the template copy's threads, so the
-// largest file does not wait for the template's many small ones. That keeps
-// the outcome of copying them afterwards only while no file of the template
-// and none of the later steps takes a disk's place; otherwise they are
-// copied afterwards.
+// Without a progress to report each step to, the disks are copied on the
+// template copy's threads, so the largest file does not wait for the
+// template's many small ones. That keeps the outcome of copying them
+// afterwards only while no file of the template and none of the later steps
+// takes a disk's place (the snapshot goes to a reserved name); otherwise
+// they are copied afterwards.
 bool disksGoAlongTemplate(const PlayerExporter::ExportArguments &a, const QStringList &diskFiles)
 {
-    if (a.progress || a.settings.startupSnapshot)
+    if (a.progress)
         return false;
     const QString templateResources = bundleLayout::resourcesOf(a.templateBundle);
     for (const QString &name : diskFiles) {
@@ -295,7 +311,7 @@ void signAdHoc(const QString &codesign, const QString &bundle, WorkProgress *pro
     // The signer reads every byte of the bundle once, or only what was not
     // hashed while it was copied.
     if (progress)
-        progress->begin(WorkProgress::Step::signing, files::dataSize(bundle));
+        progress->begin(WorkProgress::Step::signing, stepBytes(progress, [&] { return files::dataSize(bundle); }));
     QString failure;
     if (platformTools::signWorkBundle(codesign, bundle, progress, &copied, &failure))
         return;
@@ -342,27 +358,34 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
     removeStaleWork(parent);
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
     if (progress)
-        progress->begin(WorkProgress::Step::copyingTemplate, files::dataSize(a.templateBundle));
+        progress->begin(WorkProgress::Step::copyingTemplate,
+                        stepBytes(progress, [&] { return files::dataSize(a.templateBundle); }));
     // For a signer in this process every copied byte is hashed on its way.
     CopiedDigests copied;
     CopiedDigests *const hashing = platformTools::signsInThisProcess(p.codesign) ? &copied : nullptr;
     if (hashing)
         leaveMainExecutableUnhashed(p.infoPlist, staging.path(), copied);
     const QString resources = bundleLayout::resourcesOf(staging.path());
+    // The template's Info.plist is written anew below, not copied first.
+    const QString infoPlist = bundleLayout::in(staging.path(), bundleLayout::infoPlistPath);
     const bool disksAlong = disksGoAlongTemplate(a, p.manifest.diskFiles);
     if (disksAlong)
         files::copyAlong(a.templateBundle, staging.path(),
-                         diskCopies(a.settings.disks, p.manifest.diskFiles, resources), hashing);
+                         diskCopies(a.settings.disks, p.manifest.diskFiles, resources), hashing, {infoPlist});
     else
-        files::copy(a.templateBundle, staging.path(), progress, hashing);
+        files::copy(a.templateBundle, staging.path(), progress, hashing, {infoPlist});
+    // Its bytes count with the template's: the step ends with all of them.
+    workProgress::advance(progress, stepBytes(progress, [&] {
+                              return QFileInfo(bundleLayout::in(a.templateBundle, bundleLayout::infoPlistPath)).size();
+                          }));
     removeTemplateContents(resources, disksAlong ? p.manifest.diskFiles : QStringList());
     if (a.settings.startupSnapshot)
-        copyStartupSnapshot(*a.settings.startupSnapshot, resources, p.xattr, progress, hashing);
+        copyStartupSnapshot(*a.settings.startupSnapshot, *p.snapshot, resources, p.xattr, progress, hashing);
     if (!disksAlong)
         copyDisks(a.settings.disks, p.manifest.diskFiles, resources, progress, hashing);
     files::writeInWorkFolder(resources + QLatin1Char('/') + bundleLayout::manifestName, p.manifest.encode());
     // A link the template carries here is replaced, never written through.
-    files::writeInWorkFolder(bundleLayout::in(staging.path(), bundleLayout::infoPlistPath), p.infoPlist);
+    files::writeInWorkFolder(infoPlist, p.infoPlist);
     if (a.settings.icon) {
         workProgress::begin(progress, WorkProgress::Step::writingIcon);
         writeIcon(*a.settings.icon, resources);

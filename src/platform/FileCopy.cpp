@@ -10,6 +10,7 @@
 #include "platform/Interrupted.h"
 #include "platform/LiveWork.h"
 #include "platform/PairDigest.h"
+#include "platform/TrailingDigest.h"
 #include "platform/WorkProgress.h"
 
 #include <QFile>
@@ -21,9 +22,12 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -50,26 +54,32 @@ QByteArray native(const QString &path)
                     .arg(QFile::decodeName(from), irreplaceableKind(mode).value_or(QStringLiteral("not a file"))));
 }
 
-// Copies `length` bytes at `offset` of `in` to the same offset of `out`.
-bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, WorkProgress *progress)
+// Copies `length` bytes at `offset` of `in` to the same offset of `out`;
+// a trailing digest hears of each piece once it is written.
+bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, bool &shorter, WorkProgress *progress,
+               TrailingDigest *trailing)
 {
     off_t inAt = offset;
     off_t outAt = offset;
     const off_t end = offset + length;
-    // Someone watching gets word (and a chance to stop the copy) every few
+    // Someone watching (or digests following) gets word every few
     // milliseconds; nobody watching, the kernel takes the largest pieces.
-    const off_t piece = progress ? off_t(8) << 20 : off_t(1) << 30;
+    const off_t piece = progress || trailing ? off_t(8) << 20 : off_t(1) << 30;
 #ifdef __linux__
     // copy_file_range lets the kernel (or the file system) move the data.
     while (kernelCopy && inAt < end) {
         const ssize_t n = retryOnInterrupt(
             [&] { return ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<off_t>(end - inAt, piece)), 0); });
         if (n > 0) {
+            if (trailing)
+                trailing->writtenUpTo(outAt);
             workProgress::advance(progress, n);
             continue;
         }
-        if (n == 0)
-            return true; // the file became shorter
+        if (n == 0) {
+            shorter = true; // the file became shorter
+            return true;
+        }
         if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
             return false;
         kernelCopy = false; // plain reads and writes from here on
@@ -82,8 +92,10 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, Wo
         const ssize_t n = retryOnInterrupt([&] {
             return ::pread(in, buffer.data(), size_t(std::min<off_t>(end - inAt, off_t(buffer.size()))), inAt);
         });
-        if (n == 0)
+        if (n == 0) {
+            shorter = true;
             return true;
+        }
         if (n < 0)
             return false;
         for (ssize_t done = 0; done < n;) {
@@ -95,6 +107,8 @@ bool copyRange(int in, int out, off_t offset, off_t length, bool &kernelCopy, Wo
             outAt += w;
         }
         inAt += n;
+        if (trailing)
+            trailing->writtenUpTo(outAt);
         workProgress::advance(progress, n);
     }
     return true;
@@ -113,22 +127,20 @@ bool writeAllAt(int out, const char *data, size_t size, off_t at)
 }
 
 // Copies like copyRange, through this thread's memory, and hashes every byte
-// on its way. Parts alternate between two buffers: while a split digest
-// hashes one, this thread writes it and reads the next into the other.
+// on its way (a small file, whose bytes are still in the processor's cache).
 // False with errno set on failure; `whole` turns false when the file ended early.
 bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &digest, bool &whole,
                       WorkProgress *progress)
 {
     constexpr size_t partSize = size_t(1) << 20;
-    thread_local std::unique_ptr<char[]> parts[2];
-    // Small files use the start of one buffer only, so only the pages they
+    thread_local std::unique_ptr<char[]> part;
+    // Small files use the start of the buffer only, so only the pages they
     // touch are ever faulted in.
     const size_t piece = size_t(std::min<off_t>(length, off_t(partSize)));
-    int current = 0;
+    if (!part)
+        part.reset(new char[partSize]);
+    char *const buffer = part.get();
     for (off_t at = offset; at < offset + length;) {
-        if (!parts[current])
-            parts[current].reset(new char[partSize]);
-        char *buffer = parts[current].get();
         const ssize_t n = retryOnInterrupt(
             [&] { return ::pread(in, buffer, size_t(std::min<off_t>(offset + length - at, off_t(piece))), at); });
         if (n < 0)
@@ -142,9 +154,30 @@ bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &d
             return false;
         at += n;
         workProgress::advance(progress, n);
-        current = 1 - current;
     }
     return true;
+}
+
+// Where the file system shares blocks between files (btrfs, XFS), the copy
+// is made to share all of the source's and takes no room of its own. A file
+// system that cannot is not asked again for files from the same device.
+bool cloneWhole(int in, int out, const struct stat &info)
+{
+#ifdef FICLONE
+    static std::atomic<dev_t> refusing{dev_t(-1)};
+    if (info.st_size == 0 || refusing.load(std::memory_order_relaxed) == info.st_dev)
+        return false;
+    if (::ioctl(out, FICLONE, in) == 0)
+        return true;
+    // Another device for the copy only says nothing of the next copy's.
+    if (errno != EXDEV)
+        refusing.store(info.st_dev, std::memory_order_relaxed);
+#else
+    (void)in;
+    (void)out;
+    (void)info;
+#endif
+    return false;
 }
 
 // Copies the data of a file and keeps its holes: only the ranges that hold
@@ -152,19 +185,32 @@ bool copyRangeHashing(int in, int out, off_t offset, off_t length, PairDigest &d
 // sparse disk image stays sparse. With a digest, every byte of the copy is
 // hashed, the holes as the zeros they read as; `whole` turns false when the
 // source changed under the copy, so that the digest is not the copy's.
-bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest = nullptr, bool *whole = nullptr)
+// A trailing digest instead follows the copy the kernel makes.
+bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest, bool *whole, TrailingDigest *trailing)
 {
     struct stat info;
     if (::fstat(in, &info) < 0)
         return false;
     const off_t size = info.st_size;
     bool kernelCopy = digest == nullptr;
+    if (kernelCopy && cloneWhole(in, out, info)) {
+        workProgress::advance(progress, size);
+        if (::ftruncate(out, size) != 0)
+            return false;
+        if (trailing)
+            trailing->writtenUpTo(size);
+        return true;
+    }
+    // A file with as many blocks as bytes has no holes to look for.
+    const bool dense = off_t(info.st_blocks) * 512 >= size;
     off_t hashed = 0;
+    off_t written = 0;
+    bool shorter = false;
     for (off_t at = 0; at < size;) {
-        off_t data = ::lseek(in, at, SEEK_DATA);
+        off_t data = dense ? at : ::lseek(in, at, SEEK_DATA);
         if (data < 0 && errno == ENXIO)
             break; // only a hole is left
-        off_t hole = data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
+        off_t hole = dense ? size : data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
         if (data < 0 || hole < 0) {
             if (errno != EINVAL && errno != EOPNOTSUPP)
                 return false;
@@ -178,14 +224,22 @@ bool copyBytes(int in, int out, WorkProgress *progress, PairDigest *digest = nul
             if (!copyRangeHashing(in, out, data, length, *digest, *whole, progress))
                 return false;
             hashed = data + length;
-        } else if (!copyRange(in, out, data, length, kernelCopy, progress)) {
+        } else if (!copyRange(in, out, data, length, kernelCopy, shorter, progress, trailing)) {
             return false;
         }
+        written = data + length;
         at = hole;
     }
     if (digest)
         digest->addZeros(size - hashed);
-    return ::ftruncate(out, size) == 0;
+    // A hole at the end, or a source that became shorter, is given its size.
+    if (written != size || shorter || (digest && !*whole)) {
+        if (::ftruncate(out, size) != 0)
+            return false;
+    }
+    if (trailing)
+        trailing->writtenUpTo(size);
+    return true;
 }
 
 void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &info, int extraOpenFlags,
@@ -195,16 +249,24 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
     if (in.get() < 0)
         throwCopyError(from, to, errno);
     const mode_t mode = info.st_mode & 07777;
-    FileDescriptor out(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
+    const bool hashing = digests && digests->wanted(to);
+    // A large file is copied by the kernel and hashed as it is read back.
+    const bool trailed = hashing && qint64(info.st_size) >= PairDigest::splitSize;
+    FileDescriptor out(
+        ::open(to.constData(), (trailed ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, mode | S_IWUSR));
     if (out.get() < 0)
         throwCopyError(from, to, errno);
     bool copied = false;
     bool whole = true;
     std::optional<PairDigest> digest;
+    std::optional<TrailingDigest> trailing;
     try {
-        if (digests && digests->wanted(to))
-            digest.emplace(qint64(info.st_size) >= PairDigest::splitSize);
-        copied = copyBytes(in.get(), out.get(), progress, digest ? &*digest : nullptr, &whole);
+        if (trailed)
+            trailing.emplace(out.get());
+        else if (hashing)
+            digest.emplace();
+        copied = copyBytes(in.get(), out.get(), progress, digest ? &*digest : nullptr, &whole,
+                           trailing ? &*trailing : nullptr);
     } catch (...) {
         ::unlink(to.constData()); // stopped: no partial file stays
         throw;
@@ -220,11 +282,15 @@ void copyFile(const QByteArray &from, const QByteArray &to, const struct stat &i
         ::unlink(to.constData());
         throwCopyError(from, to, err);
     }
-    // Recorded after the last change made to the copy.
+    // Recorded after the last change made to the copy. A trailing digest
+    // is of the copy's own bytes, whatever became of the source meanwhile.
     if (digest) {
         FileDigests made = digest->finish();
         if (whole)
             digests->record(to, out.get(), std::move(made));
+    } else if (trailing) {
+        if (std::optional<FileDigests> made = trailing->finish())
+            digests->record(to, out.get(), *std::move(made));
     }
     if (::close(out.release()) < 0) {
         const int err = errno;
@@ -264,6 +330,7 @@ struct TreeCopy {
     };
     std::vector<File> files;
     std::vector<Folder> folders; // each after everything inside it
+    QSet<QByteArray> leftOut;    // files the caller writes itself
 };
 
 // The top folder of a copy is often a job's registered work folder, made
@@ -288,7 +355,8 @@ void copyTreeShape(const QByteArray &from, const QByteArray &to, TreeCopy &plan,
     if (S_ISLNK(info.st_mode)) {
         copyLink(from, to, info);
     } else if (S_ISREG(info.st_mode)) {
-        plan.files.push_back({from, to, info});
+        if (!plan.leftOut.contains(to))
+            plan.files.push_back({from, to, info});
     } else if (S_ISDIR(info.st_mode)) {
         // Created writable for the copy; the source's bits are applied at the end.
         if (makeCopyFolder(to, top) < 0)
@@ -337,10 +405,21 @@ void copyFiles(const std::vector<TreeCopy::File> &files, WorkProgress *progress,
             copyFile(file.from, file.to, file.info, file.openFlags, progress, digests);
         return;
     }
-    // Hashing makes the copy bound by the processor rather than by system calls.
+    // Hashing makes the copy bound by the processor rather than by system
+    // calls, so large files are worth a thread each 32 MB. Small files share
+    // a few threads: more would only queue in the kernel for their folder's
+    // lock, spinning. The threads are the process's helpers, shared by every job.
     constexpr size_t filesPerThread = 16;
+    constexpr size_t mostForSmallFiles = 6;
+    constexpr off_t bytesPerThread = off_t(32) << 20;
+    off_t largeBytes = 0;
+    for (const TreeCopy::File &file : files) {
+        if (qint64(file.info.st_size) >= PairDigest::splitSize)
+            largeBytes += file.info.st_size;
+    }
     const size_t threads = std::min<size_t>(
-        {files.size() / filesPerThread + 1, digests ? 12u : 8u, std::max(1u, std::thread::hardware_concurrency())});
+        {std::min(files.size() / filesPerThread + 1, mostForSmallFiles) + size_t(largeBytes / bytesPerThread),
+         files.size(), digests ? 12u : 8u, helperThreadCount() + 1});
     const std::vector<size_t> order = copyOrder(files);
     std::vector<std::exception_ptr> failures(files.size());
     std::atomic<size_t> next{0};
@@ -378,9 +457,11 @@ TreeCopy::File namedFile(const QByteArray &from, const QByteArray &to)
 }
 
 void copyTree(const QByteArray &from, const QByteArray &to, const std::vector<std::pair<QString, QString>> &alongside,
-              WorkProgress *progress, CopiedDigests *digests)
+              WorkProgress *progress, CopiedDigests *digests, const QStringList &leftOut)
 {
     TreeCopy plan;
+    for (const QString &path : leftOut)
+        plan.leftOut.insert(QFile::encodeName(path));
     copyTreeShape(from, to, plan, true);
     // A file alongside goes only into a folder this copy has just made: a
     // link copied from the source in a folder's place leads elsewhere.
@@ -405,7 +486,7 @@ void copyTree(const QByteArray &from, const QByteArray &to, const std::vector<st
 namespace {
 
 void copyCheckedTree(const QString &from, const QString &to, const std::vector<std::pair<QString, QString>> &alongside,
-                     WorkProgress *progress, CopiedDigests *digests)
+                     WorkProgress *progress, CopiedDigests *digests, const QStringList &leftOut)
 {
     if (exists(to))
         throwCopyError(native(from), native(to), EEXIST);
@@ -413,7 +494,7 @@ void copyCheckedTree(const QString &from, const QString &to, const std::vector<s
     if (isDirectory(from) && containedPaths::parentResolvesInside(from, to))
         throwCopyError(native(from), native(to), EINVAL);
     try {
-        copyTree(native(from), native(to), alongside, progress, digests);
+        copyTree(native(from), native(to), alongside, progress, digests, leftOut);
     } catch (...) {
         // A failed copy leaves nothing of itself behind.
         removeIgnoringErrors(to);
@@ -423,15 +504,16 @@ void copyCheckedTree(const QString &from, const QString &to, const std::vector<s
 
 } // namespace
 
-void copy(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests)
+void copy(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests,
+          const QStringList &leftOut)
 {
-    copyCheckedTree(from, to, {}, progress, digests);
+    copyCheckedTree(from, to, {}, progress, digests, leftOut);
 }
 
 void copyAlong(const QString &from, const QString &to, const std::vector<std::pair<QString, QString>> &alongside,
-               CopiedDigests *digests)
+               CopiedDigests *digests, const QStringList &leftOut)
 {
-    copyCheckedTree(from, to, alongside, nullptr, digests);
+    copyCheckedTree(from, to, alongside, nullptr, digests, leftOut);
 }
 
 void copyFileContents(const QString &from, const QString &to, WorkProgress *progress, CopiedDigests *digests)

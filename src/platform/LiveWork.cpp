@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -51,6 +52,13 @@ void add(const QString &path)
 {
     const std::lock_guard<std::recursive_mutex> hold(registryLock());
     paths().push_back(path);
+}
+
+bool isLive(const QString &path)
+{
+    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    const std::vector<QString> &list = paths();
+    return std::find(list.begin(), list.end(), path) != list.end();
 }
 
 void forget(const QString &path)

@@ -11,6 +11,8 @@ namespace brindle::liveWork {
 
 void add(const QString &path);
 void forget(const QString &path);
+// True when `path`, spelt as it was added, is live work of this process.
+bool isLive(const QString &path);
 
 // While one is held, removal waits: for a step that must not be cut in two
 // (a swap of two folders, a rename that commits a write).

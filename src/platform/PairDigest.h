@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/HelperThreads.h"
+
 #include <QByteArray>
 
 #include <cstddef>
-#include <memory>
 
 typedef struct evp_md_ctx_st EVP_MD_CTX;
 
@@ -18,9 +19,10 @@ struct FileDigests {
 };
 
 // Both digests of bytes fed part after part, every byte hashed once by each.
-// Split, each digest runs on a helper thread of its own, both over the same
-// part at once, while the caller reads or writes the next part: for a large
-// file the time is then that of the slower digest, not the sum of both.
+// Split, each part's two digests are handed to the process's helper threads,
+// both over the same part at once, while the caller reads or writes the next
+// part: for a large file the time is then that of the slower digest, not the
+// sum of both.
 class PairDigest {
 public:
     // From this size on a file is worth the two helper threads.
@@ -40,10 +42,12 @@ public:
     qint64 bytesAdded() const { return m_added; }
 
 private:
-    class Helper;
+    void waitForParts();
+
     EVP_MD_CTX *m_sha1;
     EVP_MD_CTX *m_sha256;
-    std::unique_ptr<Helper> m_sha1Helper, m_sha256Helper;
+    bool m_split;
+    HelperTask m_sha1Part, m_sha256Part; // the last part given, while it is hashed
     QByteArray m_head;
     qint64 m_added = 0;
 };

@@ -158,6 +158,9 @@ void removeStaleWork(const QString &folder) noexcept
         if (!isWorkLock(*name))
             continue;
         const QByteArray lockPath = base + *name;
+        // This process's own jobs (a batch's others) are running.
+        if (liveWork::isLive(QFile::decodeName(lockPath)))
+            continue;
         const int fd = ::open(lockPath.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             continue;

@@ -33,6 +33,10 @@ public:
     // `bytes` more of the current step are done (0: only asks whether to go
     // on). Throws the cancellation error when the job should stop.
     virtual void advance(qint64 bytes) = 0;
+    // False for a progress that only asks whether to stop: the job then
+    // need not count its bytes as it goes (a step may run on this thread
+    // instead of beside it, where only the step's beginning asks).
+    virtual bool countsBytes() const { return true; }
 };
 
 namespace workProgress {

@@ -7,6 +7,7 @@
 #include "snapshot/PlayerSnapshot.h"
 #include "snapshot/SnapshotLayout.h"
 
+#include "platform/CopiedDigests.h"
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/HelperThreads.h"
@@ -211,24 +212,77 @@ void requireMetadataFile(int folder, const QString &path)
 
 } // namespace
 
-PlayerSnapshot PlayerSnapshot::read(const QString &snapshotPath)
+namespace {
+
+// A trailing slash would make the system follow a link in the last component.
+QString withoutTrailingSlash(const QString &snapshotPath)
 {
-    // A trailing slash would make the system follow a link in the last component.
     QString snapshotDir = snapshotPath;
     while (snapshotDir.size() > 1 && snapshotDir.endsWith(QLatin1Char('/')))
         snapshotDir.chop(1);
+    return snapshotDir;
+}
 
-    const FileDescriptor folder = openOwnFolder(AT_FDCWD, snapshotDir, snapshotDir);
-    const QString disksPath = joined(snapshotDir, disksName);
-    const FileDescriptor disks = openOwnFolder(folder.get(), disksName, disksPath);
+// The snapshot's own folder and its disk folder, open, as checked.
+struct OpenSnapshot {
+    QString dir;
+    QString disksPath;
+    FileDescriptor folder;
+    FileDescriptor disks;
+};
 
-    const QString metadataPath = joined(snapshotDir, metadataName);
-    requireMetadataFile(folder.get(), metadataPath);
-    PlayerSnapshot snapshot = decode(readMetadata(folder.get(), metadataPath), metadataPath);
+OpenSnapshot openSnapshot(const QString &snapshotPath)
+{
+    OpenSnapshot open;
+    open.dir = withoutTrailingSlash(snapshotPath);
+    open.folder = openOwnFolder(AT_FDCWD, open.dir, open.dir);
+    open.disksPath = joined(open.dir, disksName);
+    open.disks = openOwnFolder(open.folder.get(), disksName, open.disksPath);
+    return open;
+}
+
+PlayerSnapshot readMetadataOf(const OpenSnapshot &open)
+{
+    const QString metadataPath = joined(open.dir, metadataName);
+    requireMetadataFile(open.folder.get(), metadataPath);
+    PlayerSnapshot snapshot = PlayerSnapshot::decode(readMetadata(open.folder.get(), metadataPath), metadataPath);
     checkMetadata(snapshot);
-
-    verifyEntries(snapshot, folder.get(), snapshotDir, disks.get(), disksPath);
     return snapshot;
+}
+
+} // namespace
+
+PlayerSnapshot PlayerSnapshot::read(const QString &snapshotPath)
+{
+    const OpenSnapshot open = openSnapshot(snapshotPath);
+    PlayerSnapshot snapshot = readMetadataOf(open);
+    verifyEntries(snapshot, open.folder.get(), open.dir, open.disks.get(), open.disksPath);
+    return snapshot;
+}
+
+PlayerSnapshot PlayerSnapshot::readLeavingEntries(const QString &snapshotPath)
+{
+    return readMetadataOf(openSnapshot(snapshotPath));
+}
+
+void PlayerSnapshot::verifyCopiedEntries(const QString &snapshotDir, const QString &copyDir,
+                                         const CopiedDigests &copied) const
+{
+    std::optional<OpenSnapshot> source; // opened for the first entry whose copy has no digests
+    for (const QString &name : entries(*this)) {
+        if (const std::optional<FileDigests> made = copied.unchanged(location(*this, copyDir, name))) {
+            const auto recorded = hashes.find(name);
+            if (recorded == hashes.end() || recorded->second != QString::fromLatin1(made->sha256.toHex()))
+                throw incompleteOrDamaged(name);
+            continue;
+        }
+        if (!source)
+            source.emplace(openSnapshot(snapshotDir));
+        if (isTopLevelEntry(name))
+            verifyEntry(*this, source->folder.get(), source->dir, name);
+        else
+            verifyEntry(*this, source->disks.get(), source->disksPath, name);
+    }
 }
 
 QString PlayerSnapshot::digest(const QString &file)

@@ -12,6 +12,8 @@
 
 namespace brindle {
 
+class CopiedDigests;
+
 // The size and SHA-256 of a snapshot entry after LZFSE expansion.
 struct ExpandedPayload {
     qint64 size = 0;
@@ -41,6 +43,15 @@ struct PlayerSnapshot {
     static constexpr qint64 maximumExpandedSize = 67108864;
 
     static PlayerSnapshot read(const QString &snapshotDir);
+    // read() without hashing the entries, for a reader about to copy them,
+    // which then checks them on the copy with verifyCopiedEntries(). The
+    // layout and the metadata are checked.
+    static PlayerSnapshot readLeavingEntries(const QString &snapshotDir);
+    // Checks the hash of every entry of a copy of this snapshot (at
+    // `copyDir`, made from `snapshotDir`) as read() does, with the same
+    // failures: an entry whose copy `copied` holds digests of is not read
+    // again; any other is read from the snapshot.
+    void verifyCopiedEntries(const QString &snapshotDir, const QString &copyDir, const CopiedDigests &copied) const;
     // SHA-256 of a file as 64 lower-case hexadecimal digits, streamed.
     static QString digest(const QString &file);
 

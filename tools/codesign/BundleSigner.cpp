@@ -19,7 +19,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,14 +81,12 @@ void signBundle(const QString &bundlePath, bool durable, const CopiedDigests *co
     const struct stat executableStatus = statusOf(executable, false);
     if (!S_ISREG(executableStatus.st_mode))
         throw failure(executable, QStringLiteral("the main executable is not a regular file"));
-    // Beside a large executable's read, the resources are sealed on a thread
-    // of their own (a small one is read sooner than a thread starts); the
-    // executable's faults are still the ones reported first.
+    // Beside the executable's read, the resources are sealed on a helper
+    // thread (or on this one, when none is free by the time the seal is
+    // needed); the executable's faults are still the ones reported first.
     const QString executableInBundle = QStringLiteral("MacOS/") + name;
-    const auto seal = [&] { return resourceSeal(sealItems(bundle, executableInBundle), copied); };
-    constexpr off_t sealBesideReadFrom = off_t(4) << 20;
-    std::future<QByteArray> sealing =
-        executableStatus.st_size >= sealBesideReadFrom ? inBackground(seal) : std::async(std::launch::deferred, seal);
+    Background<QByteArray> sealing =
+        inBackground([&] { return resourceSeal(sealItems(bundle, executableInBundle), copied); });
     const QByteArray executableBytes = files::readAll(executable);
     const bool machO = macho::looksLikeMachO(executableBytes.left(8));
     if (machO)

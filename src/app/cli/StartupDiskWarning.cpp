@@ -37,11 +37,7 @@ Pending::Pending(const PlayerSettings &settings)
     m_line = inBackground([settings] { return forSettings(settings); });
 }
 
-Pending::~Pending()
-{
-    if (m_line.valid())
-        m_line.wait();
-}
+Pending::~Pending() = default;
 
 void Pending::print()
 {

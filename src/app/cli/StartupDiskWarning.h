@@ -1,11 +1,11 @@
 #pragma once
 
 #include "model/PlayerSettings.h"
+#include "platform/HelperThreads.h"
 
 #include <QList>
 #include <QStringList>
 
-#include <future>
 #include <optional>
 
 namespace brindle::startupDiskWarning {
@@ -16,7 +16,7 @@ namespace brindle::startupDiskWarning {
 // cannot be judged.
 std::optional<QString> forSettings(const PlayerSettings &settings);
 
-// That line, worked out on a thread of its own while the export or update
+// That line, worked out on a helper thread while the export or update
 // runs (which reads the same disk, so neither waits for the other), and
 // printed once it has ended. Never fails: a disk that cannot be read is no
 // reason to warn.
@@ -25,13 +25,13 @@ public:
     explicit Pending(const PlayerSettings &settings);
     Pending(const Pending &) = delete;
     Pending &operator=(const Pending &) = delete;
-    ~Pending(); // waits for the judgement, printing nothing
+    ~Pending(); // waits for a judgement begun, printing nothing
 
     // Prints the line, when there is one.
     void print();
 
 private:
-    std::future<std::optional<QString>> m_line;
+    Background<std::optional<QString>> m_line;
 };
 
 } // namespace brindle::startupDiskWarning

@@ -274,6 +274,8 @@ private:
     // The controls follow the form: what changed is shown, the disk rows
     // made afresh when the form made its rows afresh.
     void showForm(PlayerForm::Changes changes);
+    // Shows or hides `snapshotClearButton`, giving it its icon when first shown.
+    void showSnapshotClearButton(bool shown);
     // Every control hands its edits to the form (BuilderFormView.cpp).
     void bindControls();
     void makeDiskRows();

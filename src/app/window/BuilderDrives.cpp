@@ -91,6 +91,12 @@ void Builder::makeDiskRows()
     for (const DriveAddress &address : form.listedDrives())
         driveTitles.append(driveTitle(address));
 
+    // What is already known of the disks is shown once the rows have their
+    // place in the focus order: a mark is a child of its name field that
+    // Qt leaves behind when it moves the field in the order, and each later
+    // move walks back over the marks left behind, a time that grows with
+    // the square of the rows.
+    QList<std::pair<QLineEdit *, diskRowInfo::Info>> known;
     for (int i = 0; i < disks.size(); ++i) {
         const int bottom = height - rowHeight * (i + 1) + 7;
         auto *name = new ElidedLineEdit(form.diskNames().value(i), container);
@@ -122,13 +128,15 @@ void Builder::makeDiskRows()
         });
         align(name, choice);
         mountChoices.append(choice);
-        if (const std::optional<diskRowInfo::Info> info = diskRowInfo::known(disks[i]))
-            showDiskRowInfo(name, *info);
+        if (std::optional<diskRowInfo::Info> info = diskRowInfo::known(disks[i]))
+            known.append({name, std::move(*info)});
         else
             m_rowsAwaitingDisk[disks[i]].append(i);
     }
     mountList->setWidget(container); // deletes the previous rows
     orderFocus();
+    for (const auto &[name, info] : std::as_const(known))
+        showDiskRowInfo(name, info);
     // A request, even one of no disks, drops the reads of the rows replaced.
     if (!m_diskReads && m_rowsAwaitingDisk.isEmpty())
         return; // nothing was read before, nothing is to be read now

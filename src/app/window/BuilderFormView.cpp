@@ -84,7 +84,7 @@ void Builder::showForm(PlayerForm::Changes changes)
     if (changes.testFlag(Change::snapshot)) {
         // A snapshot restores its own speed and memory.
         const bool fixed = form.speedAndMemoryFixed();
-        snapshotClearButton->setHidden(!form.startupSnapshot());
+        showSnapshotClearButton(form.startupSnapshot().has_value());
         speed->setEnabled(!fixed);
         memory->setEnabled(!fixed);
         speed->setToolTip(

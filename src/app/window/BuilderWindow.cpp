@@ -443,8 +443,6 @@ void Builder::placeControls(QWidget *form)
     align(snapshotLabel, snapshotButton);
 
     snapshotClearButton->setFlat(true);
-    // The style's own clear icon: a theme lookup would search icon folders at start-up.
-    snapshotClearButton->setIcon(form->style()->standardIcon(QStyle::SP_LineEditClearButton));
     //: Accessibility label for the clear snapshot button.
     snapshotClearButton->setAccessibleName(
         text::localized("Builder", "Remove startup snapshot", "removeStartupSnapshot"));
@@ -452,11 +450,21 @@ void Builder::placeControls(QWidget *form)
     snapshotClearButton->setToolTip(
         text::localized("Builder", "Remove startup snapshot and use normal startup", "removeSnapshotHint"));
     place(snapshotClearButton, builderFrames::snapshotClearButton);
-    snapshotClearButton->setHidden(!startupSnapshot().has_value());
+    showSnapshotClearButton(startupSnapshot().has_value());
     connect(snapshotClearButton, &QPushButton::clicked, this, [this] { clearSnapshot(); });
 
     addSeparator(form, builderFrames::snapshotSeparator);
     addSeparator(form, builderFrames::exportSeparator);
+}
+
+void Builder::showSnapshotClearButton(bool shown)
+{
+    // The style's own clear icon rather than a theme's; even that one is
+    // looked up in the icon folders first, which the window need not wait
+    // for while no snapshot is chosen, as at start-up.
+    if (shown && snapshotClearButton->icon().isNull())
+        snapshotClearButton->setIcon(snapshotClearButton->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    snapshotClearButton->setHidden(!shown);
 }
 
 void Builder::orderFocus()

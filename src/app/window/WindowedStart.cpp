@@ -15,13 +15,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFuture>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+#include <QtConcurrent>
 
 namespace brindle {
 
@@ -104,11 +109,6 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brindle"));
     QApplication::setApplicationVersion(QStringLiteral(BRINDLE_VERSION));
-    // The launcher's icon, from the hicolor folder laid out beside the
-    // resources; read from its file (decoded only when shown), as a theme
-    // lookup would search the icon folders before the window appears.
-    QApplication::setWindowIcon(
-        QIcon(resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("brindle"));
     if (const std::optional<QLocale> language =
             text::loadTables(resources::builderResourceDir() + QStringLiteral("/translations"), QLocale::system())) {
@@ -134,8 +134,20 @@ int runWindowed(int &argc, char **argv, const std::function<void()> &whenShown)
     case SingleInstance::HandOff::none: break;
     }
 
+    // What the first frame needs besides the controls is made on other
+    // threads while this one makes them: the font database (fontconfig's
+    // files read) that the first control with text waits for, and the
+    // launcher's icon, from the hicolor folder laid out beside the resources
+    // as a theme lookup would search the icon folders.
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    const QString iconPath =
+        resources::builderResourceDir() + QStringLiteral("/../icons/hicolor/256x256/apps/brindle.png");
+    const QFuture<QImage> windowIcon = QtConcurrent::run([iconPath] { return QImage(iconPath); });
+
     QtDesktop desktop;
     Builder builder(desktop);
+    // Every window and alert takes the icon from here on.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(windowIcon.result())));
     quitOnSignals::install();
     focusAfterDialogs::install();
     // Without a safe place for the socket, this window serves no later start.
