@@ -1,9 +1,9 @@
 // `brindle --pack` of a 200 MB player to a disk image (.dmg), as whole
 // processes, against `zip -r -y -6` (Info-ZIP at zlib's default level, as the
 // image's chunks are compressed, links kept) of the same tree, interleaved in
-// the same run. Each run starts with nothing at its output, the same small
-// shell step for both. Also prints the peak memory of each program: the
-// image is streamed, so it stays bounded whatever the player's size.
+// the same run. Each run starts with nothing at its output (untimed). Also
+// prints the peak memory of each program as the kernel counts it: the image
+// is streamed, so it stays bounded whatever the player's size.
 //
 // First, the UDIF writer alone, in this process, on a volume laid out from
 // the player's files (a figure only tracked): what the container costs
@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -103,15 +104,23 @@ int main()
     const QString zipped = dir.filePath("Player.zip");
     std::printf("player: %.1f MB\n", double(files::dataSize(player)) / 1048576.0);
 
-    const interleaved::Program pack{
-        "brindle --pack Player.app Player.dmg",
-        shell,
-        {"-c", "rm -f \"$1\" && exec \"$2\" --pack \"$3\" \"$1\"", "sh", image, brindle, player}};
-    const interleaved::Program reference{"zip -r -y -6 Player.zip Player.app",
-                                         shell,
-                                         {"-c",
-                                          "rm -f \"$1\" && cd \"$2\" && exec \"$3\" -r -y -6 -q \"$1\" Player.app",
-                                          "sh", zipped, dir.path(), zip}};
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Each run starts with nothing at its output and leaves nothing (untimed).
+    const auto removeOutputs = [&](int) {
+        files::removeIgnoringErrors(image);
+        files::removeIgnoringErrors(zipped);
+    };
+    const interleaved::Step pack{removeOutputs,
+                                 [&](int) {
+                                     return interleaved::runProcess(brindle, {"--pack", player, image}, environment);
+                                 },
+                                 removeOutputs};
+    const interleaved::Step reference{
+        removeOutputs,
+        [&](int) {
+            return interleaved::runProcess(zip, {"-r", "-y", "-6", "-q", zipped, player}, environment);
+        },
+        removeOutputs};
     // The container alone, on the player's files.
     const dmg::VolumeImage volume = volumeOfFiles(player);
     struct rusage before { };
@@ -132,23 +141,25 @@ int main()
                 double(before.ru_maxrss) / 1024.0, double(after.ru_maxrss) / 1024.0);
     std::vector<double> zipTimes;
     for (int run = 0; run < 3; ++run)
-        zipTimes.push_back(interleaved::timeRun(reference, QProcessEnvironment::systemEnvironment()));
+        zipTimes.push_back(interleaved::measured(reference, run).wallMs);
     std::printf("UDIF writer alone: median %.1f ms over 3 runs; zip -r -y -6 median %.1f ms\n", median(writerTimes),
                 median(zipTimes));
     printRatio("UDIF writer alone on the player's files / zip -r -y -6", median(writerTimes) / median(zipTimes),
                "none");
 
-    interleaved::compare("--pack to .dmg of a 200 MB player / zip -r -y -6", "<= 1.0", pack, reference, 3,
-                         QProcessEnvironment::systemEnvironment());
-    std::printf("disk image %.1f MB, zip %.1f MB\n", double(QFileInfo(image).size()) / 1048576.0,
-                double(QFileInfo(zipped).size()) / 1048576.0);
-
-    files::remove(image);
-    files::remove(zipped);
+    const interleaved::Comparison compared = interleaved::compareSteps(
+        "--pack to .dmg of a 200 MB player / zip -r -y -6", "<= 1.0", "brindle --pack Player.app Player.dmg", pack,
+        "zip -r -y -6 Player.zip Player.app", reference, 6);
+    // The kernel's count for a child carries this process's own peak across
+    // the exec, so each program's peak is sampled from its own status instead.
+    removeOutputs(0);
     const double packPeak = peakMebibytes(brindle, {"--pack", player, image});
     const double zipPeak = peakMebibytes(zip, {"-r", "-y", "-6", "-q", zipped, player});
     std::printf("peak memory: brindle --pack to .dmg %.1f MiB, zip %.1f MiB\n", packPeak, zipPeak);
     printRatio("peak memory of --pack to .dmg / zip -6 (a few chunks per core)", packPeak / zipPeak, "none");
 
+    // Their sizes, from the runs above.
+    std::printf("disk image %.1f MB, zip %.1f MB\n", double(QFileInfo(image).size()) / 1048576.0,
+                double(QFileInfo(zipped).size()) / 1048576.0);
     return 0;
 }
