@@ -42,8 +42,9 @@ packages=(
   bash-completion
   xauth
   icnsutils
-  # HFS Plus volumes checked by readers nobody here wrote
+  # disk images and HFS Plus volumes checked by readers nobody here wrote
   7zip
+  dmg2img
   hfsplus
   # benchmarks: the icon export is measured against ImageMagick
   imagemagick

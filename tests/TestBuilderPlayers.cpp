@@ -1,5 +1,6 @@
 #include "app/window/Builder.h"
 
+#include "app/window/Desktop.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/PlayerReader.h"
 #include "platform/Files.h"
@@ -12,9 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cerrno>
@@ -134,6 +137,96 @@ private slots:
         QCOMPARE(manifestOf(destination).expansionMemoryKB, 8192);
         QCOMPARE(manifestOf(destination).diskNames->value(2), "High Scores");
         QCOMPARE(b.diskNameFields[2]->text(), "High Scores");
+    }
+
+    // The Create Player panel offers the player as an archive too; the
+    // chosen type's name makes that archive alone.
+    void createPlayerAsAnArchive()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        b.selectDisks({h.disk("Lode Runner.po")});
+        b.appName->setText("Lode Runner");
+        QDir().mkpath(h.path("out"));
+        const QString archive = h.path("out/Lode Runner.zip");
+        h.desktop.saveAnswers = {archive};
+        b.createPlayer();
+        QVERIFY(h.waitForWork());
+        QVERIFY2(h.desktop.alerts.isEmpty(), qPrintable(h.desktop.alerts.value(0).informativeText));
+        const Desktop::SavePanel &panel = h.desktop.savePanels.first();
+        QCOMPARE(panel.extensions, QStringList({"app"}));
+        QCOMPARE(panel.otherTypes.size(), 2);
+        QCOMPARE(panel.otherTypes[0].filterName, "Zip archive");
+        QCOMPARE(panel.otherTypes[0].extension, "zip");
+        QCOMPARE(panel.otherTypes[1].filterName, "Disk image");
+        QCOMPARE(panel.otherTypes[1].extension, "dmg");
+        for (const Desktop::SavePanel::OtherType &type : panel.otherTypes)
+            QCOMPARE(type.refusal, "That archive already exists.");
+        QCOMPARE(b.summary->text(), "Player created: " + archive);
+        QCOMPARE(h.desktop.revealed, QStringList({archive}));
+        const PlayerManifest written =
+            PlayerManifest::decode(fixtures::archiveEntry(archive, "Lode Runner.app/Contents/Resources/Player.json"));
+        QCOMPARE(written.diskFiles, QStringList({"Lode Runner.po"}));
+        QCOMPARE(fixtures::entries(h.path("out")), QStringList({"Lode Runner.zip"})); // no work left
+    }
+
+    // File > Share as Disk Image: the opened player, its edits saved first,
+    // to a new .dmg; whatever is at the chosen name stays.
+    void shareAsDiskImageOfTheOpenedPlayer()
+    {
+        BuilderHarness h;
+        Builder &b = *h.builder;
+        b.selectDisks({h.disk("Lode Runner.po")});
+        b.appName->setText("Lode Runner");
+        QDir().mkpath(h.path("out"));
+        const QString app = h.path("out/Lode Runner.app");
+        h.desktop.saveAnswers = {app};
+        b.createPlayer();
+        QVERIFY(h.waitForWork());
+        // Nothing to share before a player is opened.
+        b.shareAsDiskImage();
+        QCOMPARE(h.desktop.savePanels.size(), 1);
+
+        h.desktop.openAnswers = {{app}};
+        b.openPlayerPanel();
+        QCOMPARE(b.editingPlayer, app);
+        b.diskNameFields[0]->setText("Renamed");
+        const QString image = h.path("out/Lode Runner.dmg");
+        fixtures::writeFile(image, "someone's file");
+        h.desktop.saveAnswers = {image};
+        b.shareAsDiskImage();
+        QVERIFY(h.waitForWork());
+        QCOMPARE(manifestOf(app).diskNames->value(0), "Renamed"); // saved before it is shared
+        QTRY_COMPARE(h.desktop.savePanels.size(), 2);
+        const Desktop::SavePanel &panel = h.desktop.savePanels.last();
+        QCOMPARE(panel.suggestedName, "Lode Runner.dmg");
+        QCOMPARE(panel.extensions, QStringList({"dmg"}));
+        QCOMPARE(panel.filterName, "Disk image");
+        QCOMPARE(panel.existing, Desktop::SavePanel::Existing::refuse);
+        QCOMPARE(panel.refusal, "That archive already exists.");
+        QVERIFY(h.waitForWork());
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(h.desktop.alerts.first().text, "Could not make disk image");
+        QCOMPARE(h.desktop.alerts.first().informativeText, "The archive \"" + image + "\" already exists.");
+        QCOMPARE(files::readAll(image), QByteArray("someone's file"));
+        QCOMPARE(fixtures::entries(h.path("out")), QStringList({"Lode Runner.app", "Lode Runner.dmg"}));
+
+        // To a free name it is made, said and shown.
+        const QString shared = h.path("out/Shared.dmg");
+        h.desktop.saveAnswers = {shared};
+        b.shareAsDiskImage();
+        QVERIFY(h.waitForWork());
+        QCOMPARE(h.desktop.alerts.size(), 1);
+        QCOMPARE(b.summary->text(), "Disk image created: " + shared);
+        QCOMPARE(h.desktop.revealed.last(), shared);
+        const QString sevenZip = QStandardPaths::findExecutable("7zz");
+        if (!sevenZip.isEmpty()) {
+            QProcess tested;
+            tested.start(sevenZip, {"t", shared});
+            QVERIFY(tested.waitForFinished(-1));
+            QCOMPARE(tested.exitCode(), 0);
+        }
+        QCOMPARE(fixtures::entries(h.path("out")), QStringList({"Lode Runner.app", "Lode Runner.dmg", "Shared.dmg"}));
     }
 
     void loadingReadsWhatIsMissingAsDefaults()

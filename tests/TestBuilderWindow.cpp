@@ -480,8 +480,8 @@ private slots:
         QCOMPARE(menus, QStringList({"&Brindle", "&File", "&Edit", "&Help"}));
         QCOMPARE(items,
                  QStringList({"&Quit Ctrl+Q", "&New Player Ctrl+N", "&Open Player… Ctrl+O", "New &Blank Disk Image… ",
-                              "New &Players from Folder… ", "---", "&Run Now Ctrl+R", "&Paste Ctrl+V",
-                              "&Use Disk Titles ", "&Brindle Help F1", "---", "&About Brindle "}));
+                              "New &Players from Folder… ", "&Share as Disk Image… ", "---", "&Run Now Ctrl+R",
+                              "&Paste Ctrl+V", "&Use Disk Titles ", "&Brindle Help F1", "---", "&About Brindle "}));
     }
 
     // The manual is the man page, set as a local page beside the resources.

@@ -218,6 +218,9 @@ private slots:
         QTest::newRow("output of another kind")
             << QStringList{"--export", "g.po", "--template", "Template.app", "--output", "y.tar"} << "--output";
         QTest::newRow("pack to a tar") << QStringList{"--pack", "P.app", "out.tar"} << "--pack";
+        QTest::newRow("batch as zips and disk images at once")
+            << QStringList{"--batch", "F", "--template", "Template.app", "--output-dir", "O", "--zip", "--dmg"}
+            << "The options --zip and --dmg cannot be used together.";
     }
     void usageFailures()
     {

@@ -601,8 +601,11 @@ private slots:
         }
 
         const auto before = fixtures::treeState(s.path("P.app"));
-        const QList<QStringList> forms = {
+        QList<QStringList> forms = {
             {"--info", "P.app"}, {"--pack", "P.app", "P.zip"}, {"--update", "P.app", "--speed", "8"}};
+        // A disk image is refused for a broken player alike, before its volume is planned.
+        if (!message.isEmpty())
+            forms.append({"--pack", "P.app", "P.dmg"});
         QStringList messages;
         for (const QStringList &form : forms) {
             const programs::Outcome r = s.run(form);
@@ -617,10 +620,12 @@ private slots:
             messages.append(r.err);
         }
         if (!message.isEmpty()) {
-            QCOMPARE(messages.size(), 3);
+            QCOMPARE(messages.size(), 4);
             QCOMPARE(messages[1], messages[0]);
             QCOMPARE(messages[2], messages[0]);
+            QCOMPARE(messages[3], messages[0]);
             QVERIFY(!QFileInfo::exists(s.path("P.zip")));
+            QVERIFY(!QFileInfo::exists(s.path("P.dmg")));
         }
         QCOMPARE(s.workLeftovers(), QStringList());
     }

@@ -5,6 +5,7 @@
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
 #include "support/Programs.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,33 +23,6 @@
 namespace {
 
 constexpr qint64 payloadBytes = 2 << 20;
-
-// A tmpfs of `bytes`, mounted while this lives.
-class SmallDisk {
-public:
-    SmallDisk(const QString &path, qint64 bytes)
-        : m_path(path)
-    {
-        QDir().mkpath(path);
-        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
-        if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    const QString &error() const { return m_error; }
-
-private:
-    QString m_path;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 // The bytes a tree takes on its file system.
 qint64 usedBytes(const QString &folder)
@@ -177,19 +151,29 @@ private slots:
         }
     }
 
+    void packOntoAFullDisk_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("zip") << "Game.zip";
+        QTest::newRow("disk image") << "Game.dmg";
+    }
+
     void packOntoAFullDisk()
     {
+        QFETCH(QString, archive);
         requireMount();
         const QString player = m_inputs.filePath("Packed.app");
-        const programs::Outcome made = programs::run(programs::brindle(), m_export.exportArguments(player));
-        QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        if (!QFileInfo::exists(player)) {
+            const programs::Outcome made = programs::run(programs::brindle(), m_export.exportArguments(player));
+            QVERIFY2(made.exitCode == 0, qPrintable(made.err));
+        }
         const auto packInto = [&](const QString &mount) {
-            return programs::run(programs::brindle(), {"--pack", player, mount + "/Game.zip"});
+            return programs::run(programs::brindle(), {"--pack", player, mount + "/" + archive});
         };
         const qint64 need = needOf(packInto);
         QVERIFY(need > 0);
         for (const int share : sharesOfNeed) {
-            const QString mount = m_inputs.filePath(QString("pack%1").arg(share));
+            const QString mount = m_inputs.filePath(QString("pack%1%2").arg(archive).arg(share));
             SmallDisk disk(mount, need * share / 100 + 16 * 1024);
             QVERIFY(disk.mounted());
             fixtures::writeFile(mount + "/Earlier.txt", m_earlierContent.toUtf8());

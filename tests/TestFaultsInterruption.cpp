@@ -229,14 +229,21 @@ private slots:
     void stoppedPackLeavesNothingOrAWholeArchive_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGKILL") << SIGKILL;
-        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("zip, SIGKILL") << SIGKILL << "zip";
+        QTest::newRow("zip, SIGTERM") << SIGTERM << "zip";
+        QTest::newRow("disk image, SIGKILL") << SIGKILL << "dmg";
+        QTest::newRow("disk image, SIGTERM") << SIGTERM << "dmg";
     }
     void stoppedPackLeavesNothingOrAWholeArchive()
     {
         QFETCH(int, signal);
-        if (QStandardPaths::findExecutable("unzip").isEmpty())
-            QSKIP("unzip is not installed");
+        QFETCH(QString, extension);
+        // A whole archive is one its own kind's checker takes.
+        const QString checker = QStandardPaths::findExecutable(extension == "zip" ? "unzip" : "7zz");
+        if (checker.isEmpty())
+            QSKIP("unzip or 7zz is not installed");
+        const QStringList checking = extension == "zip" ? QStringList{"-tq"} : QStringList{"t"};
         QTemporaryDir dir;
         const QString player = dir.filePath("in/Game.app");
         QDir().mkpath(dir.filePath("in"));
@@ -244,7 +251,7 @@ private slots:
         QVERIFY2(made.exitCode == 0, qPrintable(made.err));
         const QString out = dir.filePath("out");
         QDir().mkpath(out);
-        const QString archive = out + "/Game.zip";
+        const QString archive = out + "/Game." + extension;
         const programs::Outcome timing = programs::run(programs::brindle(), {"--pack", player, archive});
         QVERIFY2(timing.exitCode == 0, qPrintable(timing.err));
         QFile::remove(archive);
@@ -255,13 +262,13 @@ private slots:
             const programs::Outcome o = run.wait();
             QVERIFY2(o.signal == signal || o.exitCode == 0, qPrintable(o.err));
             if (QFileInfo::exists(archive))
-                QCOMPARE(programs::run(QStandardPaths::findExecutable("unzip"), {"-tq", archive}).exitCode, 0);
+                QCOMPARE(programs::run(checker, checking + QStringList{archive}).exitCode, 0);
             if (signal == SIGKILL) {
                 // What the killed run left goes with the next one.
                 const programs::Outcome next =
-                    programs::run(programs::brindle(), {"--pack", player, out + "/Next.zip"});
+                    programs::run(programs::brindle(), {"--pack", player, out + "/Next." + extension});
                 QVERIFY2(next.exitCode == 0, qPrintable(next.err));
-                QFile::remove(out + "/Next.zip");
+                QFile::remove(out + "/Next." + extension);
             }
             QVERIFY2(faultFixtures::hiddenEntries(out).isEmpty(),
                      qPrintable(

@@ -5,6 +5,7 @@
 #include "app/ArchiveExport.h"
 #include "app/BatchPlayers.h"
 #include "bundle/PlayerArchive.h"
+#include "bundle/PlayerVolume.h"
 #include "disk/DiskCollection.h"
 #include "platform/Files.h"
 #include "support/FaultFixtures.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,7 +140,7 @@ private slots:
         QTest::addColumn<QString>("form"); // update, info, pack, export or sign
         QTest::addColumn<QString>("message");
         const QString link = "is a symbolic link";
-        for (const char *form : {"update", "info", "pack"}) {
+        for (const char *form : {"update", "info", "pack", "packDiskImage"}) {
             QTest::addRow("%s: disk linked to a file outside", form) << "diskLink" << form << link;
             QTest::addRow("%s: disk linked up out of the player", form) << "diskRelativeLink" << form << link;
             QTest::addRow("%s: Resources linked to a folder outside", form) << "resourcesLink" << form << link;
@@ -183,6 +185,12 @@ private slots:
         QTest::newRow("pack: a file name not valid UTF-8") << "nameNotUtf8"
                                                            << "pack"
                                                            << "is not valid UTF-8";
+        QTest::newRow("packDiskImage: image named through a link into the player") << "archiveThroughLink"
+                                                                                   << "packDiskImage"
+                                                                                   << "it would lie inside the app";
+        QTest::newRow("packDiskImage: a file name not valid UTF-8") << "nameNotUtf8"
+                                                                    << "packDiskImage"
+                                                                    << "is not valid UTF-8";
         QTest::newRow("update: a path in the player longer than the system takes") << "longPath"
                                                                                    << "update"
                                                                                    << "File name too long";
@@ -307,9 +315,10 @@ private slots:
             arguments = {"--update", app, "--speed", "8"};
         else if (form == "info")
             arguments = {"--info", app};
-        else if (form == "pack")
-            arguments = {"--pack", app, dir.filePath(fault == "archiveThroughLink" ? "reslink/P.zip" : "P.zip")};
-        else if (form == "export")
+        else if (form == "pack" || form == "packDiskImage") {
+            const QString archive = form == "pack" ? "P.zip" : "P.dmg";
+            arguments = {"--pack", app, dir.filePath(fault == "archiveThroughLink" ? "reslink/" + archive : archive)};
+        } else if (form == "export")
             arguments = {"--export", dir.filePath("Disk.po"), "--template", templateBundle,
                          "--output", dir.filePath("New.app")};
         if (fault == "snapshotManyMembers" || fault == "snapshotPipe")
@@ -434,15 +443,19 @@ private slots:
     {
         QTest::addColumn<bool>("replace");
         QTest::addColumn<bool>("archive");
-        QTest::newRow("players") << false << false;
-        QTest::newRow("players, replacing") << true << false;
-        QTest::newRow("archives") << false << true;
-        QTest::newRow("archives, replacing") << true << true;
+        QTest::addColumn<bool>("diskImage");
+        QTest::newRow("players") << false << false << false;
+        QTest::newRow("players, replacing") << true << false << false;
+        QTest::newRow("archives") << false << true << false;
+        QTest::newRow("archives, replacing") << true << true << false;
+        QTest::newRow("disk images") << false << true << true;
+        QTest::newRow("disk images, replacing") << true << true << true;
     }
     void twoBatchesMakingOneTitle()
     {
         QFETCH(bool, replace);
         QFETCH(bool, archive);
+        QFETCH(bool, diskImage);
         using namespace brindle;
         QTemporaryDir dir;
         const faultFixtures::ExportInputs inputs = faultFixtures::makeExportInputs(dir.path(), 4096);
@@ -463,7 +476,9 @@ private slots:
         };
         if (archive)
             making.writeArchive = archiveExport::exportToArchive;
-        const QString output = batchPlayers::outputOf(making.outputDir, title, archive);
+        making.archiveFormat = diskImage ? playerArchive::Format::diskImage : playerArchive::Format::zip;
+        const QString output = batchPlayers::outputOf(making.outputDir, title,
+                                                      archive ? std::optional(making.archiveFormat) : std::nullopt);
 
         // The other run, at this run's last move.
         std::optional<batchPlayers::Outcome> other;
@@ -486,9 +501,70 @@ private slots:
         // An update takes the builder's own template, whose payload is none of ours.
         if (!archive)
             QCOMPARE(faultFixtures::playerProblem(output, replace ? -1 : 4096, "Game.po"), QString());
-        else
+        else if (!diskImage)
             QVERIFY(!fixtures::archiveEntry(output, "Game.app/Contents/Resources/Player.json").isEmpty());
+        else if (const QString sevenZip = QStandardPaths::findExecutable("7zz"); !sevenZip.isEmpty())
+            QVERIFY(
+                programs::run(sevenZip, {"l", output}).out.contains("Game/Game.app/Contents/Resources/Player.json"));
         QCOMPARE(faultFixtures::hiddenEntries(making.outputDir), QStringList());
+    }
+
+    // Whatever is at the archive's name stays: a zip or a disk image alike.
+    void packRefusesWhatIsThere_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::newRow("zip") << "P.zip";
+        QTest::newRow("disk image") << "P.dmg";
+        QTest::newRow("disk image, upper case") << "P.DMG";
+    }
+
+    void packRefusesWhatIsThere()
+    {
+        QFETCH(QString, archive);
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        fixtures::writeFile(dir.filePath(archive), "someone's file");
+        const programs::Outcome pack = programs::run(programs::brindle(), {"--pack", app, dir.filePath(archive)});
+        QCOMPARE(pack.exitCode, 1);
+        QVERIFY2(pack.err.contains("The archive \"" + dir.filePath(archive) + "\" already exists."),
+                 qPrintable(pack.err));
+        QCOMPARE(brindle::files::readAll(dir.filePath(archive)), QByteArray("someone's file"));
+        QCOMPARE(faultFixtures::hiddenEntries(dir.path()), QStringList());
+    }
+
+    // A disk image's volume is named after the player and takes its icon
+    // only as a regular file: a link or a pipe there is never opened.
+    void diskImageVolumeOfAPlayer_data()
+    {
+        QTest::addColumn<QString>("icon"); // file, none, link or pipe
+        QTest::newRow("an icon") << "file";
+        QTest::newRow("no icon") << "none";
+        QTest::newRow("the icon a link to a file outside") << "link";
+        QTest::newRow("the icon a pipe") << "pipe";
+    }
+
+    void diskImageVolumeOfAPlayer()
+    {
+        QFETCH(QString, icon);
+        QTemporaryDir dir;
+        const QString app = faultFixtures::exportPlayer(dir.path());
+        const QString iconPath = app + "/Contents/Resources/Player.icns";
+        brindle::files::removeIgnoringErrors(iconPath);
+        const QByteArray outside = "icns of someone else's";
+        fixtures::writeFile(dir.filePath("elsewhere.icns"), outside);
+        if (icon == "file")
+            fixtures::writeFile(iconPath, "icns bytes");
+        else if (icon == "link")
+            QVERIFY(QFile::link(dir.filePath("elsewhere.icns"), iconPath));
+        else if (icon == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(iconPath).constData(), 0644), 0);
+
+        const brindle::dmg::HfsPlusInput input = brindle::playerVolume::inputFor(app, "Lode Runner.app");
+        QCOMPARE(input.volumeName, QString("Lode Runner"));
+        QCOMPARE(input.topName, QString("Lode Runner.app"));
+        QCOMPARE(input.bundle, app);
+        QVERIFY(input.applicationsLink);
+        QCOMPARE(input.volumeIcon, icon == "file" ? QByteArray("icns bytes") : QByteArray());
     }
 
     // Two runs packing to one archive: the one that finds it taken at the

@@ -7,7 +7,10 @@
 #include "support/Fixtures.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
@@ -121,6 +124,55 @@ private slots:
                 desktop.runSavePanel(nullptr, {.title = "Save Test", .suggestedName = "x.app", .extensions = {"app"}});
         }
         QCOMPARE(chosen, std::optional(dir.filePath("NoExt.app")));
+    }
+
+    // A panel offering archives beside players: the chosen type's extension
+    // is the one a bare name gets, and its refusal the one shown.
+    void theChosenTypeGivesTheExtension_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("players") << 0 << "NoExt.app";
+        QTest::newRow("zip archives") << 1 << "NoExt.zip";
+        QTest::newRow("disk images") << 2 << "NoExt.dmg";
+    }
+
+    void theChosenTypeGivesTheExtension()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        QtDesktop desktop;
+        QStringList offered;
+        // As a person picks the type from the panel's list, then types a bare name.
+        QTimer::singleShot(500, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *types = dialog ? dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo")) : nullptr;
+            if (!types) {
+                if (dialog)
+                    dialog->reject();
+                return;
+            }
+            offered = dialog->nameFilters();
+            types->setCurrentIndex(filter);
+            // What the list says when a person picks an entry.
+            emit types->activated(filter);
+            emit types->textActivated(types->itemText(filter));
+            dialog->setDirectory(dir.path());
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(QStringLiteral("NoExt"));
+            static_cast<QDialog *>(dialog)->accept(); // as its Save button does
+        });
+        const std::optional<QString> result = desktop.runSavePanel(
+            nullptr,
+            {.title = "Save Test",
+             .suggestedName = "x.app",
+             .extensions = {"app"},
+             .filterName = "Players",
+             .otherTypes = {{.filterName = "Zip archive", .extension = "zip", .refusal = "taken"},
+                            {.filterName = "Disk image", .extension = "dmg", .refusal = "taken"}}});
+        QCOMPARE(offered, QStringList({"Players (*.app)", "Zip archive (*.zip)", "Disk image (*.dmg)"}));
+        QCOMPARE(result.value_or("(cancelled)"), dir.filePath(chosen));
     }
 
     void aTypedFileThatIsNoDiskIsRefused()

@@ -337,18 +337,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Option %1$@ fehlt (Aufruf: %2$@; siehe brindle --help)</translation>
     </message>
     <message>
-        <source>The option %1$@ needs a name ending in .app or .zip, not &quot;%2$@&quot;.</source>
-        <comment>theOptionNeedsANameEnding</comment>
-        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
-        <translation>Die Option %1$@ braucht einen Namen auf .app oder .zip, nicht „%2$@“.</translation>
-    </message>
-    <message>
-        <source>The option %1$@ needs an archive name ending in .zip, not &quot;%2$@&quot;.</source>
-        <comment>theOptionNeedsAnArchiveName</comment>
-        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
-        <translation>Die Option %1$@ braucht einen Archivnamen auf .zip, nicht „%2$@“.</translation>
-    </message>
-    <message>
         <source>The argument &quot;%1$@&quot; is not valid UTF-8.</source>
         <comment>theArgumentIsNotValidUtf8</comment>
         <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder</extracomment>
@@ -1324,22 +1312,10 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>VORLAGE.app</translation>
     </message>
     <message>
-        <source>NAME.app|NAME.zip</source>
-        <comment>valueOutput</comment>
-        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
-        <translation>NAME.app|NAME.zip</translation>
-    </message>
-    <message>
         <source>PLAYER.app</source>
         <comment>valuePlayer</comment>
         <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
         <translation>PLAYER.app</translation>
-    </message>
-    <message>
-        <source>ARCHIVE.zip</source>
-        <comment>valueArchive</comment>
-        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
-        <translation>ARCHIV.zip</translation>
     </message>
     <message>
         <source>KIND</source>
@@ -1943,6 +1919,66 @@ Möchten Sie es ersetzen?</translation>
         <extracomment>Builder: The plan of New Players from Folder refuses a title&apos;s new name.</extracomment>
         <translation>Geben Sie einen kürzeren Namen ein: Dieser ist für einen Dateinamen zu lang.</translation>
     </message>
+    <message>
+        <source>The option %1$@ needs a name ending in .app, .zip or .dmg, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsANameEndingAppZipDmg</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht einen Namen auf .app, .zip oder .dmg, nicht „%2$@“.</translation>
+    </message>
+    <message>
+        <source>NAME.app|NAME.zip|NAME.dmg</source>
+        <comment>valueOutputWithDiskImage</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>NAME.app|NAME.zip|NAME.dmg</translation>
+    </message>
+    <message>
+        <source>ARCHIVE.zip|ARCHIVE.dmg</source>
+        <comment>valueArchiveOrDiskImage</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>ARCHIV.zip|ARCHIV.dmg</translation>
+    </message>
+    <message>
+        <source>disk images (.dmg) instead of .app bundles</source>
+        <comment>diskImagesInsteadOfApp</comment>
+        <extracomment>Builder: What the --dmg option of --batch means.</extracomment>
+        <translation>Disk-Images (.dmg) statt .app-Bundles</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs an archive name ending in .zip or .dmg, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsAnArchiveOrDiskImageName</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>Die Option %1$@ braucht einen Archivnamen auf .zip oder .dmg, nicht „%2$@“.</translation>
+    </message>
+    <message>
+        <source>Zip archive</source>
+        <comment>zipArchiveType</comment>
+        <extracomment>Builder: A file type of the Create Player save panel: the player as a zip archive.</extracomment>
+        <translation>Zip-Archiv</translation>
+    </message>
+    <message>
+        <source>Disk image</source>
+        <comment>diskImageType</comment>
+        <extracomment>Builder: A file type of the save panels: the player as a Mac disk image.</extracomment>
+        <translation>Disk-Image</translation>
+    </message>
+    <message>
+        <source>Disk image created: %1$@</source>
+        <comment>diskImageCreatedAt</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Disk-Image erstellt: %1$@</translation>
+    </message>
+    <message>
+        <source>Could not make disk image</source>
+        <comment>couldNotMakeDiskImage</comment>
+        <extracomment>Builder: The heading of the alert when a disk image of the opened player could not be made.</extracomment>
+        <translation>Disk-Image konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Share as Disk Image…</source>
+        <comment>shareAsDiskImage</comment>
+        <extracomment>Builder: File menu command: a disk image (.dmg) of the opened player, to give to a Mac person.</extracomment>
+        <translation>Als Disk-Image weitergeben …</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
@@ -2338,6 +2374,12 @@ Möchten Sie es ersetzen?</translation>
         <comment>notFileForDiskImage</comment>
         <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
         <translation>„%1$@“ ist weder Datei noch Ordner noch Link, daher kann ein Disk-Image es nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>That archive already exists.</source>
+        <comment>thatArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Dieses Archiv gibt es bereits.</translation>
     </message>
 </context>
 <context>

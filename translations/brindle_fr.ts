@@ -337,18 +337,6 @@ Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translati
         <translation>Option %1$@ manquante (usage&#xa0;: %2$@&#x202f;; voir brindle --help)</translation>
     </message>
     <message>
-        <source>The option %1$@ needs a name ending in .app or .zip, not &quot;%2$@&quot;.</source>
-        <comment>theOptionNeedsANameEnding</comment>
-        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
-        <translation>L’option %1$@ attend un nom en .app ou .zip, pas «&#xa0;%2$@&#xa0;».</translation>
-    </message>
-    <message>
-        <source>The option %1$@ needs an archive name ending in .zip, not &quot;%2$@&quot;.</source>
-        <comment>theOptionNeedsAnArchiveName</comment>
-        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
-        <translation>L’option %1$@ attend un nom d’archive en .zip, pas «&#xa0;%2$@&#xa0;».</translation>
-    </message>
-    <message>
         <source>The argument &quot;%1$@&quot; is not valid UTF-8.</source>
         <comment>theArgumentIsNotValidUtf8</comment>
         <extracomment>Builder: Formatted message. argument: runtime text; keep its placeholder</extracomment>
@@ -1324,22 +1312,10 @@ Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translati
         <translation>MODÈLE.app</translation>
     </message>
     <message>
-        <source>NAME.app|NAME.zip</source>
-        <comment>valueOutput</comment>
-        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
-        <translation>NOM.app|NOM.zip</translation>
-    </message>
-    <message>
         <source>PLAYER.app</source>
         <comment>valuePlayer</comment>
         <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
         <translation>LECTEUR.app</translation>
-    </message>
-    <message>
-        <source>ARCHIVE.zip</source>
-        <comment>valueArchive</comment>
-        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
-        <translation>ARCHIVE.zip</translation>
     </message>
     <message>
         <source>KIND</source>
@@ -1943,6 +1919,66 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <extracomment>Builder: The plan of New Players from Folder refuses a title&apos;s new name.</extracomment>
         <translation>Saisissez un nom plus court&#xa0;: celui-ci est trop long pour un nom de fichier.</translation>
     </message>
+    <message>
+        <source>The option %1$@ needs a name ending in .app, .zip or .dmg, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsANameEndingAppZipDmg</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un nom en .app, .zip ou .dmg, pas «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>NAME.app|NAME.zip|NAME.dmg</source>
+        <comment>valueOutputWithDiskImage</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>NOM.app|NOM.zip|NOM.dmg</translation>
+    </message>
+    <message>
+        <source>ARCHIVE.zip|ARCHIVE.dmg</source>
+        <comment>valueArchiveOrDiskImage</comment>
+        <extracomment>Builder: The name of a value in the usage lines of --help.</extracomment>
+        <translation>ARCHIVE.zip|ARCHIVE.dmg</translation>
+    </message>
+    <message>
+        <source>disk images (.dmg) instead of .app bundles</source>
+        <comment>diskImagesInsteadOfApp</comment>
+        <extracomment>Builder: What the --dmg option of --batch means.</extracomment>
+        <translation>des images disque (.dmg) au lieu de paquets .app</translation>
+    </message>
+    <message>
+        <source>The option %1$@ needs an archive name ending in .zip or .dmg, not &quot;%2$@&quot;.</source>
+        <comment>theOptionNeedsAnArchiveOrDiskImageName</comment>
+        <extracomment>Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder</extracomment>
+        <translation>L’option %1$@ attend un nom d’archive en .zip ou .dmg, pas «&#xa0;%2$@&#xa0;».</translation>
+    </message>
+    <message>
+        <source>Zip archive</source>
+        <comment>zipArchiveType</comment>
+        <extracomment>Builder: A file type of the Create Player save panel: the player as a zip archive.</extracomment>
+        <translation>Archive zip</translation>
+    </message>
+    <message>
+        <source>Disk image</source>
+        <comment>diskImageType</comment>
+        <extracomment>Builder: A file type of the save panels: the player as a Mac disk image.</extracomment>
+        <translation>Image disque</translation>
+    </message>
+    <message>
+        <source>Disk image created: %1$@</source>
+        <comment>diskImageCreatedAt</comment>
+        <extracomment>Builder: Formatted message. path: runtime text; keep its placeholder</extracomment>
+        <translation>Image disque créée&#xa0;: %1$@</translation>
+    </message>
+    <message>
+        <source>Could not make disk image</source>
+        <comment>couldNotMakeDiskImage</comment>
+        <extracomment>Builder: The heading of the alert when a disk image of the opened player could not be made.</extracomment>
+        <translation>Impossible de créer l’image disque</translation>
+    </message>
+    <message>
+        <source>Share as Disk Image…</source>
+        <comment>shareAsDiskImage</comment>
+        <extracomment>Builder: File menu command: a disk image (.dmg) of the opened player, to give to a Mac person.</extracomment>
+        <translation>Partager en image disque…</translation>
+    </message>
 </context>
 <context>
     <name>Common</name>
@@ -2338,6 +2374,12 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <comment>notFileForDiskImage</comment>
         <extracomment>PlayerExporter: Formatted message. path: runtime text; keep its placeholder</extracomment>
         <translation>«&#xa0;%1$@&#xa0;» n’est ni un fichier, ni un dossier, ni un lien, une image disque ne peut donc pas le contenir.</translation>
+    </message>
+    <message>
+        <source>That archive already exists.</source>
+        <comment>thatArchiveAlreadyExists</comment>
+        <extracomment>PlayerExporter: User-visible label, instruction, or error message.</extracomment>
+        <translation>Cette archive existe déjà.</translation>
     </message>
 </context>
 <context>

@@ -35,7 +35,7 @@ DiskImageDevice kindOfSlot(qint64 slot)
     }
 }
 
-// A zip archive is replaced whole: the new one is written in a hidden folder
+// An archive is replaced whole: the new one is written in a hidden folder
 // beside it under the archive's own name (its top folder is named after the
 // archive) and renamed over it.
 void replaceArchive(const Making &making, const PlayerExporter::ExportArguments &arguments, const QString &archive)
@@ -185,9 +185,11 @@ std::optional<QString> keptSnapshot(const PlayerSettings &opened, const diskColl
     return opened.disks.size() == title.disks.size() ? opened.startupSnapshot : std::nullopt;
 }
 
-QString outputOf(const QString &outputDir, const diskCollection::Title &title, bool archive)
+QString outputOf(const QString &outputDir, const diskCollection::Title &title,
+                 std::optional<playerArchive::Format> archive)
 {
-    return outputDir + QLatin1Char('/') + title.name + (archive ? QStringLiteral(".zip") : QStringLiteral(".app"));
+    return outputDir + QLatin1Char('/') + title.name
+        + (archive ? playerArchive::extensionOf(*archive) : QStringLiteral(".app"));
 }
 
 bool somethingAt(const QString &path)
@@ -198,7 +200,8 @@ bool somethingAt(const QString &path)
 
 Outcome makePlayer(const Making &making, const diskCollection::Title &title, WorkProgress *progress)
 {
-    const QString output = outputOf(making.outputDir, title, bool(making.writeArchive));
+    const QString output =
+        outputOf(making.outputDir, title, making.writeArchive ? std::optional(making.archiveFormat) : std::nullopt);
     try {
         workProgress::advance(progress, 0); // a stopped run starts nothing more
         if (!somethingAt(output)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
 #include "disk/DiskCollection.h"
 #include "model/DriveConfiguration.h"
@@ -68,12 +69,14 @@ struct Making {
     std::function<PlayerSettings(const diskCollection::Title &title)> settings;
     // The settings that replace the existing player `app` of a title.
     std::function<PlayerSettings(const diskCollection::Title &title, const QString &app)> updateSettings;
-    // Set: every output is a zip archive of the player, written by it.
+    // Set: every output is an archive of the player in `archiveFormat`, written by it.
     std::function<void(const PlayerExporter::ExportArguments &arguments, const QString &archive)> writeArchive;
+    playerArchive::Format archiveFormat = playerArchive::Format::zip;
 };
 
-// OUT/<title>.app, or OUT/<title>.zip for an archive.
-QString outputOf(const QString &outputDir, const diskCollection::Title &title, bool archive);
+// OUT/<title>.app, or OUT/<title>.zip (.dmg) for an archive in that format.
+QString outputOf(const QString &outputDir, const diskCollection::Title &title,
+                 std::optional<playerArchive::Format> archive);
 
 // True when anything is at `path`, a dangling link too.
 bool somethingAt(const QString &path);

@@ -2,6 +2,9 @@
 
 #include "bundle/FinalMove.h"
 #include "bundle/OutputPlace.h"
+#include "bundle/PlayerVolume.h"
+
+#include "dmg/UdifWriter.h"
 
 #include "platform/ContainedPaths.h"
 #include "platform/Error.h"
@@ -192,7 +195,30 @@ private:
     QString m_archiveName;
 };
 
+// Writes a new zip archive at `path`, named `shownName` in errors.
+void writeZip(const QString &bundle, const QString &topFolder, const QString &path, const QString &shownName)
+{
+    ArchiveWriter writer(path, shownName);
+    writer.addTree(bundle, topFolder);
+    writer.close();
+}
+
 } // namespace
+
+std::optional<Format> formatNamed(const QString &archive)
+{
+    const QString suffix = QFileInfo(QDir::cleanPath(archive)).suffix();
+    for (const Format format : {Format::zip, Format::diskImage}) {
+        if (suffix.compare(extensionOf(format).mid(1), Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    return std::nullopt;
+}
+
+QString extensionOf(Format format)
+{
+    return format == Format::zip ? QStringLiteral(".zip") : QStringLiteral(".dmg");
+}
 
 void write(const QString &bundle, const QString &topFolder, const QString &archive)
 {
@@ -207,8 +233,16 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
         failWriting(destination, QStringLiteral("the archive would lie inside \"%1\"").arg(source));
     // Nor inside any other player.
     outputPlace::checked(destination);
+    const std::optional<Format> format = formatNamed(destination);
+    if (!format)
+        failWriting(destination, QStringLiteral("an archive's name ends in .zip or .dmg"));
     // An entry whose name is not text could not be named in the archive.
     files::requireUtf8Names(source);
+    // The volume of a disk image is planned, and every file of it measured,
+    // before anything is written.
+    std::optional<dmg::VolumeImage> volume;
+    if (*format == Format::diskImage)
+        volume = playerVolume::plan(source, topFolder);
     // The archive is written in a work folder beside it, together with the
     // zip library's own temporary file, so that a termination signal or a
     // later run takes both away.
@@ -220,11 +254,10 @@ void write(const QString &bundle, const QString &topFolder, const QString &archi
         failWriting(destination, QString::fromLocal8Bit(std::strerror(error.code())));
     }
     const QString partial = work.path() + QLatin1Char('/') + QFileInfo(destination).fileName();
-    {
-        ArchiveWriter writer(partial, destination);
-        writer.addTree(source, topFolder);
-        writer.close();
-    }
+    if (volume)
+        dmg::writeUdif(*volume, partial, destination);
+    else
+        writeZip(source, topFolder, partial, destination);
     finalMove::intoPlace(partial, destination, finalMove::Made::archive);
 }
 

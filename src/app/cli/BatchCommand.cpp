@@ -50,7 +50,7 @@ struct Request {
     QString outputDir;
     Settings given;
     int jobs = 1;
-    bool zip = false;
+    std::optional<playerArchive::Format> archive;
     bool dryRun = false;
     bool allDumps = false;
     bool replace = false;
@@ -84,7 +84,14 @@ Request readRequest(const QStringList &arguments)
                 {qlonglong(mostJobs), *jobs}));
         request.jobs = int(*count);
     }
-    request.zip = hasFlag(arguments, word(Word::zip));
+    const bool zip = hasFlag(arguments, word(Word::zip));
+    const bool dmg = hasFlag(arguments, word(Word::dmg));
+    if (zip && dmg)
+        throw optionsConflict(word(Word::zip), word(Word::dmg));
+    if (zip)
+        request.archive = playerArchive::Format::zip;
+    else if (dmg)
+        request.archive = playerArchive::Format::diskImage;
     request.dryRun = hasFlag(arguments, word(Word::dryRun));
     request.allDumps = hasFlag(arguments, word(Word::allDumps));
     request.replace = hasFlag(arguments, word(Word::replace));
@@ -118,14 +125,16 @@ batchPlayers::Making makingOf(const Request &request, const batchPlayers::Shared
         opened.startupSnapshot = batchPlayers::keptSnapshot(opened, title);
         return batchPlayers::forTitle(title, batchPlayerSettings::forUpdate(opened, given));
     };
-    if (request.zip)
+    if (request.archive) {
         making.writeArchive = archiveExport::exportToArchive;
+        making.archiveFormat = *request.archive;
+    }
     return making;
 }
 
 QString outputOf(const Request &request, const diskCollection::Title &title)
 {
-    return batchPlayers::outputOf(request.outputDir, title, request.zip);
+    return batchPlayers::outputOf(request.outputDir, title, request.archive);
 }
 
 nlohmann::ordered_json reportOf(const Request &request, const diskCollection::Plan &plan,

@@ -30,8 +30,8 @@ void exportPlayer(const QStringList &arguments)
     if (!namesArchive(output) && !namesPlayer(output))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
         throw UsageError(text::format(
-            text::localized("Builder", "The option %1$@ needs a name ending in .app or .zip, not \"%2$@\".",
-                            "theOptionNeedsANameEnding"),
+            text::localized("Builder", "The option %1$@ needs a name ending in .app, .zip or .dmg, not \"%2$@\".",
+                            "theOptionNeedsANameEndingAppZipDmg"),
             {word(Word::output), outputValue}));
     const Settings settings = readSettings(arguments);
     const QStringList disks = QStringList{disk} + settings.addedDisks;

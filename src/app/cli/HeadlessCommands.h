@@ -24,11 +24,11 @@ void packPlayer(const QStringList &arguments);
 // as a disk that cannot be read, by its escaped name.
 int inspectDisks(const QStringList &arguments, const QList<qsizetype> &notUtf8);
 // --batch FOLDER --template T.app --output-dir OUT [settings] [--jobs N]
-// [--zip] [--dry-run] [--replace] [--all-dumps] [--report FILE.json]: a player for every
+// [--zip | --dmg] [--dry-run] [--replace] [--all-dumps] [--report FILE.json]: a player for every
 // title of a collection; returns 1 when any failed.
 int batchPlayers(const QStringList &arguments);
 
-// True for a path that names a zip archive rather than a bundle.
+// True for a path that names an archive (.zip or .dmg) rather than a bundle.
 bool namesArchive(const QString &path);
 // True for a path that names a player bundle (*.app).
 bool namesPlayer(const QString &path);

@@ -27,11 +27,11 @@ constexpr Text disks = QT_TRANSLATE_NOOP3("Builder", "DISK...", "valueDisks");
 //: Builder: The name of a value in the usage lines of --help.
 constexpr Text templateBundle = QT_TRANSLATE_NOOP3("Builder", "TEMPLATE.app", "valueTemplate");
 //: Builder: The name of a value in the usage lines of --help.
-constexpr Text output = QT_TRANSLATE_NOOP3("Builder", "NAME.app|NAME.zip", "valueOutput");
+constexpr Text output = QT_TRANSLATE_NOOP3("Builder", "NAME.app|NAME.zip|NAME.dmg", "valueOutputWithDiskImage");
 //: Builder: The name of a value in the usage lines of --help.
 constexpr Text player = QT_TRANSLATE_NOOP3("Builder", "PLAYER.app", "valuePlayer");
 //: Builder: The name of a value in the usage lines of --help.
-constexpr Text archive = QT_TRANSLATE_NOOP3("Builder", "ARCHIVE.zip", "valueArchive");
+constexpr Text archive = QT_TRANSLATE_NOOP3("Builder", "ARCHIVE.zip|ARCHIVE.dmg", "valueArchiveOrDiskImage");
 //: Builder: The name of a value in the usage lines of --help: the kind of a blank disk.
 constexpr Text kind = QT_TRANSLATE_NOOP3("Builder", "KIND", "valueKind");
 //: Builder: The name of a value in the usage lines of --help: the format of a blank disk.
@@ -184,6 +184,15 @@ constexpr Option table[] = {
         .section = Section::batch,
         //: Builder: What the --zip option of --batch means.
         .meaning = QT_TRANSLATE_NOOP3("Builder", "zip archives instead of .app bundles", "zipArchivesInsteadOfApp"),
+    },
+    {
+        .id = Word::dmg,
+        .word = "--dmg",
+        .forms = batchForm,
+        .section = Section::batch,
+        //: Builder: What the --dmg option of --batch means.
+        .meaning =
+            QT_TRANSLATE_NOOP3("Builder", "disk images (.dmg) instead of .app bundles", "diskImagesInsteadOfApp"),
     },
     {
         .id = Word::dryRun,

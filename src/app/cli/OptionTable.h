@@ -48,6 +48,7 @@ enum class Word {
     outputDir,
     jobs,
     zip,
+    dmg,
     dryRun,
     allDumps,
     replace,

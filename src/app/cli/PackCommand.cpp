@@ -4,11 +4,7 @@
 #include "app/ArchiveExport.h"
 #include "app/Console.h"
 #include "app/cli/CommandLineOptions.h"
-#include "bundle/OutputPlace.h"
 #include "bundle/PlayerArchive.h"
-#include "bundle/PlayerReader.h"
-#include "platform/Files.h"
-#include "platform/FolderLock.h"
 #include "text/Intl.h"
 
 #include <QDir>
@@ -23,7 +19,7 @@ using commandLine::optionTable::word;
 
 bool namesArchive(const QString &path)
 {
-    return QFileInfo(QDir::cleanPath(path)).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0;
+    return playerArchive::formatNamed(path).has_value();
 }
 
 bool namesPlayer(const QString &path)
@@ -41,21 +37,11 @@ void packPlayer(const QStringList &arguments)
     if (!namesArchive(given))
         //: Builder: Formatted message. option: runtime text; keep its placeholder; value: runtime text; keep its placeholder
         throw UsageError(text::format(
-            text::localized("Builder", "The option %1$@ needs an archive name ending in .zip, not \"%2$@\".",
-                            "theOptionNeedsAnArchiveName"),
+            text::localized("Builder", "The option %1$@ needs an archive name ending in .zip or .dmg, not \"%2$@\".",
+                            "theOptionNeedsAnArchiveOrDiskImageName"),
             {word(Word::pack), values[1]}));
 
-    // Where the kernel puts it, never inside a player: checked before the player is read.
-    const QString archive = outputPlace::checked(given);
-    archiveExport::requireNoArchiveAt(archive);
-    // An update of the player waits for the archive, or the archive for it:
-    // never the old file list with the new files. One that was interrupted
-    // gives the player back first.
-    playerReader::restoreInterruptedUpdate(player);
-    const FolderLock reading(player, FolderLock::Mode::shared);
-    // Only a sound player is worth carrying.
-    playerReader::read(player);
-    playerArchive::write(player, QFileInfo(player).fileName(), archive);
+    const QString archive = archiveExport::packPlayer(player, given);
     console::printLine(stdout, archive);
 }
 

@@ -136,7 +136,7 @@ public:
     // --- Shared operations -----------------------------------------------
     void refreshExportButton(bool altHeld);
     // What an alert's heading says could not be done.
-    enum class Failure { updatingPlayer, creatingPlayer, savingChanges, openingPlayer };
+    enum class Failure { updatingPlayer, creatingPlayer, savingChanges, openingPlayer, sharingPlayer };
     // The one error alert: its heading ("Could not update player", "Could not
     // create player", …) with `message` below it.
     void showError(const QString &message, Failure what = Failure::updatingPlayer);
@@ -184,6 +184,11 @@ public:
     // Exports the new player (asking where) or saves the opened one; then
     // `then` with whether it was saved.
     void savePlayer(std::function<void(bool saved)> then);
+    // File > Share as Disk Image: a disk image (.dmg) of the opened player,
+    // as a Mac person receives an application, made as long work where the
+    // person chose; unsaved changes are saved first.
+    void shareAsDiskImage();
+    void writeDiskImageOf(const QString &player);
     void chooseSnapshot();
     void clearSnapshot();
 

@@ -2,7 +2,9 @@
 // (with Alt held) build and start a temporary player.
 #include "app/window/Builder.h"
 
+#include "app/ArchiveExport.h"
 #include "app/window/Desktop.h"
+#include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
 #include "bundle/RunningPlayer.h"
 #include "model/BundleLayout.h"
@@ -41,16 +43,31 @@ QString bundleExecutable(const QString &bundle)
     return executable;
 }
 
-// An export as long work of the window, reporting to its progress.
+// An export as long work of the window, reporting to its progress: a
+// player, or an archive of one when the destination names an archive.
 void runExport(Builder &builder, const PlayerExporter::ExportArguments &arguments, Builder::WorkFinished finished)
 {
     builder.runLongWork(
         [arguments](WorkProgress &progress) {
             PlayerExporter::ExportArguments reporting = arguments;
             reporting.progress = &progress;
-            PlayerExporter::exportPlayer(reporting);
+            if (playerArchive::formatNamed(arguments.destination))
+                archiveExport::exportToArchive(reporting, arguments.destination);
+            else
+                PlayerExporter::exportPlayer(reporting);
         },
         std::move(finished));
+}
+
+// The archive kinds the Create Player panel offers beside the app.
+QList<Desktop::SavePanel::OtherType> archiveTypes()
+{
+    //: Builder: A file type of the Create Player save panel: the player as a zip archive.
+    const QString zip = text::localized("Builder", "Zip archive", "zipArchiveType");
+    //: Builder: A file type of the save panels: the player as a Mac disk image.
+    const QString dmg = text::localized("Builder", "Disk image", "diskImageType");
+    return {{.filterName = zip, .extension = QStringLiteral("zip"), .refusal = archiveExport::existingArchiveText()},
+            {.filterName = dmg, .extension = QStringLiteral("dmg"), .refusal = archiveExport::existingArchiveText()}};
 }
 
 } // namespace
@@ -132,7 +149,8 @@ void Builder::savePlayer(std::function<void(bool saved)> then)
                               // An existing app is never replaced: the panel says so and stays open.
                               .existing = Desktop::SavePanel::Existing::refuse,
                               .refusal = PlayerExporter::existingAppText(),
-                              .place = Desktop::Place::players});
+                              .place = Desktop::Place::players,
+                              .otherTypes = archiveTypes()});
     if (!destination || destination->isEmpty())
         return done(false);
     runExport(*this, {.settings = settings, .templateBundle = templateBundle(), .destination = *destination},
@@ -155,6 +173,49 @@ void Builder::savePlayer(std::function<void(bool saved)> then)
                   desktop.revealFile(player);
                   done(true);
               });
+}
+
+void Builder::shareAsDiskImage()
+{
+    if (isWorking() || !editingPlayer)
+        return;
+    const QString player = *editingPlayer;
+    // The image holds the player as saved: edits go in first.
+    if (hasUnsavedChanges()) {
+        savePlayer([this, player](bool saved) {
+            if (saved)
+                writeDiskImageOf(player);
+        });
+        return;
+    }
+    writeDiskImageOf(player);
+}
+
+void Builder::writeDiskImageOf(const QString &player)
+{
+    const std::optional<QString> destination =
+        desktop.runSavePanel(window,
+                             {.suggestedName = QFileInfo(player).completeBaseName() + QStringLiteral(".dmg"),
+                              .extensions = {QStringLiteral("dmg")},
+                              //: Builder: A file type of the save panels: the player as a Mac disk image.
+                              .filterName = text::localized("Builder", "Disk image", "diskImageType"),
+                              .existing = Desktop::SavePanel::Existing::refuse,
+                              .refusal = archiveExport::existingArchiveText(),
+                              .place = Desktop::Place::players});
+    if (!destination || destination->isEmpty())
+        return;
+    runLongWork([player, image = *destination](WorkProgress &) { archiveExport::packPlayer(player, image); },
+                [this, image = *destination](const std::optional<Error> &failure) {
+                    if (failure) {
+                        showFailure(*failure, Failure::sharingPlayer);
+                        return;
+                    }
+                    summary->setText(
+                        //: Builder: Formatted message. path: runtime text; keep its placeholder
+                        text::format(text::localized("Builder", "Disk image created: %1$@", "diskImageCreatedAt"),
+                                     {QDir::toNativeSeparators(QFileInfo(image).absoluteFilePath())}));
+                    desktop.revealFile(image);
+                });
 }
 
 void Builder::runTemporaryPlayer(const QString &name, const QList<DiskMount> &mounts, const QStringList &diskNames)

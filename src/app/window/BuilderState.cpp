@@ -194,6 +194,10 @@ void Builder::showError(const QString &message, Failure what)
         //: Builder: The heading of the alert when a player could not be opened.
         heading = text::localized("Builder", "Could not open player", "couldNotOpenPlayer");
         break;
+    case Failure::sharingPlayer:
+        //: Builder: The heading of the alert when a disk image of the opened player could not be made.
+        heading = text::localized("Builder", "Could not make disk image", "couldNotMakeDiskImage");
+        break;
     }
     desktop.showAlert(window, heading, message);
 }

@@ -215,6 +215,11 @@ void Builder::buildMenus()
     QAction *fromFolder =
         file->addAction(text::localized("Builder", "New Players from Folder…", "newPlayersFromFolder"));
     connect(fromFolder, &QAction::triggered, this, [this] { newPlayersFromFolder(); });
+    //: Builder: File menu command: a disk image (.dmg) of the opened player, to give to a Mac person.
+    QAction *share = file->addAction(text::localized("Builder", "Share as Disk Image…", "shareAsDiskImage"));
+    connect(share, &QAction::triggered, this, [this] { shareAsDiskImage(); });
+    // Only an opened player can be shared, and not while work runs.
+    connect(file, &QMenu::aboutToShow, share, [this, share] { share->setEnabled(editingPlayer && !isWorking()); });
     file->addSeparator();
     // Alt+click is the window manager's on many desktops; the menu has its own key.
     //: Launch a temporary player while Option is held.

@@ -65,6 +65,16 @@ public:
         Existing existing = Existing::askToReplace;
         QString refusal;
         Place place = Place::home;
+        // Further kinds of file the panel offers after the first, each its
+        // own filter: choosing one adds its extension to a typed name that
+        // ends in no offered one, and refuses an existing name with its own
+        // `refusal`.
+        struct OtherType {
+            QString filterName;
+            QString extension; // lower case, without the dot
+            QString refusal;
+        };
+        QList<OtherType> otherTypes;
     };
     // Runs a modal save panel; the chosen path, or none when cancelled. An
     // existing file or folder at the path is chosen only once the person

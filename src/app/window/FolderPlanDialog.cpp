@@ -214,7 +214,8 @@ QList<bool> FolderPlanDialog::outputsThere(const QString &outputFolder, const di
 {
     QList<bool> there;
     for (const diskCollection::Title &title : plan.titles)
-        there.append(batchPlayers::somethingAt(batchPlayers::outputOf(outputFolder, title, archives)));
+        there.append(batchPlayers::somethingAt(batchPlayers::outputOf(
+            outputFolder, title, archives ? std::optional(playerArchive::Format::zip) : std::nullopt)));
     return there;
 }
 

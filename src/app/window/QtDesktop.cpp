@@ -137,11 +137,33 @@ std::optional<QString> QtDesktop::runSavePanel(QWidget *parent, const SavePanel 
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // Without a filter of its own the panel would offer Qt's "All Files".
+    QStringList filters;
     if (!panel.filterName.isEmpty() && !panel.extensions.isEmpty())
-        dialog.setNameFilter(filterFor(panel.filterName, {panel.extensions.first()}));
-    dialog.setSaveExtensions(panel.extensions);
-    if (panel.existing == SavePanel::Existing::refuse)
-        dialog.setExistingRefusal(panel.refusal);
+        filters << filterFor(panel.filterName, {panel.extensions.first()});
+    QStringList extensions = panel.extensions;
+    for (const SavePanel::OtherType &type : panel.otherTypes) {
+        filters << filterFor(type.filterName, {type.extension});
+        extensions << type.extension;
+    }
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    // The chosen filter's extension is the one a bare name gets, and its refusal the one shown.
+    const auto useFilter = [&](int index) {
+        QStringList ordered = extensions;
+        QString refusal = panel.refusal;
+        if (index > 0 && index <= panel.otherTypes.size()) {
+            const SavePanel::OtherType &type = panel.otherTypes[index - 1];
+            ordered.removeOne(type.extension);
+            ordered.prepend(type.extension);
+            refusal = type.refusal;
+        }
+        dialog.setSaveExtensions(ordered);
+        if (panel.existing == SavePanel::Existing::refuse)
+            dialog.setExistingRefusal(refusal);
+    };
+    useFilter(0);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString &filter) { useFilter(int(filters.indexOf(filter))); });
     dialog.setDirectory(folderFor(panel.place));
     dialog.selectFile(panel.suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty())
