@@ -1,38 +1,19 @@
 #pragma once
 
+#include "dmg/BigEndian.h"
 #include <QByteArray>
 #include <QString>
+
 #include <QtEndian>
 
 // Big-endian fields, as every HFS Plus structure stores its numbers.
 namespace brindle::dmg::hfsPlusBytes {
 
-inline void put16(QByteArray &bytes, qsizetype at, quint16 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
-
-inline void put32(QByteArray &bytes, qsizetype at, quint32 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
-
-inline void put64(QByteArray &bytes, qsizetype at, quint64 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
-
-inline void append16(QByteArray &bytes, quint16 value)
-{
-    bytes.resize(bytes.size() + 2);
-    put16(bytes, bytes.size() - 2, value);
-}
-
-inline void append32(QByteArray &bytes, quint32 value)
-{
-    bytes.resize(bytes.size() + 4);
-    put32(bytes, bytes.size() - 4, value);
-}
+using bigEndian::append16;
+using bigEndian::append32;
+using bigEndian::put16;
+using bigEndian::put32;
+using bigEndian::put64;
 
 // A name as HFSUniStr255: its length in UTF-16 units, then the units.
 inline void appendName(QByteArray &bytes, const QString &name)

@@ -20,6 +20,11 @@ namespace brindle::dmg::udif {
 
 constexpr quint64 sectorBytes = 512;
 
+// The checksums of the block tables and the trailer: type 2 is CRC32, its
+// size given in bits.
+constexpr quint32 crc32ChecksumType = 2;
+constexpr quint32 crc32ChecksumBits = 32;
+
 // How a chunk of sectors is stored in the data fork.
 enum class ChunkType : quint32 {
     zeroFill = 0x00000000, // sectors of zeros, nothing in the data fork

@@ -1,5 +1,7 @@
 #include "dmg/UdifLayout.h"
 
+#include "dmg/BigEndian.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -15,22 +17,12 @@ constexpr char blockTableMagic[] = "mish";
 constexpr quint32 blockTableVersion = 1;
 constexpr int blockTableHeaderBytes = 204;
 constexpr int runBytes = 40;
-// Checksum type 2 is CRC32; its size is given in bits.
-constexpr quint32 crc32ChecksumType = 2;
-constexpr quint32 crc32ChecksumBits = 32;
 // Base64 lines as long as the property-list writer of the format's home
 // system makes them.
 constexpr qsizetype base64LineLength = 52;
 
-void put32(QByteArray &bytes, qsizetype at, quint32 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
-
-void put64(QByteArray &bytes, qsizetype at, quint64 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
+using bigEndian::put32;
+using bigEndian::put64;
 
 QByteArray escapedXml(const QString &text)
 {

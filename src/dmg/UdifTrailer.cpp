@@ -1,5 +1,7 @@
 #include "dmg/UdifLayout.h"
 
+#include "dmg/BigEndian.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -17,18 +19,9 @@ constexpr quint32 trailerBytes = 512;
 constexpr quint32 flattenedFlag = 1;
 // An image of a whole device, as opposed to one of a partition alone.
 constexpr quint32 deviceImageVariant = 1;
-constexpr quint32 crc32ChecksumType = 2;
-constexpr quint32 crc32ChecksumBits = 32;
 
-void put32(QByteArray &bytes, qsizetype at, quint32 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
-
-void put64(QByteArray &bytes, qsizetype at, quint64 value)
-{
-    qToBigEndian(value, bytes.data() + at);
-}
+using bigEndian::put32;
+using bigEndian::put64;
 
 } // namespace
 
