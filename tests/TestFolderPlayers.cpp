@@ -7,6 +7,7 @@
 #include "app/window/FolderPlanDialog.h"
 #include "app/window/FolderPlanModel.h"
 
+#include "bundle/PlayerArchive.h"
 #include "bundle/PlayerReader.h"
 #include "disk/DiskCollection.h"
 #include "model/BundleLayout.h"
@@ -15,12 +16,14 @@
 #include "support/Fixtures.h"
 #include "support/GcrEncoder.h"
 #include "support/Pictures.h"
+#include "support/Programs.h"
 #include "support/VolumeFixtures.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 
@@ -62,10 +66,17 @@ void writeTwoKinds(const QString &root)
     fixtures::writeFile(root + "/Tower [Disk 1].po", fixtures::volumes::proDos(big));
 }
 
-// The manifest of the player inside a zip archive; empty when it is not there.
+// The manifest of the player inside a zip archive or a disk image (read by
+// 7-Zip, the volume named as the player is); empty when it is not there.
 QByteArray manifestInArchive(const QString &archive, const QString &app)
 {
-    return fixtures::archiveEntry(archive, app + "/" + bundleLayout::resourcesPath + "/" + bundleLayout::manifestName);
+    const QString inPlayer = app + "/" + bundleLayout::resourcesPath + "/" + bundleLayout::manifestName;
+    if (!archive.endsWith(".dmg"))
+        return fixtures::archiveEntry(archive, inPlayer);
+    const programs::Outcome read =
+        programs::run(QStandardPaths::findExecutable("7zz"),
+                      {"x", "-so", archive, QFileInfo(app).completeBaseName() + "/" + inPlayer});
+    return read.exitCode == 0 ? read.out.toUtf8() : QByteArray();
 }
 
 int speedItem(EmulationSpeed speed)
@@ -199,6 +210,7 @@ private slots:
     void makesTheTickedTitlesWithThePlansSettings();
     void sharedSettingsReachEveryPlayer_data();
     void sharedSettingsReachEveryPlayer();
+    void archivesInsteadOfApps_data();
     void archivesInsteadOfApps();
     void existingPlayers_data();
     void existingPlayers();
@@ -468,10 +480,12 @@ void TestFolderPlayers::planOffersTheSharedSettings()
     std::optional<FolderPlanSettings> shown;
     QStringList speeds;
     QStringList memories;
+    QStringList outputs;
     flow.onPlan = [&](FolderPlanDialog &plan) {
         shown = plan.settings();
         speeds = itemTexts(*plan.speedBox());
         memories = itemTexts(*plan.memoryBox());
+        outputs = itemTexts(*plan.outputBox());
         QCOMPARE(plan.memoryBox()->currentText(), QString("8 MB"));
     };
     h.desktop.openAnswers = {{flow.collection}, {flow.out}};
@@ -487,7 +501,9 @@ void TestFolderPlayers::planOffersTheSharedSettings()
     QVERIFY(!shown->speed);
     QCOMPARE(shown->expansionMemoryKB, qint64(8192));
     QCOMPARE(shown->startInFullScreen, false);
-    QCOMPARE(shown->archives, false);
+    QVERIFY(!shown->archive);
+    // What each player is written as, as --zip and --dmg choose it.
+    QCOMPARE(outputs, QStringList({"App (.app)", "Zip archive (.zip)", "Disk image (.dmg)"}));
 }
 
 void TestFolderPlayers::sharedSettingsReachEveryPlayer_data()
@@ -540,8 +556,20 @@ void TestFolderPlayers::sharedSettingsReachEveryPlayer()
     QCOMPARE(h.builder->memory->currentText(), QString("1 MB"));
 }
 
+void TestFolderPlayers::archivesInsteadOfApps_data()
+{
+    QTest::addColumn<int>("kind"); // an item of the plan's output pop-up
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("zip archives") << 1 << ".zip";
+    QTest::newRow("disk images") << 2 << ".dmg";
+}
+
 void TestFolderPlayers::archivesInsteadOfApps()
 {
+    QFETCH(int, kind);
+    QFETCH(QString, extension);
+    if (extension == ".dmg" && QStandardPaths::findExecutable("7zz").isEmpty())
+        QSKIP("7zz is not installed (Debian package 7zip): the disk images cannot be read");
     BuilderHarness h;
     FolderFlow flow(h);
     writeCollection(flow.collection);
@@ -549,29 +577,33 @@ void TestFolderPlayers::archivesInsteadOfApps()
 
     QStringList notes;
     bool replaceOffered = true;
+    std::optional<FolderPlanSettings> chosen;
     flow.summaries.clear();
     flow.onPlan = [&](FolderPlanDialog &plan) {
         QCOMPARE(allNotes(*plan.model())[0], QString("exists, skipped"));
-        plan.archiveBox()->setChecked(true);
+        plan.outputBox()->setCurrentIndex(kind);
         notes = allNotes(*plan.model());
         replaceOffered = plan.replaceBox()->isEnabled();
+        chosen = plan.settings();
     };
     QVERIFY(flow.run());
+    QVERIFY(chosen && chosen->archive);
+    QCOMPARE(playerArchive::extensionOf(*chosen->archive), extension);
     QCOMPARE(notes[0], QString());
     QVERIFY(!replaceOffered);
     QVERIFY2(flow.summaries[0].startsWith("Made 3, updated 0, skipped 0, failed 0"), qPrintable(flow.summaries[0]));
-    QCOMPARE(
-        players(flow.out),
-        QStringList({"Game.app", "Game.zip", "Marble Madness.app", "Marble Madness.zip", "Scores.app", "Scores.zip"}));
-    const PlayerManifest made =
-        PlayerManifest::decode(manifestInArchive(flow.out + "/Marble Madness.zip", "Marble Madness.app"));
+    QCOMPARE(players(flow.out),
+             QStringList({"Game.app", "Game" + extension, "Marble Madness.app", "Marble Madness" + extension,
+                          "Scores.app", "Scores" + extension}));
+    const QString archive = flow.out + "/Marble Madness" + extension;
+    const PlayerManifest made = PlayerManifest::decode(manifestInArchive(archive, "Marble Madness.app"));
     QCOMPARE(made.diskFiles.size(), 2);
     QCOMPARE(*made.initialSpeed, EmulationSpeed::oneMHz);
 
     // The archives are there now: they are updated, each replaced whole.
     flow.summaries.clear();
     flow.onPlan = [&](FolderPlanDialog &plan) {
-        plan.archiveBox()->setChecked(true);
+        plan.outputBox()->setCurrentIndex(kind);
         notes = allNotes(*plan.model());
         plan.replaceBox()->setChecked(true);
         plan.speedBox()->setCurrentIndex(speedItem(EmulationSpeed::eightMHz));
@@ -581,8 +613,7 @@ void TestFolderPlayers::archivesInsteadOfApps()
     QCOMPARE(notes[0], QString("exists, skipped"));
     QVERIFY2(flow.summaries[0].startsWith("Made 0, updated 3, skipped 0, failed 0"), qPrintable(flow.summaries[0]));
     QCOMPARE(players(flow.out).size(), 6);
-    const PlayerManifest updated =
-        PlayerManifest::decode(manifestInArchive(flow.out + "/Marble Madness.zip", "Marble Madness.app"));
+    const PlayerManifest updated = PlayerManifest::decode(manifestInArchive(archive, "Marble Madness.app"));
     QCOMPARE(*updated.initialSpeed, EmulationSpeed::eightMHz);
     QCOMPARE(*updated.startInFullScreen, true);
     QCOMPARE(*playerReader::read(flow.out + "/Marble Madness.app").manifest.initialSpeed, EmulationSpeed::oneMHz);

@@ -7,11 +7,11 @@
 
 #include "platform/Error.h"
 
+#include "support/HfsPlusListing.h"
 #include "support/Programs.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -231,90 +231,6 @@ QByteArray rootFolderRecord(const RawVolume &raw)
     return node.mid(offset + 2 + keyLength, 88);
 }
 
-// Debian's libhfsp reads the alternate volume header from the 512 bytes
-// before the volume header (it never learns the volume's size), which a
-// Mac leaves zero and 7-Zip requires zero; hpmount gets a copy of the
-// volume with the header there too.
-QString libhfspView(const QString &raw, const QString &folder)
-{
-    const QString view = folder + "/libhfsp-view.img";
-    const programs::Outcome copy = programs::run(QStandardPaths::findExecutable("cp"), {"--sparse=always", raw, view});
-    if (copy.exitCode != 0)
-        return {};
-    QFile file(view);
-    if (!file.open(QIODevice::ReadWrite))
-        return {};
-    file.seek(1024);
-    const QByteArray header = file.read(512);
-    file.seek(512);
-    file.write(header);
-    return view;
-}
-
-// hpls -laR of the volume: "folder/name" for everything below the root, as
-// hpls shows names (Latin-1, combining marks left out).
-QSet<QString> hplsListing(const QString &hpmount, const QString &hpls, const QString &raw, const QString &folder)
-{
-    const QString home = folder + "/home";
-    QDir().mkpath(home);
-    const QStringList environment{"HOME=" + home};
-    const QString view = libhfspView(raw, folder);
-    if (view.isEmpty())
-        return {};
-    const programs::Outcome mounted = programs::run(hpmount, {"-r", view}, environment);
-    if (mounted.exitCode != 0) {
-        qWarning("hpmount: %s", qPrintable(mounted.err));
-        return {};
-    }
-    const programs::Outcome listed = programs::run(hpls, {"-laR"}, environment);
-    programs::run(QStandardPaths::findExecutable("hpumount"), {}, environment);
-    if (listed.exitCode != 0) {
-        qWarning("hpls: %s", qPrintable(listed.err));
-        return {};
-    }
-    QSet<QString> entries;
-    QString current;
-    static const QRegularExpression line(R"(^[fd] .*?[A-Z][a-z]{2} [ \d]\d (?:\d\d:\d\d| \d{4}) (.*)$)");
-    for (const QString &text : listed.out.split('\n')) {
-        if (text.startsWith("./") && text.endsWith(':')) {
-            current = text.mid(2, text.size() - 3);
-            continue;
-        }
-        const QRegularExpressionMatch match = line.match(text);
-        if (match.hasMatch())
-            entries.insert(current.isEmpty() ? match.captured(1) : current + '/' + match.captured(1));
-    }
-    return entries;
-}
-
-// How hpls shows a stored name: its Latin-1 characters alone (the
-// combining marks of decomposed letters left out), at most 253 of them
-// (7-Zip shows the longest names whole).
-QString hplsName(const QString &stored)
-{
-    QString shown;
-    for (const QChar c : stored)
-        if (c.unicode() < 0x100)
-            shown += c;
-    return shown.left(253);
-}
-
-QSet<QString> expectedHplsListing(const QString &source, const QString &top)
-{
-    QSet<QString> expected{hplsName(top)};
-    std::function<void(const QString &, const QString &)> walk = [&](const QString &path, const QString &shown) {
-        for (const QString &name :
-             QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QString entry = shown + '/' + hplsName(hfsPlusNames::catalogName(name));
-            expected.insert(entry);
-            if (!S_ISLNK(lstatOf(path + '/' + name).st_mode) && QFileInfo(path + '/' + name).isDir())
-                walk(path + '/' + name, entry);
-        }
-    };
-    walk(source, hplsName(top));
-    return expected;
-}
-
 QString refusal(const HfsPlusInput &input)
 {
     try {
@@ -425,12 +341,11 @@ void TestHfsPlusVolume::readersGiveBackTheFolder()
     const QString hpls = findTool("hpls");
     if (hpmount.isEmpty() || hpls.isEmpty())
         QSKIP("hpmount and hpls are not installed (Debian package hfsplus)");
-    QSet<QString> expected = expectedHplsListing(source, "Player.app");
+    QSet<QString> expected = hfsPlusListing::expectedListing(source, "Player.app");
     expected.insert("Applications");
-    const QSet<QString> listed = hplsListing(hpmount, hpls, raw, dir.path());
-    QVERIFY2(listed == expected,
-             qPrintable("hpls lists without: " + QStringList((expected - listed).values()).join(", ")
-                        + "; hpls lists beyond: " + QStringList((listed - expected).values()).join(", ")));
+    const hfsPlusListing::Listing listed = hfsPlusListing::list(hpmount, hpls, raw, dir.path());
+    QVERIFY2(listed.problem.isEmpty(), qPrintable(listed.problem));
+    QVERIFY2(listed.entries == expected, qPrintable(hfsPlusListing::difference(expected, listed.entries)));
 }
 
 void TestHfsPlusVolume::catalogGrowsIndexLevels()
@@ -470,9 +385,9 @@ void TestHfsPlusVolume::catalogGrowsIndexLevels()
     const QString hpcopy = findTool("hpcopy");
     if (hpmount.isEmpty() || hpcd.isEmpty() || hpcopy.isEmpty())
         QSKIP("hpmount, hpcd and hpcopy are not installed (Debian package hfsplus)");
-    QDir().mkpath(dir.path() + "/home");
-    const QStringList environment{"HOME=" + dir.path() + "/home"};
-    const QString view = libhfspView(raw, dir.path());
+    const QStringList environment = hfsPlusListing::ownHome(dir.path());
+    const QString view = hfsPlusListing::libhfspView(raw, dir.path());
+    QVERIFY(!view.isEmpty());
     for (const int file : {0, 1, 1498, 1500, 1501, 2221, 3997, 3999}) {
         QCOMPARE(programs::run(hpmount, {"-r", view}, environment).exitCode, 0);
         for (const QString &folder :

@@ -1,9 +1,11 @@
 // Disk images made by every headless form, read back by tools nobody here
 // wrote: 7-Zip tests the checksums and extracts the player, and dmg2img
-// turns the image into the same raw volume 7-Zip finds in it.
+// turns the image into the same raw volume 7-Zip finds in it, which Debian's
+// hfsplus tools list.
 #include "platform/Files.h"
 #include "support/FaultFixtures.h"
 #include "support/Fixtures.h"
+#include "support/HfsPlusListing.h"
 #include "support/Programs.h"
 
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +79,7 @@ class TestPackDiskImage : public QObject {
 
     QTemporaryDir m_dir;
     faultFixtures::ExportInputs m_inputs;
+    int m_listings = 0;
 
     // The image's checks by the outside readers; `player` is the bundle it
     // must hold exactly, or empty for a player exported into it.
@@ -117,7 +121,36 @@ class TestPackDiskImage : public QObject {
         const QByteArray rawBytes = rawFile.readAll();
         QVERIFY(rawBytes.mid(1024, 2) == "H+"); // the HFS Plus volume header, where TN1150 puts it
         QVERIFY(rawBytes == partition.readAllStandardOutput());
+        checkListing(raw, volume, topName, player.isEmpty() ? volume + "/" + topName : player);
         brindle::files::remove(raw);
+    }
+
+    // hpmount -r and hpls list the volume dmg2img gave: the player's top
+    // folder and all it holds, the Applications link, and nothing beyond what
+    // 7-Zip found at the volume's root. `source` is the tree the player must
+    // show; `extractedVolume` is the volume's root as 7-Zip extracted it.
+    void checkListing(const QString &raw, const QString &extractedVolume, const QString &topName, const QString &source)
+    {
+        const QString hpmount = QStandardPaths::findExecutable("hpmount");
+        const QString hpls = QStandardPaths::findExecutable("hpls");
+        if (hpmount.isEmpty() || hpls.isEmpty())
+            QSKIP("hpmount and hpls are not installed (Debian package hfsplus): the volume is not listed by them");
+        // A folder and a HOME of its own for each image: the tools keep their state in ~/.hcwd.
+        const QString folder = m_dir.filePath("hfsplus-" + QString::number(++m_listings));
+        QVERIFY(QDir().mkpath(folder));
+        const hfsPlusListing::Listing listed = hfsPlusListing::list(hpmount, hpls, raw, folder);
+        brindle::files::removeIgnoringErrors(folder);
+        QVERIFY2(listed.problem.isEmpty(), qPrintable(listed.problem));
+        QVERIFY2(listed.entries.contains(hfsPlusListing::shownName(topName)), qPrintable(topName));
+        QVERIFY(listed.entries.contains("Applications"));
+        QSet<QString> expected = hfsPlusListing::expectedListing(source, topName);
+        expected.insert("Applications");
+        // The volume's icon, when the player has one.
+        for (const QString &name : fixtures::entries(extractedVolume)) {
+            if (name != topName && name != "Applications")
+                expected.insert(hfsPlusListing::shownName(name));
+        }
+        QVERIFY2(listed.entries == expected, qPrintable(hfsPlusListing::difference(expected, listed.entries)));
     }
 
 private slots:
@@ -138,17 +171,17 @@ private slots:
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
         const QString image = m_dir.filePath("Shared.dmg");
         MAKE_IMAGE((QStringList{"--pack", app, image}));
-        checkImage(image, "Game.app", app);
         QCOMPARE(faultFixtures::hiddenEntries(m_dir.path()), QStringList());
+        checkImage(image, "Game.app", app);
     }
 
     void exportWritesTheImageAlone()
     {
         const QString image = m_dir.filePath("Exported.dmg");
         MAKE_IMAGE(m_inputs.exportArguments(image));
-        checkImage(image, "Exported.app", {});
         QVERIFY(!QFileInfo::exists(m_dir.filePath("Exported.app")));
         QCOMPARE(faultFixtures::hiddenEntries(m_dir.path()), QStringList());
+        checkImage(image, "Exported.app", {});
     }
 
     void batchWritesAnImageAPlayer()

@@ -1468,12 +1468,6 @@ Brindle ist mit den Emulatorkernen Ravel und Corbel gebaut.</translation>
         <translation>Wie es zu den Disketten passt: 1,0 MHz für einen Titel, der von einer 5,25-Zoll-Diskette startet, 2,8 MHz für eine 3,5-Zoll-Diskette oder Festplatte.</translation>
     </message>
     <message>
-        <source>Write each player as a zip archive instead of an app</source>
-        <comment>folderPlanArchives</comment>
-        <extracomment>Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.</extracomment>
-        <translation>Jeden Player als ZIP-Archiv statt als App schreiben</translation>
-    </message>
-    <message>
         <source>Warning: &quot;%1$@&quot; is packed as it is, but its content shows no disk image: %2$@</source>
         <comment>warningPackedAsItIs</comment>
         <extracomment>Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.</extracomment>
@@ -1978,6 +1972,30 @@ Möchten Sie es ersetzen?</translation>
         <comment>shareAsDiskImage</comment>
         <extracomment>Builder: File menu command: a disk image (.dmg) of the opened player, to give to a Mac person.</extracomment>
         <translation>Als Disk-Image weitergeben …</translation>
+    </message>
+    <message>
+        <source>App (.app)</source>
+        <comment>folderPlanOutputApp</comment>
+        <extracomment>Builder: A choice of New Players from Folder&apos;s output kind: each player is written as an app bundle.</extracomment>
+        <translation>App (.app)</translation>
+    </message>
+    <message>
+        <source>Zip archive (.zip)</source>
+        <comment>folderPlanOutputZip</comment>
+        <extracomment>Builder: A choice of New Players from Folder&apos;s output kind: each player is written as a zip archive.</extracomment>
+        <translation>Zip-Archiv (.zip)</translation>
+    </message>
+    <message>
+        <source>Disk image (.dmg)</source>
+        <comment>folderPlanOutputDiskImage</comment>
+        <extracomment>Builder: A choice of New Players from Folder&apos;s output kind: each player is written as a Mac disk image.</extracomment>
+        <translation>Disk-Image (.dmg)</translation>
+    </message>
+    <message>
+        <source>Write each player as:</source>
+        <comment>folderPlanOutputKind</comment>
+        <extracomment>Builder: The label of New Players from Folder&apos;s output kind: an app, a zip archive or a disk image.</extracomment>
+        <translation>Jeden Player schreiben als:</translation>
     </message>
 </context>
 <context>

@@ -1468,12 +1468,6 @@ Brindle est construit avec les cœurs d’émulation Ravel et Corbel.</translati
         <translation>Selon les disques&#xa0;: 1,0&#xa0;MHz pour un titre qui démarre d’un disque 5,25&#xa0;pouces, 2,8&#xa0;MHz pour un disque 3,5&#xa0;pouces ou un disque dur.</translation>
     </message>
     <message>
-        <source>Write each player as a zip archive instead of an app</source>
-        <comment>folderPlanArchives</comment>
-        <extracomment>Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.</extracomment>
-        <translation>Écrire chaque lecteur en archive zip au lieu d’une app</translation>
-    </message>
-    <message>
         <source>Warning: &quot;%1$@&quot; is packed as it is, but its content shows no disk image: %2$@</source>
         <comment>warningPackedAsItIs</comment>
         <extracomment>Builder: Printed when a disk named on the command line is packed although its content shows no disk image; %1$@ is the file, %2$@ why.</extracomment>
@@ -1978,6 +1972,30 @@ Voulez-vous le remplacer&#xa0;?</translation>
         <comment>shareAsDiskImage</comment>
         <extracomment>Builder: File menu command: a disk image (.dmg) of the opened player, to give to a Mac person.</extracomment>
         <translation>Partager en image disque…</translation>
+    </message>
+    <message>
+        <source>App (.app)</source>
+        <comment>folderPlanOutputApp</comment>
+        <extracomment>Builder: A choice of New Players from Folder&apos;s output kind: each player is written as an app bundle.</extracomment>
+        <translation>App (.app)</translation>
+    </message>
+    <message>
+        <source>Zip archive (.zip)</source>
+        <comment>folderPlanOutputZip</comment>
+        <extracomment>Builder: A choice of New Players from Folder&apos;s output kind: each player is written as a zip archive.</extracomment>
+        <translation>Archive zip (.zip)</translation>
+    </message>
+    <message>
+        <source>Disk image (.dmg)</source>
+        <comment>folderPlanOutputDiskImage</comment>
+        <extracomment>Builder: A choice of New Players from Folder&apos;s output kind: each player is written as a Mac disk image.</extracomment>
+        <translation>Image disque (.dmg)</translation>
+    </message>
+    <message>
+        <source>Write each player as:</source>
+        <comment>folderPlanOutputKind</comment>
+        <extracomment>Builder: The label of New Players from Folder&apos;s output kind: an app, a zip archive or a disk image.</extracomment>
+        <translation>Écrire chaque lecteur en&#xa0;:</translation>
     </message>
 </context>
 <context>

@@ -46,6 +46,16 @@ QString packPlayer(const QString &player, const QString &given)
     return archive;
 }
 
+void writeOutputsAs(batchPlayers::Making &making, std::optional<playerArchive::Format> format)
+{
+    making.writeArchive = nullptr;
+    making.archiveFormat = playerArchive::Format::zip;
+    if (format) {
+        making.writeArchive = exportToArchive;
+        making.archiveFormat = *format;
+    }
+}
+
 QString existingArchiveText()
 {
     //: PlayerExporter: User-visible label, instruction, or error message.

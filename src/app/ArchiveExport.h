@@ -1,8 +1,12 @@
 #pragma once
 
+#include "app/BatchPlayers.h"
+#include "bundle/PlayerArchive.h"
 #include "bundle/PlayerExporter.h"
 
 #include <QString>
+
+#include <optional>
 
 // A player written as an archive alone (a zip or a disk image, as its name
 // says), as the command line's --export NAME.zip|NAME.dmg, --batch --zip|--dmg
@@ -21,6 +25,11 @@ void exportToArchive(PlayerExporter::ExportArguments request, const QString &arc
 // (playerReader::read). The player is read under a shared lock, so an
 // update never mixes in. Returns where the archive was written.
 QString packPlayer(const QString &player, const QString &archive);
+
+// Makes every output of a run of players an archive in `format` (OUT/<title>.zip
+// or .dmg), or an app when there is none: --batch --zip|--dmg and New Players
+// from Folder alike.
+void writeOutputsAs(batchPlayers::Making &making, std::optional<playerArchive::Format> format);
 
 // "That archive already exists.", the save panels' refusal of a taken name.
 QString existingArchiveText();

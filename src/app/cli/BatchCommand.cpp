@@ -125,10 +125,7 @@ batchPlayers::Making makingOf(const Request &request, const batchPlayers::Shared
         opened.startupSnapshot = batchPlayers::keptSnapshot(opened, title);
         return batchPlayers::forTitle(title, batchPlayerSettings::forUpdate(opened, given));
     };
-    if (request.archive) {
-        making.writeArchive = archiveExport::exportToArchive;
-        making.archiveFormat = *request.archive;
-    }
+    archiveExport::writeOutputsAs(making, request.archive);
     return making;
 }
 

@@ -155,8 +155,7 @@ void Builder::makeFolderPlayers(const QString &outputFolder, const diskCollectio
         kept.startupSnapshot = batchPlayers::keptSnapshot(opened, title);
         return batchPlayers::forTitle(title, kept);
     };
-    if (settings.archives)
-        making.writeArchive = archiveExport::exportToArchive;
+    archiveExport::writeOutputsAs(making, settings.archive);
 
     auto run = std::make_shared<FolderRun>(plan);
     const int mostAtOnce = QThread::idealThreadCount();

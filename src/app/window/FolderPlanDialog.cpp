@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -193,29 +192,35 @@ void FolderPlanDialog::addSharedSettings(const QStringList &speedTitles, const Q
     //: Builder: User-visible label, instruction, or error message.
     form->addRow(text::localized("Builder", "Expansion RAM:", "expansionRam"), m_memory);
 
+    m_output = new QComboBox(group);
+    //: Builder: A choice of New Players from Folder's output kind: each player is written as an app bundle.
+    m_output->addItem(text::localized("Builder", "App (.app)", "folderPlanOutputApp"));
+    //: Builder: A choice of New Players from Folder's output kind: each player is written as a zip archive.
+    m_output->addItem(text::localized("Builder", "Zip archive (.zip)", "folderPlanOutputZip"));
+    //: Builder: A choice of New Players from Folder's output kind: each player is written as a Mac disk image.
+    m_output->addItem(text::localized("Builder", "Disk image (.dmg)", "folderPlanOutputDiskImage"));
+    //: Builder: The label of New Players from Folder's output kind: an app, a zip archive or a disk image.
+    form->addRow(text::localized("Builder", "Write each player as:", "folderPlanOutputKind"), m_output);
+
     //: Builder: User-visible label, instruction, or error message.
     m_fullScreen = new QCheckBox(text::localized("Builder", "Start in full screen", "startInFullScreen"), group);
-    m_archives = new QCheckBox(
-        //: Builder: A choice of New Players from Folder: each player is written as a zip archive, not as an app.
-        text::localized("Builder", "Write each player as a zip archive instead of an app", "folderPlanArchives"),
-        group);
-    auto *boxes = new QHBoxLayout;
-    boxes->addWidget(m_fullScreen);
-    boxes->addSpacing(24);
-    boxes->addWidget(m_archives);
-    boxes->addStretch(1);
-    form->addRow(boxes);
+    form->addRow(m_fullScreen);
     group->setLayout(form);
     layout()->addWidget(group);
-    connect(m_archives, &QCheckBox::toggled, this, [this] { refreshExisting(); });
+    connect(m_output, &QComboBox::currentIndexChanged, this, [this] { refreshExisting(); });
 }
 
-QList<bool> FolderPlanDialog::outputsThere(const QString &outputFolder, const diskCollection::Plan &plan, bool archives)
+QList<std::optional<playerArchive::Format>> FolderPlanDialog::outputKinds()
+{
+    return {std::nullopt, playerArchive::Format::zip, playerArchive::Format::diskImage};
+}
+
+QList<bool> FolderPlanDialog::outputsThere(const QString &outputFolder, const diskCollection::Plan &plan,
+                                           std::optional<playerArchive::Format> archive)
 {
     QList<bool> there;
     for (const diskCollection::Title &title : plan.titles)
-        there.append(batchPlayers::somethingAt(batchPlayers::outputOf(
-            outputFolder, title, archives ? std::optional(playerArchive::Format::zip) : std::nullopt)));
+        there.append(batchPlayers::somethingAt(batchPlayers::outputOf(outputFolder, title, archive)));
     return there;
 }
 
@@ -227,14 +232,14 @@ FolderPlanSettings FolderPlanDialog::settings() const
     chosen.expansionMemoryKB =
         PlayerManifest::expansionMemoryChoices().value(m_memory->currentIndex(), playerDefaults::expansionMemoryKB);
     chosen.startInFullScreen = m_fullScreen->isChecked();
-    chosen.archives = m_archives->isChecked();
+    chosen.archive = outputKinds().value(m_output->currentIndex());
     return chosen;
 }
 
-// The outputs there are apps or archives as the zip choice says; only they can be updated.
+// The outputs there are apps or archives as the output kind says; only they can be updated.
 void FolderPlanDialog::refreshExisting()
 {
-    m_model->setExisting(outputsThere(m_outputFolder, m_model->plan(), m_archives->isChecked()));
+    m_model->setExisting(outputsThere(m_outputFolder, m_model->plan(), outputKinds().value(m_output->currentIndex())));
     m_replace->setEnabled(m_model->hasExisting());
     m_updateNote->setEnabled(m_model->hasExisting());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/FolderPlanModel.h"
+#include "bundle/PlayerArchive.h"
 #include "model/DriveTypes.h"
 #include "model/PlayerDefaults.h"
 
@@ -23,7 +24,7 @@ struct FolderPlanSettings {
     std::optional<EmulationSpeed> speed; // none: each title's disks pick it (an update keeps the player's)
     qint64 expansionMemoryKB = playerDefaults::expansionMemoryKB;
     bool startInFullScreen = false;
-    bool archives = false; // each player is written as OUT/<title>.zip
+    std::optional<playerArchive::Format> archive; // set: each player is written as OUT/<title>.zip or .dmg
 };
 
 // The plan of New Players from Folder, shown before anything is made: the
@@ -40,8 +41,9 @@ public:
     FolderPlanDialog(QWidget *parent, const QString &folder, const QString &outputFolder, FolderPlanModel *model,
                      const QStringList &speedTitles, const QStringList &memoryTitles);
 
-    // Per title of `plan`, whether its output (a player, or an archive) is in `outputFolder`.
-    static QList<bool> outputsThere(const QString &outputFolder, const diskCollection::Plan &plan, bool archives);
+    // Per title of `plan`, whether its output (a player, or an archive in `archive`) is in `outputFolder`.
+    static QList<bool> outputsThere(const QString &outputFolder, const diskCollection::Plan &plan,
+                                    std::optional<playerArchive::Format> archive);
 
     FolderPlanModel *model() const { return m_model; }
     QTableView *table() const { return m_table; }
@@ -52,7 +54,10 @@ public:
     QComboBox *speedBox() const { return m_speed; }
     QComboBox *memoryBox() const { return m_memory; }
     QCheckBox *fullScreenBox() const { return m_fullScreen; }
-    QCheckBox *archiveBox() const { return m_archives; }
+    // What each player is written as: an app, a zip archive or a disk image (outputKinds() order).
+    QComboBox *outputBox() const { return m_output; }
+    // The output box's kinds: none for an app, then the archive formats.
+    static QList<std::optional<playerArchive::Format>> outputKinds();
     QCheckBox *replaceBox() const { return m_replace; }
     QPushButton *makeButton() const { return m_make; }
 
@@ -73,7 +78,7 @@ private:
     QComboBox *m_speed = nullptr;
     QComboBox *m_memory = nullptr;
     QCheckBox *m_fullScreen = nullptr;
-    QCheckBox *m_archives = nullptr;
+    QComboBox *m_output = nullptr;
     QCheckBox *m_replace;
     QLabel *m_updateNote = nullptr;
     QPushButton *m_make;
