@@ -9,7 +9,8 @@
 //    only tracked;
 //  - `--batch --jobs $(nproc)` against `--jobs 4` (on 8 cores or more);
 //  - the peak memory of `--batch --jobs $(nproc)`, the largest resident set
-//    the kernel reports for the whole process when it is reaped;
+//    of the process itself (it runs every player in itself), after a check
+//    that what is measured is the program's own and not this benchmark's;
 //  - `--inspect` of the same images against `sha256sum` over them;
 // and the slowest read of the contents of one shared test image.
 #include "BenchRatio.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
     environment.remove("BRINDLE_XATTR");
     const int cores = QThread::idealThreadCount();
     const int pairs = 5;
+    interleaved::checkOwnPeaks(environment);
 
     const QString out = root + QStringLiteral("/out");
     const auto fresh = [&](int) {
@@ -149,9 +151,7 @@ int main(int argc, char **argv)
     for (const interleaved::Usage &usage : first.a)
         peak = std::max(peak, usage.peakMb);
     const QByteArray peakName =
-        QStringLiteral("peak memory of --batch --jobs %1 of 200 images (max RSS of the process) / 256 MB")
-            .arg(cores)
-            .toUtf8();
+        QStringLiteral("peak memory of --batch --jobs %1 of 200 images (its own max RSS) / 256 MB").arg(cores).toUtf8();
     std::printf("%s: %.0f MB\n", peakName.constData(), peak);
     printRatio(peakName.constData(), peak / 256, "<= 1");
 

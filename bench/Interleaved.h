@@ -4,6 +4,8 @@
 #include "Median.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -33,13 +35,15 @@ struct Figures {
     double median() const { return ::median(ms); }
 };
 
-// What one whole process took, as the kernel counts it when it is reaped:
+// What one whole program took, as the kernel counts it when it is reaped:
 // its CPU and its peak memory include every descendant it waited for, so a
-// shell floor counts the tools it ran.
+// shell floor counts the tools it ran. The peak is that of the program's own
+// memory: runProcess starts it from the small OwnUsage program, so no
+// benchmark's memory is carried into it across its exec.
 struct Usage {
     double wallMs = 0;
     double cpuMs = 0;  // user + system
-    double peakMb = 0; // largest resident set of the process or one of its waited-for descendants
+    double peakMb = 0; // largest resident set of the program or of one of its waited-for descendants
 };
 
 inline double nowMs()
@@ -47,6 +51,25 @@ inline double nowMs()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One line of OwnUsage's report; fails the benchmark when it ended without.
+inline QByteArray reportLine(int fd, const char *program)
+{
+    QByteArray line;
+    char c = 0;
+    for (;;) {
+        const ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || line.size() > 200) {
+            std::fprintf(stderr, "no usage reported for %s\n", program);
+            std::exit(1);
+        }
+        if (c == '\n')
+            return line;
+        line.append(c);
+    }
 }
 
 // A process started with its standard streams on /dev/null, in `environment`.
@@ -58,7 +81,19 @@ inline double nowMs()
 inline Usage runProcess(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
                         int expectedStatus = 0, const std::function<bool(pid_t, double)> &started = {})
 {
-    std::vector<QByteArray> argumentBytes{program.toLocal8Bit()};
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        std::fprintf(stderr, "could not make a pipe\n");
+        std::exit(1);
+    }
+    // The report goes to descriptor 3 of OwnUsage; the write end must not
+    // already be 3, or duplicating it there would keep it closed on exec.
+    if (ends[1] == 3) {
+        ends[1] = fcntl(3, F_DUPFD_CLOEXEC, 4);
+        close(3);
+    }
+    const QByteArray wrapper = (QCoreApplication::applicationDirPath() + QStringLiteral("/OwnUsage")).toLocal8Bit();
+    std::vector<QByteArray> argumentBytes{wrapper, QByteArrayLiteral("3"), program.toLocal8Bit()};
     for (const QString &argument : arguments)
         argumentBytes.push_back(argument.toLocal8Bit());
     std::vector<char *> argv;
@@ -78,34 +113,70 @@ inline Usage runProcess(const QString &program, const QStringList &arguments, co
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const double start = nowMs();
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+    pid_t wrapperPid = 0;
+    const int failed = posix_spawn(&wrapperPid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    const char *name = argumentBytes[2].constData();
     if (failed != 0) {
-        std::fprintf(stderr, "could not start %s\n", argv[0]);
+        std::fprintf(stderr, "could not start %s (is OwnUsage built beside the benchmark?)\n", argv[0]);
         std::exit(1);
     }
-    const bool endedByWatcher = started && started(pid, start);
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0) {
+    const QList<QByteArray> start = reportLine(ends[0], name).split(' ');
+    if (start.size() != 3 || start[0] != "started") {
+        std::fprintf(stderr, "could not start %s\n", name);
+        std::exit(1);
+    }
+    const pid_t pid = pid_t(start[1].toInt());
+    const double startMs = start[2].toDouble();
+    const bool endedByWatcher = started && started(pid, startMs);
+    const QList<QByteArray> end = reportLine(ends[0], name).split(' ');
+    close(ends[0]);
+    int wrapperStatus = 0;
+    while (waitpid(wrapperPid, &wrapperStatus, 0) < 0) {
         if (errno != EINTR) {
-            std::fprintf(stderr, "could not wait for %s\n", argv[0]);
+            std::fprintf(stderr, "could not wait for %s\n", name);
             std::exit(1);
         }
     }
+    if (end.size() != 5 || end[0] != "ended") {
+        std::fprintf(stderr, "no usage reported for %s\n", name);
+        std::exit(1);
+    }
+    const int status = end[1].toInt();
     Usage figures;
-    figures.wallMs = nowMs() - start;
-    figures.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    figures.peakMb = double(usage.ru_maxrss) / 1024;
+    figures.wallMs = end[2].toDouble() - startMs;
+    figures.cpuMs = end[3].toDouble();
+    figures.peakMb = end[4].toDouble() / 1024;
     if (!endedByWatcher && !(WIFEXITED(status) && WEXITSTATUS(status) == expectedStatus)) {
-        std::fprintf(stderr, "%s %s did not run as expected (status %d)\n", argv[0],
+        std::fprintf(stderr, "%s %s did not run as expected (status %d)\n", name,
                      qPrintable(arguments.join(' ').left(200)), status);
         std::exit(1);
     }
     return figures;
+}
+
+// Fails the benchmark unless the peaks it reports are the programs' own:
+// while this process holds 500 MB, /bin/true must show a few MB, and a
+// shell holding 40 MB (in a child shell it waited for) must show them.
+inline void checkOwnPeaks(const QProcessEnvironment &environment)
+{
+    std::vector<char> held(size_t(500) << 20);
+    for (size_t i = 0; i < held.size(); i += 4096)
+        held[i] = char(i);
+    const Usage idle = runProcess(QStringLiteral("/bin/true"), {}, environment);
+    const Usage holding = runProcess(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("sh -c 'x=$(head -c 40000000 /dev/zero | tr \\\\0 a); echo ${#x}'")},
+        environment);
+    std::printf("peak memory as measured, while the benchmark holds %zu MB: /bin/true %.1f MB, a shell holding 40 MB "
+                "%.1f MB\n",
+                held.size() >> 20, idle.peakMb, holding.peakMb);
+    if (idle.peakMb > 16 || holding.peakMb < 38 || holding.peakMb > 120) {
+        std::fprintf(stderr, "the peak memory measured is not the programs' own\n");
+        std::exit(1);
+    }
 }
 
 // A shell script run by /bin/sh as one process.

@@ -10,12 +10,15 @@
 #include "disk/DiskCollection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using fixtures::volumes::ProDosVolume;
@@ -99,6 +102,7 @@ private slots:
     void eachTitlesDisksPickItsSpeed_data();
     void eachTitlesDisksPickItsSpeed();
     void resumesAndReplaces();
+    void removesWhatEndedJobsLeftInTheOutput();
     void zipArchives();
     void failuresAreSummedUp();
     void ctrlCLeavesNothingPartial();
@@ -444,6 +448,31 @@ void TestBatchCommand::resumesAndReplaces()
     QVERIFY(after["configurationRevision"] != before["configurationRevision"]);
     QVERIFY(after["initialSpeed"] == 3);
     QCOMPARE(c.outputs().size(), 4);
+}
+
+// What a killed run left in the output folder goes (its lock is free);
+// the work of a job still running in another process (its lock held) stays.
+void TestBatchCommand::removesWhatEndedJobsLeftInTheOutput()
+{
+    Collection c;
+    writeSmallCollection(c);
+    const QString stale = c.out + QStringLiteral("/.a2-export-11111111-1111-1111-1111-111111111111.app");
+    fixtures::writeFile(stale + QStringLiteral("/Contents/Info.plist"), "x");
+    fixtures::writeFile(stale + QStringLiteral(".lock"), "");
+    const QString live = c.out + QStringLiteral("/.a2-export-22222222-2222-2222-2222-222222222222.app");
+    fixtures::writeFile(live + QStringLiteral("/Contents/Info.plist"), "x");
+    fixtures::writeFile(live + QStringLiteral(".lock"), "");
+    const int held = ::open(QFile::encodeName(live + QStringLiteral(".lock")).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    const programs::Outcome r = c.run({"--jobs", "3"});
+    ::close(held);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Made 4, updated 0, skipped 0, failed 0 of 4 players")), qPrintable(r.out));
+    QCOMPARE(c.outputs(),
+             QStringList({".a2-export-22222222-2222-2222-2222-222222222222.app",
+                          ".a2-export-22222222-2222-2222-2222-222222222222.app.lock", "Game.app", "Marble Madness.app",
+                          "Tower (2).app", "Tower.app"}));
 }
 
 void TestBatchCommand::zipArchives()

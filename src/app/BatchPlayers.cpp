@@ -1,6 +1,7 @@
 #include "app/BatchPlayers.h"
 
 #include "bundle/FinalMove.h"
+#include "bundle/OutputPlace.h"
 #include "bundle/RunningPlayer.h"
 #include "disk/DiskImageDevice.h"
 #include "model/DriveConfiguration.h"
@@ -206,11 +207,15 @@ Outcome makePlayer(const Making &making, const diskCollection::Title &title, Wor
         workProgress::advance(progress, 0); // a stopped run starts nothing more
         if (!somethingAt(output)) {
             try {
-                const PlayerExporter::ExportArguments arguments = exportOf(making, title, output, progress);
-                if (making.writeArchive)
+                PlayerExporter::ExportArguments arguments = exportOf(making, title, output, progress);
+                if (making.writeArchive) {
                     making.writeArchive(arguments, output);
-                else
+                } else {
+                    std::call_once(*making.staleWorkRemoved,
+                                   [&] { removeStaleWork(QFileInfo(outputPlace::checked(output)).absolutePath()); });
+                    arguments.staleWorkRemoved = true;
                     PlayerExporter::exportPlayer(arguments);
+                }
                 return {State::made, QString()};
             } catch (const Error &error) {
                 // Another run into the same folder made it meanwhile: it

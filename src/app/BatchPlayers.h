@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 // A player for every title of a collection: where each goes, the settings
@@ -72,6 +74,10 @@ struct Making {
     // Set: every output is an archive of the player in `archiveFormat`, written by it.
     std::function<void(const PlayerExporter::ExportArguments &arguments, const QString &archive)> writeArchive;
     playerArchive::Format archiveFormat = playerArchive::Format::zip;
+    // What ended jobs left in the output folder is removed once for the run
+    // (by its first new player), not by every player: reading the folder
+    // again for each of them holds up the others' writes in it.
+    std::shared_ptr<std::once_flag> staleWorkRemoved = std::make_shared<std::once_flag>();
 };
 
 // OUT/<title>.app, or OUT/<title>.zip (.dmg) for an archive in that format.

@@ -5,6 +5,7 @@
 #include "app/cli/CommandLine.h"
 #include "bundle/PlatformTools.h"
 #include "platform/Display.h"
+#include "platform/MemoryReuse.h"
 #include "platform/Resources.h"
 #include "platform/TerminationSignals.h"
 #include "text/Text.h"
@@ -25,6 +26,7 @@ void loadTables()
 
 int main(int argc, char **argv)
 {
+    brindle::memoryReuse::keepFreedMemoryForReuse();
     brindle::platformTools::setBuiltInSigner(brindle::codesign::signWorkBundle, brindle::codesign::bytesDigested);
     // A name that is not UTF-8 names nothing Qt can open; only --inspect
     // goes on past one, reporting it as a disk it cannot read.

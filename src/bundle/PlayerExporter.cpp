@@ -355,7 +355,8 @@ void PlayerExporter::exportPlayer(const ExportArguments &arguments)
 
     // From here on every way out removes the staging bundle.
     const QString parent = QFileInfo(a.destination).absolutePath();
-    removeStaleWork(parent);
+    if (!a.staleWorkRemoved)
+        removeStaleWork(parent);
     const RemoveOnExit staging(parent + QStringLiteral("/.a2-export-") + newUuidString() + QStringLiteral(".app"));
     if (progress)
         progress->begin(WorkProgress::Step::copyingTemplate,

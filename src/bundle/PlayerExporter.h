@@ -27,6 +27,9 @@ public:
         std::optional<QString> bundleIdentifier;      // none: derived from the first disk
         std::optional<QString> configurationRevision; // none: a fresh UUID
         WorkProgress *progress = nullptr;             // hears of each step and may stop the export
+        // The caller has already removed what ended jobs left beside the
+        // destination (a batch does so once for its output folder).
+        bool staleWorkRemoved = false;
     };
 
     // Builds the player in a hidden staging bundle beside the destination

@@ -43,7 +43,9 @@ void readMarkers(const QString &text, Marks &marks)
 
 QString tidied(QString text)
 {
-    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    // Compiled once: compiling takes a lock the planning's threads share.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    text.replace(spaces, QStringLiteral(" "));
     // Separators left at either end by a removed marker.
     static const QRegularExpression ends(QStringLiteral("^[\\s,;:_\\-–—]+|[\\s,;:_\\-–—]+$"));
     return text.remove(ends).trimmed();

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -16,9 +18,35 @@ namespace brindle::liveWork {
 
 namespace {
 
-std::recursive_mutex &registryLock()
+// Held shared by every step that must not be cut in two and by every change
+// of the list, so the jobs of a batch never wait for each other's file
+// system calls; held for good, exclusively, by a termination's clean-up.
+// A waiting clean-up goes before steps that would start after it.
+pthread_rwlock_t cleanUpLock = PTHREAD_RWLOCK_WRITER_NONRECURSIVE_INITIALIZER_NP;
+// How many holds of the lock this thread has: only the outermost takes it,
+// since a clean-up waiting in between would stop a nested hold.
+thread_local int heldHere = 0;
+
+class SharedHold {
+public:
+    SharedHold()
+    {
+        if (heldHere++ == 0)
+            pthread_rwlock_rdlock(&cleanUpLock);
+    }
+    ~SharedHold()
+    {
+        if (--heldHere == 0)
+            pthread_rwlock_unlock(&cleanUpLock);
+    }
+    SharedHold(const SharedHold &) = delete;
+    SharedHold &operator=(const SharedHold &) = delete;
+};
+
+// Guards the list and the two flags below among the jobs.
+std::mutex &listLock()
 {
-    static std::recursive_mutex lock;
+    static std::mutex lock;
     return lock;
 }
 
@@ -28,7 +56,7 @@ std::vector<QString> &paths()
     return list;
 }
 
-// Both guarded by the registry lock.
+// Both guarded by the list lock.
 bool reportsOutcome = false;
 bool workInPlace = false;
 // Set, before anything is removed, once a termination's clean-up has begun.
@@ -38,32 +66,37 @@ std::atomic<bool> cleanUpBegun{false};
 
 void reportOutcomeOnceInPlace()
 {
-    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    const SharedHold hold;
+    const std::lock_guard<std::mutex> list(listLock());
     reportsOutcome = true;
 }
 
 void markInPlace()
 {
-    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    const SharedHold hold;
+    const std::lock_guard<std::mutex> list(listLock());
     workInPlace = reportsOutcome;
 }
 
 void add(const QString &path)
 {
-    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    const SharedHold hold;
+    const std::lock_guard<std::mutex> list(listLock());
     paths().push_back(path);
 }
 
 bool isLive(const QString &path)
 {
-    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    const SharedHold hold;
+    const std::lock_guard<std::mutex> lock(listLock());
     const std::vector<QString> &list = paths();
     return std::find(list.begin(), list.end(), path) != list.end();
 }
 
 void forget(const QString &path)
 {
-    const std::lock_guard<std::recursive_mutex> hold(registryLock());
+    const SharedHold hold;
+    const std::lock_guard<std::mutex> lock(listLock());
     std::vector<QString> &list = paths();
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it == path) {
@@ -75,12 +108,14 @@ void forget(const QString &path)
 
 HoldOff::HoldOff()
 {
-    registryLock().lock();
+    if (heldHere++ == 0)
+        pthread_rwlock_rdlock(&cleanUpLock);
 }
 
 HoldOff::~HoldOff()
 {
-    registryLock().unlock();
+    if (--heldHere == 0)
+        pthread_rwlock_unlock(&cleanUpLock);
 }
 
 void madeOutsideHoldOff(const QString &path) noexcept
@@ -94,9 +129,15 @@ void madeOutsideHoldOff(const QString &path) noexcept
 
 bool removeAllForExit() noexcept
 {
-    registryLock().lock(); // never released: the program ends next
-    if (workInPlace) {
-        registryLock().unlock(); // the run finishes its clean-up and reports
+    // Once every step under way has ended; never released: the program ends next.
+    pthread_rwlock_wrlock(&cleanUpLock);
+    bool inPlace = false;
+    {
+        const std::lock_guard<std::mutex> list(listLock());
+        inPlace = workInPlace;
+    }
+    if (inPlace) {
+        pthread_rwlock_unlock(&cleanUpLock); // the run finishes its clean-up and reports
         return false;
     }
     cleanUpBegun = true;
