@@ -52,8 +52,10 @@ public:
                 if (belongsTo(event.xmap.window, pid))
                     return at;
             }
-            siginfo_t ended{};
-            if (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid == pid)
+            // The program is the child of the small starter that measures
+            // it, not of this benchmark: whether it still runs is asked of
+            // the kernel by its id (its starter reaps it at once).
+            if (kill(pid, 0) != 0 && errno == ESRCH)
                 return std::nullopt;
             pollfd connection{ConnectionNumber(display), POLLIN, 0};
             poll(&connection, 1, 20);

@@ -4,7 +4,8 @@
 #include "Median.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
@@ -92,7 +93,11 @@ inline Usage runProcess(const QString &program, const QStringList &arguments, co
         ends[1] = fcntl(3, F_DUPFD_CLOEXEC, 4);
         close(3);
     }
-    const QByteArray wrapper = (QCoreApplication::applicationDirPath() + QStringLiteral("/OwnUsage")).toLocal8Bit();
+    // Beside this benchmark, found without a Qt application object: not
+    // every benchmark makes one.
+    const QByteArray wrapper =
+        (QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() + QStringLiteral("/OwnUsage"))
+            .toLocal8Bit();
     std::vector<QByteArray> argumentBytes{wrapper, QByteArrayLiteral("3"), program.toLocal8Bit()};
     for (const QString &argument : arguments)
         argumentBytes.push_back(argument.toLocal8Bit());
